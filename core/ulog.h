@@ -1,0 +1,22 @@
+#pragma once
+// Local event log: table log_local, one line per event (dotted code, Portuguese sentence, origin).
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class TQuery;
+class TTransacao;
+
+void VincularLog(TQuery* query, TTransacao* trans);
+void DesvincularLog();  // tests and shut-down only
+
+// Writes one line. Never raises, never shows anything. Safe to call from any thread: lines from
+// other threads are handed to the user-interface thread.
+void RegistrarLog(const QString& eventoTecnico, const QString& detalheHumano, qint64 idOrigem);
+void RegistrarLogSistema(const QString& eventoTecnico, const QString& detalheHumano);
+
+void ListarLogs(int categoria, int periodo, qint64 idVotacao, bool tecnico, QStringList& lista);
+void ApagarLogs(int categoria, int periodo, qint64 idVotacao);
+QDateTime InicioPeriodoLog(int periodo);  // invalid QDateTime = no lower limit
+QString FormatarDataHoraLog(const QString& texto);
+QString LimparTextoLog(const QString& texto);

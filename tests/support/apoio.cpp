@@ -1,0 +1,81 @@
+#include "support/apoio.h"
+
+#include <QDir>
+#include <QUuid>
+
+#include "core/uapp.h"
+
+namespace apoio {
+namespace {
+QString g_raiz;
+}
+
+void DefinirRaizTeste(const QString& raiz) {
+  g_raiz = raiz;
+  QDir(raiz).mkpath(QStringLiteral("data"));
+  QDir(raiz).mkpath(QStringLiteral("state"));
+  QDir(raiz).mkpath(QStringLiteral("run"));
+  QFile::setPermissions(raiz + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  qputenv("XDG_DATA_HOME", (raiz + QStringLiteral("/data")).toUtf8());
+  qputenv("XDG_STATE_HOME", (raiz + QStringLiteral("/state")).toUtf8());
+  qputenv("XDG_RUNTIME_DIR", (raiz + QStringLiteral("/run")).toUtf8());
+  qputenv("HOME", raiz.toUtf8());
+}
+
+QString RaizTeste() { return g_raiz; }
+
+QString NovaPasta(const QString& nome) {
+  const QString p = g_raiz + QLatin1Char('/') + nome + QLatin1Char('-') +
+                    QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+  QDir().mkpath(p);
+  return p;
+}
+
+QString NovoXdgData() {
+  const QString p = NovaPasta(QStringLiteral("xdgdata"));
+  qputenv("XDG_DATA_HOME", p.toUtf8());
+  return p;
+}
+
+void DialogosGravados::Mensagem(const QString& l1, const QString& l2, const QString& l3) {
+  linhas.push_back({QStringLiteral("mensagem"), {l1, l2, l3}});
+}
+int DialogosGravados::Confirmar(const QString& l1, const QString& l2, const QString& l3) {
+  linhas.push_back({QStringLiteral("confirmar"), {l1, l2, l3}});
+  if (respostas.empty()) return 2;
+  const int r = respostas.front();
+  respostas.erase(respostas.begin());
+  return r;
+}
+void DialogosGravados::Aviso(const QString& titulo, const QString& texto) {
+  linhas.push_back({QStringLiteral("aviso"), {titulo, texto}});
+}
+void DialogosGravados::MostrarProgresso(const QString& l1, const QString& l2, const QString& l3) {
+  linhas.push_back({QStringLiteral("progresso"), {l1, l2, l3}});
+}
+void DialogosGravados::FecharProgresso() { linhas.push_back({QStringLiteral("fechar"), {}}); }
+void DialogosGravados::MostrarErro(const QString& texto) {
+  linhas.push_back({QStringLiteral("erro"), {texto}});
+}
+int DialogosGravados::Contar(const QString& tipo) const {
+  int n = 0;
+  for (const auto& l : linhas) n += (l.tipo == tipo);
+  return n;
+}
+bool DialogosGravados::Mostrou(const QString& tipo, const QString& fragmento) const {
+  for (const auto& l : linhas)
+    if (l.tipo == tipo)
+      for (const auto& t : l.textos)
+        if (t.contains(fragmento)) return true;
+  return false;
+}
+
+DialogosNoTeste::DialogosNoTeste() { DefinirDialogos(&d); }
+DialogosNoTeste::~DialogosNoTeste() { DefinirDialogos(nullptr); }
+
+EncerrarLanca::EncerrarLanca() {
+  DefinirGanchoEncerrar([](int codigo) { throw EncerramentoProcesso{codigo}; });
+}
+EncerrarLanca::~EncerrarLanca() { DefinirGanchoEncerrar(nullptr); }
+
+}  // namespace apoio

@@ -1,0 +1,58 @@
+#pragma once
+// Test support: private folders, a recording dialogs object, process-ending hook.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "core/udialogo.h"
+
+namespace apoio {
+
+// Folder of this test process; XDG_DATA_HOME, XDG_STATE_HOME and XDG_RUNTIME_DIR point below it.
+void DefinirRaizTeste(const QString& raiz);
+QString RaizTeste();
+
+// A fresh, empty folder below the test root (unique per call), absolute, without trailing '/'.
+QString NovaPasta(const QString& nome = QStringLiteral("pasta"));
+
+// Points XDG_DATA_HOME at a new empty folder and returns it (the data folder is <it>/Ciranduvel/).
+QString NovoXdgData();
+
+// Dialogs that record what was shown and answer confirmations from a queue (default: 2 = no).
+class DialogosGravados : public IDialogos {
+ public:
+  struct Linha {
+    QString tipo;  // "mensagem", "confirmar", "aviso", "progresso", "fechar", "erro"
+    QStringList textos;
+  };
+  std::vector<Linha> linhas;
+  std::vector<int> respostas;  // answers for Confirmar, consumed front to back
+
+  void Mensagem(const QString& l1, const QString& l2, const QString& l3) override;
+  int Confirmar(const QString& l1, const QString& l2, const QString& l3) override;
+  void Aviso(const QString& titulo, const QString& texto) override;
+  void MostrarProgresso(const QString& l1, const QString& l2, const QString& l3) override;
+  void FecharProgresso() override;
+  void MostrarErro(const QString& texto) override;
+
+  int Contar(const QString& tipo) const;
+  // True when some line of that kind has a text containing the fragment.
+  bool Mostrou(const QString& tipo, const QString& fragmento) const;
+};
+
+// Installs a DialogosGravados for the lifetime of the object.
+class DialogosNoTeste {
+ public:
+  DialogosNoTeste();
+  ~DialogosNoTeste();
+  DialogosGravados d;
+};
+
+// While alive, EncerrarProcesso throws EncerramentoProcesso instead of ending the test program.
+class EncerrarLanca {
+ public:
+  EncerrarLanca();
+  ~EncerrarLanca();
+};
+
+}  // namespace apoio
