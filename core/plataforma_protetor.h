@@ -1,0 +1,20 @@
+#pragma once
+// Protection of secrets bound to this user and this computer: AES-256-GCM under a per-user master key
+// kept outside the data folder ($XDG_STATE_HOME/Ciranduvel/), with the key of each secret derived by
+// HKDF-SHA256 from the master key, the computer's machine id and the secret's own entropy string.
+#include <QByteArray>
+#include <QString>
+
+namespace protetor {
+
+// Encrypts; empty on failure. Creates the master key on first use.
+QByteArray Proteger(const QByteArray& dados, const QByteArray& entropia);
+// Decrypts; ok=false on any failure (never creates a master key).
+QByteArray Desproteger(const QByteArray& blob, const QByteArray& entropia, bool* ok);
+
+// Tests: read the machine id from another file (empty restores /etc/machine-id).
+void DefinirArquivoIdMaquina(const QString& caminho);
+// Folder of the master key ($XDG_STATE_HOME/Ciranduvel/, default ~/.local/state/Ciranduvel/).
+QString PastaChaveMestra();
+
+}  // namespace protetor

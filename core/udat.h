@@ -1,0 +1,156 @@
+#pragma once
+// The data module: one SQLCipher connection, one shared transaction, one shared query and the
+// event-log query, with the helpers every screen uses to read and change the database.
+//
+// Every value that comes from a user or a file is passed as a bound parameter (TParametros), never
+// spliced into the SQL text.
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// Error raised by the database layer; what() is the SQLite message (UTF-8).
+class ErroBanco : public std::runtime_error {
+ public:
+  explicit ErroBanco(const std::string& msg, int codigo = 0) : std::runtime_error(msg), codigo_(codigo) {}
+  int codigo() const { return codigo_; }
+
+ private:
+  int codigo_;
+};
+
+// Named parameters: name without the leading ':'; a QByteArray binds as a blob, a null QVariant as
+// NULL, integers as integers, QString as text, double as real.
+using TParametros = std::vector<std::pair<QString, QVariant>>;
+
+class TConexao {
+ public:
+  TConexao() = default;
+  ~TConexao();
+  TConexao(const TConexao&) = delete;
+  TConexao& operator=(const TConexao&) = delete;
+
+  QString DatabaseName;  // path of the file
+  void Open();           // opens DatabaseName (created when missing); raises ErroBanco
+  void Close();
+  bool Connected() const { return db_ != nullptr; }
+  void ExecuteDirect(const QString& sql);  // one or more statements, no parameters; raises ErroBanco
+  sqlite3* Handle() const { return db_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// The one transaction of the connection. Commit/Rollback end it; the "Retaining" forms keep a
+// transaction open afterwards.
+class TTransacao {
+ public:
+  explicit TTransacao(TConexao* c) : conec_(c) {}
+  bool Active() const { return ativa_; }
+  void StartTransaction();
+  void Commit();
+  void Rollback();
+  void CommitRetaining();
+  void RollbackRetaining();
+  TConexao* Database() const { return conec_; }
+
+ private:
+  TConexao* conec_;
+  bool ativa_ = false;
+};
+
+// One field of the current row.
+class TCampo {
+ public:
+  TCampo() = default;
+  explicit TCampo(QVariant v) : v_(std::move(v)) {}
+  bool IsNull() const { return v_.isNull(); }
+  QString AsString() const;     // NULL -> ""
+  qint64 AsInteger() const;     // NULL or not a number -> 0
+  double AsFloat() const;
+  QByteArray AsBytes() const;   // NULL -> empty
+  const QVariant& Valor() const { return v_; }
+
+ private:
+  QVariant v_;
+};
+
+// A query on the connection: Close, SQL, parameters, then Open (a SELECT, positioned on its first
+// row) or ExecSQL (a change).
+class TQuery {
+ public:
+  TQuery(TConexao* c, TTransacao* t) : conec_(c), trans_(t) {}
+  ~TQuery();
+  TQuery(const TQuery&) = delete;
+  TQuery& operator=(const TQuery&) = delete;
+
+  void Close();
+  void SetSQL(const QString& sql);
+  QString SQL() const { return sql_; }
+  void ParamByName(const QString& nome, const QVariant& valor);
+  void Params(const TParametros& p);
+  void Open();     // raises ErroBanco
+  void ExecSQL();  // raises ErroBanco
+  bool Active() const { return stmt_ != nullptr; }
+  bool Eof() const { return eof_; }
+  void Next();
+  bool TemCampo(const QString& nome) const;
+  TCampo FieldByName(const QString& nome) const;  // case-insensitive; raises ErroBanco when missing
+  TCampo Field(int i) const;
+  int FieldCount() const { return static_cast<int>(nomes_.size()); }
+  qint64 UltimoIdInserido() const;
+  int LinhasAfetadas() const;
+  TTransacao* Transaction() const { return trans_; }
+
+ private:
+  void Preparar();
+  void LerLinha();
+  TConexao* conec_;
+  TTransacao* trans_;
+  QString sql_;
+  TParametros params_;
+  sqlite3_stmt* stmt_ = nullptr;
+  bool eof_ = true;
+  std::vector<QString> nomes_;
+  std::vector<QVariant> linha_;
+};
+
+class TDtm {
+ public:
+  TDtm();
+  ~TDtm();
+
+  TConexao conec;
+  TTransacao Trans{&conec};
+  TQuery Query{&conec, &Trans};
+  std::unique_ptr<TQuery> QueryLog;
+
+  // Opens Query with a SELECT. Failure: log "db.query_open_fail", MSG C03, raise again.
+  void P(const QString& sql, const TParametros& p = {});
+  // Executes one statement and commits. Failure: rollback, log "db.exec_fail", MSG C03, raise again.
+  void E(const QString& sql, const TParametros& p = {});
+  // Executes one statement inside the open transaction (started when inactive); no commit.
+  // Failure: rollback when active, raise again (the caller reports).
+  void Es(const QString& sql, const TParametros& p = {});
+  // Commits (starting a transaction first when none is active). Failure: rollback, raise again.
+  void Executar();
+
+  QByteArray BlobFieldToBytes(const QString& campo) const;  // of Query's current row
+  QByteArray LoadQRCodeFromDB(qint64 idVotacao);
+  void SaveQRCodeStreamToDB(qint64 idVotacao, const QByteArray& png);
+  QByteArray GetOrCreateQRCodeStream(qint64 idVotacao, const QString& texto, int tamanhoPx);
+
+  // Start-up of the data layer and its steps.
+  void DataModuleCreate();
+  void pastasarquivos();
+  void bancodedados();
+  void DataModuleDestroy();
+};
+
+extern TDtm* Dtm;

@@ -1,0 +1,193 @@
+#include "core/uini.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#define SI_IMPLEMENTATION
+#include <SimpleIni.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/ulog.h"
+#include "core/upastas.h"
+
+namespace {
+
+// Every access to the settings file holds this lock while the file is open.
+std::mutex g_iniLock;
+
+const char* kHumanoLeitura = "Não foi possível ler uma configuração. O aplicativo vai usar o valor padrão.";
+const char* kHumanoEscritaVazio =
+    "Não foi possível salvar uma configuração. O aplicativo vai continuar com as configurações atuais.";
+const char* kHumanoEscritaErro =
+    "Não foi possível salvar uma configuração. O aplicativo vai continuar funcionando normalmente.";
+
+std::runtime_error ErroSistema(int e) { return std::runtime_error(std::strerror(e)); }
+
+// Reads the whole file; a missing file reads as empty.
+std::string LerArquivo(const QByteArray& caminho) {
+  const int fd = ::open(caminho.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return {};
+    throw ErroSistema(errno);
+  }
+  std::string dados;
+  char buf[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int e = errno;
+      ::close(fd);
+      throw ErroSistema(e);
+    }
+    if (n == 0) break;
+    dados.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return dados;
+}
+
+void CarregarIni(CSimpleIniA& ini, const std::string& dados) {
+  if (dados.empty()) return;
+  if (ini.LoadData(dados.data(), dados.size()) < 0) throw std::runtime_error("Arquivo de configuração inválido");
+}
+
+void EscreverTudo(int fd, const std::string& dados) {
+  size_t feito = 0;
+  while (feito < dados.size()) {
+    const ssize_t n = ::write(fd, dados.data() + feito, dados.size() - feito);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw ErroSistema(errno);
+    }
+    feito += static_cast<size_t>(n);
+  }
+}
+
+// Writes through a temporary file in the same folder, flushed and renamed over the old one, so a crash
+// never leaves the file half written. A file without its owner's write permission is read-only.
+void GravarArquivoAtomico(const QByteArray& caminho, const std::string& dados) {
+  mode_t modo = 0600;
+  struct stat st {};
+  if (::stat(caminho.constData(), &st) == 0) {
+    if (!(st.st_mode & S_IWUSR)) throw ErroSistema(EACCES);
+    modo = st.st_mode & 07777;
+  } else if (errno != ENOENT) {
+    throw ErroSistema(errno);
+  }
+  const QByteArray tmp = caminho + ".tmp";
+  const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, modo);
+  if (fd < 0) throw ErroSistema(errno);
+  try {
+    EscreverTudo(fd, dados);
+    if (::fsync(fd) != 0) throw ErroSistema(errno);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(tmp.constData());
+    throw;
+  }
+  ::close(fd);
+  if (::rename(tmp.constData(), caminho.constData()) != 0) {
+    const int e = errno;
+    ::unlink(tmp.constData());
+    throw ErroSistema(e);
+  }
+  // Make the rename itself durable.
+  const QByteArray pasta = QFile::encodeName(QFileInfo(QFile::decodeName(caminho)).absolutePath());
+  const int dfd = ::open(pasta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+QString TextoErro(const std::exception& e) {
+  QString t = QString::fromUtf8(e.what());
+  t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  return t;
+}
+
+}  // namespace
+
+QString MontarEventoIni(const QString& codigo, const QString& secao, const QString& chave,
+                        const QString& detalhe) {
+  QString r = (codigo.isEmpty() ? QStringLiteral("ini.evento") : codigo) + QStringLiteral(" | secao=") + secao +
+              QStringLiteral(" chave=") + chave;
+  if (!detalhe.isEmpty()) r += QLatin1Char(' ') + detalhe;
+  return r;
+}
+
+void RegistrarFalhaIni(const QString& evento, const QString& humano) {
+  try {
+    RegistrarLogSistema(evento.isEmpty() ? QStringLiteral("ini.evento") : evento,
+                        humano.isEmpty() ? QStringLiteral("Evento registrado.") : humano);
+  } catch (...) {
+  }
+}
+
+QString LerIni(const QString& secao, const QString& chave, const QString& padrao) {
+  const QString arquivo = ArquivoConfig;
+  if (arquivo.isEmpty()) {
+    RegistrarFalhaIni(MontarEventoIni(QStringLiteral("ini.read_fail"), secao, chave,
+                                      QStringLiteral("motivo=arquivoini_vazio")),
+                      QString::fromUtf8(kHumanoLeitura));
+    return padrao;
+  }
+  QString falha;
+  QString resultado = padrao;
+  {
+    std::lock_guard<std::mutex> trava(g_iniLock);
+    try {
+      CSimpleIniA ini(true, false, false);
+      CarregarIni(ini, LerArquivo(QFile::encodeName(arquivo)));
+      const char* v = ini.GetValue(secao.toUtf8().constData(), chave.toUtf8().constData(), nullptr);
+      if (v) resultado = QString::fromUtf8(v);
+    } catch (const std::exception& e) {
+      falha = TextoErro(e);
+      resultado = padrao;
+    }
+  }
+  if (!falha.isNull()) {
+    RegistrarFalhaIni(MontarEventoIni(QStringLiteral("ini.read_fail"), secao, chave, QStringLiteral("erro=") + falha),
+                      QString::fromUtf8(kHumanoLeitura));
+  }
+  return resultado;
+}
+
+void GravarIni(const QString& secao, const QString& chave, const QString& valor) {
+  const QString arquivo = ArquivoConfig;
+  if (arquivo.isEmpty()) {
+    RegistrarFalhaIni(MontarEventoIni(QStringLiteral("ini.write_fail"), secao, chave,
+                                      QStringLiteral("motivo=arquivoini_vazio")),
+                      QString::fromUtf8(kHumanoEscritaVazio));
+    return;
+  }
+  QString falha;
+  {
+    std::lock_guard<std::mutex> trava(g_iniLock);
+    try {
+      const QByteArray caminho = QFile::encodeName(arquivo);
+      CSimpleIniA ini(true, false, false);
+      ini.SetSpaces(false);
+      CarregarIni(ini, LerArquivo(caminho));
+      if (ini.SetValue(secao.toUtf8().constData(), chave.toUtf8().constData(), valor.toUtf8().constData()) < 0)
+        throw std::runtime_error("Falha ao alterar o valor");
+      std::string saida;
+      if (ini.Save(saida, false) < 0) throw std::runtime_error("Falha ao montar o arquivo");
+      GravarArquivoAtomico(caminho, saida);
+    } catch (const std::exception& e) {
+      falha = TextoErro(e);
+    }
+  }
+  if (!falha.isNull()) {
+    RegistrarFalhaIni(MontarEventoIni(QStringLiteral("ini.write_fail"), secao, chave, QStringLiteral("erro=") + falha),
+                      QString::fromUtf8(kHumanoEscritaErro));
+  }
+}
