@@ -1,0 +1,3 @@
+#include "admin/uatual.h"
+
+TEstadoAtual Atual;
