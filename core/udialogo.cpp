@@ -37,4 +37,7 @@ int Confirmar(const QString& l1, const QString& l2, const QString& l3) { return 
 void MostrarProgresso(const QString& l1, const QString& l2, const QString& l3) {
   Dialogos().MostrarProgresso(l1, l2, l3);
 }
+void AtualizarProgresso(const QString& l1, const QString& l2, const QString& l3) {
+  Dialogos().AtualizarProgresso(l1, l2, l3);
+}
 void FecharProgresso() { Dialogos().FecharProgresso(); }

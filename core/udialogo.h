@@ -15,6 +15,8 @@ class IDialogos {
   virtual void Aviso(const QString& titulo, const QString& texto) = 0;
   // The one modeless progress box.
   virtual void MostrarProgresso(const QString& l1, const QString& l2, const QString& l3) = 0;
+  // Replaces the three lines of the open progress box; nothing when none is open.
+  virtual void AtualizarProgresso(const QString& l1, const QString& l2, const QString& l3) {}
   virtual void FecharProgresso() = 0;
   // The application's standard error report for an unexpected error.
   virtual void MostrarErro(const QString& texto) = 0;
@@ -27,4 +29,5 @@ IDialogos& Dialogos();
 void Mensagem(const QString& l1, const QString& l2 = QString(), const QString& l3 = QString());
 int Confirmar(const QString& l1, const QString& l2 = QString(), const QString& l3 = QString());
 void MostrarProgresso(const QString& l1, const QString& l2 = QString(), const QString& l3 = QString());
+void AtualizarProgresso(const QString& l1, const QString& l2 = QString(), const QString& l3 = QString());
 void FecharProgresso();

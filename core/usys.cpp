@@ -1,0 +1,284 @@
+#include "core/usys.h"
+
+#include <QDate>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIODevice>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QUuid>
+#include <cmath>
+#include <cstring>
+
+#include "core/ulog.h"
+#include "core/upastas.h"
+
+// ---- Opening ------------------------------------------------------------------------------------------
+
+namespace {
+AbridorUrl g_abridor;
+
+QString TrechoParaLog(const QString& s) { return s.size() > 200 ? s.left(200) + QStringLiteral("…") : s; }
+}  // namespace
+
+void DefinirAbridorUrl(AbridorUrl abridor) { g_abridor = std::move(abridor); }
+
+bool AbrirNoWindows(const QString& alvo) {
+  if (alvo.isEmpty()) return false;
+  const QString texto = alvo.trimmed();
+
+  QUrl url;
+  const QUrl comoUrl(texto, QUrl::StrictMode);
+  const QString esquema = comoUrl.scheme().toLower();
+  if (comoUrl.isValid() && (esquema == QLatin1String("http") || esquema == QLatin1String("https")) &&
+      !comoUrl.host().isEmpty()) {
+    url = comoUrl;
+  } else {
+    QString local;
+    if (esquema == QLatin1String("file") && comoUrl.isValid())
+      local = comoUrl.toLocalFile();
+    else
+      local = texto;  // a path; only one that exists is opened
+    if (!local.isEmpty() && QFileInfo::exists(local)) url = QUrl::fromLocalFile(QFileInfo(local).absoluteFilePath());
+  }
+
+  if (!url.isValid() || url.isEmpty()) {
+    RegistrarLogSistema(QStringLiteral("sys.abrir_recusado | alvo=") + TrechoParaLog(texto),
+                        QStringLiteral("Não foi possível abrir: só arquivos e pastas existentes ou endereços da web podem ser abertos."));
+    return false;
+  }
+  const bool ok = g_abridor ? g_abridor(url) : QDesktopServices::openUrl(url);
+  if (!ok)
+    RegistrarLogSistema(QStringLiteral("sys.abrir_falha | alvo=") + TrechoParaLog(url.toString()),
+                        QStringLiteral("Não foi possível abrir com o programa padrão do computador."));
+  return ok;
+}
+
+// ---- Erasing all local data ---------------------------------------------------------------------------
+
+namespace {
+QString g_pastaMarcada;
+
+QString SemBarraFinal(QString p) {
+  while (p.size() > 1 && p.endsWith(QLatin1Char('/'))) p.chop(1);
+  return p;
+}
+}  // namespace
+
+void ApagarDadosLocais() {
+  g_pastaMarcada = PastaDados;
+  RegistrarLogSistema(QStringLiteral("sys.apagar_dados_marcado"),
+                      QStringLiteral("Todos os dados locais serão apagados ao encerrar o Ciranduvel."));
+}
+
+bool ApagarDadosLocaisPendente() { return !g_pastaMarcada.isEmpty(); }
+void CancelarApagarDadosLocais() { g_pastaMarcada.clear(); }
+
+bool ConcluirApagarDadosLocais() {
+  if (g_pastaMarcada.isEmpty()) return false;
+  const QString marcada = SemBarraFinal(QDir::cleanPath(g_pastaMarcada));
+  g_pastaMarcada.clear();
+
+  auto recusar = [&](const char* motivo) {
+    // The database is already closed here: the reason goes to the terminal.
+    qWarning("Ciranduvel: pasta de dados não apagada (%s): %s", motivo, qUtf8Printable(marcada));
+    return false;
+  };
+
+  const QString esperada = SemBarraFinal(QDir::cleanPath(CalcularPastaDados()));
+  const QString atual = SemBarraFinal(QDir::cleanPath(PastaDados));
+  if (marcada.isEmpty() || esperada.isEmpty() || !QDir::isAbsolutePath(marcada)) return recusar("caminho inválido");
+  if (marcada != esperada || marcada != atual) return recusar("não é a pasta de dados");
+  if (QFileInfo(marcada).fileName() != QLatin1String("Ciranduvel")) return recusar("nome inesperado");
+
+  const QFileInfo info(marcada);
+  if (info.isSymLink()) return recusar("link simbólico");
+  if (!info.exists()) return true;
+  if (!info.isDir()) return recusar("não é uma pasta");
+
+  // removeRecursively deletes symbolic links themselves and never descends through them.
+  if (!QDir(marcada).removeRecursively()) return recusar("falha ao apagar");
+  return true;
+}
+
+// ---- Grid comparison rules ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr qint64 kDiaZero = 2415019;  // Julian day of 30/12/1899, day 0 of the date-and-time values
+
+int AnoDeDoisDigitos(int aa) {
+  // Two-digit years fall within 50 years of the current year.
+  const int atual = QDate::currentDate().year();
+  int ano = (atual / 100) * 100 + aa;
+  if (ano > atual + 50) ano -= 100;
+  else if (ano <= atual - 50) ano += 100;
+  return ano;
+}
+
+bool LerData(const QString& dia, const QString& mes, const QString& ano, QDate& data) {
+  int a = ano.toInt();
+  if (ano.size() <= 2) a = AnoDeDoisDigitos(a);
+  data = QDate(a, mes.toInt(), dia.toInt());
+  return data.isValid();
+}
+
+bool LerSoData(const QString& s, qint64& dia) {
+  static const QRegularExpression re(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{1,4})$"));
+  const auto m = re.match(s);
+  if (!m.hasMatch()) return false;
+  QDate d;
+  if (!LerData(m.captured(1), m.captured(2), m.captured(3), d)) return false;
+  dia = d.toJulianDay();
+  return true;
+}
+
+// Brazilian date and time: dd/mm/yyyy, optionally followed by hh:mm or hh:mm:ss; or a time alone.
+bool LerDataHora(const QString& s, double& valor) {
+  static const QRegularExpression re(QStringLiteral(
+      "^(?:(\\d{1,2})/(\\d{1,2})/(\\d{1,4}))?\\s*(?:(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?$"));
+  if (s.isEmpty()) return false;
+  const auto m = re.match(s);
+  if (!m.hasMatch()) return false;
+  double dias = 0;
+  if (m.capturedLength(1) > 0) {
+    QDate d;
+    if (!LerData(m.captured(1), m.captured(2), m.captured(3), d)) return false;
+    dias = static_cast<double>(d.toJulianDay() - kDiaZero);
+  }
+  double fracao = 0;
+  if (m.capturedLength(4) > 0) {
+    const int h = m.captured(4).toInt(), mi = m.captured(5).toInt();
+    const int se = m.capturedLength(6) > 0 ? m.captured(6).toInt() : 0;
+    if (h > 23 || mi > 59 || se > 59) return false;
+    fracao = (h * 3600 + mi * 60 + se) / 86400.0;
+  }
+  // Days before day 0 carry the time fraction as a positive part, as the stored values do.
+  valor = dias >= 0 ? dias + fracao : dias - fracao;
+  return true;
+}
+
+template <typename T>
+int Sinal(T a, T b) {
+  return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+}  // namespace
+
+int TipoColunaGrade(int tag, int coluna) {
+  switch (tag) {
+    case 1:
+      if (coluna == 2) return 1;
+      if (coluna == 3) return 2;
+      return 0;
+    case 2:
+    case 4:
+      return coluna == 1 ? 2 : 0;
+    default:
+      return 0;
+  }
+}
+
+TChaveGrade ChaveGrade(const QString& texto, int tag, int coluna) {
+  TChaveGrade k;
+  k.texto = texto.trimmed();
+  k.textoUtf8 = k.texto.toUtf8();
+  bool ok = false;
+  const qint64 v = k.texto.toLongLong(&ok, 10);
+  if (ok) {
+    k.ehInteiro = true;
+    k.inteiro = v;
+  }
+  k.ehData = LerSoData(k.texto, k.dia);
+  k.tipoColuna = TipoColunaGrade(tag, coluna);
+  if (k.tipoColuna == 1) {
+    if (!LerDataHora(k.texto, k.dataHora)) k.dataHora = 0;
+  } else if (k.tipoColuna == 2) {
+    const int i = k.texto.toInt(&ok, 10);
+    k.inteiroColuna = ok ? i : 0;
+  }
+  return k;
+}
+
+int CompararTextoSemCaixa(const QByteArray& a, const QByteArray& b) {
+  const int n = static_cast<int>(std::min(a.size(), b.size()));
+  for (int i = 0; i < n; ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x >= 'a' && x <= 'z') x -= 32;
+    if (y >= 'a' && y <= 'z') y -= 32;
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return Sinal(a.size(), b.size());
+}
+
+int CompararChavesGrade(const TChaveGrade& a, const TChaveGrade& b) {
+  if (a.ehInteiro && b.ehInteiro) return Sinal(a.inteiro, b.inteiro);
+  if (a.ehData && b.ehData) return Sinal(a.dia, b.dia);
+  if (a.tipoColuna == 1 && b.tipoColuna == 1) return Sinal(a.dataHora, b.dataHora);
+  if (a.tipoColuna == 2 && b.tipoColuna == 2) return Sinal(a.inteiroColuna, b.inteiroColuna);
+  return CompararTextoSemCaixa(a.textoUtf8, b.textoUtf8);
+}
+
+int CompararTextosGrade(const QString& a, const QString& b, int tag, int coluna) {
+  return CompararChavesGrade(ChaveGrade(a, tag, coluna), ChaveGrade(b, tag, coluna));
+}
+
+// ---- Pictures, GUIDs ----------------------------------------------------------------------------------
+
+namespace {
+constexpr unsigned char kAssinaturaPng[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+}
+
+bool StreamEhPng(const QByteArray& dados) {
+  return dados.size() >= 8 && std::memcmp(dados.constData(), kAssinaturaPng, 8) == 0;
+}
+
+bool StreamEhPng(QIODevice* dispositivo) {
+  if (!dispositivo || !dispositivo->isOpen() || !dispositivo->isReadable()) return false;
+  if (!dispositivo->isSequential() && dispositivo->size() < 8) return false;
+  const qint64 antes = dispositivo->pos();
+  if (!dispositivo->seek(0)) return false;
+  const QByteArray inicio = dispositivo->read(8);
+  dispositivo->seek(antes);
+  return StreamEhPng(inicio);
+}
+
+QString NovoUuid() {
+  QString s = QUuid::createUuid().toString();  // {xxxxxxxx-...}
+  if (s.size() == 38 && s.startsWith(QLatin1Char('{'))) s = s.mid(1, 36);
+  return s.toLower();
+}
+
+// ---- Display ------------------------------------------------------------------------------------------
+
+namespace {
+const QScreen* TelaOuPrimaria(const QScreen* tela) {
+  if (tela) return tela;
+  return QGuiApplication::primaryScreen();
+}
+}  // namespace
+
+int EscalaTelaPercentual(const QScreen* tela) {
+  const QScreen* t = TelaOuPrimaria(tela);
+  double dpi = t ? t->logicalDotsPerInch() * t->devicePixelRatio() : 96.0;
+  if (dpi <= 0) dpi = 96.0;
+  return static_cast<int>(std::nearbyint(dpi / 96.0 * 100.0));
+}
+
+bool AreaUtilDoMonitor(const QScreen* tela, int& largura, int& altura) {
+  largura = 0;
+  altura = 0;
+  for (const QScreen* t : {tela, static_cast<const QScreen*>(QGuiApplication::primaryScreen())}) {
+    if (!t) continue;
+    const QRect r = t->availableGeometry();
+    if (r.width() > 0 && r.height() > 0) {
+      largura = r.width();
+      altura = r.height();
+      return true;
+    }
+  }
+  return false;
+}

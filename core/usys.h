@@ -1,0 +1,72 @@
+#pragma once
+// Small shared services: opening files and web addresses, erasing the local data at the program's end,
+// the comparison rules of the sortable grids, display figures and new GUID texts.
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+class QIODevice;
+class QScreen;
+
+// ---- Opening with the desktop's default program ----------------------------------------------------
+
+// Opens a local file or folder that exists, or an http/https address, with the desktop's default
+// program. Nothing for an empty text; anything else is refused and logged. True when it was handed over.
+bool AbrirNoWindows(const QString& alvo);
+
+// Tests replace the real opener (QDesktopServices::openUrl); an empty function restores it.
+using AbridorUrl = std::function<bool(const QUrl&)>;
+void DefinirAbridorUrl(AbridorUrl abridor);
+
+// ---- Erasing all local data ------------------------------------------------------------------------
+
+// Marks the data folder (PastaDados) to be deleted when the program ends. The caller then asks the
+// application to end.
+void ApagarDadosLocais();
+bool ApagarDadosLocaisPendente();
+void CancelarApagarDadosLocais();  // tests only
+// Run by the program body after the database is closed: deletes the marked data folder and all it
+// holds, without following symbolic links. Refuses any folder that is not the program's data folder.
+// True when the folder is gone; false when nothing was marked or the deletion was refused or failed.
+bool ConcluirApagarDadosLocais();
+
+// ---- Grid comparison rules -------------------------------------------------------------------------
+
+// A cell text read once for sorting (trimmed; its whole-number, date and typed-column readings).
+struct TChaveGrade {
+  QString texto;          // trimmed
+  QByteArray textoUtf8;   // for the case-insensitive text comparison
+  bool ehInteiro = false;
+  qint64 inteiro = 0;     // whole number (64-bit), when ehInteiro
+  bool ehData = false;
+  qint64 dia = 0;         // day number, when ehData (day/month/year)
+  int tipoColuna = 0;     // 0 none, 1 date and time, 2 integer
+  double dataHora = 0;    // date-and-time column: days since 30/12/1899, 0 when unreadable
+  qint32 inteiroColuna = 0;  // integer column: value, 0 when unreadable
+};
+
+// Typed column of a grid by its Tag: 1 date and time, 2 integer, 0 none.
+int TipoColunaGrade(int tag, int coluna);
+TChaveGrade ChaveGrade(const QString& texto, int tag, int coluna);
+// Below, equal to or above 0, as a is below, equal to or above b.
+int CompararChavesGrade(const TChaveGrade& a, const TChaveGrade& b);
+int CompararTextosGrade(const QString& a, const QString& b, int tag, int coluna);
+// Text comparison ignoring the case of ASCII letters only (byte order of UTF-8 otherwise).
+int CompararTextoSemCaixa(const QByteArray& a, const QByteArray& b);
+
+// ---- Pictures, GUIDs ---------------------------------------------------------------------------------
+
+// True when the stream begins with the PNG signature; the device's position is kept.
+bool StreamEhPng(QIODevice* dispositivo);
+bool StreamEhPng(const QByteArray& dados);
+
+// A new GUID: 36 lower-case characters, no braces.
+QString NovoUuid();
+
+// ---- Display ----------------------------------------------------------------------------------------
+
+// Display scale in percent (100 = no scaling) of the screen, or of the primary screen when null.
+int EscalaTelaPercentual(const QScreen* tela = nullptr);
+// Work area of the screen (else the primary screen); false when neither has a positive size.
+bool AreaUtilDoMonitor(const QScreen* tela, int& largura, int& altura);

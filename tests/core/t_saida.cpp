@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include "core/uini.h"
+#include "core/upastas.h"
+#include "core/usaida.h"
+#include "support/apoio.h"
+
+TEST(NomesDeDocumento, LimpezaDasPartes) {
+  const struct {
+    const char* texto;
+    int max;
+    const char* esperado;
+  } casos[] = {
+      {"Eleição: 9º ano / turma B", 48, "Eleição_9º_ano_turma_B"},
+      {"a\"b*c/d:e<f>g?h\\i|j", 0, "a_b_c_d_e_f_g_h_i_j"},
+      {"  espaços  nas  pontas  ", 0, "espaços_nas_pontas"},
+      {"a   b", 0, "a_b"},
+      {"a _ b", 0, "a_b"},
+      {"???", 0, "_"},
+      {"", 10, ""},
+      {"   ", 10, ""},
+      {"abcdef", 4, "abcd"},
+      {"abcdef", 0, "abcdef"},
+      // byte cuts: "ç" and "ã" take two bytes, "€" three, "😀" four
+      {"Votação", 5, "Vota"},       // V o t a ç: the cut at 5 falls inside "ç"
+      {"Votação", 6, "Votaç"},
+      {"a€", 3, "a"},
+      {"a€", 4, "a€"},
+      {"😀😀", 7, "😀"},
+      {"ab😀", 5, "ab"},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(LimparParteNomeArquivo(QString::fromUtf8(c.texto), c.max), QString::fromUtf8(c.esperado)) << c.texto;
+}
+
+TEST(NomesDeDocumento, MontagemComPartesVaziasELimites) {
+  const struct {
+    const char* tipo;
+    const char* titulo;
+    const char* detalhe;
+    int formato;
+    const char* esperado;
+  } casos[] = {
+      {"Resultado", "Eleição: 9º ano / turma B", "Presidente", 0, "CRV_Resultado_Eleição_9º_ano_turma_B_Presidente.pdf"},
+      {"Resultado", "Grêmio", "", 0, "CRV_Resultado_Grêmio.pdf"},
+      {"Post", "", "", 1, "CRV_Post.png"},
+      {"", "", "", 7, "CRV.png"},
+      {"Cartão do eleitor", "T", "", 0, "CRV_Cartão_do_eleit_T.pdf"},  // 16 bytes: "ã" counts two
+      {"Zeresima", "   ", "/", 0, "CRV_Zeresima__.pdf"},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(MontarNomeDocumento(QString::fromUtf8(c.tipo), QString::fromUtf8(c.titulo), QString::fromUtf8(c.detalhe),
+                                  c.formato),
+              QString::fromUtf8(c.esperado));
+
+  const QString longo(100, QLatin1Char('x'));
+  const QString nome = MontarNomeDocumento(longo, longo, longo, 0);
+  EXPECT_EQ(nome, QStringLiteral("CRV_") + QString(16, QLatin1Char('x')) + QLatin1Char('_') + QString(48, QLatin1Char('x')) +
+                      QLatin1Char('_') + QString(32, QLatin1Char('x')) + QStringLiteral(".pdf"));
+}
+
+TEST(NomesDeDocumento, ExtensaoAcrescentadaQuandoFalta) {
+  EXPECT_EQ(CompletarExtensao(QStringLiteral("/tmp/ata"), 0), QStringLiteral("/tmp/ata.pdf"));
+  EXPECT_EQ(CompletarExtensao(QStringLiteral("/tmp/ata"), 1), QStringLiteral("/tmp/ata.png"));
+  EXPECT_EQ(CompletarExtensao(QStringLiteral("/tmp/ata.pdf"), 0), QStringLiteral("/tmp/ata.pdf"));
+  EXPECT_EQ(CompletarExtensao(QStringLiteral("/tmp/ata.final"), 0), QStringLiteral("/tmp/ata.final"));
+  EXPECT_EQ(CompletarExtensao(QStringLiteral("/tmp/ata."), 0), QStringLiteral("/tmp/ata.pdf"));
+  EXPECT_EQ(CompletarExtensao(QStringLiteral("/tmp/pasta.v2/ata"), 1), QStringLiteral("/tmp/pasta.v2/ata.png"));
+}
+
+// A private data folder and settings file for each test.
+class Saida : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pastaSalva_ = PastaDados;
+    arquivoSalvo_ = ArquivoConfig;
+    apoio::NovoXdgData();
+    PastaDados = CalcularPastaDados();
+    QDir().mkpath(PastaDados);
+    ArquivoConfig = PastaDados + QStringLiteral("config.ini");
+  }
+  void TearDown() override {
+    PastaDados = pastaSalva_;
+    ArquivoConfig = arquivoSalvo_;
+  }
+  QString pastaSalva_, arquivoSalvo_;
+};
+
+TEST_F(Saida, PastaDeSaidaVoltaAoDesktop) {
+  const QString desktop = PastaDesktop();
+  ASSERT_FALSE(desktop.isEmpty());
+  EXPECT_EQ(PastaSaida(), desktop);  // no setting
+
+  GravarIni(QStringLiteral("IMPRESSAO"), QStringLiteral("PASTA_SAIDA"), QStringLiteral("__desktop__"));
+  EXPECT_EQ(PastaSaida(), desktop);
+
+  const QString outra = apoio::NovaPasta(QStringLiteral("saida"));
+  GravarPastaSaida(outra + QLatin1Char('/'));
+  EXPECT_EQ(LerIni(QStringLiteral("IMPRESSAO"), QStringLiteral("PASTA_SAIDA"), QString()), outra);
+  EXPECT_EQ(PastaSaida(), outra);
+
+  QDir(outra).removeRecursively();  // the remembered folder was deleted
+  EXPECT_EQ(PastaSaida(), desktop);
+
+  GravarIni(QStringLiteral("IMPRESSAO"), QStringLiteral("PASTA_SAIDA"), QStringLiteral("   "));
+  EXPECT_EQ(PastaSaida(), desktop);
+}
+
+TEST_F(Saida, DesktopInexistenteViraHome) {
+  const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  if (QFileInfo(desktop).isDir()) EXPECT_EQ(PastaDesktop(), desktop);
+  else EXPECT_EQ(PastaDesktop(), QDir::homePath());
+}
+
+TEST_F(Saida, LogoPersonalizadoOuInterno) {
+  QFile interno(QStringLiteral(":/imagens/logo.png"));
+  const QByteArray embutido = interno.open(QIODevice::ReadOnly) ? interno.readAll() : QByteArray();
+  EXPECT_EQ(LogoStream(), embutido);  // no setting
+
+  const QString arquivo = PastaDados + QStringLiteral("log.png");
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("meu logo");
+  f.close();
+  GravarIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), arquivo);
+  EXPECT_EQ(LogoStream(), QByteArray("meu logo"));
+
+  QFile::remove(arquivo);  // a custom logo that disappeared falls back quietly
+  EXPECT_EQ(LogoStream(), embutido);
+}

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include "core/upastas.h"
+#include "core/usys.h"
+#include "support/apoio.h"
+
+TEST(NovoUuid, TrintaESeisMinusculasComQuatroHifens) {
+  const QString a = NovoUuid();
+  const QString b = NovoUuid();
+  EXPECT_EQ(a.size(), 36);
+  EXPECT_EQ(a.count(QLatin1Char('-')), 4);
+  EXPECT_EQ(a, a.toLower());
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"))
+                  .match(a)
+                  .hasMatch());
+  EXPECT_NE(a, b);
+}
+
+TEST(ComparacaoDaGrade, RegrasNaOrdemCerta) {
+  const struct {
+    const char* a;
+    const char* b;
+    int tag;
+    int coluna;
+    int sinal;
+  } casos[] = {
+      // whole numbers by value, before anything else
+      {"100", "20", 3, 0, 1},
+      {"-5", "3", 0, 0, -1},
+      {" 7 ", "7", 0, 0, 0},
+      {"9223372036854775807", "9223372036854775806", 0, 0, 1},
+      // dates day/month/year
+      {"02/03/2025", "10/01/2025", 1, 2, 1},
+      {"02/03/2025", "10/01/2025", 0, 0, 1},
+      {"31/12/2024", "01/01/2025", 3, 0, -1},
+      // date-and-time column (Tag 1, column 2): an unreadable value counts as 0
+      {"10/01/2025 08:30", "10/01/2025 08:05", 1, 2, 1},
+      {"", "10/01/2025", 1, 2, -1},
+      {"x", "", 1, 2, 0},
+      // the same texts outside the typed column compare as text
+      {"10/01/2025 08:30", "10/01/2025 08:05", 3, 2, 1},
+      {"", "10/01/2025", 3, 2, -1},
+      // integer columns (Tag 1 col 3, Tag 2 col 1, Tag 4 col 1): unreadable = 0
+      {"—", "5", 1, 3, -1},
+      {"—", "0", 2, 1, 0},
+      {"abc", "-1", 4, 1, 1},
+      {"—", "5", 3, 1, 1},  // TabEleitor has no typed column: text, "—" is above ASCII
+      // text, ASCII case ignored
+      {"A10", "a2", 3, 0, -1},
+      {"abc", "ABC", 3, 0, 0},
+      {"Ana", "ana maria", 3, 0, -1},
+      {"Érica", "Zeca", 3, 0, 1},  // non-ASCII letters keep their byte order
+      {"_x", "ax", 3, 0, 1},       // letters are compared upper-cased: 'A' (65) is below '_' (95)
+  };
+  for (const auto& c : casos) {
+    const int r = CompararTextosGrade(QString::fromUtf8(c.a), QString::fromUtf8(c.b), c.tag, c.coluna);
+    EXPECT_EQ((r > 0) - (r < 0), c.sinal) << c.a << " vs " << c.b << " tag " << c.tag << " col " << c.coluna;
+  }
+}
+
+TEST(ComparacaoDaGrade, ColunasTipadasPorTag) {
+  EXPECT_EQ(TipoColunaGrade(1, 2), 1);
+  EXPECT_EQ(TipoColunaGrade(1, 3), 2);
+  EXPECT_EQ(TipoColunaGrade(1, 1), 0);
+  EXPECT_EQ(TipoColunaGrade(2, 1), 2);
+  EXPECT_EQ(TipoColunaGrade(4, 1), 2);
+  EXPECT_EQ(TipoColunaGrade(3, 1), 0);
+  EXPECT_EQ(TipoColunaGrade(0, 2), 0);
+}
+
+TEST(StreamEhPng, AssinaturaEPosicaoPreservada) {
+  const QByteArray png = QByteArray::fromHex("89504E470D0A1A0A") + QByteArray("resto");
+  EXPECT_TRUE(StreamEhPng(png));
+  EXPECT_FALSE(StreamEhPng(QByteArray::fromHex("89504E470D0A1A")));  // 7 bytes
+  EXPECT_FALSE(StreamEhPng(QByteArray("GIF89a..")));
+  EXPECT_FALSE(StreamEhPng(static_cast<QIODevice*>(nullptr)));
+
+  QByteArray dados = png;
+  QBuffer buf(&dados);
+  buf.open(QIODevice::ReadOnly);
+  buf.seek(5);
+  EXPECT_TRUE(StreamEhPng(&buf));
+  EXPECT_EQ(buf.pos(), 5);
+}
+
+class Abrir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DefinirAbridorUrl([this](const QUrl& u) {
+      abertos.push_back(u);
+      return true;
+    });
+  }
+  void TearDown() override { DefinirAbridorUrl(nullptr); }
+  std::vector<QUrl> abertos;
+};
+
+TEST_F(Abrir, SoArquivosExistentesEEnderecosDaWeb) {
+  const QString pasta = apoio::NovaPasta(QStringLiteral("abrir"));
+  const QString arquivo = pasta + QStringLiteral("/doc.pdf");
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+
+  EXPECT_TRUE(AbrirNoWindows(QStringLiteral("https://exemplo.org/ajuda/urna")));
+  EXPECT_TRUE(AbrirNoWindows(QStringLiteral("http://exemplo.org")));
+  EXPECT_TRUE(AbrirNoWindows(arquivo));
+  EXPECT_TRUE(AbrirNoWindows(pasta));
+  ASSERT_EQ(abertos.size(), 4u);
+  EXPECT_EQ(abertos[0].toString(), QStringLiteral("https://exemplo.org/ajuda/urna"));
+  EXPECT_EQ(abertos[2], QUrl::fromLocalFile(arquivo));
+  EXPECT_EQ(abertos[3], QUrl::fromLocalFile(pasta));
+
+  const char* recusados[] = {"",
+                             "javascript:alert(1)",
+                             "file:///etc/nao-existe-aqui",
+                             "ftp://exemplo.org/x",
+                             "mailto:a@b.c",
+                             "smb://servidor/pasta",
+                             "/caminho/que/nao/existe.pdf",
+                             "https://",
+                             "--help"};
+  for (const char* r : recusados) EXPECT_FALSE(AbrirNoWindows(QString::fromUtf8(r))) << r;
+  EXPECT_EQ(abertos.size(), 4u);
+}
+
+class ApagarDados : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    salvo_ = PastaDados;
+    apoio::NovoXdgData();
+    PastaDados = CalcularPastaDados();
+    QDir().mkpath(PastaDados + QStringLiteral("sub"));
+    Escrever(PastaDados + QStringLiteral("config.ini"));
+    Escrever(PastaDados + QStringLiteral("sub/log.png"));
+  }
+  void TearDown() override {
+    CancelarApagarDadosLocais();
+    PastaDados = salvo_;
+  }
+  static QString SemBarra(QString p) {
+    if (p.endsWith(QLatin1Char('/'))) p.chop(1);
+    return p;
+  }
+  static void Escrever(const QString& p) {
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+  }
+  QString salvo_;
+};
+
+TEST_F(ApagarDados, SoApagaNoFimEApenasAPastaDeDados) {
+  EXPECT_FALSE(ConcluirApagarDadosLocais());  // nothing marked
+  ApagarDadosLocais();
+  EXPECT_TRUE(ApagarDadosLocaisPendente());
+  EXPECT_TRUE(QFileInfo::exists(PastaDados + QStringLiteral("config.ini")));  // only marked
+  EXPECT_TRUE(ConcluirApagarDadosLocais());
+  EXPECT_FALSE(QFileInfo::exists(PastaDados));
+  EXPECT_FALSE(ApagarDadosLocaisPendente());
+}
+
+TEST_F(ApagarDados, NaoSegueLinksSimbolicos) {
+  const QString fora = apoio::NovaPasta(QStringLiteral("fora"));
+  Escrever(fora + QStringLiteral("/importante.txt"));
+  ASSERT_TRUE(QFile::link(fora, PastaDados + QStringLiteral("link")));
+  ApagarDadosLocais();
+  EXPECT_TRUE(ConcluirApagarDadosLocais());
+  EXPECT_FALSE(QFileInfo::exists(PastaDados));
+  EXPECT_TRUE(QFileInfo::exists(fora + QStringLiteral("/importante.txt")));
+}
+
+TEST_F(ApagarDados, RecusaOutraPasta) {
+  const QString outra = apoio::NovaPasta(QStringLiteral("Ciranduvel"));
+  Escrever(outra + QStringLiteral("/a.txt"));
+  const QString dados = PastaDados;
+
+  for (const QString& alvo : {outra + QLatin1Char('/'), QString(), QStringLiteral("/"), QDir::homePath() + QLatin1Char('/')}) {
+    PastaDados = alvo;
+    ApagarDadosLocais();
+    EXPECT_FALSE(ConcluirApagarDadosLocais()) << qPrintable(alvo);
+  }
+  EXPECT_TRUE(QFileInfo::exists(outra + QStringLiteral("/a.txt")));
+  EXPECT_TRUE(QFileInfo::exists(dados + QStringLiteral("config.ini")));
+
+  // The data folder itself being a link is refused too.
+  PastaDados = dados;
+  QDir(dados).removeRecursively();
+  ASSERT_TRUE(QFile::link(outra, SemBarra(dados)));
+  ApagarDadosLocais();
+  EXPECT_FALSE(ConcluirApagarDadosLocais());
+  EXPECT_TRUE(QFileInfo::exists(outra + QStringLiteral("/a.txt")));
+}
+
+TEST(Tela, FigurasDoMonitor) {
+  EXPECT_EQ(EscalaTelaPercentual(), 100);  // the offscreen screen: 96 DPI, no scaling
+  int w = 0, h = 0;
+  EXPECT_TRUE(AreaUtilDoMonitor(nullptr, w, h));
+  EXPECT_GT(w, 0);
+  EXPECT_GT(h, 0);
+  const QRect r = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(w, r.width());
+  EXPECT_EQ(h, r.height());
+}
