@@ -119,6 +119,8 @@ class TQuery {
   bool eof_ = true;
   std::vector<QString> nomes_;
   std::vector<QVariant> linha_;
+  int linhas_ = 0;        // rows changed by the last ExecSQL
+  qint64 ultimoId_ = 0;   // rowid of the last insert of ExecSQL
 };
 
 class TDtm {
@@ -153,4 +155,12 @@ class TDtm {
   void DataModuleDestroy();
 };
 
+// The first TDtm created becomes Dtm when it is still empty (and leaves it empty when destroyed).
 extern TDtm* Dtm;
+
+// Inner steps of the database opening.
+bool ArquivoEhSQLiteSemCifra(const QString& caminho);  // first 16 bytes are "SQLite format 3\0"
+bool ErroDeBancoIlegivel(const QString& erro);
+// Empties the data folder (PastaDados) and nothing else: any other folder is refused; symbolic
+// links are removed as links, never followed; entries that cannot be removed are skipped.
+void ApagarPastaRecursiva(const QString& pasta);

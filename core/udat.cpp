@@ -1,0 +1,855 @@
+#include "core/udat.h"
+
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <cstring>
+#include <openssl/crypto.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/uapp.h"
+#include "core/ucript.h"
+#include "core/udialogo.h"
+#include "core/uini.h"
+#include "core/uinstancia.h"
+#include "core/ulog.h"
+#include "core/upastas.h"
+#include "core/uqrcode.h"
+#include "core/uschema.h"
+
+TDtm* Dtm = nullptr;
+
+namespace {
+
+const char kMsgC03[] = "MSG C03: Não foi possível acessar o banco de dados";
+
+[[noreturn]] void LancarSqlite(sqlite3* db, int rc) {
+  const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  const int codigo = db ? sqlite3_extended_errcode(db) : rc;
+  throw ErroBanco(msg ? msg : "erro do banco de dados", codigo);
+}
+
+sqlite3* ExigirConexao(const TConexao* c) {
+  if (!c || !c->Connected()) throw ErroBanco("O banco de dados não está aberto.", SQLITE_MISUSE);
+  return c->Handle();
+}
+
+void ApagarMemoria(QByteArray& b) {
+  if (!b.isEmpty()) OPENSSL_cleanse(b.data(), static_cast<size_t>(b.size()));
+  b.clear();
+}
+
+void ApagarMemoria(QString& s) {
+  if (!s.isEmpty()) OPENSSL_cleanse(s.data(), static_cast<size_t>(s.size()) * sizeof(QChar));
+  s.clear();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TConexao
+
+TConexao::~TConexao() { Close(); }
+
+void TConexao::Open() {
+  if (db_) return;
+  sqlite3* db = nullptr;
+  const QByteArray caminho = QFile::encodeName(DatabaseName);
+  const int rc = sqlite3_open_v2(caminho.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close_v2(db);
+    throw ErroBanco(msg, rc);
+  }
+  sqlite3_extended_result_codes(db, 1);
+  db_ = db;
+}
+
+void TConexao::Close() {
+  if (!db_) return;
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+void TConexao::ExecuteDirect(const QString& sql) {
+  sqlite3* db = ExigirConexao(this);
+  char* erro = nullptr;
+  const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &erro);
+  if (rc != SQLITE_OK) {
+    std::string msg = erro ? erro : sqlite3_errmsg(db);
+    sqlite3_free(erro);
+    throw ErroBanco(msg, sqlite3_extended_errcode(db));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// TTransacao
+
+void TTransacao::StartTransaction() {
+  if (ativa_) throw ErroBanco("A transação já está ativa.", SQLITE_MISUSE);
+  conec_->ExecuteDirect(QStringLiteral("BEGIN"));
+  ativa_ = true;
+}
+
+void TTransacao::Commit() {
+  if (!ativa_) return;
+  sqlite3* db = ExigirConexao(conec_);
+  try {
+    conec_->ExecuteDirect(QStringLiteral("COMMIT"));
+  } catch (...) {
+    // A failed COMMIT may leave the transaction open (busy) or the engine may already have
+    // rolled it back (disk full, I/O error): follow what the connection says.
+    ativa_ = !sqlite3_get_autocommit(db);
+    throw;
+  }
+  ativa_ = false;
+}
+
+void TTransacao::Rollback() {
+  if (!ativa_) return;
+  sqlite3* db = ExigirConexao(conec_);
+  ativa_ = false;
+  if (sqlite3_get_autocommit(db)) return;  // already undone by the engine
+  conec_->ExecuteDirect(QStringLiteral("ROLLBACK"));
+}
+
+void TTransacao::CommitRetaining() {
+  Commit();
+  StartTransaction();
+}
+
+void TTransacao::RollbackRetaining() {
+  Rollback();
+  StartTransaction();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TCampo
+
+QString TCampo::AsString() const {
+  if (v_.isNull()) return QString();
+  if (v_.typeId() == QMetaType::QByteArray) return QString::fromUtf8(v_.toByteArray());
+  return v_.toString();
+}
+
+qint64 TCampo::AsInteger() const {
+  if (v_.isNull()) return 0;
+  bool ok = false;
+  qint64 n = 0;
+  switch (v_.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+      return v_.toLongLong();
+    case QMetaType::Double:
+      return static_cast<qint64>(v_.toDouble());
+    default:
+      n = v_.toString().trimmed().toLongLong(&ok);
+      return ok ? n : 0;
+  }
+}
+
+double TCampo::AsFloat() const {
+  if (v_.isNull()) return 0.0;
+  bool ok = false;
+  const double d = v_.typeId() == QMetaType::QString ? v_.toString().trimmed().toDouble(&ok) : v_.toDouble(&ok);
+  return ok ? d : 0.0;
+}
+
+QByteArray TCampo::AsBytes() const {
+  if (v_.isNull()) return QByteArray();
+  if (v_.typeId() == QMetaType::QByteArray) return v_.toByteArray();
+  return v_.toString().toUtf8();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TQuery
+
+TQuery::~TQuery() { Close(); }
+
+void TQuery::Close() {
+  if (stmt_) {
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+  }
+  eof_ = true;
+  nomes_.clear();
+  linha_.clear();
+}
+
+void TQuery::SetSQL(const QString& sql) {
+  Close();
+  sql_ = sql;
+  params_.clear();
+}
+
+void TQuery::ParamByName(const QString& nome, const QVariant& valor) {
+  QString n = nome.startsWith(QLatin1Char(':')) ? nome.mid(1) : nome;
+  for (auto& p : params_) {
+    if (p.first.compare(n, Qt::CaseInsensitive) == 0) {
+      p.second = valor;
+      return;
+    }
+  }
+  params_.emplace_back(n, valor);
+}
+
+void TQuery::Params(const TParametros& p) {
+  params_.clear();
+  for (const auto& [nome, valor] : p) ParamByName(nome, valor);
+}
+
+void TQuery::Preparar() {
+  Close();
+  sqlite3* db = ExigirConexao(conec_);
+  const QByteArray texto = sql_.toUtf8();
+  const char* resto = nullptr;
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, texto.constData(), static_cast<int>(texto.size()), &st, &resto);
+  if (rc != SQLITE_OK) LancarSqlite(db, rc);
+  if (!st) throw ErroBanco("Nenhum comando SQL para executar.", SQLITE_MISUSE);
+  // Exactly one statement: a second one would be silently ignored by the engine.
+  if (resto && *resto) {
+    sqlite3_stmt* outro = nullptr;
+    const char* fim = texto.constData() + texto.size();
+    rc = sqlite3_prepare_v2(db, resto, static_cast<int>(fim - resto), &outro, nullptr);
+    if (outro || rc != SQLITE_OK) {
+      sqlite3_finalize(outro);
+      sqlite3_finalize(st);
+      throw ErroBanco("Apenas um comando SQL por execução.", SQLITE_MISUSE);
+    }
+  }
+  for (const auto& [nome, valor] : params_) {
+    const QByteArray chave = ":" + nome.toUtf8();
+    const int i = sqlite3_bind_parameter_index(st, chave.constData());
+    if (i == 0) {
+      sqlite3_finalize(st);
+      throw ErroBanco("Parâmetro não encontrado: " + nome.toStdString(), SQLITE_RANGE);
+    }
+    if (valor.isNull()) {
+      rc = sqlite3_bind_null(st, i);
+    } else {
+      switch (valor.typeId()) {
+        case QMetaType::QByteArray: {
+          const QByteArray b = valor.toByteArray();
+          rc = b.isEmpty() ? sqlite3_bind_zeroblob(st, i, 0)
+                           : sqlite3_bind_blob64(st, i, b.constData(), static_cast<sqlite3_uint64>(b.size()),
+                                                 SQLITE_TRANSIENT);
+          break;
+        }
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+          rc = sqlite3_bind_int64(st, i, valor.toLongLong());
+          break;
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+          rc = sqlite3_bind_int64(st, i, static_cast<sqlite3_int64>(valor.toULongLong()));
+          break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+          rc = sqlite3_bind_double(st, i, valor.toDouble());
+          break;
+        case QMetaType::QDateTime: {
+          const QByteArray t = valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+          rc = sqlite3_bind_text64(st, i, t.constData(), static_cast<sqlite3_uint64>(t.size()), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
+          break;
+        }
+        case QMetaType::QDate: {
+          const QByteArray t = valor.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+          rc = sqlite3_bind_text64(st, i, t.constData(), static_cast<sqlite3_uint64>(t.size()), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
+          break;
+        }
+        default: {
+          const QByteArray t = valor.toString().toUtf8();
+          rc = sqlite3_bind_text64(st, i, t.constData(), static_cast<sqlite3_uint64>(t.size()), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
+          break;
+        }
+      }
+    }
+    if (rc != SQLITE_OK) {
+      sqlite3_finalize(st);
+      LancarSqlite(db, rc);
+    }
+  }
+  stmt_ = st;
+}
+
+void TQuery::LerLinha() {
+  const int n = sqlite3_column_count(stmt_);
+  linha_.assign(static_cast<size_t>(n), QVariant());
+  for (int i = 0; i < n; ++i) {
+    switch (sqlite3_column_type(stmt_, i)) {
+      case SQLITE_INTEGER:
+        linha_[i] = QVariant(static_cast<qint64>(sqlite3_column_int64(stmt_, i)));
+        break;
+      case SQLITE_FLOAT:
+        linha_[i] = QVariant(sqlite3_column_double(stmt_, i));
+        break;
+      case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+        linha_[i] = QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt_, i)));
+        break;
+      }
+      case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, i));
+        const int tam = sqlite3_column_bytes(stmt_, i);
+        linha_[i] = QVariant(p && tam > 0 ? QByteArray(p, tam) : QByteArray(""));
+        break;
+      }
+      default:
+        break;  // NULL
+    }
+  }
+}
+
+void TQuery::Open() {
+  Preparar();
+  const int n = sqlite3_column_count(stmt_);
+  nomes_.clear();
+  for (int i = 0; i < n; ++i) nomes_.push_back(QString::fromUtf8(sqlite3_column_name(stmt_, i)));
+  eof_ = true;
+  Next();
+}
+
+void TQuery::Next() {
+  if (!stmt_) {
+    eof_ = true;
+    return;
+  }
+  sqlite3* db = conec_->Handle();
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) {
+    eof_ = false;
+    LerLinha();
+  } else if (rc == SQLITE_DONE) {
+    eof_ = true;
+    linha_.assign(nomes_.size(), QVariant());
+    sqlite3_reset(stmt_);  // releases the read lock; names stay available
+  } else {
+    eof_ = true;
+    std::string msg = sqlite3_errmsg(db);
+    const int codigo = sqlite3_extended_errcode(db);
+    Close();
+    throw ErroBanco(msg, codigo);
+  }
+}
+
+void TQuery::ExecSQL() {
+  Preparar();
+  sqlite3* db = conec_->Handle();
+  int rc;
+  while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) {
+    std::string msg = sqlite3_errmsg(db);
+    const int codigo = sqlite3_extended_errcode(db);
+    Close();
+    throw ErroBanco(msg, codigo);
+  }
+  linhas_ = sqlite3_changes(db);
+  ultimoId_ = sqlite3_last_insert_rowid(db);
+  Close();
+}
+
+bool TQuery::TemCampo(const QString& nome) const {
+  for (const auto& n : nomes_)
+    if (n.compare(nome, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+TCampo TQuery::FieldByName(const QString& nome) const {
+  for (size_t i = 0; i < nomes_.size(); ++i) {
+    if (nomes_[i].compare(nome, Qt::CaseInsensitive) == 0)
+      return i < linha_.size() ? TCampo(linha_[i]) : TCampo();
+  }
+  throw ErroBanco("Campo não encontrado: " + nome.toStdString(), SQLITE_MISUSE);
+}
+
+TCampo TQuery::Field(int i) const {
+  if (i < 0 || i >= FieldCount()) throw ErroBanco("Índice de campo inválido.", SQLITE_RANGE);
+  return static_cast<size_t>(i) < linha_.size() ? TCampo(linha_[i]) : TCampo();
+}
+
+qint64 TQuery::UltimoIdInserido() const { return ultimoId_; }
+int TQuery::LinhasAfetadas() const { return linhas_; }
+
+// ---------------------------------------------------------------------------------------------
+// TDtm: query helpers
+
+TDtm::TDtm() {
+  if (!Dtm) Dtm = this;
+}
+
+TDtm::~TDtm() {
+  DataModuleDestroy();
+  if (Dtm == this) Dtm = nullptr;
+}
+
+void TDtm::P(const QString& sql, const TParametros& p) {
+  try {
+    Query.Close();
+    Query.SetSQL(sql);
+    Query.Params(p);
+    Query.Open();
+  } catch (const std::exception&) {
+    RegistrarLogSistema(QStringLiteral("db.query_open_fail"), QStringLiteral("Erro ao acessar banco de dados."));
+    Mensagem(QString::fromUtf8(kMsgC03), QString(), QString());
+    throw;
+  }
+}
+
+void TDtm::E(const QString& sql, const TParametros& p) {
+  try {
+    if (!Trans.Active()) Trans.StartTransaction();
+    Query.Close();
+    Query.SetSQL(sql);
+    Query.Params(p);
+    Query.ExecSQL();
+    Trans.Commit();
+  } catch (const std::exception&) {
+    try {
+      Trans.Rollback();
+    } catch (const std::exception&) {
+    }
+    RegistrarLogSistema(QStringLiteral("db.exec_fail"), QStringLiteral("Erro ao gravar dados no banco de dados."));
+    Mensagem(QString::fromUtf8(kMsgC03), QString(), QString());
+    throw;
+  }
+}
+
+void TDtm::Es(const QString& sql, const TParametros& p) {
+  try {
+    if (!Trans.Active()) Trans.StartTransaction();
+    Query.Close();
+    Query.SetSQL(sql);
+    Query.Params(p);
+    Query.ExecSQL();
+  } catch (const std::exception&) {
+    try {
+      if (Trans.Active()) Trans.Rollback();
+    } catch (const std::exception&) {
+    }
+    throw;
+  }
+}
+
+void TDtm::Executar() {
+  try {
+    if (!Trans.Active()) Trans.StartTransaction();
+    Trans.Commit();
+  } catch (const std::exception&) {
+    try {
+      Trans.Rollback();
+    } catch (const std::exception&) {
+    }
+    throw;
+  }
+}
+
+QByteArray TDtm::BlobFieldToBytes(const QString& campo) const {
+  if (!Query.Active() || !Query.TemCampo(campo)) return QByteArray();
+  const TCampo f = Query.FieldByName(campo);
+  if (f.IsNull()) return QByteArray();
+  return f.AsBytes();
+}
+
+namespace {
+// Closes the shared query when the scope ends, whatever happens.
+struct FecharAoSair {
+  TQuery& q;
+  ~FecharAoSair() { q.Close(); }
+};
+}  // namespace
+
+QByteArray TDtm::LoadQRCodeFromDB(qint64 idVotacao) {
+  FecharAoSair f{Query};
+  Query.Close();
+  Query.SetSQL(QStringLiteral("SELECT qrcode FROM votacao WHERE id_votacao = :id"));
+  Query.ParamByName(QStringLiteral("id"), idVotacao);
+  Query.Open();
+  if (Query.Eof()) return QByteArray();
+  return BlobFieldToBytes(QStringLiteral("qrcode"));
+}
+
+void TDtm::SaveQRCodeStreamToDB(qint64 idVotacao, const QByteArray& png) {
+  if (png.isNull()) return;
+  try {
+    if (!Trans.Active()) Trans.StartTransaction();
+    Query.Close();
+    Query.SetSQL(QStringLiteral("UPDATE votacao SET qrcode = :png WHERE id_votacao = :id"));
+    Query.ParamByName(QStringLiteral("id"), idVotacao);
+    Query.ParamByName(QStringLiteral("png"), png);
+    Query.ExecSQL();
+    Trans.Commit();
+  } catch (const std::exception& e) {
+    try {
+      if (Trans.Active()) Trans.Rollback();
+    } catch (const std::exception&) {
+    }
+    RegistrarLogSistema(QStringLiteral("db.qrcode_save_fail"),
+                        QStringLiteral("Falha ao salvar QR Code no banco: ") + QString::fromUtf8(e.what()));
+    throw;
+  }
+}
+
+QByteArray TDtm::GetOrCreateQRCodeStream(qint64 idVotacao, const QString& texto, int tamanhoPx) {
+  QByteArray atual;
+  bool nulo = true;
+  {
+    FecharAoSair f{Query};
+    Query.Close();
+    Query.SetSQL(QStringLiteral("SELECT qrcode FROM votacao WHERE id_votacao = :id"));
+    Query.ParamByName(QStringLiteral("id"), idVotacao);
+    Query.Open();
+    if (!Query.Eof() && !Query.FieldByName(QStringLiteral("QRcode")).IsNull()) {
+      nulo = false;
+      atual = BlobFieldToBytes(QStringLiteral("QRcode"));
+    }
+  }
+  if (!nulo) return atual;
+  QByteArray png = QRCodePngStream(texto, tamanhoPx);
+  SaveQRCodeStreamToDB(idVotacao, png);
+  Query.Close();
+  return png;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TDtm: start-up
+
+namespace {
+
+const char kLinhaReset1[] = "Detectamos dados de uma versão anterior do Ciranduvel nesta pasta";
+const char kLinhaReset2[] = "Para continuar com esta nova versão, será necessário APAGAR todos os dados locais";
+const char kLinhaReset3[] = "Deseja continuar?";
+
+}  // namespace
+
+bool ArquivoEhSQLiteSemCifra(const QString& caminho) {
+  QFile f(caminho);
+  if (!f.exists()) return false;
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray cab = f.read(16);
+  static const char kCabecalho[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                      'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+  return cab.size() >= 16 && std::memcmp(cab.constData(), kCabecalho, 16) == 0;
+}
+
+bool ErroDeBancoIlegivel(const QString& erro) {
+  const QString t = erro.trimmed().toLower();
+  static const char* const kTrechos[] = {"file is not a database", "not a database", "malformed",
+                                         "wrong key",              "bad decrypt",    "file is encrypted"};
+  for (const char* trecho : kTrechos)
+    if (t.contains(QLatin1String(trecho))) return true;
+  return false;
+}
+
+namespace {
+
+bool ConfirmarResetDadosLocais(const QString& motivo) {
+  const bool sim = Confirmar(QString::fromUtf8(kLinhaReset1), QString::fromUtf8(kLinhaReset2),
+                             QString::fromUtf8(kLinhaReset3)) == 1;
+  RegistrarLogSistema(QStringLiteral("db.legacy_reset_prompt"), QStringLiteral("Motivo: ") + motivo);
+  return sim;
+}
+
+// Empties one folder that was opened without following links: links are removed as links,
+// subfolders are emptied and removed, anything that cannot be removed is left alone.
+void EsvaziarPastaFd(int fdPasta, dev_t disp, ino_t inoPreservado) {
+  DIR* d = fdopendir(fdPasta);
+  if (!d) {
+    ::close(fdPasta);
+    return;
+  }
+  std::vector<std::string> nomes;
+  while (dirent* e = readdir(d)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    nomes.emplace_back(e->d_name);
+  }
+  const int fd = dirfd(d);
+  for (const auto& nome : nomes) {
+    struct stat st {};
+    if (fstatat(fd, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (st.st_dev == disp && st.st_ino == inoPreservado) continue;
+    if (S_ISDIR(st.st_mode)) {
+      const int sub = openat(fd, nome.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (sub >= 0) {
+        EsvaziarPastaFd(sub, disp, inoPreservado);
+        unlinkat(fd, nome.c_str(), AT_REMOVEDIR);
+      }
+    } else {
+      unlinkat(fd, nome.c_str(), 0);
+    }
+  }
+  closedir(d);
+}
+
+}  // namespace
+
+// The reset's recursive delete: only the data folder itself, never through a symbolic link, and
+// never the single-instance lock file when it lives there.
+void ApagarPastaRecursiva(const QString& pasta) {
+  QString alvo = pasta.trimmed();
+  if (alvo.isEmpty() || PastaDados.isEmpty()) return;
+  if (!alvo.endsWith(QLatin1Char('/'))) alvo += QLatin1Char('/');
+  if (!QDir::isAbsolutePath(alvo) || QDir::cleanPath(alvo) != QDir::cleanPath(PastaDados)) return;
+  const QByteArray nome = QFile::encodeName(QDir::cleanPath(alvo));
+  const int fd = ::open(nome.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  dev_t disp = 0;
+  ino_t ino = 0;
+  const QString trava = ArquivoInstancia();
+  struct stat st {};
+  if (!trava.isEmpty() && ::stat(QFile::encodeName(trava).constData(), &st) == 0) {
+    disp = st.st_dev;
+    ino = st.st_ino;
+  }
+  EsvaziarPastaFd(fd, disp, ino);
+}
+
+namespace {
+
+void ResetarBancoLocal(TDtm& dtm, const QString& motivo) {
+  RegistrarLogSistema(QStringLiteral("db.reset_local"), QStringLiteral("Reset local solicitado. Motivo: ") + motivo);
+  DesvincularLog();
+  dtm.QueryLog.reset();
+  dtm.Query.Close();
+  if (dtm.conec.Connected()) dtm.conec.Close();
+  ApagarPastaRecursiva(PastaDados);
+  QDir().mkpath(PastaDados);
+}
+
+[[noreturn]] void CancelarInstalacao(bool comMensagem) {
+  if (comMensagem) {
+    try {
+      Mensagem(QStringLiteral("Você optou por NÃO apagar os dados locais"), QStringLiteral("Instalação cancelada"),
+               QString());
+    } catch (const std::exception&) {
+    }
+  }
+  PedirTermino();
+  EncerrarProcesso(0);
+}
+
+// Reads the database key from the settings, making and storing a new one only when no key is
+// stored, or when the stored one cannot be unprotected and there is no database it could open.
+// Returns false when a database exists but its key cannot be recovered.
+bool ObterChave(const QString& caminhoBanco, QString& chave) {
+  const QString protegida = LerIni(QStringLiteral("Seguranca"), QStringLiteral("DBKey"), QString());
+  if (!protegida.isEmpty()) {
+    chave = DesprotegerTexto(protegida, QString::fromLatin1(kEntropiaDBKey));
+    if (!chave.isEmpty()) return true;
+    // Another key would never open the existing database: keep the stored one.
+    const QFileInfo banco(caminhoBanco);
+    if (banco.exists() && banco.size() > 0) return false;
+  }
+  chave = GerarHexAleatorio(32);
+  GravarIni(QStringLiteral("Seguranca"), QStringLiteral("DBKey"),
+            ProtegerTexto(chave, QString::fromLatin1(kEntropiaDBKey), true));
+  return true;
+}
+
+bool ChaveValida(const QString& chave) {
+  if (chave.size() != 64) return false;
+  for (QChar c : chave)
+    if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F')) ||
+          (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
+      return false;
+  return true;
+}
+
+// Applies the key as SQLCipher's raw-key form x'<hex>'; no SQL text ever holds it.
+void AplicarChave(TConexao& c, QString& chave) {
+  QByteArray bruta;
+  bruta.reserve(67);
+  bruta.append("x'");
+  for (QChar c : chave) bruta.append(static_cast<char>(c.unicode() & 0x7F));
+  bruta.append('\'');
+  const bool valida = ChaveValida(chave);
+  ApagarMemoria(chave);
+  int rc = SQLITE_MISUSE;
+  if (valida) rc = sqlite3_key(c.Handle(), bruta.constData(), static_cast<int>(bruta.size()));
+  ApagarMemoria(bruta);
+  if (!valida) throw ErroBanco("Chave do banco de dados inválida.", SQLITE_MISUSE);
+  if (rc != SQLITE_OK) LancarSqlite(c.Handle(), rc);
+}
+
+QString VersaoCifra(TConexao& c) {
+  sqlite3_stmt* st = nullptr;
+  QString versao;
+  if (sqlite3_prepare_v2(c.Handle(), "PRAGMA cipher_version", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    if (p) versao = QString::fromUtf8(p).trimmed();
+  }
+  sqlite3_finalize(st);
+  return versao;
+}
+
+}  // namespace
+
+void TDtm::DataModuleCreate() {
+  if (!InstanciaUnica()) {
+    PedirTermino();
+    EncerrarProcesso(0);
+  }
+  MostrarProgresso(QStringLiteral("Iniciando"), QString());
+  pastasarquivos();
+  bancodedados();
+}
+
+void TDtm::pastasarquivos() {
+  PastaDados = CalcularPastaDados();
+  if (PastaDados.isEmpty()) {
+    ArquivoConfig.clear();
+    throw std::runtime_error("Não foi possível determinar a pasta de dados (HOME ou XDG_DATA_HOME).");
+  }
+  QDir().mkpath(PastaDados);
+  ArquivoConfig = PastaDados + QStringLiteral("config.ini");
+  if (LerIni(QStringLiteral("Sistema"), QStringLiteral("Intervalo"), QString()).isEmpty())
+    GravarIni(QStringLiteral("Sistema"), QStringLiteral("Intervalo"), QStringLiteral("0"));
+  if (LerIni(QStringLiteral("Sistema"), QStringLiteral("Novidades"), QString()).isEmpty())
+    GravarIni(QStringLiteral("Sistema"), QStringLiteral("Novidades"), QStringLiteral("1"));
+}
+
+void TDtm::bancodedados() {
+  QString caminho = PastaDados + QStringLiteral("data.crv");
+  conec.DatabaseName = caminho;
+
+  if (ArquivoEhSQLiteSemCifra(caminho)) {
+    const QString motivo = QStringLiteral("banco_legado_sqlite_puro");
+    if (!ConfirmarResetDadosLocais(motivo)) CancelarInstalacao(true);
+    ResetarBancoLocal(*this, motivo);
+    pastasarquivos();
+    caminho = PastaDados + QStringLiteral("data.crv");
+    conec.DatabaseName = caminho;
+  }
+
+  bool resetFeito = false;
+  for (;;) {
+    // Key, before anything touches the file.
+    QString chave;
+    if (!ObterChave(caminho, chave)) {
+      const QString motivo = QStringLiteral("chave_indisponivel");
+      if (resetFeito) {
+        RegistrarLogSistema(QStringLiteral("db.key_fail"),
+                            QStringLiteral("Falha ao aplicar chave de segurança do banco de dados."));
+        throw ErroBanco("Falha ao aplicar chave de segurança do banco de dados.", SQLITE_AUTH);
+      }
+      if (!ConfirmarResetDadosLocais(motivo)) CancelarInstalacao(true);
+      resetFeito = true;
+      ResetarBancoLocal(*this, motivo);
+      pastasarquivos();
+      caminho = PastaDados + QStringLiteral("data.crv");
+      conec.DatabaseName = caminho;
+      continue;
+    }
+
+    // Open.
+    try {
+      conec.Open();
+    } catch (const ErroBanco& e) {
+      ApagarMemoria(chave);
+      const QString erro = QString::fromUtf8(e.what());
+      if (!resetFeito && ErroDeBancoIlegivel(erro)) {
+        resetFeito = true;
+        const QString motivo = QStringLiteral("erro_open: ") + erro;
+        if (!ConfirmarResetDadosLocais(motivo)) CancelarInstalacao(false);
+        ResetarBancoLocal(*this, motivo);
+        pastasarquivos();
+        caminho = PastaDados + QStringLiteral("data.crv");
+        conec.DatabaseName = caminho;
+        continue;
+      }
+      RegistrarLogSistema(QStringLiteral("db.open_fail"),
+                          QStringLiteral("Não foi possível abrir o banco de dados local: ") + erro);
+      throw;
+    }
+    sqlite3_exec(conec.Handle(), "PRAGMA cipher_log_source = NONE", nullptr, nullptr, nullptr);
+
+    try {
+      AplicarChave(conec, chave);
+    } catch (const ErroBanco&) {
+      RegistrarLogSistema(QStringLiteral("db.key_fail"),
+                          QStringLiteral("Falha ao aplicar chave de segurança do banco de dados."));
+      throw;
+    }
+
+    // Cipher.
+    if (VersaoCifra(conec).isEmpty()) {
+      const std::string texto = "Falha ao inicializar criptografia do banco de dados: PRAGMA cipher_version sem resposta";
+      RegistrarLogSistema(QStringLiteral("db.cipher_fail"), QString::fromStdString(texto));
+      throw ErroBanco(texto, SQLITE_ERROR);
+    }
+
+    // Proof of the key: the first read of the file.
+    try {
+      conec.ExecuteDirect(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const ErroBanco& e) {
+      const QString erro = QString::fromUtf8(e.what());
+      RegistrarLogSistema(QStringLiteral("db.key_fail"),
+                          QStringLiteral("Falha ao aplicar chave de segurança do banco de dados."));
+      if (!resetFeito && ErroDeBancoIlegivel(erro)) {
+        resetFeito = true;
+        const QString motivo = QStringLiteral("erro_open: ") + erro;
+        if (!ConfirmarResetDadosLocais(motivo)) CancelarInstalacao(false);
+        ResetarBancoLocal(*this, motivo);
+        pastasarquivos();
+        caminho = PastaDados + QStringLiteral("data.crv");
+        conec.DatabaseName = caminho;
+        continue;
+      }
+      throw;
+    }
+    break;
+  }
+
+  if (!QueryLog) QueryLog = std::make_unique<TQuery>(&conec, &Trans);
+  VincularLog(QueryLog.get(), &Trans);
+
+  VerificarSchema();
+
+  if (!Trans.Active()) Trans.StartTransaction();
+  try {
+    for (const char* sql : kComandosSchema) Es(QString::fromUtf8(sql));
+    GravarVersaoSchema(kVersaoSchema);
+    if (Trans.Active()) Trans.Commit();
+  } catch (const std::exception& e) {
+    try {
+      if (Trans.Active()) Trans.Rollback();
+    } catch (const std::exception&) {
+    }
+    RegistrarLogSistema(QStringLiteral("db.schema_fail"),
+                        QStringLiteral("Falha ao preparar estrutura do banco de dados: ") + QString::fromUtf8(e.what()));
+    throw;
+  }
+}
+
+void TDtm::DataModuleDestroy() {
+  if (QueryLog) DesvincularLog();
+  Query.Close();
+  QueryLog.reset();
+  try {
+    Trans.Rollback();
+  } catch (const std::exception&) {
+  }
+  conec.Close();
+}

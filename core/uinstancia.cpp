@@ -1,0 +1,68 @@
+#include "core/uinstancia.h"
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "core/udialogo.h"
+#include "core/upastas.h"
+
+namespace {
+
+int g_fd = -1;
+QString g_arquivo;
+
+struct Finalizacao {
+  ~Finalizacao() { LiberarInstancia(); }
+} g_finalizacao;
+
+QString PastaTrava() {
+  const QString run = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (!run.isEmpty() && QDir::isAbsolutePath(run) && QDir(run).exists()) return run;
+  const QString dados = CalcularPastaDados();
+  if (dados.isEmpty()) return QString();
+  QDir().mkpath(dados);
+  return dados;
+}
+
+}  // namespace
+
+bool InstanciaUnica() {
+  if (g_fd >= 0) return true;  // this process already holds it
+  const QString pasta = PastaTrava();
+  if (pasta.isEmpty()) return false;
+  const QString arquivo = QDir(pasta).filePath(QStringLiteral("Ciranduvel.InstanceLock"));
+  const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  int rc;
+  do {
+    rc = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    const bool ocupada = errno == EWOULDBLOCK;
+    ::close(fd);
+    if (ocupada)
+      Dialogos().Aviso(QStringLiteral("ATENÇÃO"),
+                       QStringLiteral("O Ciranduvel já está aberto neste computador\n"
+                                      "Feche a outra instância antes de abrir novamente\n"
+                                      "Se estiver com problemas, reinicie o computador"));
+    return false;
+  }
+  g_fd = fd;
+  g_arquivo = arquivo;
+  return true;
+}
+
+void LiberarInstancia() {
+  if (g_fd < 0) return;
+  // Only close: a forked copy of this descriptor (a child process) must not unlock the original.
+  ::close(g_fd);
+  g_fd = -1;
+  g_arquivo.clear();
+}
+
+QString ArquivoInstancia() { return g_arquivo; }

@@ -1,0 +1,13 @@
+#pragma once
+// Single running instance of the program: an exclusive lock on the file "Ciranduvel.InstanceLock"
+// in $XDG_RUNTIME_DIR (else the data folder), held for the lifetime of the process.
+#include <QString>
+
+// True when this is the only running instance (and from then on this process holds the lock).
+// Another instance holding it: the "ATENÇÃO" warning and false. The lock file cannot be created or
+// locked: false, with no message.
+bool InstanciaUnica();
+// Releases the lock when held (also done when the program's modules finalise).
+void LiberarInstancia();
+// Path of the lock file in use, empty while none is held.
+QString ArquivoInstancia();

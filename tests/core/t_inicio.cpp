@@ -1,0 +1,397 @@
+// Start-up of the data layer on a private data folder: first and second start, the legacy plain
+// file, an unreadable file, a key that cannot be recovered, the single-instance lock and the reset's
+// recursive delete.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <functional>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/plataforma_protetor.h"
+#include "core/uapp.h"
+#include "core/ucript.h"
+#include "core/udat.h"
+#include "core/uini.h"
+#include "core/uinstancia.h"
+#include "core/upastas.h"
+#include "support/apoio.h"
+
+// Readable QString values in failure messages.
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QByteArray Ler(const QString& caminho) {
+  QFile f(caminho);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Escrever(const QString& caminho, const QByteArray& dados) {
+  QDir().mkpath(QFileInfo(caminho).absolutePath());
+  QFile f(caminho);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(dados);
+}
+
+// Raw INI value, read without our settings layer.
+QString ValorIni(const QString& arquivo, const QString& secao, const QString& chave) {
+  const QStringList linhas = QString::fromUtf8(Ler(arquivo)).split(QLatin1Char('\n'));
+  QString atual;
+  for (QString l : linhas) {
+    l = l.trimmed();
+    if (l.startsWith(QLatin1Char('['))) atual = l.mid(1, l.size() - 2);
+    else if (atual == secao && l.startsWith(chave + QLatin1Char('='))) return l.mid(chave.size() + 1);
+  }
+  return QString();
+}
+
+// Runs a statement on a file with the given raw key (empty: no key); returns the first column of
+// the first row, or "ERRO: <message>".
+QString ConsultarArquivo(const QString& arquivo, const QString& chaveHex, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_exec(db, "PRAGMA cipher_log_source = NONE", nullptr, nullptr, nullptr);
+  if (!chaveHex.isEmpty()) {
+    const QByteArray k = "x'" + chaveHex.toLatin1() + "'";
+    sqlite3_key(db, k.constData(), static_cast<int>(k.size()));
+  }
+  sqlite3_stmt* st = nullptr;
+  QString r;
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+    r = QStringLiteral("ERRO: ") + QString::fromUtf8(sqlite3_errmsg(db));
+  } else {
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) r = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    else if (rc != SQLITE_DONE) r = QStringLiteral("ERRO: ") + QString::fromUtf8(sqlite3_errmsg(db));
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return r;
+}
+
+void CriarSqlitePuro(const QString& arquivo) {
+  QDir().mkpath(QFileInfo(arquivo).absolutePath());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(arquivo).constData(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE votacao (id_votacao INTEGER PRIMARY KEY, titulo TEXT);"
+                             "INSERT INTO votacao VALUES (1, 'antiga');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+}
+
+class Inicio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    xdg = apoio::NovoXdgData();
+    pasta = xdg + QStringLiteral("/Ciranduvel/");
+    idMaquina = apoio::NovaPasta(QStringLiteral("mid")) + QStringLiteral("/machine-id");
+    Escrever(idMaquina, "00112233445566778899aabbccddeeff\n");
+    protetor::DefinirArquivoIdMaquina(idMaquina);
+  }
+  void TearDown() override {
+    dtm.reset();
+    Dtm = nullptr;
+    protetor::DefinirArquivoIdMaquina(QString());
+  }
+  // A fresh data module started with the recorded dialogs; returns the ending code when the start
+  // ended the process (-1 otherwise).
+  int Iniciar() {
+    dtm.reset();
+    dtm = std::make_unique<TDtm>();
+    Dtm = dtm.get();
+    try {
+      dtm->DataModuleCreate();
+    } catch (const EncerramentoProcesso& e) {
+      return e.codigo;
+    }
+    return -1;
+  }
+  void Fechar() {
+    dtm.reset();
+    Dtm = nullptr;
+  }
+  QString Banco() const { return pasta + QStringLiteral("data.crv"); }
+  QString Config() const { return pasta + QStringLiteral("config.ini"); }
+  QString ChaveAtual() const {
+    return DesprotegerTexto(ValorIni(Config(), QStringLiteral("Seguranca"), QStringLiteral("DBKey")),
+                            QString::fromLatin1(kEntropiaDBKey));
+  }
+  int Confirmacoes() const { return dt.d.Contar(QStringLiteral("confirmar")); }
+  bool PerguntouReset() const {
+    return dt.d.Mostrou(QStringLiteral("confirmar"),
+                        QStringLiteral("Detectamos dados de uma versão anterior do Ciranduvel nesta pasta"));
+  }
+  bool MostrouCancelamento() const {
+    return dt.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Você optou por NÃO apagar os dados locais")) &&
+           dt.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Instalação cancelada"));
+  }
+
+  apoio::DialogosNoTeste dt;
+  apoio::EncerrarLanca encerrar;
+  std::unique_ptr<TDtm> dtm;
+  QString xdg, pasta, idMaquina;
+};
+
+TEST_F(Inicio, PrimeiroInicioCriaPastaConfigEBancoCifradoComTudo) {
+  ASSERT_EQ(Iniciar(), -1);
+  EXPECT_EQ(PastaDados, pasta);
+  EXPECT_EQ(ArquivoConfig, Config());
+  EXPECT_TRUE(dt.d.Mostrou(QStringLiteral("progresso"), QStringLiteral("Iniciando")));
+  EXPECT_EQ(ValorIni(Config(), QStringLiteral("Sistema"), QStringLiteral("Intervalo")), QStringLiteral("0"));
+  EXPECT_EQ(ValorIni(Config(), QStringLiteral("Sistema"), QStringLiteral("Novidades")), QStringLiteral("1"));
+
+  // The key is stored protected only: 64 hex digits that appear nowhere in the settings file.
+  const QString chave = ChaveAtual();
+  ASSERT_EQ(chave.size(), 64);
+  EXPECT_FALSE(QString::fromUtf8(Ler(Config())).contains(chave, Qt::CaseInsensitive));
+  EXPECT_FALSE(dtm->Trans.Active());
+  Fechar();
+
+  const QByteArray bytes = Ler(Banco());
+  ASSERT_GE(bytes.size(), 16);
+  EXPECT_NE(bytes.left(16), QByteArray("SQLite format 3\0", 16));
+  EXPECT_FALSE(bytes.contains("CREATE TABLE"));
+
+  // Without the key the command-line tool cannot read it.
+  QProcess cli;
+  cli.start(QStringLiteral("sqlcipher"), {Banco(), QStringLiteral("select 1 from sqlite_master")});
+  ASSERT_TRUE(cli.waitForFinished(30000));
+  EXPECT_TRUE(cli.exitCode() != 0 || cli.readAllStandardError().contains("not a database"));
+
+  // With the stored key every table and index is there and the version is 103.
+  EXPECT_TRUE(ConsultarArquivo(Banco(), QString(), "SELECT count(*) FROM sqlite_master").startsWith("ERRO"));
+  EXPECT_EQ(ConsultarArquivo(Banco(), chave, "SELECT valor FROM cv_meta WHERE chave = 'schema_version'"),
+            QStringLiteral("103"));
+  EXPECT_EQ(ConsultarArquivo(Banco(), chave,
+                             "SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master WHERE type IN "
+                             "('table','index') AND name NOT LIKE 'sqlite_%' ORDER BY name)"),
+            QStringLiteral("cargo,concorrente,cv_meta,eleitor,grupo,idx_log_bridge_fila,idx_log_bridge_votacao,"
+                           "idx_log_local_data,idx_log_local_origem_data,log_bridge,log_local,votacao,voto"));
+  // The key never travelled through SQL: nothing of it in the event log.
+  EXPECT_EQ(ConsultarArquivo(Banco(), chave, "SELECT count(*) FROM log_local"), QStringLiteral("0"));
+}
+
+TEST_F(Inicio, SegundoInicioAbreOMesmoBancoComAMesmaChave) {
+  ASSERT_EQ(Iniciar(), -1);
+  const QString chaveProtegida = ValorIni(Config(), QStringLiteral("Seguranca"), QStringLiteral("DBKey"));
+  dtm->E(QStringLiteral("INSERT INTO votacao (uuid_votacao, titulo_votacao, cor) VALUES (:u, :t, 0)"),
+         {{QStringLiteral("u"), QStringLiteral("u-1")}, {QStringLiteral("t"), QStringLiteral("Grêmio 2025")}});
+  GravarIni(QStringLiteral("Sistema"), QStringLiteral("Intervalo"), QStringLiteral("2"));
+  Fechar();
+
+  ASSERT_EQ(Iniciar(), -1);
+  EXPECT_EQ(Confirmacoes(), 0);
+  EXPECT_EQ(ValorIni(Config(), QStringLiteral("Seguranca"), QStringLiteral("DBKey")), chaveProtegida);
+  EXPECT_EQ(ValorIni(Config(), QStringLiteral("Sistema"), QStringLiteral("Intervalo")), QStringLiteral("2"));
+  dtm->P(QStringLiteral("SELECT titulo_votacao FROM votacao"));
+  ASSERT_FALSE(dtm->Query.Eof());
+  EXPECT_EQ(dtm->Query.FieldByName(QStringLiteral("titulo_votacao")).AsString(), QStringLiteral("Grêmio 2025"));
+}
+
+TEST_F(Inicio, BancoSqlitePuroPerguntaResetENaoEncerraSemTocar) {
+  CriarSqlitePuro(Banco());
+  Escrever(pasta + QStringLiteral("log.png"), "logo");
+  const QByteArray antes = Ler(Banco());
+  dt.d.respostas = {2};
+  EXPECT_EQ(Iniciar(), 0);
+  EXPECT_TRUE(PerguntouReset());
+  EXPECT_TRUE(dt.d.Mostrou(QStringLiteral("confirmar"), QStringLiteral("APAGAR todos os dados locais")));
+  EXPECT_TRUE(MostrouCancelamento());
+  EXPECT_TRUE(TerminoPedido());
+  LimparTerminoPedido();
+  EXPECT_EQ(Ler(Banco()), antes);
+  EXPECT_TRUE(QFile::exists(pasta + QStringLiteral("log.png")));
+}
+
+TEST_F(Inicio, BancoSqlitePuroComSimApagaAPastaEComecaDoZero) {
+  CriarSqlitePuro(Banco());
+  Escrever(pasta + QStringLiteral("log.png"), "logo");
+  Escrever(pasta + QStringLiteral("relatorios/Erros_importacao.txt"), "x");
+  dt.d.respostas = {1};
+  ASSERT_EQ(Iniciar(), -1);
+  EXPECT_EQ(Confirmacoes(), 1);
+  EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("log.png")));
+  EXPECT_FALSE(QFileInfo::exists(pasta + QStringLiteral("relatorios")));
+  EXPECT_EQ(ValorIni(Config(), QStringLiteral("Sistema"), QStringLiteral("Novidades")), QStringLiteral("1"));
+  dtm->P(QStringLiteral("SELECT count(*) AS n FROM votacao"));
+  EXPECT_EQ(dtm->Query.FieldByName(QStringLiteral("n")).AsInteger(), 0);
+  Fechar();
+  EXPECT_NE(Ler(Banco()).left(16), QByteArray("SQLite format 3\0", 16));
+  EXPECT_EQ(ConsultarArquivo(Banco(), ChaveAtual(), "SELECT valor FROM cv_meta"), QStringLiteral("103"));
+}
+
+TEST_F(Inicio, BancoIlegivelPerguntaUmaVez) {
+  struct Caso {
+    int resposta;
+    int codigoEsperado;  // -1: the start goes on
+  } casos[] = {{2, 0}, {1, -1}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.resposta);
+    SetUp();
+    ASSERT_EQ(Iniciar(), -1);  // a database and a key
+    Fechar();
+    QByteArray lixo(8192, '\0');
+    for (int i = 0; i < lixo.size(); ++i) lixo[i] = static_cast<char>((i * 131 + 7) % 251);
+    Escrever(Banco(), lixo);
+    dt.d.linhas.clear();
+    dt.d.respostas = {c.resposta};
+    EXPECT_EQ(Iniciar(), c.codigoEsperado);
+    EXPECT_EQ(Confirmacoes(), 1);
+    EXPECT_TRUE(PerguntouReset());
+    EXPECT_FALSE(MostrouCancelamento());  // no cancellation message on this path
+    if (c.codigoEsperado == 0) {
+      EXPECT_EQ(Ler(Banco()), lixo);
+      LimparTerminoPedido();
+    } else {
+      dtm->P(QStringLiteral("SELECT count(*) AS n FROM cv_meta"));
+      EXPECT_EQ(dtm->Query.FieldByName(QStringLiteral("n")).AsInteger(), 1);
+    }
+    Fechar();
+  }
+}
+
+TEST_F(Inicio, ChaveIndisponivelNuncaETrocadaEPerguntaOReset) {
+  ASSERT_EQ(Iniciar(), -1);
+  dtm->E(QStringLiteral("INSERT INTO votacao (uuid_votacao, titulo_votacao, cor) VALUES ('u', 't', 0)"));
+  Fechar();
+  const QByteArray banco = Ler(Banco());
+
+  // The computer's protection changed: the stored key can no longer be unprotected.
+  Escrever(idMaquina, "ffeeddccbbaa99887766554433221100\n");
+  const QString protegida = ValorIni(Config(), QStringLiteral("Seguranca"), QStringLiteral("DBKey"));
+  ASSERT_TRUE(ChaveAtual().isEmpty());
+
+  dt.d.respostas = {2};
+  EXPECT_EQ(Iniciar(), 0);
+  EXPECT_TRUE(PerguntouReset());
+  EXPECT_TRUE(MostrouCancelamento());
+  LimparTerminoPedido();
+  EXPECT_EQ(ValorIni(Config(), QStringLiteral("Seguranca"), QStringLiteral("DBKey")), protegida);
+  EXPECT_EQ(Ler(Banco()), banco);
+
+  dt.d.linhas.clear();
+  dt.d.respostas = {1};
+  ASSERT_EQ(Iniciar(), -1);
+  EXPECT_EQ(Confirmacoes(), 1);
+  EXPECT_NE(ValorIni(Config(), QStringLiteral("Seguranca"), QStringLiteral("DBKey")), protegida);
+  EXPECT_EQ(ChaveAtual().size(), 64);
+  dtm->P(QStringLiteral("SELECT count(*) AS n FROM votacao"));
+  EXPECT_EQ(dtm->Query.FieldByName(QStringLiteral("n")).AsInteger(), 0);
+}
+
+TEST_F(Inicio, ChaveIndisponivelSemBancoFazChaveNova) {
+  Escrever(Config(), "[Seguranca]\nDBKey=AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygpKissLS4vMDEy\n");
+  ASSERT_EQ(Iniciar(), -1);
+  EXPECT_EQ(Confirmacoes(), 0);
+  EXPECT_EQ(ChaveAtual().size(), 64);
+}
+
+// The single-instance lock is held by this test process; a real second process sees it held.
+TEST(InstanciaUnica, OutroProcessoVeATravaOcupadaEDepoisLivre) {
+  apoio::DialogosNoTeste dt;
+  ASSERT_TRUE(InstanciaUnica());
+  EXPECT_TRUE(InstanciaUnica());  // the same process asking again
+  EXPECT_EQ(ArquivoInstancia(), qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/Ciranduvel.InstanceLock"));
+
+  // In a forked child the inherited descriptor is dropped first, so the child asks as a stranger.
+  auto filho = [] {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      apoio::DialogosGravados d;
+      DefinirDialogos(&d);
+      LiberarInstancia();
+      const bool unica = InstanciaUnica();
+      int codigo = unica ? 10 : 20;
+      if (!unica && d.Contar(QStringLiteral("aviso")) == 1 &&
+          d.linhas[0].textos == QStringList{QStringLiteral("ATENÇÃO"),
+                                            QStringLiteral("O Ciranduvel já está aberto neste computador\n"
+                                                           "Feche a outra instância antes de abrir novamente\n"
+                                                           "Se estiver com problemas, reinicie o computador")})
+        codigo = 21;
+      _exit(codigo);
+    }
+    int st = 0;
+    waitpid(pid, &st, 0);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  };
+  EXPECT_EQ(filho(), 21);
+  EXPECT_TRUE(InstanciaUnica());  // the child's attempt did not disturb ours
+  LiberarInstancia();
+  EXPECT_EQ(filho(), 10);
+  EXPECT_TRUE(InstanciaUnica());
+}
+
+TEST_F(Inicio, OutraInstanciaAbertaMostraAvisoEEncerra) {
+  LiberarInstancia();
+  int canal[2];
+  ASSERT_EQ(pipe(canal), 0);
+  const QString trava = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/Ciranduvel.InstanceLock");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    ::close(canal[0]);
+    const int fd = ::open(QFile::encodeName(trava).constData(), O_RDWR | O_CREAT, 0600);
+    const char ok = (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) ? '1' : '0';
+    (void)!write(canal[1], &ok, 1);
+    sleep(30);
+    _exit(0);
+  }
+  ::close(canal[1]);
+  char ok = 0;
+  ASSERT_EQ(read(canal[0], &ok, 1), 1);
+  ASSERT_EQ(ok, '1');
+  EXPECT_EQ(Iniciar(), 0);
+  EXPECT_TRUE(dt.d.Mostrou(QStringLiteral("aviso"), QStringLiteral("O Ciranduvel já está aberto neste computador")));
+  EXPECT_FALSE(QFile::exists(Banco()));
+  LimparTerminoPedido();
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  ::close(canal[0]);
+  EXPECT_TRUE(InstanciaUnica());
+}
+
+TEST(ApagarPastaRecursiva, EsvaziaSoAPastaDeDadosSemSeguirLinks) {
+  const QString fora = apoio::NovaPasta(QStringLiteral("fora"));
+  Escrever(fora + QStringLiteral("/precioso.txt"), "fica");
+  const QString dados = apoio::NovaPasta(QStringLiteral("dados")) + QStringLiteral("/");
+  Escrever(dados + QStringLiteral("config.ini"), "x");
+  Escrever(dados + QStringLiteral(".oculto"), "x");
+  Escrever(dados + QStringLiteral("sub/interno/arquivo.txt"), "x");
+  ASSERT_TRUE(QFile::link(fora, dados + QStringLiteral("link_pasta")));
+  ASSERT_TRUE(QFile::link(fora + QStringLiteral("/precioso.txt"), dados + QStringLiteral("sub/link_arquivo")));
+
+  const QString antes = PastaDados;
+  PastaDados = dados;
+  ApagarPastaRecursiva(fora);  // not the data folder: refused
+  EXPECT_TRUE(QFile::exists(fora + QStringLiteral("/precioso.txt")));
+  ApagarPastaRecursiva(dados);
+  PastaDados = antes;
+
+  EXPECT_TRUE(QDir(dados).exists());
+  EXPECT_TRUE(QDir(dados).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+  EXPECT_EQ(Ler(fora + QStringLiteral("/precioso.txt")), QByteArray("fica"));
+}
+
+TEST(ApagarPastaRecursiva, RecusaPastaDeDadosQueELink) {
+  const QString fora = apoio::NovaPasta(QStringLiteral("fora"));
+  Escrever(fora + QStringLiteral("/precioso.txt"), "fica");
+  const QString link = apoio::NovaPasta(QStringLiteral("base")) + QStringLiteral("/Ciranduvel");
+  ASSERT_TRUE(QFile::link(fora, link));
+  const QString antes = PastaDados;
+  PastaDados = link + QStringLiteral("/");
+  ApagarPastaRecursiva(PastaDados);
+  PastaDados = antes;
+  EXPECT_TRUE(QFile::exists(fora + QStringLiteral("/precioso.txt")));
+}
+
+}  // namespace
