@@ -1,0 +1,168 @@
+#include "core/uconcorrentes.h"
+
+#include <stdexcept>
+
+#include "core/ucargos.h"
+#include "core/udat.h"
+#include "core/uvotacoes.h"
+
+namespace {
+
+TDtm& D() {
+  if (!Dtm) throw std::runtime_error("O módulo de dados não foi criado.");
+  return *Dtm;
+}
+
+void Desfazer() {
+  TDtm& d = D();
+  try {
+    if (d.Trans.Active()) d.Trans.Rollback();
+  } catch (const std::exception&) {
+  }
+}
+
+bool SoDigitos(const QString& s) {
+  for (const QChar ch : s)
+    if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return false;
+  return true;
+}
+
+// The election of a position; false when the position does not exist.
+bool VotacaoDoCargo(qint64 idCargo, qint64& idVotacao) {
+  TDtm& d = D();
+  d.P(QStringLiteral("SELECT id_votacao FROM cargo WHERE id_cargo = :c"), {{QStringLiteral("c"), idCargo}});
+  const bool existe = !d.Query.Eof();
+  idVotacao = existe ? d.Query.FieldByName(QStringLiteral("id_votacao")).AsInteger() : 0;
+  d.Query.Close();
+  return existe;
+}
+
+}  // namespace
+
+std::vector<TLinhaConcorrente> ListarConcorrentes(qint64 idCargo) {
+  TDtm& d = D();
+  d.P(QStringLiteral("SELECT nome, numero, id_concorrente FROM concorrente WHERE id_cargo = :c "
+                     "ORDER BY nome COLLATE NOCASE"),
+      {{QStringLiteral("c"), idCargo}});
+  std::vector<TLinhaConcorrente> linhas;
+  TQuery& q = d.Query;
+  while (!q.Eof()) {
+    TLinhaConcorrente l;
+    l.nome = q.FieldByName(QStringLiteral("nome")).AsString();
+    l.numero = q.FieldByName(QStringLiteral("numero")).AsString();
+    l.id = q.FieldByName(QStringLiteral("id_concorrente")).AsInteger();
+    linhas.push_back(std::move(l));
+    q.Next();
+  }
+  q.Close();
+  return linhas;
+}
+
+TConcorrente LerConcorrente(qint64 idConcorrente) {
+  TDtm& d = D();
+  d.P(QStringLiteral("SELECT id_cargo, nome, numero, legenda, foto, som FROM concorrente WHERE id_concorrente = :id"),
+      {{QStringLiteral("id"), idConcorrente}});
+  TConcorrente c;
+  TQuery& q = d.Query;
+  if (!q.Eof()) {
+    c.encontrado = true;
+    c.idCargo = q.FieldByName(QStringLiteral("id_cargo")).AsInteger();
+    c.nome = q.FieldByName(QStringLiteral("nome")).AsString();
+    c.numero = q.FieldByName(QStringLiteral("numero")).AsString();
+    c.legenda = q.FieldByName(QStringLiteral("legenda")).AsString();
+    c.foto = d.BlobFieldToBytes(QStringLiteral("foto"));
+    c.som = d.BlobFieldToBytes(QStringLiteral("som"));
+  }
+  q.Close();
+  return c;
+}
+
+bool NumeroConcorrenteEmUso(qint64 idCargo, const QString& numero, qint64 idIgnorar) {
+  TDtm& d = D();
+  TParametros p{{QStringLiteral("n"), numero}, {QStringLiteral("c"), idCargo}};
+  QString sql = QStringLiteral("SELECT COUNT(*) AS n FROM concorrente WHERE numero = CAST(:n AS TEXT) AND id_cargo = :c");
+  if (idIgnorar != 0) {
+    sql += QStringLiteral(" AND id_concorrente <> :id");
+    p.emplace_back(QStringLiteral("id"), idIgnorar);
+  }
+  d.P(sql, p);
+  const qint64 n = d.Query.Eof() ? 0 : d.Query.FieldByName(QStringLiteral("n")).AsInteger();
+  d.Query.Close();
+  return n >= 1;
+}
+
+void ValidarConcorrente(const TConcorrenteEdicao& c, int digitos) {
+  if (c.nome.trimmed().isEmpty())
+    throw ErroRegra(QStringLiteral("Econ"), QStringLiteral("Preencha o nome do concorrente"));
+  const QString numero = c.numero.trimmed();
+  if (digitos > 0) {
+    if (numero.size() != digitos || !SoDigitos(numero))
+      throw ErroRegra(QStringLiteral("EconN"), QStringLiteral("Preencha o número do concorrente com todos os dígitos(") +
+                                                   QString::number(digitos) + QStringLiteral(")"));
+  } else if (numero.isEmpty() || !SoDigitos(numero)) {
+    throw ErroRegra(QStringLiteral("EconN"), QStringLiteral("Preencha o número do concorrente com todos os dígitos"));
+  }
+  if (NumeroConcorrenteEmUso(c.idCargo, numero, c.idConcorrente))
+    throw ErroRegra(QStringLiteral("EconN"), QStringLiteral("Já existe um concorrente com esse número"),
+                    QStringLiteral("Escolha outro número"));
+}
+
+qint64 SalvarConcorrente(const TConcorrenteEdicao& c) {
+  qint64 idVotacao = 0;
+  if (!VotacaoDoCargo(c.idCargo, idVotacao)) throw ErroRegra(QString(), QStringLiteral("Cargo não encontrado"));
+  if (c.idConcorrente != 0) {
+    const TConcorrente atual = LerConcorrente(c.idConcorrente);
+    if (!atual.encontrado || atual.idCargo != c.idCargo)
+      throw ErroRegra(QString(), QStringLiteral("Concorrente não encontrado"));
+  }
+  ValidarConcorrente(c, DigitosDoCargo(c.idCargo));
+  ExigirVotacaoEmConfiguracao(idVotacao);
+
+  TParametros p{
+      {QStringLiteral("nome"), c.nome.left(40)},
+      {QStringLiteral("numero"), c.numero.trimmed()},
+      {QStringLiteral("legenda"), c.legenda.left(40)},
+      {QStringLiteral("som"), c.som.isEmpty() ? QVariant() : QVariant(c.som)},
+  };
+  const bool gravaFoto = c.foto != TFotoSalvar::Manter || c.idConcorrente == 0;
+  if (gravaFoto)
+    p.emplace_back(QStringLiteral("foto"), c.foto == TFotoSalvar::Nova && !c.fotoJpeg.isEmpty() ? QVariant(c.fotoJpeg)
+                                                                                               : QVariant());
+  TDtm& d = D();
+  qint64 id = c.idConcorrente;
+  try {
+    if (c.idConcorrente != 0) {
+      p.emplace_back(QStringLiteral("id"), c.idConcorrente);
+      d.Es(QStringLiteral("UPDATE concorrente SET nome = :nome, numero = :numero, legenda = :legenda, som = :som") +
+               (gravaFoto ? QStringLiteral(", foto = :foto") : QString()) +
+               QStringLiteral(" WHERE id_concorrente = :id"),
+           p);
+    } else {
+      p.emplace_back(QStringLiteral("c"), c.idCargo);
+      d.Es(QStringLiteral("INSERT INTO concorrente (id_cargo, nome, numero, legenda, foto, som) "
+                          "VALUES (:c, :nome, :numero, :legenda, :foto, :som)"),
+           p);
+      id = d.Query.UltimoIdInserido();
+    }
+    d.Executar();
+  } catch (...) {
+    Desfazer();
+    throw;
+  }
+  return id;
+}
+
+void ExcluirConcorrente(qint64 idConcorrente) {
+  const TConcorrente atual = LerConcorrente(idConcorrente);
+  if (!atual.encontrado) return;
+  qint64 idVotacao = 0;
+  if (VotacaoDoCargo(atual.idCargo, idVotacao)) ExigirVotacaoEmConfiguracao(idVotacao);
+  D().E(QStringLiteral("DELETE FROM concorrente WHERE id_concorrente = :id"), {{QStringLiteral("id"), idConcorrente}});
+}
+
+QStringList MensagensCorteImagem(bool laterais, bool topoBase) {
+  QStringList m;
+  if (laterais) m << QStringLiteral("A imagem foi cortada nas laterais (esquerda/direita)");
+  if (topoBase) m << QStringLiteral("A imagem foi cortada em cima/baixo (topo/base)");
+  return m;
+}

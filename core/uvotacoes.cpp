@@ -1,0 +1,349 @@
+#include "core/uvotacoes.h"
+
+#include <utility>
+
+#include "core/udat.h"
+#include "core/usys.h"
+
+namespace {
+
+TDtm& D() {
+  if (!Dtm) throw std::runtime_error("O módulo de dados não foi criado.");
+  return *Dtm;
+}
+
+// Opens the shared query without the helpers' log line: used inside a transaction, where a log line
+// would commit the half-done work.
+void Abrir(const QString& sql, const TParametros& p) {
+  TQuery& q = D().Query;
+  q.Close();
+  q.SetSQL(sql);
+  q.Params(p);
+  q.Open();
+}
+
+qint32 Int(const TQuery& q, const char* campo) {
+  return static_cast<qint32>(q.FieldByName(QString::fromLatin1(campo)).AsInteger());
+}
+
+std::vector<qint64> LerIds(const QString& sql, const TParametros& p) {
+  std::vector<qint64> ids;
+  Abrir(sql, p);
+  TQuery& q = D().Query;
+  while (!q.Eof()) {
+    ids.push_back(q.Field(0).AsInteger());
+    q.Next();
+  }
+  q.Close();
+  return ids;
+}
+
+void Desfazer() {
+  TDtm& d = D();
+  try {
+    if (d.Trans.Active()) d.Trans.Rollback();
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
+ErroRegra::ErroRegra(QString c, QString a, QString b, QString t)
+    : std::runtime_error(a.toStdString()), campo(std::move(c)), l1(std::move(a)), l2(std::move(b)), l3(std::move(t)) {}
+
+QString TextoStatusVotacao(qint32 status) {
+  switch (status) {
+    case 0:
+      return QStringLiteral("Em configuração");
+    case 1:
+      return QStringLiteral("Em votação");
+    case 2:
+      return QStringLiteral("Encerrada");
+    default:
+      return QString::number(status);
+  }
+}
+
+TColor CorDeTexto(const QString& texto) {
+  bool ok = false;
+  const qint64 v = texto.trimmed().toLongLong(&ok);
+  if (!ok || v < INT32_MIN || v > INT32_MAX) return clNone;
+  return static_cast<TColor>(v);
+}
+
+TColor CorDeValor(const QVariant& valor) {
+  if (valor.isNull()) return clNone;
+  switch (valor.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+      return static_cast<TColor>(valor.toLongLong());
+    case QMetaType::Double:
+      return static_cast<TColor>(valor.toDouble());
+    default:
+      return CorDeTexto(valor.toString());
+  }
+}
+
+qint64 IdDeTexto(const QString& texto) {
+  bool ok = false;
+  const qint64 v = texto.trimmed().toLongLong(&ok);
+  return ok ? v : 0;
+}
+
+std::vector<TLinhaVotacao> ListarVotacoes() {
+  TDtm& d = D();
+  d.P(QStringLiteral(
+      "SELECT v.id_votacao, v.titulo_votacao, v.cor, "
+      "CASE v.status WHEN 0 THEN 'Em configuração' WHEN 1 THEN 'Em votação' WHEN 2 THEN 'Encerrada' END AS status_texto, "
+      "strftime('%d/%m/%Y', CASE WHEN v.data_fim_real IS NOT NULL THEN v.data_fim_real ELSE v.data_prevista END) AS data, "
+      "(SELECT COUNT(*) FROM voto o WHERE o.id_votacao = v.id_votacao) AS votos "
+      "FROM votacao v ORDER BY v.id_votacao DESC"));
+  std::vector<TLinhaVotacao> linhas;
+  TQuery& q = d.Query;
+  while (!q.Eof()) {
+    TLinhaVotacao l;
+    l.id = q.FieldByName(QStringLiteral("id_votacao")).AsString();
+    l.titulo = q.FieldByName(QStringLiteral("titulo_votacao")).AsString();
+    l.status = q.FieldByName(QStringLiteral("status_texto")).AsString();
+    l.data = q.FieldByName(QStringLiteral("data")).AsString();
+    l.votos = q.FieldByName(QStringLiteral("votos")).AsString();
+    l.cor = q.FieldByName(QStringLiteral("cor")).AsString();
+    linhas.push_back(std::move(l));
+    q.Next();
+  }
+  q.Close();
+  return linhas;
+}
+
+bool LerConfiguracaoUltimaEncerrada(TConfiguracaoUrna& base) {
+  TDtm& d = D();
+  d.P(QStringLiteral(
+      "SELECT modo_tela, dispositivo_votacao, dispositivo_controle, modo_voz, monitor, cor, automatico "
+      "FROM votacao WHERE status = 2 ORDER BY data_fim_real DESC LIMIT 1"));
+  TQuery& q = d.Query;
+  const bool achou = !q.Eof();
+  if (achou) {
+    base.modo_tela = Int(q, "modo_tela");
+    base.dispositivo_votacao = Int(q, "dispositivo_votacao");
+    base.dispositivo_controle = Int(q, "dispositivo_controle");
+    base.automatico = Int(q, "automatico");
+    base.monitor = Int(q, "monitor");
+    base.modo_voz = Int(q, "modo_voz");
+  }
+  q.Close();
+  return achou;
+}
+
+bool LerConfiguracaoVotacao(qint64 idVotacao, TConfiguracaoUrna& base) {
+  TDtm& d = D();
+  d.P(QStringLiteral(
+          "SELECT modo_tela, dispositivo_votacao, dispositivo_controle, modo_voz, monitor, identifica_eleitor, "
+          "automatico FROM votacao WHERE id_votacao = :id"),
+      {{QStringLiteral("id"), idVotacao}});
+  TQuery& q = d.Query;
+  const bool achou = !q.Eof();
+  if (achou) {
+    base.modo_tela = Int(q, "modo_tela");
+    base.dispositivo_votacao = Int(q, "dispositivo_votacao");
+    base.dispositivo_controle = Int(q, "dispositivo_controle");
+    base.modo_voz = Int(q, "modo_voz");
+    base.monitor = Int(q, "monitor");
+    base.identifica_eleitor = Int(q, "identifica_eleitor");
+    base.automatico = Int(q, "automatico");
+  }
+  q.Close();
+  return achou;
+}
+
+qint64 InserirVotacao(const TNovaVotacao& nova) {
+  if (nova.titulo.trimmed().isEmpty()) throw ErroRegra(QStringLiteral("EvotTitulo"), QStringLiteral("Preencha o título"));
+  TDtm& d = D();
+  const TColor cor = nova.cor == clNone ? CorAzul : nova.cor;
+  TParametros p{
+      {QStringLiteral("VUUID"), NovoUuid()},
+      {QStringLiteral("VTitulo"), nova.titulo.left(40)},
+      {QStringLiteral("VData"), nova.data.isValid() ? QVariant(nova.data) : QVariant()},
+      {QStringLiteral("Vstatus"), 0},
+      {QStringLiteral("Vcor"), static_cast<qint64>(ColorToRGB(cor))},
+  };
+  // Settings left unbound are stored as NULL, which every reader takes as 0.
+  const QVariant nulo;
+  const bool cfg = nova.usarConfiguracao;
+  p.emplace_back(QStringLiteral("Vmodotela"), cfg ? QVariant(nova.base.modo_tela) : nulo);
+  p.emplace_back(QStringLiteral("Vmonitor"), cfg ? QVariant(nova.base.monitor) : nulo);
+  p.emplace_back(QStringLiteral("Vcontrole"), cfg ? QVariant(nova.base.dispositivo_controle) : nulo);
+  p.emplace_back(QStringLiteral("Vvotacao"), cfg ? QVariant(nova.base.dispositivo_votacao) : nulo);
+  p.emplace_back(QStringLiteral("Vmodovoz"), cfg ? QVariant(nova.base.modo_voz) : nulo);
+  p.emplace_back(QStringLiteral("Vautomatico"), cfg ? QVariant(nova.base.automatico) : nulo);
+  p.emplace_back(QStringLiteral("Videntifica_eleitor"),
+                 cfg && nova.duplicar ? QVariant(nova.base.identifica_eleitor) : nulo);
+
+  qint64 id = 0;
+  try {
+    if (!d.Trans.Active()) d.Trans.StartTransaction();
+    d.Es(QStringLiteral(
+             "INSERT INTO votacao (uuid_votacao, titulo_votacao, data_prevista, status, modo_tela, monitor, "
+             "dispositivo_controle, dispositivo_votacao, modo_voz, identifica_eleitor, cor, automatico) VALUES "
+             "(:VUUID, :VTitulo, :VData, :Vstatus, :Vmodotela, :Vmonitor, :Vcontrole, :Vvotacao, :Vmodovoz, "
+             ":Videntifica_eleitor, :Vcor, :Vautomatico)"),
+         p);
+    id = d.Query.UltimoIdInserido();
+    if (nova.duplicar) DuplicarVotacao(nova.origem, id, nova.opcoes);
+    d.Executar();
+  } catch (...) {
+    Desfazer();
+    throw;
+  }
+  return id;
+}
+
+void AtualizarVotacao(qint64 idVotacao, const QString& titulo, const QDate& data, TColor cor) {
+  if (titulo.trimmed().isEmpty()) throw ErroRegra(QStringLiteral("EvotTitulo"), QStringLiteral("Preencha o título"));
+  TDtm& d = D();
+  d.P(QStringLiteral("SELECT status FROM votacao WHERE id_votacao = :id"), {{QStringLiteral("id"), idVotacao}});
+  if (d.Query.Eof()) {
+    d.Query.Close();
+    throw ErroRegra(QString(), QStringLiteral("Votação não encontrada"));
+  }
+  const qint32 status = static_cast<qint32>(d.Query.FieldByName(QStringLiteral("status")).AsInteger());
+  d.Query.Close();
+  const TColor rgb = ColorToRGB(cor == clNone ? CorAzul : cor);
+  // The title changes only in configuration; a closed election keeps its planned date (the form
+  // shows its end date there).
+  QString sql = QStringLiteral("UPDATE votacao SET cor = :Vcor");
+  TParametros p{{QStringLiteral("Vcor"), static_cast<qint64>(rgb)}, {QStringLiteral("id"), idVotacao}};
+  if (status == 0) {
+    sql += QStringLiteral(", titulo_votacao = :VTitulo");
+    p.emplace_back(QStringLiteral("VTitulo"), titulo.left(40));
+  }
+  if (status != 2) {
+    sql += QStringLiteral(", data_prevista = :VData");
+    p.emplace_back(QStringLiteral("VData"), data.isValid() ? QVariant(data) : QVariant());
+  }
+  sql += QStringLiteral(" WHERE id_votacao = :id");
+  try {
+    d.Es(sql, p);
+    d.Executar();
+  } catch (...) {
+    Desfazer();
+    throw;
+  }
+}
+
+void DuplicarVotacao(qint64 origem, qint64 novo, const TOpcoesDuplicacao& opcoes) {
+  TDtm& d = D();
+  const TParametros porOrigem{{QStringLiteral("o"), origem}};
+  if (opcoes.cargos) {
+    const auto cargos =
+        LerIds(QStringLiteral("SELECT id_cargo FROM cargo WHERE id_votacao = :o ORDER BY id_cargo"), porOrigem);
+    for (const qint64 velho : cargos) {
+      d.Es(QStringLiteral(
+               "INSERT INTO cargo (id_votacao, nome, quantidade_digitos, qtde_win, qtde_votos, ordem_exibicao, "
+               "repetir, som) SELECT :n, nome, quantidade_digitos, qtde_win, qtde_votos, ordem_exibicao, repetir, "
+               "som FROM cargo WHERE id_cargo = :c"),
+           {{QStringLiteral("n"), novo}, {QStringLiteral("c"), velho}});
+      const qint64 novoCargo = d.Query.UltimoIdInserido();
+      if (opcoes.concorrentes)
+        d.Es(QStringLiteral(
+                 "INSERT INTO concorrente (id_cargo, numero, nome, legenda, som, foto) "
+                 "SELECT :n, numero, nome, legenda, som, foto FROM concorrente WHERE id_cargo = :c "
+                 "ORDER BY id_concorrente"),
+             {{QStringLiteral("n"), novoCargo}, {QStringLiteral("c"), velho}});
+    }
+  }
+  if (opcoes.grupos) {
+    const auto grupos =
+        LerIds(QStringLiteral("SELECT id_grupo FROM grupo WHERE id_votacao = :o ORDER BY id_grupo"), porOrigem);
+    for (const qint64 velho : grupos) {
+      d.Es(QStringLiteral("INSERT INTO grupo (id_votacao, nome, peso) SELECT :n, nome, peso FROM grupo "
+                          "WHERE id_grupo = :g"),
+           {{QStringLiteral("n"), novo}, {QStringLiteral("g"), velho}});
+      const qint64 novoGrupo = d.Query.UltimoIdInserido();
+      if (opcoes.eleitores)
+        d.Es(QStringLiteral("INSERT INTO eleitor (id_votacao, id_grupo, nome, documento) "
+                            "SELECT :n, :ng, nome, documento FROM eleitor WHERE id_grupo = :g ORDER BY id_eleitor"),
+             {{QStringLiteral("n"), novo}, {QStringLiteral("ng"), novoGrupo}, {QStringLiteral("g"), velho}});
+    }
+  }
+  d.Es(QStringLiteral(
+           "UPDATE votacao SET (usarlink, link, tlink, QRcode) = "
+           "(SELECT usarlink, link, tlink, QRcode FROM votacao WHERE id_votacao = :o) WHERE id_votacao = :n"),
+       {{QStringLiteral("o"), origem}, {QStringLiteral("n"), novo}});
+}
+
+void ExcluirVotacao(qint64 idVotacao) {
+  TDtm& d = D();
+  const TParametros p{{QStringLiteral("id"), idVotacao}};
+  try {
+    d.Es(QStringLiteral("DELETE FROM log_local WHERE id_origem = :id"), p);
+    d.Es(QStringLiteral("DELETE FROM voto WHERE id_votacao = :id"), p);
+    d.Es(QStringLiteral("DELETE FROM eleitor WHERE id_votacao = :id"), p);
+    d.Es(QStringLiteral("DELETE FROM grupo WHERE id_votacao = :id"), p);
+    d.Es(QStringLiteral("DELETE FROM concorrente WHERE id_cargo IN (SELECT id_cargo FROM cargo WHERE id_votacao = :id)"),
+         p);
+    d.Es(QStringLiteral("DELETE FROM cargo WHERE id_votacao = :id"), p);
+    d.Es(QStringLiteral("DELETE FROM votacao WHERE id_votacao = :id"), p);
+    d.Executar();
+  } catch (...) {
+    Desfazer();
+    throw;
+  }
+}
+
+TDadosVotacao LerVotacao(qint64 idVotacao) {
+  TDtm& d = D();
+  d.P(QStringLiteral(
+          "SELECT titulo_votacao, modo_tela, identifica_eleitor, status, dispositivo_votacao, dispositivo_controle, "
+          "modo_voz, monitor, automatico, cor, usarlink FROM votacao WHERE id_votacao = :id"),
+      {{QStringLiteral("id"), idVotacao}});
+  TDadosVotacao v;
+  TQuery& q = d.Query;
+  if (!q.Eof()) {
+    v.encontrada = true;
+    v.titulo = q.FieldByName(QStringLiteral("titulo_votacao")).AsString();
+    v.modo_tela = Int(q, "modo_tela");
+    v.identifica_eleitor = Int(q, "identifica_eleitor");
+    v.status = Int(q, "status");
+    v.dispositivo_votacao = Int(q, "dispositivo_votacao");
+    v.dispositivo_controle = Int(q, "dispositivo_controle");
+    v.modo_voz = Int(q, "modo_voz");
+    v.monitor = Int(q, "monitor");
+    v.automatico = Int(q, "automatico");
+    v.cor = CorDeValor(q.FieldByName(QStringLiteral("cor")).Valor());
+    v.usarlink = Int(q, "usarlink");
+  }
+  q.Close();
+  return v;
+}
+
+qint32 LerStatusVotacao(qint64 idVotacao) {
+  TDtm& d = D();
+  d.P(QStringLiteral("SELECT status FROM votacao WHERE id_votacao = :id"), {{QStringLiteral("id"), idVotacao}});
+  const qint32 s = d.Query.Eof() ? 0 : static_cast<qint32>(d.Query.FieldByName(QStringLiteral("status")).AsInteger());
+  d.Query.Close();
+  return s;
+}
+
+QString IdVotacaoEmAndamento() {
+  TDtm& d = D();
+  d.P(QStringLiteral(
+      "SELECT id_votacao FROM votacao WHERE status = 1 "
+      "ORDER BY (data_inicio_real IS NULL), data_inicio_real DESC, id_votacao DESC LIMIT 1"));
+  QString id;
+  if (!d.Query.Eof() && !d.Query.FieldByName(QStringLiteral("id_votacao")).IsNull())
+    id = d.Query.FieldByName(QStringLiteral("id_votacao")).AsString().trimmed();
+  d.Query.Close();
+  return id;
+}
+
+void ExigirVotacaoEmConfiguracao(qint64 idVotacao) {
+  TDtm& d = D();
+  d.P(QStringLiteral("SELECT status FROM votacao WHERE id_votacao = :id"), {{QStringLiteral("id"), idVotacao}});
+  const bool existe = !d.Query.Eof();
+  const qint64 status = existe ? d.Query.FieldByName(QStringLiteral("status")).AsInteger() : -1;
+  d.Query.Close();
+  if (!existe) throw ErroRegra(QString(), QStringLiteral("Votação não encontrada"));
+  if (status != 0)
+    throw ErroRegra(QString(), QStringLiteral("Esta votação não está em configuração"),
+                    QStringLiteral("Cargos e concorrentes só podem ser alterados antes do início da votação"));
+}
