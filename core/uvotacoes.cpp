@@ -90,7 +90,7 @@ qint64 IdDeTexto(const QString& texto) {
   return ok ? v : 0;
 }
 
-std::vector<TLinhaVotacao> ListarVotacoes() {
+std::vector<TLinhaVotacao> ListarLinhasVotacoes() {
   TDtm& d = D();
   d.P(QStringLiteral(
       "SELECT v.id_votacao, v.titulo_votacao, v.cor, "

@@ -31,7 +31,7 @@ TColor CorDeValor(const QVariant& valor);
 struct TLinhaVotacao {
   QString id, titulo, status, data, votos, cor;
 };
-std::vector<TLinhaVotacao> ListarVotacoes();
+std::vector<TLinhaVotacao> ListarLinhasVotacoes();
 
 // Booth settings that a new or duplicated election takes over.
 struct TConfiguracaoUrna {

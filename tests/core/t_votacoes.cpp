@@ -34,7 +34,7 @@ TEST_F(Votacoes, ListaDaMaisNovaParaAMaisAntigaComStatusDataEVotos) {
   NovoVotoDireto(a, g, k, 0);
   NovoVotoDireto(a, g, k, 0);
 
-  const auto l = ListarVotacoes();
+  const auto l = ListarLinhasVotacoes();
   ASSERT_EQ(l.size(), 3u);
   EXPECT_EQ(l[0].id, QString::number(c));
   EXPECT_EQ(l[0].titulo, QStringLiteral("Nova"));
