@@ -1,0 +1,165 @@
+// ciranduvel-bench: speed of the encrypted data store.
+//   open_ms            median time to open an existing database through the data module (key,
+//                      cipher and key checks, schema check and schema statements)
+//   voto_commit_ratio  time per vote row inserted and committed through the data module, divided by
+//                      the same on an unencrypted file with the plain sqlite3 API (same folder, same
+//                      journal mode and synchronous setting); the _nosync lines repeat it with
+//                      synchronous = OFF to show the cost of the cipher and the wrapper alone
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "core/udat.h"
+#include "core/uschema.h"
+
+namespace {
+
+double Mediana(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+
+QString Pragma(sqlite3* db, const char* sql) {
+  sqlite3_stmt* st = nullptr;
+  QString r;
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    r = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  return r;
+}
+
+const char kInsereVoto[] =
+    "INSERT INTO voto (id_votacao, id_grupo, id_cargo, id_concorrente, ordem_slot, tipo_voto) "
+    "VALUES (:v, :g, :c, :k, :o, :t)";
+
+// Milliseconds per row through the data module, each row its own committed change.
+double VotosPeloModulo(TDtm& d, int linhas, int base) {
+  QElapsedTimer t;
+  t.start();
+  for (int i = 0; i < linhas; ++i) {
+    d.E(QString::fromLatin1(kInsereVoto), {{QStringLiteral("v"), 1},
+                                           {QStringLiteral("g"), 1},
+                                           {QStringLiteral("c"), 1 + (i % 3)},
+                                           {QStringLiteral("k"), 10 + (i % 7)},
+                                           {QStringLiteral("o"), base + i},
+                                           {QStringLiteral("t"), QStringLiteral("valido")}});
+  }
+  return t.nsecsElapsed() / 1e6 / linhas;
+}
+
+// The same rows with the plain API: one prepared statement, each row committed on its own.
+double VotosSqlitePuro(sqlite3* db, int linhas, int base) {
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, kInsereVoto, -1, &st, nullptr);
+  QElapsedTimer t;
+  t.start();
+  for (int i = 0; i < linhas; ++i) {
+    sqlite3_bind_int64(st, 1, 1);
+    sqlite3_bind_int64(st, 2, 1);
+    sqlite3_bind_int64(st, 3, 1 + (i % 3));
+    sqlite3_bind_int64(st, 4, 10 + (i % 7));
+    sqlite3_bind_int64(st, 5, base + i);
+    sqlite3_bind_text(st, 6, "valido", -1, SQLITE_STATIC);
+    if (sqlite3_step(st) != SQLITE_DONE) std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+    sqlite3_reset(st);
+  }
+  const double ms = t.nsecsElapsed() / 1e6 / linhas;
+  sqlite3_finalize(st);
+  return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QTemporaryDir raiz(QDir::currentPath() + QStringLiteral("/ciranduvel-bench-XXXXXX"));
+  if (!raiz.isValid()) {
+    std::fprintf(stderr, "não foi possível criar a pasta temporária\n");
+    return 1;
+  }
+  for (const char* sub : {"data", "state", "run"}) QDir(raiz.path()).mkpath(QString::fromLatin1(sub));
+  QFile::setPermissions(raiz.path() + QStringLiteral("/run"),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  qputenv("XDG_DATA_HOME", (raiz.path() + QStringLiteral("/data")).toUtf8());
+  qputenv("XDG_STATE_HOME", (raiz.path() + QStringLiteral("/state")).toUtf8());
+  qputenv("XDG_RUNTIME_DIR", (raiz.path() + QStringLiteral("/run")).toUtf8());
+
+  try {
+    {
+      TDtm primeiro;  // first start: creates folder, key and database
+      Dtm = &primeiro;
+      primeiro.DataModuleCreate();
+    }
+
+    // open_ms
+    std::vector<double> aberturas;
+    for (int i = 0; i < 21; ++i) {
+      TDtm d;
+      Dtm = &d;
+      QElapsedTimer t;
+      t.start();
+      d.DataModuleCreate();
+      aberturas.push_back(t.nsecsElapsed() / 1e6);
+    }
+
+    // voto_commit_ratio
+    TDtm d;
+    Dtm = &d;
+    d.DataModuleCreate();
+    const QString journal = Pragma(d.conec.Handle(), "PRAGMA journal_mode");
+    const QString sincrono = Pragma(d.conec.Handle(), "PRAGMA synchronous");
+
+    const QByteArray puro = QFile::encodeName(raiz.path() + QStringLiteral("/data/puro.db"));
+    sqlite3* db = nullptr;
+    if (sqlite3_open(puro.constData(), &db) != SQLITE_OK) throw std::runtime_error("sqlite3_open falhou");
+    sqlite3_exec(db, ("PRAGMA journal_mode = " + journal.toStdString()).c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, ("PRAGMA synchronous = " + sincrono.toStdString()).c_str(), nullptr, nullptr, nullptr);
+    for (const char* sql : kComandosSchema) sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+
+    // Rounds of a few rows each, alternating the two sides so that both see the same disk.
+    auto medir = [&](int rodadas, int linhas, int base, std::vector<double>& modulo, std::vector<double>& direto) {
+      std::vector<double> razoes;
+      for (int r = 0; r < rodadas; ++r) {
+        const double a = VotosPeloModulo(d, linhas, base + r * linhas);
+        const double b = VotosSqlitePuro(db, linhas, base + r * linhas);
+        modulo.push_back(a);
+        direto.push_back(b);
+        razoes.push_back(a / b);
+      }
+      return Mediana(razoes);
+    };
+    VotosPeloModulo(d, 20, 0);  // warm-up of both files
+    VotosSqlitePuro(db, 20, 0);
+    std::vector<double> modulo, direto;
+    const double razao = medir(40, 10, 100, modulo, direto);
+
+    // The same without waiting for the disk: what the cipher and the wrapper cost by themselves.
+    d.conec.ExecuteDirect(QStringLiteral("PRAGMA synchronous = OFF"));
+    sqlite3_exec(db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+    std::vector<double> moduloSemSync, diretoSemSync;
+    const double razaoSemSync = medir(20, 100, 100000, moduloSemSync, diretoSemSync);
+    sqlite3_close(db);
+
+    std::printf("open_ms: %.3f\n", Mediana(aberturas));
+    std::printf("open_ms_min: %.3f\n", *std::min_element(aberturas.begin(), aberturas.end()));
+    std::printf("voto_commit_ms: %.4f\n", Mediana(modulo));
+    std::printf("voto_commit_plain_ms: %.4f\n", Mediana(direto));
+    std::printf("voto_commit_ratio: %.3f\n", razao);
+    std::printf("voto_commit_nosync_ms: %.4f\n", Mediana(moduloSemSync));
+    std::printf("voto_commit_nosync_plain_ms: %.4f\n", Mediana(diretoSemSync));
+    std::printf("voto_commit_nosync_ratio: %.3f\n", razaoSemSync);
+    std::printf("journal_mode: %s\n", qUtf8Printable(journal));
+    std::printf("synchronous: %s\n", qUtf8Printable(sincrono));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "erro: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
