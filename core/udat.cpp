@@ -662,8 +662,15 @@ bool ObterChave(const QString& caminhoBanco, QString& chave) {
     if (banco.exists() && banco.size() > 0) return false;
   }
   chave = GerarHexAleatorio(32);
-  GravarIni(QStringLiteral("Seguranca"), QStringLiteral("DBKey"),
-            ProtegerTexto(chave, QString::fromLatin1(kEntropiaDBKey), true));
+  const QString nova = ProtegerTexto(chave, QString::fromLatin1(kEntropiaDBKey), true);
+  if (!nova.isEmpty()) GravarIni(QStringLiteral("Seguranca"), QStringLiteral("DBKey"), nova);
+  // A database made with a key that was not kept could never be opened again.
+  if (nova.isEmpty() || LerIni(QStringLiteral("Seguranca"), QStringLiteral("DBKey"), QString()) != nova) {
+    ApagarMemoria(chave);
+    RegistrarLogSistema(QStringLiteral("db.key_fail"),
+                        QStringLiteral("Falha ao aplicar chave de segurança do banco de dados."));
+    throw ErroBanco("Falha ao aplicar chave de segurança do banco de dados.", SQLITE_AUTH);
+  }
   return true;
 }
 

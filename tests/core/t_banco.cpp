@@ -259,3 +259,29 @@ TEST_F(Banco, TransacaoPerdidaPeloMotorNaoViraSucesso) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Banco, OutraConsultaAbertaNaoImpedeGravar) {
+  for (int i = 1; i <= 3; ++i) dtm->Es(insereGrupo, Grupo(QString::number(i), i));
+  dtm->Executar();
+  TQuery leitura(&dtm->conec, &dtm->Trans);
+  leitura.SetSQL(QStringLiteral("SELECT nome FROM grupo ORDER BY peso"));
+  leitura.Open();
+  ASSERT_FALSE(leitura.Eof());
+  // A committed change and a log line while the other query is half-way through its rows.
+  dtm->E(insereGrupo, Grupo(QStringLiteral("novo"), 9));
+  RegistrarLogSistema(QStringLiteral("teste.meio"), QStringLiteral("no meio da leitura"));
+  EXPECT_FALSE(dtm->Trans.Active());
+  EXPECT_TRUE(sqlite3_get_autocommit(dtm->conec.Handle()));
+  leitura.Next();
+  EXPECT_EQ(leitura.FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("2"));
+  leitura.Close();
+  // Still there after reopening the database.
+  dtm.reset();
+  dtm = std::make_unique<TDtm>();
+  Dtm = dtm.get();
+  dtm->DataModuleCreate();
+  EXPECT_EQ(Grupos(), 4);
+  EXPECT_EQ(LinhasLog(QStringLiteral("teste.meio")), 1);
+}
+}  // namespace

@@ -91,7 +91,7 @@ void CriarSqlitePuro(const QString& arquivo) {
 }
 
 class Inicio : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     xdg = apoio::NovoXdgData();
     pasta = xdg + QStringLiteral("/Ciranduvel/");
@@ -380,6 +380,55 @@ TEST(ApagarPastaRecursiva, EsvaziaSoAPastaDeDadosSemSeguirLinks) {
   EXPECT_TRUE(QDir(dados).exists());
   EXPECT_TRUE(QDir(dados).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
   EXPECT_EQ(Ler(fora + QStringLiteral("/precioso.txt")), QByteArray("fica"));
+}
+
+TEST_F(Inicio, ChaveQueNaoPodeSerGuardadaNaoCriaBanco) {
+  // A database under a key that is not kept could never be opened again: none is made.
+  const QByteArray estado = qgetenv("XDG_STATE_HOME");
+  struct Caso {
+    const char* nome;
+    std::function<void(Inicio&)> estragar;
+  } casos[] = {
+      {"protecao falha",
+       [](Inicio&) {
+         const QString arquivo = apoio::NovaPasta(QStringLiteral("estado")) + QStringLiteral("/arquivo");
+         Escrever(arquivo, "não é pasta");
+         qputenv("XDG_STATE_HOME", arquivo.toUtf8());
+       }},
+      {"config nao grava",
+       [](Inicio& t) { QDir().mkpath(t.Config()); }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    SetUp();
+    c.estragar(*this);
+    EXPECT_THROW(Iniciar(), ErroBanco);
+    EXPECT_FALSE(QFile::exists(Banco()));
+    qputenv("XDG_STATE_HOME", estado);
+    Fechar();
+  }
+}
+
+TEST(ApagarPastaRecursiva, PreservaATravaDeInstanciaNaPastaDeDados) {
+  apoio::DialogosNoTeste dt;
+  LiberarInstancia();
+  const QByteArray run = qgetenv("XDG_RUNTIME_DIR");
+  const QByteArray data = qgetenv("XDG_DATA_HOME");
+  qunsetenv("XDG_RUNTIME_DIR");
+  const QString xdg = apoio::NovoXdgData();
+  ASSERT_TRUE(InstanciaUnica());
+  const QString antes = PastaDados;
+  PastaDados = xdg + QStringLiteral("/Ciranduvel/");
+  EXPECT_EQ(ArquivoInstancia(), PastaDados + QStringLiteral("Ciranduvel.InstanceLock"));
+  Escrever(PastaDados + QStringLiteral("data.crv"), "x");
+  ApagarPastaRecursiva(PastaDados);
+  EXPECT_FALSE(QFile::exists(PastaDados + QStringLiteral("data.crv")));
+  EXPECT_TRUE(QFile::exists(ArquivoInstancia()));
+  PastaDados = antes;
+  LiberarInstancia();
+  qputenv("XDG_RUNTIME_DIR", run);
+  qputenv("XDG_DATA_HOME", data);
+  EXPECT_TRUE(InstanciaUnica());
 }
 
 TEST(ApagarPastaRecursiva, RecusaPastaDeDadosQueELink) {
