@@ -1,12 +1,121 @@
 #include "admin/programa.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QRect>
+#include <QScreen>
+#include <cstring>
+#include <memory>
+
+#include "admin/udialog.h"
+#include "admin/umain.h"
+#include "core/uapp.h"
+#include "core/udat.h"
+#include "core/udialogo.h"
+#include "core/uinstancia.h"
+#include "core/usys.h"
+
+namespace {
+
+// Every event handler, timer and queued call runs inside the guard.
+class TAplicacao : public QApplication {
+ public:
+  TAplicacao(int& argc, char** argv) : QApplication(argc, argv) {}
+  bool notify(QObject* alvo, QEvent* ev) override {
+    bool resultado = false;
+    EntregarProtegido([&] { return QApplication::notify(alvo, ev); }, resultado);
+    return resultado;
+  }
+};
+
+}  // namespace
+
+bool EntregarProtegido(const std::function<bool()>& entrega, bool& resultado) {
+  resultado = false;
+  return Protegido([&] { resultado = entrega(); }, "evento");
+}
+
+void PreferirXcb(int argc, char** argv) {
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) return;
+  for (int i = 1; i < argc; ++i)
+    if (argv[i] && (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)) return;
+  qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+int RegistrarFontes() {
+  static const char* const arquivos[] = {
+      "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
+      "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
+      "/usr/share/fonts/truetype/liberation2/LiberationSans-Italic.ttf",
+      "/usr/share/fonts/truetype/liberation2/LiberationSans-BoldItalic.ttf",
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+      "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
+  };
+  int registradas = 0;
+  for (const char* a : arquivos) {
+    const QString caminho = QString::fromLatin1(a);
+    if (QFile::exists(caminho) && QFontDatabase::addApplicationFont(caminho) >= 0) ++registradas;
+  }
+  const QString principal = QStringLiteral("Liberation Sans");
+  const QStringList reserva{QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Color Emoji")};
+  QFont::insertSubstitutions(principal, reserva);
+  QFont::insertSubstitution(QStringLiteral("Arial"), principal);
+  QFont fonte(principal);
+  fonte.setPointSize(10);
+  fonte.setFamilies(QStringList{principal} + reserva);
+  QApplication::setFont(fonte);
+  return registradas;
+}
 
 int ExecutarPrograma(int argc, char** argv) {
-  QApplication app(argc, argv);
+  PreferirXcb(argc, argv);
+  TAplicacao app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Ciranduvel"));
-  QLabel janela(QStringLiteral("Ciranduvel"));
-  janela.show();
-  return app.exec();
+  QApplication::setApplicationDisplayName(QStringLiteral("Ciranduvel"));
+  QApplication::setApplicationVersion(QStringLiteral(CIRANDUVEL_VERSAO));
+  RegistrarFontes();
+
+  TDialogosJanela dialogos;
+  DefinirDialogos(&dialogos);
+
+  int codigo = 0;
+  {
+    // The data module first, then the main window (the main form); the data module goes last.
+    auto dtm = std::make_unique<TDtm>();
+    const bool dadosProntos = Protegido([&] { dtm->DataModuleCreate(); }, "DataModuleCreate");
+    if (!dadosProntos) {
+      // The error was shown; without its data the program cannot go on.
+      PedirTermino();
+      codigo = 1;
+    }
+    std::unique_ptr<TFmain> janela;
+    if (!TerminoPedido()) {
+      janela = std::make_unique<TFmain>();
+      Fmain = janela.get();
+      Protegido([&] { janela->FormCreate(); }, "FormCreate");
+    }
+    // Termination asked for during start-up: the program ends before its window shows.
+    if (!TerminoPedido()) {
+      // Centred in the work area of its screen.
+      if (const QScreen* tela = janela->screen()) {
+        QRect r(QPoint(), janela->size());
+        r.moveCenter(tela->availableGeometry().center());
+        janela->move(r.topLeft());
+      }
+      janela->show();
+      codigo = app.exec();
+    }
+    FecharProgresso();
+    janela.reset();  // FormDestroy: the booth objects, then the window
+    dtm.reset();  // DataModuleDestroy
+  }
+  // Erase-all asked for: the data folder goes now that the database is closed.
+  if (ApagarDadosLocaisPendente()) ConcluirApagarDadosLocais();
+  LiberarInstancia();
+  DefinirDialogos(nullptr);
+  return codigo;
 }

@@ -1,3 +1,19 @@
 #pragma once
 // The program's start-up sequence, message loop and shut-down, as run by main().
+#include <QString>
+#include <functional>
+
 int ExecutarPrograma(int argc, char** argv);
+
+// Registers the program's fonts from their files and sets the application font, so texts measure the
+// same on every machine: Liberation Sans (standing for Arial) with DejaVu Sans and Noto Color Emoji as
+// fallbacks. Returns how many font files were registered.
+int RegistrarFontes();
+
+// Chooses the xcb platform when a display is set and no platform was chosen (by the environment or by
+// a "-platform" argument), since window placement is ignored elsewhere.
+void PreferirXcb(int argc, char** argv);
+
+// Delivers one event (entrega) inside the program's guard: an exception becomes the standard error
+// message and a log line instead of reaching the event loop. False when it raised.
+bool EntregarProtegido(const std::function<bool()>& entrega, bool& resultado);

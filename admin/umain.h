@@ -1,17 +1,42 @@
 #pragma once
 // The main window: left-hand menu, coloured title bar, the stack of screen panels, start-up and
 // shut-down. Each screen is its own class (admin/tela_*.h) that builds its controls inside its panel.
-#include <QPushButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QWidget>
 
 #include "core/ucores.h"
 
+class QTimer;
 class TFlexiSwitch;
 class TTelaVotacoes;
 class TTelaCargos;
 class TTelaConcorrentes;
+
+// Design size of the window's client area (fits a 1024 x 700 work area with the window frame).
+constexpr int kLarguraJanela = 1024;
+constexpr int kAlturaJanela = 664;
+// Left edge of the screen panels and of the title bar, right of the menu.
+constexpr int kEsquerdaConteudo = 190;
+// Size of a screen panel; its controls go below the title bar (y >= 100).
+constexpr int kLarguraPainel = 834;
+
+// Help section of the screen with that menu Tag ("desconhecida" for any other value).
+QString SecaoAjuda(int tag);
+
+// The link a button opens: its key (counted and recorded as a usage event) and its page (empty while
+// the address is not configured). An empty key: the button opens nothing.
+struct TLink {
+  QString chave;
+  QString pagina;
+};
+TLink LinkDoBotao(const QString& nomeBotao, int menuAtual);
+
+// Addresses set when the program is built (empty = not configured).
+QString UrlSite();
+QString UrlInstagram();
+QString UrlFacebook();
 
 class TFmain : public QWidget {
   Q_OBJECT
@@ -29,6 +54,20 @@ class TFmain : public QWidget {
   QWidget *Pvot = nullptr, *Pcar = nullptr, *Pcon = nullptr, *Pgru = nullptr, *Pele = nullptr,
           *Pmat = nullptr, *Purn = nullptr, *Pres = nullptr, *Popc = nullptr, *Pinfo = nullptr;
 
+  // The Sobre panel.
+  QLabel *Ilogoinfo = nullptr, *Linfo1 = nullptr, *Linfo2 = nullptr, *Linfo3 = nullptr, *Lversao = nullptr,
+         *Lnovidades = nullptr;
+  TFlexiSwitch* CheckNovidades = nullptr;
+  QPushButton *Bface1 = nullptr, *Binst1 = nullptr;
+
+  // Usage-event sender's timer (not running until the sender starts it).
+  QTimer* TimerBridgeLog = nullptr;
+
+  // The booth objects (filled when the booth opens); freed in this order when the window goes.
+  QObject* ControladorAtual = nullptr;
+  QWidget* FormOperadorAtual = nullptr;
+  QWidget* FormVotacaoAtual = nullptr;
+
   // The screens.
   TTelaVotacoes* TelaVotacoes = nullptr;
   TTelaCargos* TelaCargos = nullptr;
@@ -36,10 +75,63 @@ class TFmain : public QWidget {
 
   int MenuAtual = -1;
 
+  // Start-up work run by the program body right after creating the window (screens may call back
+  // into Fmain from here). Ends early when the application was told to terminate.
+  void FormCreate();
+  void FormShow();   // first showing of the window
+  void FormClose();  // the window is being closed by the user
+  void FormResize();
+  void FormWindowStateChange();
+
   void BCButtonClick(QPushButton* sender);  // switch screens as a menu click does
   void StatusLateral();                     // enable the menu for Atual.VotacaoAtualStatus
   void FlexiPsiu(TFlexiSwitch* sw, int valor);
   void AtualizarBarraTitulo(TColor cor);
+  void IlogoPClick();
+  void BupdateClick();
+  void BMouseEnter(QPushButton* b);
+  void BMouseLeave(QPushButton* b);
+  void Abrirlink(QPushButton* sender);  // Bhelp, Bshare, Bshare1, Bface1, Binst1
+  void CheckNovidadesChange();
+  void TratarMudancaDpi(int dpi);
+
+  // The menu button and the panel of a Tag (nullptr for a Tag with no screen).
+  QPushButton* BotaoDoMenu(int tag) const;
+  QWidget* PainelDoMenu(int tag) const;
+  QWidget* BarraTitulo() const { return barraTitulo_; }
+  TColor CorBarraTitulo() const { return corBarraTitulo_; }
+
+  // Start-up steps that ask the user (overridden in tests).
+  virtual bool VerificarTelaInicio();
+  virtual bool verificarsenha();
+
+ protected:
+  bool eventFilter(QObject* obj, QEvent* ev) override;
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+ private:
+  friend class TBarraTitulo;
+  void CriarControles();
+  void CriarMenu();
+  void CriarPainelSobre();
+  void CriarTelas();
+  void PosicionarConteudo(int esquerda);
+  void LigarBotoes(QWidget* raiz);
+  void IniciarTelasVazias();
+  void CarregarEstadoOpcoes();
+  void CancelarEdicoesAbertas();
+  void TrabalhoAoMostrar(int tag);
+  void PintarBarraTitulo(QWidget* caixa);
+
+  QWidget* barraTitulo_ = nullptr;
+  TColor corBarraTitulo_ = clNone;
+  bool mostrou_ = false;
+  int esquerdaConteudo_ = kEsquerdaConteudo;
 };
 
 extern TFmain* Fmain;
+// Display DPI last handled by the window; 0 at start.
+extern int DpiAtual;

@@ -1,0 +1,757 @@
+#include "admin/umain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTimer>
+#include <QWindow>
+
+#include "admin/flexiswitch.h"
+#include "admin/uatual.h"
+#include "admin/udicas.h"
+#include "admin/upendente.h"
+#include "admin/utela.h"
+#include "admin/uvisual.h"
+#include "core/uapp.h"
+#include "core/udialogo.h"
+#include "core/uini.h"
+#include "core/ulog.h"
+#include "core/usys.h"
+
+#if __has_include("admin/tela_votacoes.h")
+#include "admin/tela_votacoes.h"
+#define CIRANDUVEL_TELA_VOTACOES 1
+#endif
+#if __has_include("admin/tela_cargos.h")
+#include "admin/tela_cargos.h"
+#define CIRANDUVEL_TELA_CARGOS 1
+#endif
+#if __has_include("admin/tela_concorrentes.h")
+#include "admin/tela_concorrentes.h"
+#define CIRANDUVEL_TELA_CONCORRENTES 1
+#endif
+
+TFmain* Fmain = nullptr;
+int DpiAtual = 0;
+
+namespace {
+
+struct TEntradaMenu {
+  int tag;
+  const char* botao;
+  const char* legenda;
+  const char* painel;
+  const char* secao;
+};
+
+// The menu, top to bottom.
+const TEntradaMenu kMenu[] = {
+    {0, "Bvot", "Votações", "Pvot", "votacao"},
+    {1, "Bcar", "Cargos", "Pcar", "cargo"},
+    {2, "Bcon", "Concorrentes", "Pcon", "concorrente"},
+    {3, "Bgru", "Grupos", "Pgru", "grupo"},
+    {4, "Bele", "Eleitores", "Pele", "eleitor"},
+    {5, "Bmat", "Materiais", "Pmat", "materiais"},
+    {6, "Burn", "Urna", "Purn", "urna"},
+    {7, "Bres", "Resultados", "Pres", "resultado"},
+    {10, "Bopc", "Opções", "Popc", "opcoes"},
+    {11, "Binfo", "Sobre", "Pinfo", "sobre"},
+};
+
+const TEntradaMenu* EntradaDoMenu(int tag) {
+  for (const auto& e : kMenu)
+    if (e.tag == tag) return &e;
+  return nullptr;
+}
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+QString SemBarraFinal(QString s) {
+  while (s.endsWith(QLatin1Char('/'))) s.chop(1);
+  return s;
+}
+
+// Runs a handler of one of the screens by its name, when a screen has it (a slot or an invokable
+// method without arguments). False when no screen has it.
+bool ChamarNaTela(QObject* raiz, const char* metodo, bool* resultado = nullptr) {
+  const QByteArray assinatura = QMetaObject::normalizedSignature((QByteArray(metodo) + "()").constData());
+  for (QObject* o : raiz->findChildren<QObject*>()) {
+    const int i = o->metaObject()->indexOfMethod(assinatura.constData());
+    if (i < 0) continue;
+    const QMetaMethod m = o->metaObject()->method(i);
+    if (resultado && m.returnType() == QMetaType::Bool) {
+      bool r = false;
+      m.invoke(o, Qt::DirectConnection, Q_RETURN_ARG(bool, r));
+      *resultado = r;
+    } else {
+      m.invoke(o, Qt::DirectConnection);
+    }
+    return true;
+  }
+  return false;
+}
+
+template <typename T>
+T* Achar(const QObject* raiz, const char* nome) {
+  return raiz->findChild<T*>(QLatin1String(nome));
+}
+
+void Habilitar(const QObject* raiz, const char* nome) {
+  if (auto* b = Achar<QPushButton>(raiz, nome)) HabilitarBotao(b);
+}
+void Desabilitar(const QObject* raiz, const char* nome) {
+  if (auto* b = Achar<QPushButton>(raiz, nome)) DesabilitarBotao(b);
+}
+
+QString CorDoTexto(TColor fundo) {
+  return QStringLiteral("color: %1; background: transparent;").arg(CorParaHex(CorTextoContraste(fundo)));
+}
+
+}  // namespace
+
+// The rounded, coloured title bar behind Ltab and Linst.
+class TBarraTitulo : public QWidget {
+ public:
+  TBarraTitulo(TFmain* dono, QWidget* pai) : QWidget(pai), dono_(dono) {
+    setObjectName(QStringLiteral("BarraTitulo"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override { dono_->PintarBarraTitulo(this); }
+
+ private:
+  TFmain* dono_;
+};
+
+QString SecaoAjuda(int tag) {
+  const TEntradaMenu* e = EntradaDoMenu(tag);
+  return e ? U(e->secao) : QStringLiteral("desconhecida");
+}
+
+QString UrlSite() { return SemBarraFinal(QStringLiteral(CIRANDUVEL_URL_SITE).trimmed()); }
+QString UrlInstagram() { return QStringLiteral(CIRANDUVEL_URL_INSTAGRAM).trimmed(); }
+QString UrlFacebook() { return QStringLiteral(CIRANDUVEL_URL_FACEBOOK).trimmed(); }
+
+TLink LinkDoBotao(const QString& nome, int menuAtual) {
+  TLink l;
+  const QString site = UrlSite();
+  if (nome == QLatin1String("Bshare") || nome == QLatin1String("Bshare1")) {
+    l.chave = QStringLiteral("site_compartilhar");
+    if (!site.isEmpty()) l.pagina = site + QStringLiteral("/compartilhar");
+  } else if (nome == QLatin1String("Binst1")) {
+    l.chave = QStringLiteral("rede_instagram");
+    l.pagina = UrlInstagram();
+  } else if (nome == QLatin1String("Bface1")) {
+    l.chave = QStringLiteral("rede_facebook");
+    l.pagina = UrlFacebook();
+  } else if (nome == QLatin1String("Bhelp")) {
+    const QString secao = SecaoAjuda(menuAtual);
+    l.chave = QStringLiteral("ajuda_") + secao;
+    if (!site.isEmpty()) l.pagina = site + QStringLiteral("/ajuda/") + secao;
+  }
+  return l;
+}
+
+// ---- Building the window ------------------------------------------------------------------------------
+
+TFmain::TFmain(QWidget* parent) : QWidget(parent) {
+  if (!Fmain) Fmain = this;
+  setObjectName(QStringLiteral("Fmain"));
+  setWindowTitle(QStringLiteral("Ciranduvel"));
+  setMinimumSize(kLarguraJanela, kAlturaJanela);
+  resize(kLarguraJanela, kAlturaJanela);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, CorParaQColor(CorBranca));
+  setPalette(pal);
+  CriarControles();
+}
+
+TFmain::~TFmain() {
+  // The booth objects go first: the controller, then the poll-worker window, then the voter window.
+  delete ControladorAtual;
+  ControladorAtual = nullptr;
+  delete FormOperadorAtual;
+  FormOperadorAtual = nullptr;
+  delete FormVotacaoAtual;
+  FormVotacaoAtual = nullptr;
+  if (Fmain == this) Fmain = nullptr;
+}
+
+void TFmain::CriarControles() {
+  TimerBridgeLog = new QTimer(this);
+  TimerBridgeLog->setObjectName(QStringLiteral("TimerBridgeLog"));
+
+  Paineis = new QStackedWidget(this);
+  Paineis->setObjectName(QStringLiteral("Paineis"));
+  QWidget** paineis[] = {&Pvot, &Pcar, &Pcon, &Pgru, &Pele, &Pmat, &Purn, &Pres, &Popc, &Pinfo};
+  int i = 0;
+  for (const auto& e : kMenu) {
+    auto* p = new QWidget(Paineis);
+    p->setObjectName(U(e.painel));
+    p->setAutoFillBackground(true);
+    p->setPalette(palette());
+    Paineis->addWidget(p);
+    *paineis[i++] = p;
+  }
+
+  CriarMenu();
+  CriarPainelSobre();
+
+  Ltab = new QLabel(QStringLiteral("Início"), this);
+  Ltab->setObjectName(QStringLiteral("Ltab"));
+  QFont fTab = font();
+  fTab.setPixelSize(26);
+  fTab.setBold(true);
+  Ltab->setFont(fTab);
+  Ltab->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  Ltab->setStyleSheet(CorDoTexto(CorFundo));
+
+  Linst = new QLabel(QStringLiteral("Ciranduvel"), this);
+  Linst->setObjectName(QStringLiteral("Linst"));
+  QFont fInst = font();
+  fInst.setPixelSize(16);
+  Linst->setFont(fInst);
+  Linst->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Linst->setStyleSheet(CorDoTexto(CorFundo));
+
+  PosicionarConteudo(kEsquerdaConteudo);
+  CriarTelas();
+  LigarBotoes(this);
+}
+
+void TFmain::CriarMenu() {
+  IlogoP = new QLabel(this);
+  IlogoP->setObjectName(QStringLiteral("IlogoP"));
+  IlogoP->setGeometry(10, 6, 170, 88);
+  IlogoP->setAlignment(Qt::AlignCenter);
+  IlogoP->setCursor(Qt::PointingHandCursor);
+  QPixmap logo(QStringLiteral(":/imagens/logo.png"));
+  if (!logo.isNull()) IlogoP->setPixmap(logo.scaled(84, 84, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  IlogoP->installEventFilter(this);
+
+  QFont fBotao = font();
+  fBotao.setPixelSize(14);
+  QPushButton** botoes[] = {&Bvot, &Bcar, &Bcon, &Bgru, &Bele, &Bmat, &Burn, &Bres, &Bopc, &Binfo};
+  int i = 0;
+  for (const auto& e : kMenu) {
+    auto* b = new QPushButton(U(e.legenda), this);
+    b->setObjectName(U(e.botao));
+    b->setProperty("Tag", e.tag);
+    b->setFont(fBotao);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setGeometry(10, 100 + i * 46, 170, 40);
+    EstilizarBotaoPadrao(b);
+    AplicarIconeBotao(b, 2);
+    connect(b, &QPushButton::clicked, this, [this, b] { Protegido([&] { BCButtonClick(b); }, "BCButtonClick"); });
+    *botoes[i++] = b;
+  }
+
+  Bhelp = new QPushButton(QStringLiteral("Ajuda"), this);
+  Bhelp->setObjectName(QStringLiteral("Bhelp"));
+  Bhelp->setFont(fBotao);
+  Bhelp->setCursor(Qt::PointingHandCursor);
+  Bhelp->setGeometry(10, 566, 170, 36);
+  EstilizarBotaoPadrao(Bhelp);
+  AplicarIconeBotao(Bhelp, 2);
+  connect(Bhelp, &QPushButton::clicked, this, [this] { Protegido([&] { Abrirlink(Bhelp); }, "Abrirlink"); });
+
+  Bupdate = new QPushButton(QStringLiteral("Atualizar"), this);
+  Bupdate->setObjectName(QStringLiteral("Bupdate"));
+  Bupdate->setFont(fBotao);
+  Bupdate->setCursor(Qt::PointingHandCursor);
+  Bupdate->setGeometry(10, 610, 170, 36);
+  EstilizarBotaoCor(Bupdate, CorBotaoAtualizar);
+  // Shown only when an update is known (the update checker decides).
+  Bupdate->hide();
+  connect(Bupdate, &QPushButton::clicked, this, [this] { Protegido([&] { BupdateClick(); }, "BupdateClick"); });
+}
+
+void TFmain::CriarPainelSobre() {
+  const int larg = 820;
+  auto rotulo = [&](const char* nome, const QString& texto, int y, int altura, int px, bool negrito,
+                    TColor cor) {
+    auto* l = new QLabel(texto, Pinfo);
+    l->setObjectName(U(nome));
+    QFont f = font();
+    f.setPixelSize(px);
+    f.setBold(negrito);
+    l->setFont(f);
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(CorParaHex(cor)));
+    l->setGeometry(20, y, larg - 40, altura);
+    return l;
+  };
+
+  Ilogoinfo = new QLabel(Pinfo);
+  Ilogoinfo->setObjectName(QStringLiteral("Ilogoinfo"));
+  Ilogoinfo->setAlignment(Qt::AlignCenter);
+  Ilogoinfo->setGeometry(0, 108, larg, 170);
+  QPixmap logo(QStringLiteral(":/imagens/logo.png"));
+  if (!logo.isNull()) Ilogoinfo->setPixmap(logo.scaled(160, 160, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+
+  Linfo1 = rotulo("Linfo1", U("Cada votação é mais que um momento: é construção. E você faz parte disso. 💚"), 292, 30,
+                  18, true, CorTexto);
+  Linfo2 = rotulo("Linfo2", U("Mais do que um software, o Ciranduvel é um convite:"), 334, 26, 16, false,
+                  CorTextoSecundario);
+  Linfo3 = rotulo("Linfo3", U("Viver a democracia, desde cedo, sempre."), 362, 26, 16, true, CorPrimariaEscura);
+  Lversao = rotulo("Lversao", QStringLiteral("Versão: ") + QStringLiteral(CIRANDUVEL_VERSAO), 404, 22, 13, false,
+                   CorTextoSecundario);
+
+  // The notices switch with its label, centred as one line.
+  CheckNovidades = new TFlexiSwitch(Pinfo, QStringLiteral("CheckNovidades"));
+  CheckNovidades->setChecked(true);
+  Lnovidades = new QLabel(U("Fique por dentro das novidades"), Pinfo);
+  Lnovidades->setObjectName(QStringLiteral("Lnovidades"));
+  QFont fn = font();
+  fn.setPixelSize(14);
+  Lnovidades->setFont(fn);
+  Lnovidades->setStyleSheet(QStringLiteral("color: %1;").arg(CorParaHex(CorTexto)));
+  const int largTexto = Lnovidades->sizeHint().width();
+  const int xLinha = (larg - (50 + 10 + largTexto)) / 2;
+  CheckNovidades->setGeometry(xLinha, 452, 50, 26);
+  Lnovidades->setGeometry(xLinha + 60, 452, largTexto, 26);
+  connect(CheckNovidades, &QAbstractButton::toggled, this,
+          [this] { Protegido([&] { CheckNovidadesChange(); }, "CheckNovidadesChange"); });
+
+  auto social = [&](const char* nome, int x) {
+    auto* b = new QPushButton(Pinfo);
+    b->setObjectName(U(nome));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setGeometry(x, 506, 44, 44);
+    EstilizarBotaoPadrao(b);
+    AplicarIconeBotao(b, 2);
+    connect(b, &QPushButton::clicked, this, [this, b] { Protegido([&] { Abrirlink(b); }, "Abrirlink"); });
+    return b;
+  };
+  Bface1 = social("Bface1", larg / 2 - 52);
+  Binst1 = social("Binst1", larg / 2 + 8);
+}
+
+void TFmain::CriarTelas() {
+#ifdef CIRANDUVEL_TELA_VOTACOES
+  TelaVotacoes = new TTelaVotacoes(this, Pvot);
+#endif
+#ifdef CIRANDUVEL_TELA_CARGOS
+  TelaCargos = new TTelaCargos(this, Pcar);
+#endif
+#ifdef CIRANDUVEL_TELA_CONCORRENTES
+  TelaConcorrentes = new TTelaConcorrentes(this, Pcon);
+#endif
+}
+
+void TFmain::LigarBotoes(QWidget* raiz) {
+  for (QPushButton* b : raiz->findChildren<QPushButton*>()) {
+    if (b->property("_ciranduvelHover").toBool()) continue;
+    b->setProperty("_ciranduvelHover", true);
+    b->installEventFilter(this);
+  }
+}
+
+void TFmain::PosicionarConteudo(int esquerda) {
+  esquerdaConteudo_ = esquerda;
+  Paineis->setGeometry(esquerda, 0, kLarguraPainel, height());
+  const QRect barra(esquerda, 10, 820, 80);
+  if (barraTitulo_) barraTitulo_->setGeometry(barra);
+  Ltab->setGeometry(barra.left() + 24, barra.top(), 560, barra.height());
+  Linst->setGeometry(barra.right() - 220, barra.top(), 200, barra.height());
+}
+
+// ---- Window events -----------------------------------------------------------------------------------
+
+bool TFmain::eventFilter(QObject* obj, QEvent* ev) {
+  if (obj == IlogoP && ev->type() == QEvent::MouseButtonRelease) {
+    if (static_cast<QMouseEvent*>(ev)->button() == Qt::LeftButton)
+      Protegido([&] { IlogoPClick(); }, "IlogoPClick");
+    return false;
+  }
+  if (auto* b = qobject_cast<QPushButton*>(obj)) {
+    if (ev->type() == QEvent::Enter) Protegido([&] { BMouseEnter(b); }, "BMouseEnter");
+    else if (ev->type() == QEvent::Leave) Protegido([&] { BMouseLeave(b); }, "BMouseLeave");
+  }
+  return QWidget::eventFilter(obj, ev);
+}
+
+void TFmain::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (mostrou_) return;
+  mostrou_ = true;
+  if (QWindow* w = windowHandle()) {
+    connect(w, &QWindow::screenChanged, this, [this](QScreen* s) {
+      Protegido([&] { TratarMudancaDpi(s ? qRound(s->logicalDotsPerInch()) : 0); }, "TratarMudancaDpi");
+    });
+  }
+  // Runs once the window is on the screen, from the event loop.
+  QTimer::singleShot(0, this, [this] { Protegido([&] { FormShow(); }, "FormShow"); });
+}
+
+void TFmain::closeEvent(QCloseEvent* e) {
+  Protegido([&] { FormClose(); }, "FormClose");
+  e->accept();
+}
+
+void TFmain::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  FormResize();
+}
+
+void TFmain::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::WindowStateChange) FormWindowStateChange();
+}
+
+void TFmain::FormResize() {
+  // The design does not rescale; only the panels follow the window's height.
+  PosicionarConteudo(esquerdaConteudo_);
+}
+
+void TFmain::FormWindowStateChange() {
+  // Maximised: the content is centred in the room right of the menu; otherwise it sits at 190.
+  int esquerda = kEsquerdaConteudo;
+  if (isMaximized()) esquerda += qMax(0, (width() - kEsquerdaConteudo - kLarguraPainel) / 2);
+  PosicionarConteudo(esquerda);
+}
+
+void TFmain::TratarMudancaDpi(int dpi) {
+  if (dpi == 0) {
+    const QScreen* s = screen();
+    dpi = s ? qRound(s->logicalDotsPerInch()) : 0;
+  }
+  if (dpi >= 1 && dpi != DpiAtual) update();
+}
+
+// ---- Start-up ----------------------------------------------------------------------------------------
+
+bool TFmain::VerificarTelaInicio() { return VerificarTela(this, 1024, 700, true); }
+
+bool TFmain::verificarsenha() { return VerificarSenhaInicio(); }
+
+void TFmain::FormCreate() {
+  IniciarBotaoAtualizacao(Bupdate);
+  if (!VerificarTelaInicio()) {
+    PedirTermino();
+    return;
+  }
+  AplicarDicas(this);
+  BridgeLog_Sincronizar(QStringLiteral("inicio"), false);
+  IniciarSyncFrases();
+  AtualizarBarraTitulo(CorFundo);
+  IniciarTelasVazias();
+
+  for (const char* nome : {"Clogcategoria", "Clogperiodo"})
+    if (auto* c = Achar<QComboBox>(this, nome); c && c->currentIndex() < 0 && c->count() > 0) c->setCurrentIndex(0);
+
+  const QString logo = LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString());
+  if (!logo.isEmpty()) {
+    if (auto* ilogo = Achar<QLabel>(this, "Ilogo")) {
+      QPixmap pm;
+      if (pm.load(logo)) ilogo->setPixmap(pm);  // a file that cannot be read is ignored here
+    }
+  }
+  if (!ChamarNaTela(this, "AtualizarListaLog")) AtualizarListaLog();
+  EstilizarSwitches(this);
+  EstilizarBotoes(this);
+  LigarBotoes(this);
+
+  // A wrong or cancelled start-up password ends the program here: no election is loaded and no usage
+  // event recorded.
+  if (!verificarsenha()) {
+    PedirTermino();
+    return;
+  }
+  CarregarEstadoOpcoes();
+
+  if (!ChamarNaTela(this, "listavotacao")) ListarVotacoes();
+  bool emAndamento = false;
+  if (!ChamarNaTela(this, "AbrirVotacaoEmAndamento", &emAndamento)) emAndamento = AbrirVotacaoEmAndamento();
+  if (!emAndamento) BCButtonClick(Bvot);
+
+  BridgeLog_InstalacaoRealizada();
+  BridgeLog_SessaoIniciada();
+  FecharProgresso();
+}
+
+void TFmain::IniciarTelasVazias() {
+  for (const char* nome : {"Bveditar", "Bvabrir", "Bvexcluir", "Bvduplicar", "Bcar", "Bplaycar", "Blimparsomcar",
+                           "Bcareditar", "Bcarapagar", "Bcon", "Bplaycon", "Blimparsomcon", "Bconadi", "Bconeditar",
+                           "Bconapagar", "Bgru", "Bgruapagar", "Bgrueditar", "Bele", "Beleditar", "Beleexcluir", "Bmat",
+                           "Burn", "Bres", "BcsvR", "Bpdf", "BcopiarR", "Blogolimpar"})
+    Desabilitar(this, nome);
+
+  // Grids keep only their header; their hidden id columns stay out of sight.
+  struct TGrade {
+    const char* nome;
+    std::initializer_list<int> ocultas;
+  };
+  const TGrade grades[] = {{"TabVotacao", {4, 5}}, {"TabCargo", {2}},   {"Tabconcorrente", {2}},
+                           {"TabGrupo", {3}},      {"TabEleitor", {3}}, {"TabResultado", {4}}};
+  for (const auto& g : grades) {
+    auto* t = Achar<QTableWidget>(this, g.nome);
+    if (!t) continue;
+    if (QLatin1String(g.nome) != QLatin1String("TabResultado")) t->setRowCount(0);
+    for (int c : g.ocultas)
+      if (c < t->columnCount()) t->setColumnHidden(c, true);
+  }
+
+  Atual.VotacaoAtualCor = clNone;
+  if (!ChamarNaTela(this, "GerarRetanguloCor")) GerarRetanguloCor();
+  if (!ChamarNaTela(this, "linklimpar")) LimparLinks();
+  ControladorAtual = nullptr;
+  FormOperadorAtual = nullptr;
+  FormVotacaoAtual = nullptr;
+  if (auto* c = Achar<QWidget>(this, "Cintervalo")) c->hide();
+  Atual.UrnaModoTeste = false;
+  if (auto* p = Achar<QWidget>(this, "Pselecao")) p->move(0, 0);
+  Atual.GruposSelecionados.clear();
+  if (auto* l = Achar<QWidget>(this, "Ltabela")) l->setEnabled(false);
+}
+
+void TFmain::CarregarEstadoOpcoes() {
+  const QString novidades = LerIni(QStringLiteral("Sistema"), QStringLiteral("Novidades"), QString());
+  if (novidades == QLatin1String("0")) FlexiPsiu(CheckNovidades, 0);
+  else if (novidades == QLatin1String("1")) FlexiPsiu(CheckNovidades, 1);
+
+  if (auto* b = Achar<QPushButton>(this, "Bsenha")) {
+    const bool temSenha = !LerIni(QStringLiteral("Sistema"), QStringLiteral("Senha"), QString()).trimmed().isEmpty();
+    b->setText(temSenha ? QStringLiteral("Remover") : QStringLiteral("Inserir"));
+  }
+
+  const QString logo = LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString());
+  if (!logo.isEmpty()) {
+    QPixmap pm;
+    if (pm.load(logo)) {
+      IlogoP->setPixmap(pm.scaled(84, 84, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+      Habilitar(this, "Blogolimpar");
+    } else {
+      Mensagem(QStringLiteral("MSG C04: Não foi possível carregar o arquivo"));
+      GravarIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString());
+    }
+  }
+}
+
+void TFmain::FormShow() {
+  BridgeLog_ReiniciarEnvio();
+  BridgeLog_DefinirUrnaAberta(0);
+  MostrarProgresso(QStringLiteral("Verificando comunicados..."));
+  QCoreApplication::processEvents();
+  Protegido([] { IniciarComunicados(QStringLiteral("startup")); }, "IniciarComunicados");
+  FecharProgresso();
+  Lversao->setText(QStringLiteral("Versão: ") + QStringLiteral(CIRANDUVEL_VERSAO));
+  if (!Bupdate->isHidden()) EstilizarBotaoCor(Bupdate, CorBotaoAtualizar);
+}
+
+// ---- Shut-down ----------------------------------------------------------------------------------------
+
+void TFmain::FormClose() {
+  TimerBridgeLog->stop();
+  BridgeLog_SessaoEncerrada();
+  BridgeLog_Sincronizar(QStringLiteral("fechamento"), false);
+}
+
+// ---- Menu ----------------------------------------------------------------------------------------------
+
+QPushButton* TFmain::BotaoDoMenu(int tag) const {
+  QPushButton* const botoes[] = {Bvot, Bcar, Bcon, Bgru, Bele, Bmat, Burn, Bres, Bopc, Binfo};
+  for (QPushButton* b : botoes)
+    if (b && b->property("Tag").toInt() == tag) return b;
+  return nullptr;
+}
+
+QWidget* TFmain::PainelDoMenu(int tag) const {
+  const TEntradaMenu* e = EntradaDoMenu(tag);
+  return e ? Paineis->findChild<QWidget*>(U(e->painel), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void TFmain::CancelarEdicoesAbertas() {
+  struct TEdicao {
+    const char* painel;
+    const char* manipulador;
+    const char* botao;
+  };
+  const TEdicao edicoes[] = {{"PvotAdi", "BvcancelarClick", "Bvcancelar"},
+                             {"Pcaradi", "BcarcancelarClick", "Bcarcancelar"},
+                             {"Pconadi", "BconcancelarClick", "Bconcancelar"},
+                             {"PgruAdi", "BgrucancelarClick", "Bgrucancelar"},
+                             {"Peleadi", "BelecancelarClick", "Belecancelar"},
+                             {"Pselecao", "BcancelarGClick", "BcancelarG"}};
+  for (const auto& e : edicoes) {
+    auto* p = Achar<QWidget>(this, e.painel);
+    // "Open" is the panel's own visibility, whichever screen is in front.
+    if (!p || p->isHidden()) continue;
+    if (ChamarNaTela(this, e.manipulador)) continue;
+    if (auto* b = Achar<QPushButton>(this, e.botao)) b->click();
+  }
+}
+
+void TFmain::TrabalhoAoMostrar(int tag) {
+  switch (tag) {
+    case 0: {
+      if (!ChamarNaTela(this, "FecharVotacao")) FecharVotacao();
+      auto* tab = Achar<QTableWidget>(this, "TabVotacao");
+      if (auto* b = Achar<QPushButton>(this, "Bvadicionar"); b && tab && tab->rowCount() == 0)
+        EstilizarBotaoCor(b, CorAzulEscura);
+      break;
+    }
+    case 5:
+      if (!ChamarNaTela(this, "materiais")) Materiais();
+      break;
+    case 6:
+      if (!ChamarNaTela(this, "StatusVotacao")) StatusVotacao();
+      break;
+    case 7:
+      if (!ChamarNaTela(this, "Resultado")) Resultado();
+      break;
+    case 10:
+      if (auto* c = Achar<QComboBox>(this, "Clogcategoria"); c && c->count() > 1) {
+        const QSignalBlocker bloqueio(c);
+        c->setCurrentIndex(1);
+      }
+      if (!ChamarNaTela(this, "ClogcategoriaChange")) ClogcategoriaChange();
+      break;
+    default:
+      break;
+  }
+}
+
+void TFmain::BCButtonClick(QPushButton* sender) {
+  if (!sender) return;
+  const int tag = sender->property("Tag").toInt();
+
+  EstilizarBotoes(this);
+  EstilizarBotaoMenuAtivo(sender);
+  AplicarIconeBotao(sender, 0);
+  if (QPushButton* anterior = BotaoDoMenu(MenuAtual); anterior && anterior != sender) AplicarIconeBotao(anterior, 2);
+
+  CancelarEdicoesAbertas();
+
+  if (QWidget* p = PainelDoMenu(tag)) Paineis->setCurrentWidget(p);
+
+  const QString legenda = sender->text();
+  if (tag == 0 || tag == 10 || tag == 11) {
+    AtualizarBarraTitulo(CorFundo);
+    Ltab->setStyleSheet(CorDoTexto(CorFundo));
+    Linst->setStyleSheet(CorDoTexto(CorFundo));
+    Ltab->setText(legenda);
+  } else if (tag >= 1 && tag <= 7) {
+    const TColor cor = Atual.VotacaoAtualCor;
+    AtualizarBarraTitulo(cor);
+    Ltab->setStyleSheet(CorDoTexto(cor));
+    Linst->setStyleSheet(CorDoTexto(cor));
+    Ltab->setText(legenda + QStringLiteral(" | ") + Atual.VotacaoAtualTitulo);
+  }
+
+  TrabalhoAoMostrar(tag);
+  MenuAtual = tag;
+}
+
+void TFmain::StatusLateral() {
+  const int status = Atual.VotacaoAtualStatus;
+  HabilitarBotao(Bmat);
+  if (status == 2) {
+    HabilitarBotao(Bres);
+    DesabilitarBotao(Burn);
+    DesabilitarBotao(Bele);
+  } else {
+    DesabilitarBotao(Bres);
+    HabilitarBotao(Burn);
+  }
+  if (status == 0) {
+    HabilitarBotao(Bcar);
+    HabilitarBotao(Bcon);
+    HabilitarBotao(Bgru);
+    HabilitarBotao(Bele);
+    Habilitar(this, "Bcsv");
+  } else {
+    DesabilitarBotao(Bcar);
+    DesabilitarBotao(Bcon);
+    DesabilitarBotao(Bgru);
+  }
+  if (status == 1) {
+    auto* sw = Achar<TFlexiSwitch>(this, "Checkeleitor");
+    if (sw && sw->isChecked()) {
+      HabilitarBotao(Bele);
+      Desabilitar(this, "Bcsv");
+      Desabilitar(this, "Beleditar");
+      Desabilitar(this, "Beleexcluir");
+      sw->setEnabled(false);
+    } else {
+      DesabilitarBotao(Bele);
+    }
+  }
+}
+
+void TFmain::IlogoPClick() { BCButtonClick(Bopc); }
+
+void TFmain::BupdateClick() { AtualizarAgora(Bupdate); }
+
+void TFmain::BMouseEnter(QPushButton* b) { IconeBotaoAoEntrar(b); }
+
+void TFmain::BMouseLeave(QPushButton* b) { IconeBotaoAoSair(b); }
+
+void TFmain::Abrirlink(QPushButton* sender) {
+  if (!sender) return;
+  const TLink l = LinkDoBotao(sender->objectName(), MenuAtual);
+  if (l.chave.isEmpty()) return;
+  try {
+    BridgeLog_ContarLink(l.chave);
+  } catch (...) {
+    // Counting a link never stops it from opening.
+  }
+  const QJsonObject dados{{QStringLiteral("link"), l.chave}};
+  BridgeLog_Registrar(QStringLiteral("link_aberto"),
+                      QString::fromUtf8(QJsonDocument(dados).toJson(QJsonDocument::Compact)));
+  if (l.pagina.isEmpty()) {
+    RegistrarLogSistema(QStringLiteral("ui.link_sem_endereco"),
+                        QStringLiteral("Endereço não configurado para o link: ") + l.chave);
+    return;
+  }
+  AbrirNoWindows(l.pagina);
+}
+
+void TFmain::CheckNovidadesChange() {
+  GravarIni(QStringLiteral("Sistema"), QStringLiteral("Novidades"),
+            CheckNovidades->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TFmain::FlexiPsiu(TFlexiSwitch* sw, int valor) {
+  if (!sw) return;
+  const bool antes = sw->blockSignals(true);
+  sw->setChecked(valor == 1);
+  sw->blockSignals(antes);
+}
+
+// ---- Title bar -----------------------------------------------------------------------------------------
+
+void TFmain::AtualizarBarraTitulo(TColor cor) {
+  if (!barraTitulo_) {
+    barraTitulo_ = new TBarraTitulo(this, Paineis->parentWidget());
+    barraTitulo_->setGeometry(esquerdaConteudo_, 10, 820, 80);
+    barraTitulo_->show();
+  }
+  corBarraTitulo_ = cor;
+  barraTitulo_->raise();
+  Ltab->raise();
+  Linst->raise();
+  barraTitulo_->update();
+}
+
+void TFmain::PintarBarraTitulo(QWidget* caixa) {
+  QPainter p(caixa);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  // No election colour yet: the bar keeps the background colour.
+  const TColor cor = (corBarraTitulo_ == clNone) ? CorFundo : corBarraTitulo_;
+  p.setBrush(CorParaQColor(ColorToRGB(cor)));
+  p.drawRoundedRect(QRectF(0, 0, caixa->width(), caixa->height()), 10, 10);
+}
