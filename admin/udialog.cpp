@@ -1,0 +1,361 @@
+#include "admin/udialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <cmath>
+
+#include "admin/uvisual.h"
+#include "core/uapp.h"
+#include "core/ucores.h"
+
+namespace {
+
+constexpr int kLarguraDesenho = 628;
+constexpr int kAlturaDesenho = 160;
+constexpr int kAlturaProgresso = 110;
+
+QPointer<TFdialog> g_progresso;
+
+QLabel* NovaLinha(QWidget* pai, const char* nome, int topo) {
+  auto* l = new QLabel(pai);
+  l->setObjectName(QString::fromLatin1(nome));
+  l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  QFont f = l->font();
+  f.setPixelSize(16);
+  l->setFont(f);
+  QPalette p = l->palette();
+  p.setColor(QPalette::WindowText, CorParaQColor(0x222222));
+  l->setPalette(p);
+  l->setGeometry(16, topo, kLarguraDesenho - 64, 26);
+  return l;
+}
+
+QPushButton* NovoBotao(QWidget* pai, const char* nome, const QString& texto, int esquerda) {
+  auto* b = new QPushButton(texto, pai);
+  b->setObjectName(QString::fromLatin1(nome));
+  b->setAutoDefault(false);
+  b->setDefault(false);
+  b->setCursor(Qt::PointingHandCursor);
+  QFont f = b->font();
+  f.setPixelSize(14);
+  b->setFont(f);
+  b->setGeometry(esquerda, 112, 150, 30);
+  return b;
+}
+
+QScreen* TelaParaCentrar() {
+  if (QWidget* w = QApplication::activeWindow())
+    if (w->screen()) return w->screen();
+  return QGuiApplication::primaryScreen();
+}
+
+}  // namespace
+
+TLayoutDialogo CalcularLayoutDialogo(int maisLarga, bool bnaoVisivel, bool bcanVisivel) {
+  TLayoutDialogo l;
+  l.largura = (maisLarga > 467 ? maisLarga + 32 : 500) + 64;
+  l.larguraLinha = l.largura - 64;
+  l.esqBsim = l.esqBnao = l.esqBcan = l.largura - 180;
+  if (bnaoVisivel) l.esqBsim -= 180;
+  if (bcanVisivel) {
+    l.esqBsim -= 180;
+    l.esqBnao -= 180;
+  }
+  l.esqBsim = std::max(l.esqBsim, 8);
+  l.esqBnao = std::max(l.esqBnao, 8);
+  l.esqBcan = std::max(l.esqBcan, 8);
+  l.esqIsenha = std::max(static_cast<int>(std::nearbyint(l.largura * 0.5)) + 48, 8);
+  return l;
+}
+
+TFdialog::TFdialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setObjectName(QStringLiteral("Fdialog"));
+  setWindowTitle(QStringLiteral("Atenção"));
+  setModal(true);
+  setAutoFillBackground(true);
+  QPalette fundo = palette();
+  fundo.setColor(QPalette::Window, Qt::white);
+  setPalette(fundo);
+  setFixedSize(kLarguraDesenho, kAlturaDesenho);
+
+  L1 = NovaLinha(this, "L1", 8);
+  L2 = NovaLinha(this, "L2", 38);
+  L3 = NovaLinha(this, "L3", 68);
+  Bsim = NovoBotao(this, "Bsim", QStringLiteral("Ok"), 120);
+  Bnao = NovoBotao(this, "Bnao", QStringLiteral("Não"), 288);
+  Bcan = NovoBotao(this, "Bcan", QStringLiteral("Cancelar"), 456);
+
+  Isenha = new QLabel(this);
+  Isenha->setObjectName(QStringLiteral("Isenha"));
+  Isenha->setGeometry(264, 32, 98, 42);
+  Isenha->setAlignment(Qt::AlignCenter);
+  const QPixmap cadeado(QStringLiteral(":/imagens/cadeado.png"));
+  if (!cadeado.isNull()) Isenha->setPixmap(cadeado.scaled(98, 42, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  Isenha->hide();
+
+  Esenha = new QLineEdit(this);
+  Esenha->setObjectName(QStringLiteral("Esenha"));
+  Esenha->setGeometry(264 + 98 + 8, 32 + (42 - 24) / 2, 80, 24);
+  Esenha->setEchoMode(QLineEdit::Password);
+  Esenha->setMaxLength(6);
+  Esenha->setPlaceholderText(QStringLiteral("6 Dígitos"));
+  Esenha->setFrame(false);
+  QFont fs = Esenha->font();
+  fs.setPixelSize(15);
+  Esenha->setFont(fs);
+  Esenha->setStyleSheet(QStringLiteral(
+      "QLineEdit { background: white; color: #222222; border: none; lineedit-password-character: 42; }"));
+  Esenha->hide();
+
+  EstilizarBotoes(this);
+  for (QPushButton* b : {Bsim, Bnao, Bcan}) AplicarIconeBotao(b, 2);
+
+  connect(Bsim, &QPushButton::clicked, this, [this] { Protegido([this] { BsimClick(); }, "TFdialog.Bsim"); });
+  connect(Bnao, &QPushButton::clicked, this, [this] { Protegido([this] { BnaoClick(); }, "TFdialog.Bnao"); });
+  connect(Bcan, &QPushButton::clicked, this, [this] { Protegido([this] { BcanClick(); }, "TFdialog.Bcan"); });
+  connect(Esenha, &QLineEdit::textChanged, this,
+          [this](const QString& t) { Protegido([this, t] { EsenhaChange(t); }, "TFdialog.Esenha"); });
+
+  // Keys are seen by the form before the focused control.
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+TFdialog::~TFdialog() = default;
+
+void TFdialog::DefinirLinhas(const QString& a, const QString& b, const QString& c) {
+  L1->setText(a);
+  L2->setText(b);
+  L3->setText(c);
+}
+
+void TFdialog::MostrarCampoSenha() {
+  Isenha->show();
+  Esenha->show();
+  Esenha->clear();
+  Esenha->setFocus();
+}
+
+void TFdialog::PrepararSenhaNova() {
+  modoSenha_ = TModoSenha::Nova;
+  SenhaEsperada.clear();
+  MostrarCampoSenha();
+  DesabilitarBotao(Bsim);
+}
+
+void TFdialog::PrepararSenhaVerificar(const QString& esperada) {
+  modoSenha_ = TModoSenha::Verificar;
+  SenhaEsperada = esperada;
+  MostrarCampoSenha();
+  DesabilitarBotao(Bsim);
+}
+
+void TFdialog::EsenhaChange(const QString& texto) {
+  switch (modoSenha_) {
+    case TModoSenha::Verificar:
+      if (texto.isEmpty())
+        L1->setText(QStringLiteral("Digite corretamente sua senha:"));
+      else if (!SenhaEsperada.isEmpty() && texto.trimmed() == SenhaEsperada)
+        done(mrYes);
+      else
+        L1->setText(QStringLiteral("Senha incorreta"));
+      break;
+    case TModoSenha::Nova:
+      if (texto.isEmpty())
+        DesabilitarBotao(Bsim);
+      else
+        HabilitarBotao(Bsim);
+      break;
+    case TModoSenha::Nenhum:
+      break;
+  }
+}
+
+void TFdialog::BsimClick() {
+  if (!progresso_) done(mrYes);
+}
+
+void TFdialog::BnaoClick() {
+  if (AoClicarBnao) {
+    AoClicarBnao(Bnao);
+    return;
+  }
+  if (!progresso_) done(mrNo);
+}
+
+void TFdialog::BcanClick() {
+  if (!progresso_) done(mrCancel);
+}
+
+void TFdialog::reject() {
+  if (!progresso_) done(mrCancel);
+}
+
+void TFdialog::closeEvent(QCloseEvent* e) {
+  if (progresso_) {
+    e->ignore();  // only FecharProgresso closes a progress box
+    return;
+  }
+  QDialog::closeEvent(e);
+}
+
+bool TFdialog::TratarTecla(QKeyEvent* e) {
+  if (progresso_) return false;
+  const Qt::KeyboardModifiers outros = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (Bsim->isEnabled()) Bsim->click();
+      return true;
+    case Qt::Key_Escape:
+      done(mrCancel);
+      return true;
+    case Qt::Key_N:
+      if (outros) return false;
+      done(mrNo);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TFdialog::keyPressEvent(QKeyEvent* e) {
+  if (TratarTecla(e)) {
+    e->accept();
+    return;
+  }
+  if (progresso_ && e->key() == Qt::Key_Escape) return;  // QDialog would hide the box
+  QDialog::keyPressEvent(e);
+}
+
+bool TFdialog::eventFilter(QObject* alvo, QEvent* ev) {
+  switch (ev->type()) {
+    case QEvent::KeyPress:
+      if (TratarTecla(static_cast<QKeyEvent*>(ev))) return true;
+      break;
+    case QEvent::Enter:
+    case QEvent::Leave:
+      if (alvo == Bsim || alvo == Bnao || alvo == Bcan)
+        AplicarIconeBotao(static_cast<QPushButton*>(alvo), ev->type() == QEvent::Enter ? 0 : 2);
+      break;
+    default:
+      break;
+  }
+  return QDialog::eventFilter(alvo, ev);
+}
+
+void TFdialog::showEvent(QShowEvent* e) {
+  FormShow();
+  QDialog::showEvent(e);
+}
+
+void TFdialog::FormShow() {
+  int maisLarga = 0;
+  for (QLabel* l : {L1, L2, L3}) maisLarga = std::max(maisLarga, QFontMetrics(l->font()).horizontalAdvance(l->text()));
+  const TLayoutDialogo lay = CalcularLayoutDialogo(maisLarga, !Bnao->isHidden(), !Bcan->isHidden());
+  const int altura = progresso_ ? kAlturaProgresso : kAlturaDesenho;
+  setFixedSize(lay.largura, altura);
+  for (QLabel* l : {L1, L2, L3}) l->setGeometry(16, l->y(), lay.larguraLinha, l->height());
+  Bsim->move(lay.esqBsim, Bsim->y());
+  Bnao->move(lay.esqBnao, Bnao->y());
+  Bcan->move(lay.esqBcan, Bcan->y());
+  if (!Isenha->isHidden()) {
+    Isenha->move(lay.esqIsenha, Isenha->y());
+    Esenha->move(Isenha->x() + Isenha->width() + 8, Esenha->y());
+  }
+  if (QScreen* tela = TelaParaCentrar()) {
+    const QRect area = tela->availableGeometry();
+    move(area.center() - QPoint(lay.largura / 2, altura / 2));
+  }
+  if (!Esenha->isHidden()) Esenha->setFocus();
+}
+
+// ---- The four wrappers ----------------------------------------------------------------------------
+
+void TFdialog::Mensagem(const QString& a, const QString& b, const QString& c) {
+  TFdialog d;
+  d.Bnao->hide();
+  d.Bcan->hide();
+  EstilizarBotaoPadrao(d.Bsim);
+  d.DefinirLinhas(a, b, c);
+  d.exec();
+}
+
+int TFdialog::Confirmar(const QString& a, const QString& b, const QString& c) {
+  TFdialog d;
+  d.Bcan->hide();
+  EstilizarBotaoPadrao(d.Bsim);
+  EstilizarBotaoPadrao(d.Bnao);
+  d.Bsim->setText(QStringLiteral("Ok"));
+  d.Bnao->setText(QStringLiteral("Não"));
+  d.DefinirLinhas(a, b, c);
+  return d.exec() == mrYes ? 1 : 2;
+}
+
+void TFdialog::MostrarProgresso(const QString& a, const QString& b, const QString& c) {
+  FecharProgresso();
+  auto* d = new TFdialog();
+  d->progresso_ = true;
+  d->setModal(false);
+  d->setObjectName(QStringLiteral("DialogoProgresso"));
+  d->Bsim->hide();
+  d->Bnao->hide();
+  d->Bcan->hide();
+  d->DefinirLinhas(a, b, c);
+  g_progresso = d;
+  d->show();
+  QCoreApplication::processEvents();
+}
+
+void TFdialog::AtualizarProgresso(const QString& a, const QString& b, const QString& c) {
+  if (!g_progresso) return;
+  g_progresso->DefinirLinhas(a, b, c);
+  QCoreApplication::processEvents();
+}
+
+void TFdialog::FecharProgresso() {
+  if (!g_progresso) return;
+  TFdialog* d = g_progresso.data();
+  g_progresso.clear();
+  d->hide();
+  delete d;
+}
+
+TFdialog* TFdialog::DialogoProgresso() { return g_progresso.data(); }
+
+// ---- Dialogs of the program ----------------------------------------------------------------------
+
+void TDialogosJanela::Mensagem(const QString& l1, const QString& l2, const QString& l3) {
+  TFdialog::Mensagem(l1, l2, l3);
+}
+int TDialogosJanela::Confirmar(const QString& l1, const QString& l2, const QString& l3) {
+  return TFdialog::Confirmar(l1, l2, l3);
+}
+void TDialogosJanela::Aviso(const QString& titulo, const QString& texto) {
+  QMessageBox caixa(QMessageBox::Warning, titulo, texto, QMessageBox::Ok);
+  caixa.setObjectName(QStringLiteral("CaixaAviso"));
+  caixa.exec();
+}
+void TDialogosJanela::MostrarProgresso(const QString& l1, const QString& l2, const QString& l3) {
+  TFdialog::MostrarProgresso(l1, l2, l3);
+}
+void TDialogosJanela::AtualizarProgresso(const QString& l1, const QString& l2, const QString& l3) {
+  TFdialog::AtualizarProgresso(l1, l2, l3);
+}
+void TDialogosJanela::FecharProgresso() { TFdialog::FecharProgresso(); }
+void TDialogosJanela::MostrarErro(const QString& texto) {
+  const QString titulo = QApplication::applicationName().isEmpty() ? QStringLiteral("Ciranduvel")
+                                                                   : QApplication::applicationName();
+  QMessageBox caixa(QMessageBox::Critical, titulo, texto, QMessageBox::Ok);
+  caixa.setObjectName(QStringLiteral("CaixaErro"));
+  caixa.exec();
+}

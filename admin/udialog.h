@@ -1,0 +1,112 @@
+#pragma once
+// The program's own message form: three centred lines, up to three buttons (Bsim "Ok", Bnao "Não",
+// Bcan "Cancelar" side by side from the right edge), and an optional password field with a lock
+// picture. The form widens itself to its longest line when shown.
+//
+// Keys, whatever control has the focus: Enter = clicking Bsim (only while it is enabled), Esc = close
+// with mrCancel, N = close with mrNo (even when those buttons are hidden).
+//
+// Use the static functions for messages, questions and the progress box; for the password prompt make
+// a TFdialog, set its lines and captions, call PrepararSenhaNova or PrepararSenhaVerificar and exec().
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+#include "core/udialogo.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Widths and left edges of the form when shown (pure, so it can be checked by table).
+struct TLayoutDialogo {
+  int largura = 0;   // the form's width
+  int larguraLinha = 0;
+  int esqBsim = 0;
+  int esqBnao = 0;
+  int esqBcan = 0;
+  int esqIsenha = 0;
+};
+// maisLarga: the widest of the three lines' text widths in pixels.
+TLayoutDialogo CalcularLayoutDialogo(int maisLarga, bool bnaoVisivel, bool bcanVisivel);
+
+class TFdialog : public QDialog {
+  Q_OBJECT
+ public:
+  // Results of exec() (the values of the classic modal results).
+  enum TResultado { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+  enum class TModoSenha { Nenhum, Nova, Verificar };
+
+  explicit TFdialog(QWidget* parent = nullptr);
+  ~TFdialog() override;
+
+  QLabel* L1;
+  QLabel* L2;
+  QLabel* L3;
+  QPushButton* Bsim;
+  QPushButton* Bnao;
+  QPushButton* Bcan;
+  QLabel* Isenha;
+  QLineEdit* Esenha;
+
+  void DefinirLinhas(const QString& a, const QString& b, const QString& c);
+
+  // Password prompt for a new password: lock and field shown, Bsim enabled only while the field has text;
+  // the caller reads Esenha after mrYes and checks it.
+  void PrepararSenhaNova();
+  // Password prompt checking a password: typing exactly the expected password (trimmed) closes the form
+  // with mrYes; L1 reads "Senha incorreta" after a wrong keystroke. An empty expected password means it
+  // could not be read back: then no typed text is ever accepted and only Bnao or Bcan leave the prompt.
+  void PrepararSenhaVerificar(const QString& esperada);
+  TModoSenha ModoSenha() const { return modoSenha_; }
+
+  // When set, clicking Bnao runs this (guarded) instead of closing with mrNo.
+  std::function<void(QPushButton*)> AoClicarBnao;
+
+  // Sizes and places everything for the current lines and visible buttons, and centres the form.
+  void FormShow();
+
+  // ---- The four wrappers ----
+  static void Mensagem(const QString& a, const QString& b, const QString& c);
+  static int Confirmar(const QString& a, const QString& b, const QString& c);  // 1 yes, 2 otherwise
+  static void MostrarProgresso(const QString& a, const QString& b, const QString& c);
+  static void AtualizarProgresso(const QString& a, const QString& b, const QString& c);
+  static void FecharProgresso();
+  // The one open progress box, or null.
+  static TFdialog* DialogoProgresso();
+
+ public Q_SLOTS:
+  void reject() override;  // Esc and the window's own close: mrCancel
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* alvo, QEvent* ev) override;
+
+ private:
+  bool TratarTecla(QKeyEvent* e);
+  void BsimClick();
+  void BnaoClick();
+  void BcanClick();
+  void EsenhaChange(const QString& texto);
+  void MostrarCampoSenha();
+
+  QString SenhaEsperada;
+  TModoSenha modoSenha_ = TModoSenha::Nenhum;
+  bool progresso_ = false;
+};
+
+// The dialogs the program installs with DefinirDialogos: TFdialog for messages, questions and progress,
+// a warning box for Aviso, the standard error box for MostrarErro.
+class TDialogosJanela : public IDialogos {
+ public:
+  void Mensagem(const QString& l1, const QString& l2, const QString& l3) override;
+  int Confirmar(const QString& l1, const QString& l2, const QString& l3) override;
+  void Aviso(const QString& titulo, const QString& texto) override;
+  void MostrarProgresso(const QString& l1, const QString& l2, const QString& l3) override;
+  void AtualizarProgresso(const QString& l1, const QString& l2, const QString& l3) override;
+  void FecharProgresso() override;
+  void MostrarErro(const QString& texto) override;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// The save dialog of the documents and the folder chooser for batches of pictures. Both open at the
+// output folder (PastaSaida) and remember the folder the user chose.
+#include <QString>
+
+class QWidget;
+
+// Save dialog proposing MontarNomeDocumento(tipo, titulo, detalhe, formato); PDF for formato 0, PNG
+// otherwise; asks before overwriting. True when the user chose a file: arquivo gets it (with the
+// extension added when it had none) and its folder is remembered. False when cancelled.
+bool SalvarDocumentoComo(const QString& titulo, const QString& tipo, const QString& detalhe, int formato,
+                         QString& arquivo, QWidget* pai = nullptr);
+
+// Folder dialog (title "Selecione a pasta de saída" when the given one is blank). True when the user
+// chose a folder: pasta gets it (trimmed) and it is remembered.
+bool EscolherPastaSaida(const QString& titulo, QString& pasta, QWidget* pai = nullptr);
