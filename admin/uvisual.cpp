@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSet>
 #include <QVariantList>
 #include <QWidget>
 #include <cmath>
@@ -202,25 +203,45 @@ QString NomeRecursoIcone(const QString& nomeBotao, int estado) {
   return BaseIconeBotao(nomeBotao) + QLatin1String(sufixos[i]);
 }
 
+namespace {
+// Pictures already read (hover changes icons often), and the missing ones already logged: a button
+// without its picture logs once per run, not at every hover or state change.
+QHash<QString, QPixmap>& IconesLidos() {
+  static QHash<QString, QPixmap> cache;
+  return cache;
+}
+QSet<QString>& IconesFaltando() {
+  static QSet<QString> faltando;
+  return faltando;
+}
+}  // namespace
+
 bool AplicarIconeBotao(QPushButton* b, int estado) {
   if (!b) return false;
   b->setProperty("EstadoIcone", estado);
   const QString nome = NomeRecursoIcone(b->objectName(), estado);
-  QImageReader leitor(QStringLiteral(":/icones/") + nome + QStringLiteral(".png"));
-  const QImage img = leitor.read();
-  if (img.isNull()) {
-    RegistrarLogSistema(QStringLiteral("ui.icone_fail"),
-                        QStringLiteral("Falha ao carregar ícone: ") + nome + QStringLiteral(" | ") + leitor.errorString());
-    return false;
+  QPixmap pm = IconesLidos().value(nome);
+  if (pm.isNull()) {
+    QImageReader leitor(QStringLiteral(":/icones/") + nome + QStringLiteral(".png"));
+    const QImage img = leitor.read();
+    if (img.isNull()) {
+      if (!IconesFaltando().contains(nome)) {
+        IconesFaltando().insert(nome);
+        RegistrarLogSistema(QStringLiteral("ui.icone_fail"), QStringLiteral("Falha ao carregar ícone: ") + nome +
+                                                                 QStringLiteral(" | ") + leitor.errorString());
+      }
+      return false;
+    }
+    pm = QPixmap::fromImage(img);
+    IconesLidos().insert(nome, pm);
   }
-  const QPixmap pm = QPixmap::fromImage(img);
   QIcon icone;
   // The same picture in every mode: the disabled picture is a picture of its own ("_C").
   icone.addPixmap(pm, QIcon::Normal);
   icone.addPixmap(pm, QIcon::Disabled);
   icone.addPixmap(pm, QIcon::Active);
   b->setIcon(icone);
-  QSize tamanho = img.size() / img.devicePixelRatio();
+  QSize tamanho = pm.deviceIndependentSize().toSize();
   if (tamanho.width() > 24 || tamanho.height() > 24) tamanho.scale(24, 24, Qt::KeepAspectRatio);
   b->setIconSize(tamanho);
   b->setProperty("RecursoIcone", nome);

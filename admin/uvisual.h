@@ -61,8 +61,8 @@ QString BaseIconeBotao(const QString& nomeBotao);
 // "<base>_B", "_C" or "_P" for the state 0, 1 or 2.
 QString NomeRecursoIcone(const QString& nomeBotao, int estado);
 // Loads the icon of that state as the button's icon. A missing or unreadable picture is logged
-// ("ui.icone_fail") and the button keeps its icon; returns false then. The state asked for is kept in
-// the button's property "EstadoIcone".
+// ("ui.icone_fail", once per picture and run) and the button keeps its icon; returns false then.
+// The state asked for is kept in the button's property "EstadoIcone".
 bool AplicarIconeBotao(QPushButton* b, int estado);
 // The icon states the hover handlers choose.
 int EstadoIconeAoEntrar(const QPushButton* b);  // 0 when the hover text is white, else 2

@@ -8,9 +8,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "admin/flexiswitch.h"
 #include "admin/uvisual.h"
+#include "core/udat.h"
+#include "core/ulog.h"
 #include "support/apoio.h"
 
 TEST(IconesDosBotoes, NomeBaseDaTabelaOuOProprioNome) {
@@ -307,4 +310,43 @@ TEST(ImagensDosControles, PngJpegEConteudo) {
   ASSERT_TRUE(decodificada.loadFromData(jpeg, "JPEG"));
   EXPECT_EQ(decodificada.size(), QSize(120, 80));
   EXPECT_GT(ImagemParaJpegStream(&foto, 95).size(), ImagemParaJpegStream(&foto, 10).size());
+}
+
+namespace {
+// A fresh database, so what the styling logs can be read back.
+class VisualComBanco : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    apoio::NovoXdgData();
+    dtm = std::make_unique<TDtm>();
+    Dtm = dtm.get();
+    dtm->DataModuleCreate();
+    dtm->E(QStringLiteral("DELETE FROM log_local"));
+  }
+  void TearDown() override {
+    dtm.reset();
+    Dtm = nullptr;
+  }
+  QStringList Linhas() {
+    QStringList l;
+    ListarLogs(2, 2, 0, true, l);
+    return l;
+  }
+  apoio::DialogosNoTeste dt;
+  std::unique_ptr<TDtm> dtm;
+};
+}  // namespace
+
+TEST_F(VisualComBanco, IconeFaltandoRegistraUmaVezPorImagem) {
+  QPushButton b;
+  b.setObjectName(QStringLiteral("BnenhumIconeAqui"));
+  EXPECT_FALSE(AplicarIconeBotao(&b, 2));
+  EXPECT_FALSE(AplicarIconeBotao(&b, 2));
+  HabilitarBotao(&b);  // state 2 again
+  DesabilitarBotao(&b);  // state 1: another picture
+  const QStringList l = Linhas();
+  ASSERT_EQ(l.size(), 2) << qPrintable(l.join(QLatin1Char('\n')));
+  EXPECT_EQ(l.filter(QStringLiteral("ui.icone_fail")).size(), 2);
+  EXPECT_EQ(l.filter(QStringLiteral("Falha ao carregar ícone: BnenhumIconeAqui_P | ")).size(), 1);
+  EXPECT_EQ(l.filter(QStringLiteral("Falha ao carregar ícone: BnenhumIconeAqui_C | ")).size(), 1);
 }

@@ -7,7 +7,10 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <memory>
 
+#include "core/udat.h"
+#include "core/ulog.h"
 #include "core/upastas.h"
 #include "core/usys.h"
 #include "support/apoio.h"
@@ -209,4 +212,26 @@ TEST(Tela, FigurasDoMonitor) {
   const QRect r = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_EQ(w, r.width());
   EXPECT_EQ(h, r.height());
+}
+
+TEST(AbrirRegistro, RecusaFicaNoLog) {
+  apoio::DialogosNoTeste dt;
+  apoio::NovoXdgData();
+  auto dtm = std::make_unique<TDtm>();
+  Dtm = dtm.get();
+  dtm->DataModuleCreate();
+  dtm->E(QStringLiteral("DELETE FROM log_local"));
+  DefinirAbridorUrl([](const QUrl&) { return false; });
+
+  EXPECT_FALSE(AbrirNoWindows(QStringLiteral("javascript:alert(1)")));
+  EXPECT_FALSE(AbrirNoWindows(QStringLiteral("https://exemplo.org")));  // handed over, but the opener failed
+  QStringList l;
+  ListarLogs(2, 2, 0, true, l);
+  EXPECT_EQ(l.filter(QStringLiteral("sys.abrir_recusado | alvo=javascript:alert(1)")).size(), 1)
+      << qPrintable(l.join(QLatin1Char('\n')));
+  EXPECT_EQ(l.filter(QStringLiteral("sys.abrir_falha | alvo=https://exemplo.org")).size(), 1);
+
+  DefinirAbridorUrl(nullptr);
+  dtm.reset();
+  Dtm = nullptr;
 }
