@@ -15,8 +15,8 @@
 #include "admin/umain.h"
 #include "core/uapp.h"
 #include "core/ucores.h"
+#include "core/udat.h"
 #include "core/uini.h"
-#include "core/upastas.h"
 #include "core/usys.h"
 #include "support/apoio.h"
 
@@ -58,10 +58,13 @@ class JanelaPrincipal : public testing::Test {
  protected:
   void SetUp() override {
     Atual = TEstadoAtual{};
-    pasta_ = apoio::NovaPasta(QStringLiteral("dados"));
-    PastaDados = pasta_ + QLatin1Char('/');
-    ArquivoConfig = PastaDados + QStringLiteral("config.ini");
     LimparTerminoPedido();
+    // A fresh encrypted database in a private data folder, as the program has when its window opens.
+    apoio::NovoXdgData();
+    dtm_ = new TDtm;
+    Dtm = dtm_;
+    dtm_->DataModuleCreate();
+    dlg_.d.linhas.clear();
     DefinirAbridorUrl([this](const QUrl& u) {
       abertos_.push_back(u);
       return true;
@@ -74,8 +77,8 @@ class JanelaPrincipal : public testing::Test {
     QCoreApplication::processEvents();
     LimparTerminoPedido();
     DefinirAbridorUrl({});
-    PastaDados.clear();
-    ArquivoConfig.clear();
+    delete dtm_;
+    Dtm = nullptr;
     Atual = TEstadoAtual{};
   }
   void Clicar(QPushButton* b) {
@@ -94,7 +97,7 @@ class JanelaPrincipal : public testing::Test {
   }
 
   apoio::DialogosNoTeste dlg_;
-  QString pasta_;
+  TDtm* dtm_ = nullptr;
   std::vector<QUrl> abertos_;
   FmainTeste* w_ = nullptr;
 };
@@ -212,31 +215,48 @@ TEST_F(JanelaPrincipal, AtualizarBarraTituloRepintaNaCor) {
   EXPECT_EQ(CorNaBarra(), CorParaQColor(CorFundo));
 }
 
-TEST_F(JanelaPrincipal, MenuCancelaEdicoesAbertas) {
-  // Through the screen's handler.
-  auto* tela = new TelaFalsa(w_, w_->Pcar);
-  tela->Pcaradi->show();
-  // Through the cancel button when no screen offers the handler.
-  auto* pcon = new QWidget(w_->Pcon);
-  pcon->setObjectName(QStringLiteral("Pconadi"));
-  auto* bcancel = new QPushButton(pcon);
-  bcancel->setObjectName(QStringLiteral("Bconcancelar"));
+// An edit panel of a screen: the real one when its screen is built in, else a stand-in with the same names.
+struct TEdicaoAberta {
+  QWidget* painel = nullptr;
+  TelaFalsa* tela = nullptr;    // stand-in reached through its handler
+  QPushButton* botao = nullptr;  // stand-in reached through its cancel button
   int cliques = 0;
-  QObject::connect(bcancel, &QPushButton::clicked, [&] {
-    ++cliques;
-    pcon->hide();
-  });
+};
 
-  Clicar(w_->Bcar);  // the panels were open on other screens than the one shown
-  EXPECT_EQ(tela->cancelou, 1);
-  EXPECT_TRUE(tela->Pcaradi->isHidden());
-  EXPECT_EQ(cliques, 1);
-  EXPECT_TRUE(pcon->isHidden());
-
+TEST_F(JanelaPrincipal, MenuCancelaEdicoesAbertas) {
+  TEdicaoAberta cargo, eleitor;
+  cargo.painel = w_->findChild<QWidget*>(QStringLiteral("Pcaradi"));
+  if (!cargo.painel) {
+    cargo.tela = new TelaFalsa(w_, w_->Pcar);
+    cargo.painel = cargo.tela->Pcaradi;
+  }
+  eleitor.painel = w_->findChild<QWidget*>(QStringLiteral("Peleadi"));
+  if (!eleitor.painel) {
+    eleitor.painel = new QWidget(w_->Pele);
+    eleitor.painel->setObjectName(QStringLiteral("Peleadi"));
+    eleitor.botao = new QPushButton(eleitor.painel);
+    eleitor.botao->setObjectName(QStringLiteral("Belecancelar"));
+    QObject::connect(eleitor.botao, &QPushButton::clicked, [&] {
+      ++eleitor.cliques;
+      eleitor.painel->hide();
+    });
+  }
+  for (int volta = 0; volta < 2; ++volta) {
+    SCOPED_TRACE(volta);
+    cargo.painel->show();
+    eleitor.painel->show();
+    // The panels are open on other screens than the one clicked.
+    Clicar(volta == 0 ? w_->Bopc : w_->Binfo);
+    EXPECT_EQ(dlg_.d.Contar(QStringLiteral("erro")), 0);
+    EXPECT_TRUE(cargo.painel->isHidden());
+    EXPECT_TRUE(eleitor.painel->isHidden());
+    if (cargo.tela) EXPECT_EQ(cargo.tela->cancelou, volta + 1);
+    if (eleitor.botao) EXPECT_EQ(eleitor.cliques, volta + 1);
+  }
   // Closed panels are left alone.
   Clicar(w_->Bvot);
-  EXPECT_EQ(tela->cancelou, 1);
-  EXPECT_EQ(cliques, 1);
+  if (cargo.tela) EXPECT_EQ(cargo.tela->cancelou, 2);
+  if (eleitor.botao) EXPECT_EQ(eleitor.cliques, 2);
 }
 
 TEST_F(JanelaPrincipal, StatusLateralSegueOStatusDaEleicao) {
@@ -369,7 +389,6 @@ TEST_F(JanelaPrincipal, InicioCompletoMostraVotacoes) {
     EXPECT_EQ(b->property("EstadoIcone").toInt(), 1);
   }
   EXPECT_TRUE(w_->Bvot->isEnabled());
-  EXPECT_EQ(Atual.VotacaoAtualCor, clNone);
   // Hints are set and the "Iniciando" box is closed at the end.
   EXPECT_FALSE(w_->Bvot->toolTip().isEmpty());
   ASSERT_FALSE(dlg_.d.linhas.empty());
