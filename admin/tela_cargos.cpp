@@ -1,0 +1,514 @@
+#include "admin/tela_cargos.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableWidget>
+
+#include "admin/flexiswitch.h"
+#include "admin/tela_concorrentes.h"
+#include "admin/tela_votacoes.h"
+#include "admin/uatual.h"
+#include "admin/umain.h"
+#include "admin/uvisual.h"
+#include "booth/uvoz.h"
+#include "core/uapp.h"
+#include "core/ucargos.h"
+#include "core/udialogo.h"
+#include "core/uvotacoes.h"
+
+namespace {
+
+QLabel* Rotulo(QWidget* pai, const char* nome, const QString& texto, int x, int y, int w, int h) {
+  auto* l = new QLabel(texto, pai);
+  l->setObjectName(QString::fromLatin1(nome));
+  l->setGeometry(x, y, w, h);
+  return l;
+}
+
+QLineEdit* Campo(QWidget* pai, const char* nome, int x, int y, int w, int max) {
+  auto* e = new QLineEdit(pai);
+  e->setObjectName(QString::fromLatin1(nome));
+  e->setGeometry(x, y, w, 28);
+  e->setMaxLength(max);
+  return e;
+}
+
+// Text of the speech failure (the speech service here is espeak-ng).
+const char kFalhaTts1[] = "Infelizmente não foi possível gerar o áudio";
+const char kFalhaTts2[] = "O recurso de voz do Linux (TTS) não está disponível ou falhou nesta máquina";
+
+}  // namespace
+
+// Shared by the candidates screen.
+QString EscolherArquivoWav(QWidget* pai) {
+  return QFileDialog::getOpenFileName(pai, QString(), QString(), QStringLiteral("Arquivos de áudio (*.wav)"));
+}
+
+bool CarregarArquivoNoAudioAtual(const QString& arquivo) {
+  QFile f(arquivo);
+  if (!f.open(QIODevice::ReadOnly)) {
+    Mensagem(QStringLiteral("MSG C04: Não foi possível carregar o arquivo"));
+    return false;
+  }
+  CarregarAudioDeStream(f);
+  return true;
+}
+
+// Generates the clip of a name: 0 when nothing changed (not confirmed, or the speech failed), 1 when
+// the clip was kept in the buffer, 2 when the user discarded it.
+int GerarAudioDoNome(const QString& nome) {
+  if (Confirmar(QStringLiteral("O áudio será gerado e executado"), QStringLiteral("Verifique o volume do computador"),
+                QStringLiteral("Tem certeza?")) != 1)
+    return 0;
+  QString erro;
+  if (!GerarAudioTTS(nome.trimmed(), erro)) {
+    Mensagem(QString::fromUtf8(kFalhaTts1), QString::fromUtf8(kFalhaTts2));
+    return 0;
+  }
+  TocarAudioAtual(false);
+  if (Confirmar(QStringLiteral("Áudio gerado e executado"), QStringLiteral("Deseja salvar?")) == 1) return 1;
+  PararSom();
+  LimparAudioAtual();
+  return 2;
+}
+
+TTelaCargos::TTelaCargos(TFmain* fmain, QWidget* painel) : QObject(painel), Pcar(painel), fmain_(fmain) {
+  setObjectName(QStringLiteral("TelaCargos"));
+  CriarControles();
+}
+
+void TTelaCargos::CriarControles() {
+  QWidget* p = Pcar;
+  Lcar1 = Rotulo(p, "Lcar1", QStringLiteral("Lista de cargos"), 20, 104, 300, 22);
+  Lcar2 = Rotulo(p, "Lcar2", QStringLiteral("Ferramentas"), 470, 104, 200, 22);
+  for (QLabel* l : {Lcar1, Lcar2}) {
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+  }
+  TabCargo = new QTableWidget(0, 3, p);
+  TabCargo->setObjectName(QStringLiteral("TabCargo"));
+  TabCargo->setGeometry(20, 130, 430, 420);
+  TabCargo->setHorizontalHeaderLabels({QStringLiteral("Cargo"), QStringLiteral("Concorrentes"), QStringLiteral("Id")});
+  ConfigurarGrade(TabCargo, {280, 100, 0});
+  TabCargo->viewport()->installEventFilter(this);
+  connect(TabCargo, &QTableWidget::currentCellChanged, this, [this](int linha, int coluna, int, int) {
+    if (linha >= 0) Protegido([&] { TabCargoSelection(coluna, linha + 1); }, "TabCargoSelection");
+  });
+  Lcar3 = Rotulo(p, "Lcar3", QStringLiteral("Clique e arraste os cargos para definir a ordem da votação."), 20, 556,
+                 430, 40);
+  Lcar3->setWordWrap(true);
+
+  Bcaradi = CriarBotao(p, "Bcaradi", QStringLiteral("Adicionar"), 470, 130, 200, 40);
+  Bcareditar = CriarBotao(p, "Bcareditar", QStringLiteral("Editar"), 470, 178, 200, 40);
+  Bcarapagar = CriarBotao(p, "Bcarapagar", QStringLiteral("Excluir"), 470, 226, 200, 40);
+  for (QPushButton* b : {Bcaradi, Bcareditar})
+    connect(b, &QPushButton::clicked, this, [this, b] { Protegido([&] { BcaradiClick(b); }, "BcaradiClick"); });
+  connect(Bcarapagar, &QPushButton::clicked, this, [this] { Protegido([&] { BcarapagarClick(); }, "BcarapagarClick"); });
+  DesabilitarBotao(Bcareditar);
+  DesabilitarBotao(Bcarapagar);
+
+  Pcaradi = new QFrame(p);
+  Pcaradi->setObjectName(QStringLiteral("Pcaradi"));
+  Pcaradi->setGeometry(462, 120, 362, 490);
+  Pcaradi->setAutoFillBackground(true);
+  Pcaradi->setFrameShape(QFrame::StyledPanel);
+  QWidget* f = Pcaradi;
+  LEcar = Rotulo(f, "LEcar", QStringLiteral("Cargo"), 16, 12, 320, 20);
+  Ecar = Campo(f, "Ecar", 16, 34, 330, 40);
+  LCdig = Rotulo(f, "LCdig", QStringLiteral("Quantidade de dígitos"), 16, 70, 320, 20);
+  Cdig = new QComboBox(f);
+  Cdig->setObjectName(QStringLiteral("Cdig"));
+  Cdig->setGeometry(16, 92, 330, 28);
+  Cdig->addItems({QStringLiteral("1 dígito (0-9)"), QStringLiteral("2 dígitos (10-99)"), QStringLiteral("3 dígitos (100-999)"),
+                  QStringLiteral("4 dígitos (1.000-9.999)"), QStringLiteral("5 dígitos (10.000-99.999)")});
+  Cdig->setCurrentIndex(1);
+  LEvez = Rotulo(f, "LEvez", QStringLiteral("Quantas vezes cada eleitor pode votar neste cargo?"), 16, 130, 340, 20);
+  Evez = Campo(f, "Evez", 16, 152, 60, 2);
+  LEwin = Rotulo(f, "LEwin", QStringLiteral("Quantos concorrentes vencem nesse cargo?"), 16, 190, 340, 20);
+  Ewin = Campo(f, "Ewin", 16, 212, 60, 2);
+  const QRegularExpression digitos(QStringLiteral("[0-9]*"));
+  Evez->setValidator(new QRegularExpressionValidator(digitos, Evez));
+  Ewin->setValidator(new QRegularExpressionValidator(digitos, Ewin));
+  connect(Evez, &QLineEdit::textChanged, this, [this] { Protegido([&] { EvezChange(); }, "EvezChange"); });
+  Crepetir = new TFlexiSwitch(f, QStringLiteral("Crepetir"));
+  Crepetir->setObjectName(QStringLiteral("Crepetir"));
+  Crepetir->setGeometry(16, 254, 50, 26);
+  Lrepetir = Rotulo(f, "Lrepetir", QStringLiteral("Permitir repetição"), 74, 254, 260, 26);
+  Lsomcar = Rotulo(f, "Lsomcar", QStringLiteral("Mensagem de voz"), 16, 296, 320, 20);
+  Bsomcar = CriarBotao(f, "Bsomcar", QString(), 16, 320, 44, 40);
+  Bgerarsomcar = CriarBotao(f, "Bgerarsomcar", QString(), 68, 320, 44, 40);
+  Bplaycar = CriarBotao(f, "Bplaycar", QString(), 120, 320, 44, 40);
+  Blimparsomcar = CriarBotao(f, "Blimparsomcar", QString(), 172, 320, 44, 40);
+  connect(Bsomcar, &QPushButton::clicked, this, [this] { Protegido([&] { BsomcarClick(); }, "BsomcarClick"); });
+  connect(Bgerarsomcar, &QPushButton::clicked, this, [this] { Protegido([&] { BgerarsomcarClick(); }, "BgerarsomcarClick"); });
+  connect(Bplaycar, &QPushButton::clicked, this, [this] { Protegido([&] { BplaycarClick(); }, "BplaycarClick"); });
+  connect(Blimparsomcar, &QPushButton::clicked, this,
+          [this] { Protegido([&] { BlimparsomcarClick(); }, "BlimparsomcarClick"); });
+  DesabilitarBotao(Bplaycar);
+  DesabilitarBotao(Blimparsomcar);
+  Bcarsal = CriarBotao(f, "Bcarsal", QStringLiteral("Salvar"), 16, 420, 150, 44);
+  Bcarcancelar = CriarBotao(f, "Bcarcancelar", QStringLiteral("Cancelar"), 178, 420, 150, 44);
+  connect(Bcarsal, &QPushButton::clicked, this, [this] { Protegido([&] { BcarsalClick(); }, "BcarsalClick"); });
+  connect(Bcarcancelar, &QPushButton::clicked, this, [this] { Protegido([&] { BcarcancelarClick(); }, "BcarcancelarClick"); });
+  Pcaradi->hide();
+}
+
+// ---- Grid helpers ----------------------------------------------------------------------------------
+
+int TTelaCargos::RowCount() const { return TabCargo->rowCount() + 1; }
+int TTelaCargos::LinhaAtual() const { return TabCargo->currentRow() + 1; }
+void TTelaCargos::DefinirLinhaAtual(int linha) {
+  if (linha >= 1 && linha < RowCount()) TabCargo->setCurrentCell(linha - 1, 0);
+}
+QString TTelaCargos::Celula(int coluna, int linha) const { return TextoCelula(TabCargo, coluna, linha); }
+
+void TTelaCargos::SomarConcorrentesNaLinhaAtual(int delta) {
+  const int r = LinhaAtual();
+  if (r < 1) return;
+  DefinirCelula(TabCargo, 1, r, QString::number(Celula(1, r).trimmed().toLongLong() + delta));
+}
+
+void TTelaCargos::MoveRow(int a, int b) {
+  if (a < 1 || b < 1 || a >= RowCount() || b >= RowCount() || a == b) return;
+  for (int c = 0; c < TabCargo->columnCount(); ++c) {
+    const QString t = Celula(c, a);
+    DefinirCelula(TabCargo, c, a, Celula(c, b));
+    DefinirCelula(TabCargo, c, b, t);
+  }
+}
+
+// ---- Listing ---------------------------------------------------------------------------------------
+
+void TTelaCargos::listacargo() {
+  ZeraTab(TabCargo);
+  const auto linhas = ListarCargos(IdDeTexto(Atual.VotacaoAtualId));
+  {
+    const QSignalBlocker bloqueio(TabCargo);
+    TabCargo->setRowCount(static_cast<int>(linhas.size()));
+    int r = 1;
+    for (const auto& l : linhas) {
+      DefinirCelula(TabCargo, 0, r, l.nome);
+      DefinirCelula(TabCargo, 1, r, QString::number(l.concorrentes));
+      DefinirCelula(TabCargo, 2, r, QString::number(l.id));
+      ++r;
+    }
+    if (!linhas.empty()) TabCargo->setCurrentCell(0, 0);
+  }
+  CargosCombo();
+  TTelaConcorrentes* con = fmain_ ? fmain_->TelaConcorrentes : nullptr;
+  if (RowCount() < 2) {
+    Atual.CargoSelecionadoId = QStringLiteral("0");
+    DesabilitarBotao(Bcareditar);
+    DesabilitarBotao(Bcarapagar);
+    if (fmain_ && fmain_->Bcon) DesabilitarBotao(fmain_->Bcon);
+    if (con) con->listaconcorrente();
+    return;
+  }
+  HabilitarBotao(Bcareditar);
+  HabilitarBotao(Bcarapagar);
+  Atual.CargoSelecionadoId = Celula(2, LinhaAtual());
+  if (con) {
+    con->EconN->setMaxLength(qMax(1, DigitosDoCargo(IdDeTexto(Atual.CargoSelecionadoId))));
+    con->listaconcorrente();
+  }
+  if (Atual.VotacaoAtualStatus == 0 && fmain_ && fmain_->Bcon) HabilitarBotao(fmain_->Bcon);
+}
+
+void TTelaCargos::CargosCombo() {
+  QComboBox* ccar = fmain_ && fmain_->TelaConcorrentes ? fmain_->TelaConcorrentes->Ccar : AcharNaJanela<QComboBox>("Ccar");
+  QComboBox* combos[] = {ccar, AcharNaJanela<QComboBox>("CcarM"), AcharNaJanela<QComboBox>("CcarR")};
+  QPushButton* bconadi =
+      fmain_ && fmain_->TelaConcorrentes ? fmain_->TelaConcorrentes->Bconadi : AcharNaJanela<QPushButton>("Bconadi");
+  for (QComboBox* c : combos) {
+    if (!c) continue;
+    const QSignalBlocker bloqueio(c);
+    c->clear();
+  }
+  if (RowCount() < 2) {
+    for (QComboBox* c : combos)
+      if (c) c->setEnabled(false);
+    if (bconadi) DesabilitarBotao(bconadi);
+    return;
+  }
+  if (combos[1]) {
+    const QSignalBlocker bloqueio(combos[1]);
+    combos[1]->addItem(QStringLiteral("Todos os cargos"));
+  }
+  if (combos[2]) {
+    const QSignalBlocker bloqueio(combos[2]);
+    combos[2]->addItem(QStringLiteral("Selecione o cargo"));
+  }
+  for (int r = 1; r < RowCount(); ++r)
+    for (QComboBox* c : combos)
+      if (c) {
+        const QSignalBlocker bloqueio(c);
+        c->addItem(Celula(0, r));
+      }
+  for (int i = 0; i < 3; ++i) {
+    QComboBox* c = combos[i];
+    if (!c) continue;
+    const QSignalBlocker bloqueio(c);
+    c->setCurrentIndex(i == 0 ? LinhaAtual() - 1 : 0);
+    c->setEnabled(true);
+  }
+  if (bconadi) HabilitarBotao(bconadi);
+}
+
+void TTelaCargos::TabCargoSelection(int, int linha) {
+  if (linha < 1 || linha >= RowCount()) return;
+  Atual.CargoSelecionadoId = Celula(2, linha);
+  TTelaConcorrentes* con = fmain_ ? fmain_->TelaConcorrentes : nullptr;
+  if (QComboBox* c = con ? con->Ccar : AcharNaJanela<QComboBox>("Ccar")) {
+    const QSignalBlocker bloqueio(c);
+    c->setCurrentIndex(linha - 1 < c->count() ? linha - 1 : -1);
+  }
+  if (con) {
+    con->listaconcorrente();
+    con->EconN->setMaxLength(qMax(1, DigitosDoCargo(IdDeTexto(Atual.CargoSelecionadoId))));
+  }
+}
+
+// ---- The position form -------------------------------------------------------------------------------
+
+void TTelaCargos::BcaradiClick(QObject* sender) {
+  for (QPushButton* b : {Bcaradi, Bcarapagar, Bcareditar, Bplaycar, Blimparsomcar}) DesabilitarBotao(b);
+  for (QWidget* w : std::initializer_list<QWidget*>{TabCargo, Lcar1, Lcar2, Lcar3, Lrepetir}) w->setEnabled(false);
+  Crepetir->setEnabled(false);
+  Crepetir->setChecked(false);
+  Evez->setText(QStringLiteral("1"));
+  Ewin->setText(QStringLiteral("1"));
+  EvezChange();
+  Ecar->clear();
+  Cdig->setCurrentIndex(1);
+  Cdig->setEnabled(true);
+  LimparAudioAtual();
+
+  if (sender == Bcareditar) {
+    const TCargo c = LerCargo(IdDeTexto(Atual.CargoSelecionadoId), IdDeTexto(Atual.VotacaoAtualId));
+    Ecar->setText(c.nome);
+    Cdig->setCurrentIndex(c.digitos >= 1 && c.digitos <= 5 ? c.digitos - 1 : 1);
+    Ewin->setText(QString::number(c.vencedores));
+    Evez->setText(QString::number(c.votos));
+    EvezChange();
+    if (c.repetir) Crepetir->setChecked(true);
+    if (c.som.isEmpty()) {
+      LimparAudioAtual();
+    } else {
+      AudioAtual = c.som;
+      HabilitarBotao(Bplaycar);
+      HabilitarBotao(Blimparsomcar);
+    }
+    // The digit count cannot change once the position has candidates.
+    if (Celula(1, LinhaAtual()).trimmed() != QLatin1String("0")) Cdig->setEnabled(false);
+  } else {
+    Atual.CargoSelecionadoId = QStringLiteral("0");
+  }
+  Pcaradi->show();
+  Pcaradi->raise();
+  Ecar->setFocus();
+}
+
+void TTelaCargos::EvezChange() {
+  if (!RepeticaoPermitida(Evez->text())) {
+    Crepetir->setEnabled(false);
+    Crepetir->setChecked(false);
+  } else {
+    Crepetir->setEnabled(true);
+  }
+  Lrepetir->setEnabled(Crepetir->isEnabled());
+}
+
+void TTelaCargos::BcarsalClick() {
+  TCargoEdicao c;
+  c.idCargo = IdDeTexto(Atual.CargoSelecionadoId);
+  c.idVotacao = IdDeTexto(Atual.VotacaoAtualId);
+  c.nome = Ecar->text();
+  c.digitos = Cdig->currentIndex() + 1;
+  c.vezes = Evez->text();
+  c.vencedores = Ewin->text();
+  c.repetir = Crepetir->isChecked();
+  if (TemAudioAtual()) c.som = AudioAtual;
+  const int linha = c.idCargo != 0 ? LinhaAtual() : RowCount();
+  try {
+    SalvarCargo(c);
+  } catch (const ErroRegra& e) {
+    if (e.campo == QLatin1String("Evez")) Evez->setText(QStringLiteral("1"));
+    if (e.campo == QLatin1String("Ewin")) Ewin->setText(QStringLiteral("1"));
+    MostrarErroRegra(Pcaradi, e);
+    return;
+  }
+  listacargo();
+  DefinirLinhaAtual(linha);
+  BcarcancelarClick();
+}
+
+void TTelaCargos::BcarcancelarClick() {
+  if (RowCount() > 1) {
+    if (LinhaAtual() < 1) {
+      const QSignalBlocker bloqueio(TabCargo);
+      TabCargo->setCurrentCell(0, 0);
+    }
+    Atual.CargoSelecionadoId = Celula(2, LinhaAtual());
+    HabilitarBotao(Bcareditar);
+    HabilitarBotao(Bcarapagar);
+  }
+  Pcaradi->hide();
+  for (QWidget* w : std::initializer_list<QWidget*>{TabCargo, Lcar1, Lcar2, Lcar3}) w->setEnabled(true);
+  HabilitarBotao(Bcaradi);
+  PararSom();
+  LimparAudioAtual();
+}
+
+void TTelaCargos::BcarapagarClick() {
+  if (Confirmar(QStringLiteral("Ao excluir um cargo, todos os concorrentes desse cargo também são excluídos"),
+                QStringLiteral("Essa ação é irreversível"), QStringLiteral("Tem certeza?")) != 1)
+    return;
+  try {
+    ExcluirCargo(IdDeTexto(Atual.CargoSelecionadoId));
+  } catch (const ErroRegra& e) {
+    MostrarErroRegra(Pcar, e);
+    return;
+  }
+  listacargo();
+  AtualizaOrdemExibicao();
+  CargosCombo();
+}
+
+void TTelaCargos::AtualizaOrdemExibicao() {
+  std::vector<qint64> ids;
+  for (int r = 1; r < RowCount(); ++r) ids.push_back(IdDeTexto(Celula(2, r)));
+  try {
+    GravarOrdemCargos(ids);
+  } catch (const ErroRegra& e) {
+    MostrarErroRegra(Pcar, e);
+    listacargo();
+    return;
+  }
+  Atual.CargoSelecionadoId = RowCount() > 1 ? Celula(2, LinhaAtual()) : QStringLiteral("0");
+  CargosCombo();
+}
+
+// ---- Drag and drop -------------------------------------------------------------------------------------
+
+void TTelaCargos::TabCargoMouseDown(int linha) {
+  if (linha > 0) LinhaArrasteOrigem = linha;
+}
+
+bool TTelaCargos::TabCargoDragOver(QObject* origem, int linha) const {
+  return origem == TabCargo && linha > 0 && linha != LinhaArrasteOrigem;
+}
+
+void TTelaCargos::TabCargoDragDrop(int linha) {
+  const int o = LinhaArrasteOrigem;
+  if (linha > 0 && linha < RowCount() && o > 0 && o < RowCount() && linha != o) {
+    std::vector<QString> guardadas;
+    for (int c = 0; c < TabCargo->columnCount(); ++c) guardadas.push_back(Celula(c, o));
+    for (const auto& [a, b] : TrocasArraste(o, linha)) MoveRow(a, b);
+    for (int c = 0; c < TabCargo->columnCount(); ++c) DefinirCelula(TabCargo, c, linha, guardadas[c]);
+    DefinirLinhaAtual(linha);
+    LinhaArrasteOrigem = linha;
+  }
+  AtualizaOrdemExibicao();
+}
+
+bool TTelaCargos::eventFilter(QObject* obj, QEvent* ev) {
+  if (obj != TabCargo->viewport()) return QObject::eventFilter(obj, ev);
+  auto linhaEm = [this](const QPoint& p) {
+    const int r = TabCargo->rowAt(p.y());
+    return r >= 0 ? r + 1 : 0;
+  };
+  switch (ev->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* m = static_cast<QMouseEvent*>(ev);
+      if (m->button() == Qt::LeftButton) {
+        arrastando_ = false;
+        inicioArraste_ = m->position().toPoint();
+        LinhaArrasteOrigem = 0;
+        TabCargoMouseDown(linhaEm(inicioArraste_));
+      }
+      break;
+    }
+    case QEvent::MouseMove: {
+      auto* m = static_cast<QMouseEvent*>(ev);
+      if ((m->buttons() & Qt::LeftButton) && LinhaArrasteOrigem > 0) {
+        if (!arrastando_ &&
+            (m->position().toPoint() - inicioArraste_).manhattanLength() >= QApplication::startDragDistance())
+          arrastando_ = true;
+        if (arrastando_) {
+          TabCargo->viewport()->setCursor(TabCargoDragOver(TabCargo, linhaEm(m->position().toPoint()))
+                                              ? Qt::DragMoveCursor
+                                              : Qt::ForbiddenCursor);
+          return true;  // no rubber-band selection while dragging
+        }
+      }
+      break;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* m = static_cast<QMouseEvent*>(ev);
+      if (m->button() == Qt::LeftButton && arrastando_) {
+        arrastando_ = false;
+        TabCargo->viewport()->unsetCursor();
+        const int alvo = linhaEm(m->position().toPoint());
+        Protegido(
+            [&] {
+              if (TabCargoDragOver(TabCargo, alvo)) TabCargoDragDrop(alvo);
+              else AtualizaOrdemExibicao();
+            },
+            "TabCargoDragDrop");
+        return true;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return QObject::eventFilter(obj, ev);
+}
+
+// ---- Voice clip ------------------------------------------------------------------------------------------
+
+void TTelaCargos::BsomcarClick() {
+  const QString arquivo = EscolherArquivoAudio ? EscolherArquivoAudio() : EscolherArquivoWav(Pcar);
+  if (arquivo.isEmpty() || !CarregarArquivoNoAudioAtual(arquivo)) return;
+  TocarAudioAtual(true);
+  HabilitarBotao(Bplaycar);
+  HabilitarBotao(Blimparsomcar);
+}
+
+void TTelaCargos::BgerarsomcarClick() {
+  if (Ecar->text().trimmed().isEmpty()) {
+    Mensagem(QStringLiteral("Insira o nome do cargo para gerar o áudio"));
+    Ecar->setFocus();
+    return;
+  }
+  const int r = GerarAudioDoNome(Ecar->text());
+  if (r == 1) {
+    HabilitarBotao(Bplaycar);
+    HabilitarBotao(Blimparsomcar);
+  } else if (r == 2) {
+    DesabilitarBotao(Bplaycar);
+    DesabilitarBotao(Blimparsomcar);
+  }
+}
+
+void TTelaCargos::BplaycarClick() {
+  if (TemAudioAtual()) TocarAudioAtual(true);
+}
+
+void TTelaCargos::BlimparsomcarClick() {
+  if (Confirmar(QStringLiteral("Tem certeza?")) != 1) return;
+  LimparAudioAtual();
+  DesabilitarBotao(Bplaycar);
+  DesabilitarBotao(Blimparsomcar);
+}

@@ -1,0 +1,363 @@
+#include "admin/tela_concorrentes.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableWidget>
+
+#include "admin/tela_cargos.h"
+#include "admin/tela_votacoes.h"
+#include "admin/uatual.h"
+#include "admin/ugrade.h"
+#include "admin/umain.h"
+#include "admin/uvisual.h"
+#include "booth/uvoz.h"
+#include "core/uapp.h"
+#include "core/udialogo.h"
+#include "core/uvotacoes.h"
+
+namespace {
+
+QLabel* Rotulo(QWidget* pai, const char* nome, const QString& texto, int x, int y, int w, int h) {
+  auto* l = new QLabel(texto, pai);
+  l->setObjectName(QString::fromLatin1(nome));
+  l->setGeometry(x, y, w, h);
+  return l;
+}
+
+QLineEdit* Campo(QWidget* pai, const char* nome, int x, int y, int w, int max) {
+  auto* e = new QLineEdit(pai);
+  e->setObjectName(QString::fromLatin1(nome));
+  e->setGeometry(x, y, w, 28);
+  e->setMaxLength(max);
+  return e;
+}
+
+}  // namespace
+
+TTelaConcorrentes::TTelaConcorrentes(TFmain* fmain, QWidget* painel) : QObject(painel), Pcon(painel), fmain_(fmain) {
+  setObjectName(QStringLiteral("TelaConcorrentes"));
+  CriarControles();
+}
+
+void TTelaConcorrentes::CriarControles() {
+  QWidget* p = Pcon;
+  Ccar = new QComboBox(p);
+  Ccar->setObjectName(QStringLiteral("Ccar"));
+  Ccar->setGeometry(20, 104, 430, 30);
+  Ccar->setEnabled(false);
+  connect(Ccar, &QComboBox::currentIndexChanged, this, [this] { Protegido([&] { CcarChange(); }, "CcarChange"); });
+
+  TabConcorrente = new QTableWidget(0, 3, p);
+  TabConcorrente->setObjectName(QStringLiteral("TabConcorrente"));
+  TabConcorrente->setProperty("Tag", 4);
+  TabConcorrente->setGeometry(20, 144, 430, 456);
+  TabConcorrente->setHorizontalHeaderLabels({QStringLiteral("Nome"), QStringLiteral("Número"), QStringLiteral("Id")});
+  ConfigurarGrade(TabConcorrente, {280, 60, 0});
+  connect(TabConcorrente, &QTableWidget::currentCellChanged, this, [this](int linha, int coluna, int, int) {
+    if (linha >= 0) Protegido([&] { TabconcorrenteSelection(coluna, linha + 1); }, "TabconcorrenteSelection");
+  });
+  connect(TabConcorrente->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this](int i) { Protegido([&] { TabConcorrenteHeaderClick(true, i); }, "TabConcorrenteHeaderClick"); });
+
+  Lcon1 = Rotulo(p, "Lcon1", QStringLiteral("Ferramentas"), 470, 104, 200, 22);
+  QFont fn = Lcon1->font();
+  fn.setBold(true);
+  Lcon1->setFont(fn);
+  Bconadi = CriarBotao(p, "Bconadi", QStringLiteral("Adicionar"), 470, 130, 200, 40);
+  Bconeditar = CriarBotao(p, "Bconeditar", QStringLiteral("Editar"), 470, 178, 200, 40);
+  Bconapagar = CriarBotao(p, "Bconapagar", QStringLiteral("Excluir"), 470, 226, 200, 40);
+  for (QPushButton* b : {Bconadi, Bconeditar})
+    connect(b, &QPushButton::clicked, this, [this, b] { Protegido([&] { BconadiClick(b); }, "BconadiClick"); });
+  connect(Bconapagar, &QPushButton::clicked, this, [this] { Protegido([&] { BconapagarClick(); }, "BconapagarClick"); });
+  for (QPushButton* b : {Bconadi, Bconeditar, Bconapagar}) DesabilitarBotao(b);
+
+  Pconadi = new QFrame(p);
+  Pconadi->setObjectName(QStringLiteral("Pconadi"));
+  Pconadi->setGeometry(462, 100, 362, 556);
+  Pconadi->setAutoFillBackground(true);
+  Pconadi->setFrameShape(QFrame::StyledPanel);
+  QWidget* f = Pconadi;
+  LEcon = Rotulo(f, "LEcon", QStringLiteral("Concorrente"), 16, 8, 320, 20);
+  Econ = Campo(f, "Econ", 16, 28, 330, 40);
+  LEconN = Rotulo(f, "LEconN", QStringLiteral("Número"), 16, 62, 150, 20);
+  EconN = Campo(f, "EconN", 16, 82, 120, 2);
+  EconN->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EconN));
+  LEinf = Rotulo(f, "LEinf", QStringLiteral("Detalhes"), 16, 116, 320, 20);
+  Einf = Campo(f, "Einf", 16, 136, 330, 40);
+
+  LImagecon = Rotulo(f, "LImagecon", QStringLiteral("Imagem"), 16, 172, 200, 20);
+  Imagecon = new QLabel(f);
+  Imagecon->setObjectName(QStringLiteral("Imagecon"));
+  Imagecon->setGeometry(16, 194, 208, 117);
+  Imagecon->setAlignment(Qt::AlignCenter);
+  Imagecon->setFrameShape(QFrame::Box);
+  Imagecon->setCursor(Qt::PointingHandCursor);
+  Imagecon->installEventFilter(this);
+  LnotaImagem = Rotulo(f, "LnotaImagem",
+                       QStringLiteral("Proporção: 16:9\nResolução mínima:\n960 × 540"), 232, 194, 120, 60);
+  Bconimagem = CriarBotao(f, "Bconimagem", QString(), 232, 268, 44, 40);
+  Bconapagarimage = CriarBotao(f, "Bconapagarimage", QString(), 284, 268, 44, 40);
+  connect(Bconimagem, &QPushButton::clicked, this, [this] { Protegido([&] { BconimagemClick(); }, "BconimagemClick"); });
+  connect(Bconapagarimage, &QPushButton::clicked, this,
+          [this] { Protegido([&] { BconapagarimageClick(); }, "BconapagarimageClick"); });
+
+  Lsomcon = Rotulo(f, "Lsomcon", QStringLiteral("Mensagem de voz"), 16, 322, 320, 20);
+  Bsomcon = CriarBotao(f, "Bsomcon", QString(), 16, 344, 44, 40);
+  Bgerarsomcon = CriarBotao(f, "Bgerarsomcon", QString(), 68, 344, 44, 40);
+  Bplaycon = CriarBotao(f, "Bplaycon", QString(), 120, 344, 44, 40);
+  Blimparsomcon = CriarBotao(f, "Blimparsomcon", QString(), 172, 344, 44, 40);
+  connect(Bsomcon, &QPushButton::clicked, this, [this] { Protegido([&] { BsomconClick(); }, "BsomconClick"); });
+  connect(Bgerarsomcon, &QPushButton::clicked, this, [this] { Protegido([&] { BgerarsomconClick(); }, "BgerarsomconClick"); });
+  connect(Bplaycon, &QPushButton::clicked, this, [this] { Protegido([&] { BplayconClick(); }, "BplayconClick"); });
+  connect(Blimparsomcon, &QPushButton::clicked, this,
+          [this] { Protegido([&] { BlimparsomconClick(); }, "BlimparsomconClick"); });
+  for (QPushButton* b : {Bplaycon, Blimparsomcon, Bconapagarimage}) DesabilitarBotao(b);
+
+  Bconsal = CriarBotao(f, "Bconsal", QStringLiteral("Salvar"), 16, 440, 150, 44);
+  Bconcancelar = CriarBotao(f, "Bconcancelar", QStringLiteral("Cancelar"), 178, 440, 150, 44);
+  connect(Bconsal, &QPushButton::clicked, this, [this] { Protegido([&] { BconsalClick(); }, "BconsalClick"); });
+  connect(Bconcancelar, &QPushButton::clicked, this, [this] { Protegido([&] { BconcancelarClick(); }, "BconcancelarClick"); });
+  Pconadi->hide();
+}
+
+bool TTelaConcorrentes::eventFilter(QObject* obj, QEvent* ev) {
+  if (obj == Imagecon && ev->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(ev)->button() == Qt::LeftButton && Imagecon->isEnabled()) {
+    Protegido([&] { BconimagemClick(); }, "BconimagemClick");
+    return true;
+  }
+  return QObject::eventFilter(obj, ev);
+}
+
+int TTelaConcorrentes::RowCount() const { return TabConcorrente->rowCount() + 1; }
+int TTelaConcorrentes::LinhaAtual() const { return TabConcorrente->currentRow() + 1; }
+void TTelaConcorrentes::DefinirLinhaAtual(int linha) {
+  if (linha >= 1 && linha < RowCount()) TabConcorrente->setCurrentCell(linha - 1, 0);
+}
+QString TTelaConcorrentes::Celula(int coluna, int linha) const { return TextoCelula(TabConcorrente, coluna, linha); }
+
+// ---- Listing and selection -----------------------------------------------------------------------------
+
+void TTelaConcorrentes::listaconcorrente() {
+  ZeraTab(TabConcorrente);
+  const auto linhas = ListarConcorrentes(IdDeTexto(Atual.CargoSelecionadoId));
+  const QSignalBlocker bloqueio(TabConcorrente);
+  TabConcorrente->setRowCount(static_cast<int>(linhas.size()));
+  int r = 1;
+  for (const auto& l : linhas) {
+    DefinirCelula(TabConcorrente, 0, r, l.nome);
+    DefinirCelula(TabConcorrente, 1, r, l.numero);
+    DefinirCelula(TabConcorrente, 2, r, QString::number(l.id));
+    ++r;
+  }
+  if (linhas.empty()) {
+    Atual.ConcorrenteSelecionadoId = QStringLiteral("0");
+    DesabilitarBotao(Bconeditar);
+    DesabilitarBotao(Bconapagar);
+    return;
+  }
+  HabilitarBotao(Bconeditar);
+  HabilitarBotao(Bconapagar);
+  OrdenarGrade(TabConcorrente, 0, true, 1);
+  TabConcorrente->setCurrentCell(0, 0);
+  Atual.ConcorrenteSelecionadoId = Celula(2, 1);
+}
+
+void TTelaConcorrentes::CcarChange() {
+  if (!Atual.TelaCarregada) return;
+  if (fmain_ && fmain_->TelaCargos && Ccar->currentIndex() >= 0) fmain_->TelaCargos->DefinirLinhaAtual(Ccar->currentIndex() + 1);
+  listaconcorrente();
+}
+
+void TTelaConcorrentes::TabconcorrenteSelection(int, int linha) {
+  if (linha >= 1 && linha < RowCount()) Atual.ConcorrenteSelecionadoId = Celula(2, linha);
+}
+
+void TTelaConcorrentes::TabConcorrenteHeaderClick(bool ehColuna, int indice) {
+  OrdenarGrade(TabConcorrente, indice, ehColuna, 0);
+}
+
+// ---- The candidate form ----------------------------------------------------------------------------------
+
+void TTelaConcorrentes::MostrarFoto(const QImage& foto) {
+  if (foto.isNull()) {
+    Imagecon->clear();
+    return;
+  }
+  Imagecon->setPixmap(QPixmap::fromImage(foto.scaled(Imagecon->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void TTelaConcorrentes::BconadiClick(QObject* sender) {
+  for (QPushButton* b : {Bconadi, Bconapagar, Bconeditar, Bplaycon, Blimparsomcon, Bconapagarimage}) DesabilitarBotao(b);
+  for (QWidget* w : std::initializer_list<QWidget*>{Ccar, TabConcorrente, Lcon1}) w->setEnabled(false);
+  Econ->clear();
+  EconN->clear();
+  Einf->clear();
+  FotoAtual = QImage();
+  FotoEstado = TFotoSalvar::Manter;
+  MostrarFoto(FotoAtual);
+  LimparAudioAtual();
+  if (sender == Bconeditar) {
+    const TConcorrente c = LerConcorrente(IdDeTexto(Atual.ConcorrenteSelecionadoId));
+    Econ->setText(c.nome);
+    EconN->setText(c.numero);
+    Einf->setText(c.legenda);
+    if (!c.foto.isEmpty()) {
+      FotoAtual = QImage::fromData(c.foto);
+      MostrarFoto(FotoAtual);
+      HabilitarBotao(Bconapagarimage);
+    }
+    if (!c.som.isEmpty()) {
+      AudioAtual = c.som;
+      HabilitarBotao(Bplaycon);
+      HabilitarBotao(Blimparsomcon);
+    }
+  } else {
+    Atual.ConcorrenteSelecionadoId = QStringLiteral("0");
+  }
+  Pconadi->show();
+  Pconadi->raise();
+  Econ->setFocus();
+}
+
+void TTelaConcorrentes::BconsalClick() {
+  TConcorrenteEdicao c;
+  c.idConcorrente = IdDeTexto(Atual.ConcorrenteSelecionadoId);
+  c.idCargo = IdDeTexto(Atual.CargoSelecionadoId);
+  c.nome = Econ->text();
+  c.numero = EconN->text();
+  c.legenda = Einf->text();
+  c.foto = FotoEstado;
+  if (FotoEstado == TFotoSalvar::Nova) c.fotoJpeg = ImagemParaJpegStream(FotoAtual, kQualidadeFotoConcorrente);
+  if (TemAudioAtual()) c.som = AudioAtual;
+  const bool edicao = c.idConcorrente != 0;
+  qint64 id = 0;
+  try {
+    id = SalvarConcorrente(c);
+  } catch (const ErroRegra& e) {
+    if (e.l1 == QStringLiteral("Já existe um concorrente com esse número")) EconN->clear();
+    MostrarErroRegra(Pconadi, e);
+    return;
+  }
+  if (!edicao && fmain_ && fmain_->TelaCargos) fmain_->TelaCargos->SomarConcorrentesNaLinhaAtual(1);
+  listaconcorrente();
+  if (edicao) {
+    for (int r = 1; r < RowCount(); ++r)
+      if (IdDeTexto(Celula(2, r)) == id) {
+        DefinirLinhaAtual(r);
+        break;
+      }
+  }
+  Pconadi->hide();
+  for (QWidget* w : std::initializer_list<QWidget*>{Ccar, TabConcorrente, Lcon1}) w->setEnabled(true);
+  PararSom();
+  LimparAudioAtual();
+  HabilitarBotao(Bconadi);
+}
+
+void TTelaConcorrentes::BconcancelarClick() {
+  if (RowCount() > 1) {
+    if (LinhaAtual() < 1) {
+      const QSignalBlocker bloqueio(TabConcorrente);
+      TabConcorrente->setCurrentCell(0, 0);
+    }
+    Atual.ConcorrenteSelecionadoId = Celula(2, LinhaAtual());
+    HabilitarBotao(Bconeditar);
+    HabilitarBotao(Bconapagar);
+  }
+  Pconadi->hide();
+  for (QWidget* w : std::initializer_list<QWidget*>{TabConcorrente, Ccar, Lcon1}) w->setEnabled(true);
+  HabilitarBotao(Bconadi);
+  PararSom();
+  LimparAudioAtual();
+}
+
+void TTelaConcorrentes::BconapagarClick() {
+  if (Confirmar(QStringLiteral("Tem certeza?")) != 1) return;
+  try {
+    ExcluirConcorrente(IdDeTexto(Atual.ConcorrenteSelecionadoId));
+  } catch (const ErroRegra& e) {
+    MostrarErroRegra(Pcon, e);
+    return;
+  }
+  if (fmain_ && fmain_->TelaCargos) fmain_->TelaCargos->SomarConcorrentesNaLinhaAtual(-1);
+  listaconcorrente();
+}
+
+// ---- Photo ---------------------------------------------------------------------------------------------
+
+void TTelaConcorrentes::BconimagemClick() {
+  const QString arquivo =
+      EscolherArquivoImagem
+          ? EscolherArquivoImagem()
+          : QFileDialog::getOpenFileName(Pcon, QStringLiteral("Selecionar imagem"), QString(),
+                                         QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
+  if (arquivo.isEmpty()) return;
+  FotoAtual = QImage();
+  MostrarFoto(FotoAtual);
+  const QImage lida(arquivo);
+  if (lida.isNull()) {
+    Mensagem(QStringLiteral("MSG C04: Não foi possível carregar o arquivo"));
+    return;
+  }
+  bool cortou = false, lados = false, topoBase = false;
+  FotoAtual = AjustarImagemNaCaixa(lida, kLarguraFotoConcorrente, kAlturaFotoConcorrente, cortou, lados, topoBase);
+  FotoEstado = TFotoSalvar::Nova;
+  MostrarFoto(FotoAtual);
+  if (cortou)
+    for (const QString& m : MensagensCorteImagem(lados, topoBase)) Mensagem(m);
+  HabilitarBotao(Bconapagarimage);
+}
+
+void TTelaConcorrentes::BconapagarimageClick() {
+  if (Confirmar(QStringLiteral("Tem certeza?")) != 1) return;
+  FotoAtual = QImage();
+  FotoEstado = TFotoSalvar::Remover;
+  MostrarFoto(FotoAtual);
+  DesabilitarBotao(Bconapagarimage);
+}
+
+// ---- Voice clip ------------------------------------------------------------------------------------------
+
+void TTelaConcorrentes::BsomconClick() {
+  const QString arquivo = EscolherArquivoAudio ? EscolherArquivoAudio() : EscolherArquivoWav(Pcon);
+  if (arquivo.isEmpty() || !CarregarArquivoNoAudioAtual(arquivo)) return;
+  TocarAudioAtual(true);
+  HabilitarBotao(Bplaycon);
+  HabilitarBotao(Blimparsomcon);
+}
+
+void TTelaConcorrentes::BgerarsomconClick() {
+  if (Econ->text().trimmed().isEmpty()) {
+    Mensagem(QStringLiteral("Insira o nome do concorrente para gerar o áudio"));
+    Econ->setFocus();
+    return;
+  }
+  const int r = GerarAudioDoNome(Econ->text());
+  if (r == 1) {
+    HabilitarBotao(Bplaycon);
+    HabilitarBotao(Blimparsomcon);
+  } else if (r == 2) {
+    DesabilitarBotao(Bplaycon);
+    DesabilitarBotao(Blimparsomcon);
+  }
+}
+
+void TTelaConcorrentes::BplayconClick() {
+  if (TemAudioAtual()) TocarAudioAtual(true);
+}
+
+void TTelaConcorrentes::BlimparsomconClick() {
+  if (Confirmar(QStringLiteral("Tem certeza?")) != 1) return;
+  LimparAudioAtual();
+  DesabilitarBotao(Bplaycon);
+  DesabilitarBotao(Blimparsomcon);
+}

@@ -1,0 +1,482 @@
+// The elections, positions and candidates screens driven through their real widgets, on a fresh
+// encrypted database.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QtTest/QTest>
+
+#include "admin/flexiswitch.h"
+#include "admin/tela_cargos.h"
+#include "admin/tela_concorrentes.h"
+#include "admin/tela_votacoes.h"
+#include "admin/uatual.h"
+#include "admin/umain.h"
+#include "booth/uvoz.h"
+#include "core/udat.h"
+#include "core/uini.h"
+#include "support/apoio.h"
+
+namespace {
+
+class FmainTeste : public TFmain {
+ public:
+  bool VerificarTelaInicio() override { return true; }
+  bool verificarsenha() override { return true; }
+};
+
+class Telas : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Atual = TEstadoAtual{};
+    apoio::NovoXdgData();
+    d = new TDtm;
+    Dtm = d;
+    d->DataModuleCreate();
+  }
+  void TearDown() override {
+    delete w;
+    LimparAudioAtual();
+    delete d;
+    Dtm = nullptr;
+    Atual = TEstadoAtual{};
+  }
+  // Creates the window and runs its start-up (election list, election in voting, first screen).
+  void Abrir() {
+    w = new FmainTeste;
+    w->FormCreate();
+    v = w->TelaVotacoes;
+    c = w->TelaCargos;
+    k = w->TelaConcorrentes;
+    ASSERT_TRUE(v && c && k);
+    v->EscolherCor = [this](const QColor&) { return corEscolhida; };
+    dlg.d.linhas.clear();
+  }
+  void Clicar(QPushButton* b) {
+    ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+  qint64 Int(const QString& sql, const TParametros& p = {}) {
+    d->P(sql, p);
+    const qint64 n = d->Query.Eof() ? 0 : d->Query.Field(0).AsInteger();
+    d->Query.Close();
+    return n;
+  }
+  qint64 NovaVotacaoDireta(const QString& titulo, int status) {
+    d->E(QStringLiteral("INSERT INTO votacao (uuid_votacao, titulo_votacao, status, data_prevista, data_fim_real, cor) "
+                        "VALUES (:u, :t, :s, '2025-04-01', :f, 1234)"),
+         {{QStringLiteral("u"), titulo + QStringLiteral("-uuid")},
+          {QStringLiteral("t"), titulo},
+          {QStringLiteral("s"), status},
+          {QStringLiteral("f"), status == 2 ? QVariant(QStringLiteral("2025-04-03 18:00:00")) : QVariant()}});
+    return d->Query.UltimoIdInserido();
+  }
+  QString Imagem(int largura, int altura) {
+    const QString arq = apoio::NovaPasta(QStringLiteral("img")) + QStringLiteral("/foto.png");
+    QImage img(largura, altura, QImage::Format_RGB32);
+    img.fill(Qt::darkCyan);
+    img.save(arq);
+    return arq;
+  }
+  QWidget* TelaMostrada() const { return w->Paineis->currentWidget(); }
+
+  void NovoCargoPelaTela(const QString& nome, int indiceDigitos, const QString& vezes = QStringLiteral("1")) {
+    Clicar(c->Bcaradi);
+    c->Ecar->setText(nome);
+    c->Cdig->setCurrentIndex(indiceDigitos);
+    c->Evez->setText(vezes);
+    Clicar(c->Bcarsal);
+  }
+  void NovoConcorrentePelaTela(const QString& nome, const QString& numero, const QString& foto = QString()) {
+    Clicar(k->Bconadi);
+    k->Econ->setText(nome);
+    k->EconN->setText(numero);
+    k->Einf->setText(QStringLiteral("Chapa ") + nome);
+    if (!foto.isEmpty()) {
+      k->EscolherArquivoImagem = [foto] { return foto; };
+      Clicar(k->Bconimagem);
+    }
+    Clicar(k->Bconsal);
+  }
+  // A real drag in the positions grid: press on one row, move, release on another.
+  void Arrastar(int de, int para) {
+    QWidget* vp = c->TabCargo->viewport();
+    auto centro = [&](int linha) { return c->TabCargo->visualItemRect(c->TabCargo->item(linha - 1, 0)).center(); };
+    const QPoint a = centro(de), b = centro(para);
+    QMouseEvent press(QEvent::MouseButtonPress, a, vp->mapToGlobal(a), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &press);
+    QMouseEvent move(QEvent::MouseMove, b, vp->mapToGlobal(b), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, b, vp->mapToGlobal(b), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &release);
+  }
+  std::vector<QString> OrdemNoBanco(qint64 votacao) {
+    std::vector<QString> r;
+    d->P(QStringLiteral("SELECT nome FROM cargo WHERE id_votacao = :v ORDER BY ordem_exibicao"), {{QStringLiteral("v"), votacao}});
+    while (!d->Query.Eof()) {
+      r.push_back(d->Query.Field(0).AsString());
+      d->Query.Next();
+    }
+    d->Query.Close();
+    return r;
+  }
+
+  apoio::DialogosNoTeste dlg;
+  TDtm* d = nullptr;
+  FmainTeste* w = nullptr;
+  TTelaVotacoes* v = nullptr;
+  TTelaCargos* c = nullptr;
+  TTelaConcorrentes* k = nullptr;
+  QColor corEscolhida = QColor(10, 20, 30);
+};
+
+TEST_F(Telas, CaminhoCompletoCriarCargosConcorrentesReordenarDuplicarExcluir) {
+  Abrir();
+  EXPECT_EQ(TelaMostrada(), w->Pvot);
+  EXPECT_EQ(v->TabVotacao->rowCount(), 0);
+  EXPECT_FALSE(v->TabVotacao->isEnabled());
+  EXPECT_FALSE(v->Bveditar->isEnabled());
+  EXPECT_FALSE(v->Bvabrir->isEnabled());
+  EXPECT_EQ(Atual.VotacaoAtualId, QStringLiteral("0"));
+
+  // Create the first election.
+  Clicar(v->Bvadicionar);
+  EXPECT_FALSE(v->PvotAdi->isHidden());
+  EXPECT_FALSE(v->Pconfig->isEnabled()) << "no closed election to take the booth settings from";
+  EXPECT_TRUE(v->Pduplicar->isHidden());
+  EXPECT_EQ(v->Lvotdata->text(), QStringLiteral("Data Prevista"));
+  EXPECT_EQ(v->Evotdata->date(), QDate::currentDate());
+  EXPECT_FALSE(v->TabVotacao->isEnabled());
+  EXPECT_EQ(Atual.VotacaoAtualCor, CorAzul) << "the swatch starts blue";
+  Clicar(v->Bvsalvar);
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Preencha o título")));
+  EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM votacao")), 0);
+  v->EvotTitulo->setText(QStringLiteral("Grêmio estudantil"));
+  QTest::mouseClick(v->PvotAdi->findChild<QWidget*>(QStringLiteral("RetanguloCor")), Qt::LeftButton);
+  EXPECT_EQ(Atual.VotacaoAtualCor, RGBToColor(10, 20, 30));
+  dlg.d.linhas.clear();
+  Clicar(v->Bvsalvar);
+  EXPECT_TRUE(v->PvotAdi->isHidden());
+  ASSERT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 1);
+  EXPECT_EQ(dlg.d.linhas[0].textos[0], QStringLiteral("Primeira votação criada!"));
+  EXPECT_EQ(dlg.d.linhas[0].textos[1], QStringLiteral("Para configurá-la, clique em Abrir no menu Votação"));
+  ASSERT_EQ(v->TabVotacao->rowCount(), 1);
+  EXPECT_EQ(v->Celula(0, 1), QStringLiteral("Grêmio estudantil"));
+  EXPECT_EQ(v->Celula(1, 1), QStringLiteral("Em configuração"));
+  EXPECT_EQ(v->Celula(2, 1), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+  EXPECT_EQ(v->Celula(3, 1), QStringLiteral("0"));
+  EXPECT_EQ(v->Celula(5, 1), QString::number(RGBToColor(10, 20, 30)));
+  EXPECT_EQ(Atual.VotacaoAtualId, QStringLiteral("1"));
+  EXPECT_TRUE(v->Bvabrir->isEnabled());
+
+  // Open it: the positions screen of an election in configuration, with the hint shown once.
+  dlg.d.linhas.clear();
+  Clicar(v->Bvabrir);
+  EXPECT_TRUE(Atual.TelaCarregada);
+  EXPECT_EQ(Atual.VotacaoAtualStatus, 0);
+  EXPECT_EQ(Atual.VotacaoAtualTitulo, QStringLiteral("Grêmio estudantil"));
+  EXPECT_EQ(TelaMostrada(), w->Pcar);
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("O menu esquerdo está disponível")));
+  EXPECT_EQ(LerIni(QStringLiteral("Mensagens"), QStringLiteral("AbriV"), QString()), QStringLiteral("1"));
+  EXPECT_EQ(Atual.CargoSelecionadoId, QStringLiteral("0"));
+  EXPECT_FALSE(w->Bcon->isEnabled()) << "no position yet";
+  EXPECT_FALSE(k->Ccar->isEnabled());
+
+  // Two positions; the second takes three digits and two votes with repetition.
+  NovoCargoPelaTela(QStringLiteral("Presidente"), 1);
+  Clicar(c->Bcaradi);
+  c->Ecar->setText(QStringLiteral("Conselho"));
+  c->Cdig->setCurrentIndex(2);
+  EXPECT_FALSE(c->Crepetir->isEnabled());
+  c->Evez->setText(QStringLiteral("2"));
+  EXPECT_TRUE(c->Crepetir->isEnabled());
+  EXPECT_TRUE(c->Lrepetir->isEnabled());
+  c->Crepetir->setChecked(true);
+  Clicar(c->Bcarsal);
+  ASSERT_EQ(c->TabCargo->rowCount(), 2);
+  EXPECT_EQ(c->Celula(0, 1), QStringLiteral("Presidente"));
+  EXPECT_EQ(c->Celula(0, 2), QStringLiteral("Conselho"));
+  EXPECT_EQ(c->LinhaAtual(), 2) << "the new position is selected";
+  EXPECT_EQ(Int(QStringLiteral("SELECT repetir FROM cargo WHERE nome = 'Conselho'")), 1);
+  EXPECT_TRUE(w->Bcon->isEnabled());
+  EXPECT_EQ(k->Ccar->count(), 2);
+
+  // Three candidates: two for Presidente (two digits), one for Conselho (three digits).
+  w->BCButtonClick(w->Bcon);
+  EXPECT_EQ(TelaMostrada(), w->Pcon);
+  k->Ccar->setCurrentIndex(0);
+  EXPECT_EQ(c->LinhaAtual(), 1);
+  EXPECT_EQ(k->EconN->maxLength(), 2);
+  dlg.d.linhas.clear();
+  NovoConcorrentePelaTela(QStringLiteral("Ana"), QStringLiteral("12"), Imagem(1920, 540));
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("A imagem foi cortada nas laterais (esquerda/direita)")));
+  NovoConcorrentePelaTela(QStringLiteral("bia"), QStringLiteral("13"));
+  EXPECT_EQ(c->Celula(1, 1), QStringLiteral("2")) << "the count follows the inserts";
+  ASSERT_EQ(k->TabConcorrente->rowCount(), 2);
+  EXPECT_EQ(k->Celula(0, 1), QStringLiteral("Ana"));
+  d->P(QStringLiteral("SELECT foto FROM concorrente WHERE nome = 'Ana'"));
+  const QImage foto = QImage::fromData(d->Query.Field(0).AsBytes());
+  d->Query.Close();
+  EXPECT_EQ(foto.size(), QSize(960, 540));
+
+  k->Ccar->setCurrentIndex(1);
+  EXPECT_EQ(c->LinhaAtual(), 2);
+  EXPECT_EQ(k->EconN->maxLength(), 3);
+  EXPECT_EQ(k->TabConcorrente->rowCount(), 0);
+  dlg.d.linhas.clear();
+  NovoConcorrentePelaTela(QStringLiteral("Caio"), QStringLiteral("7"));
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Preencha o número do concorrente com todos os dígitos(3)")));
+  EXPECT_FALSE(k->Pconadi->isHidden()) << "the form stays open";
+  k->EconN->setText(QStringLiteral("007"));
+  Clicar(k->Bconsal);
+  EXPECT_TRUE(k->Pconadi->isHidden());
+  EXPECT_EQ(c->Celula(1, 2), QStringLiteral("1"));
+  EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM concorrente WHERE numero = '007'")), 1);
+
+  // Reorder by dragging the second position onto the first, then back by the handlers.
+  w->BCButtonClick(w->Bcar);
+  Arrastar(2, 1);
+  EXPECT_EQ(c->Celula(0, 1), QStringLiteral("Conselho"));
+  EXPECT_EQ(c->Celula(1, 1), QStringLiteral("1")) << "whole rows move";
+  EXPECT_EQ(OrdemNoBanco(1), (std::vector<QString>{"Conselho", "Presidente"}));
+  EXPECT_EQ(k->Ccar->itemText(0), QStringLiteral("Conselho"));
+  c->TabCargoMouseDown(1);
+  c->TabCargoDragDrop(2);
+  EXPECT_EQ(OrdemNoBanco(1), (std::vector<QString>{"Presidente", "Conselho"}));
+  EXPECT_EQ(c->LinhaAtual(), 2);
+
+  // Back to the list: the election is unloaded.
+  w->BCButtonClick(w->Bvot);
+  EXPECT_FALSE(Atual.TelaCarregada);
+  EXPECT_EQ(c->TabCargo->rowCount(), 0);
+  EXPECT_FALSE(w->Bcar->isEnabled());
+  EXPECT_EQ(k->Ccar->count(), 0);
+
+  // Duplicate with every switch; the switches keep each other consistent.
+  dlg.d.linhas.clear();
+  Clicar(v->Bvduplicar);
+  EXPECT_EQ(v->EvotTitulo->text(), QStringLiteral("Grêmio estudantil_cópia"));
+  EXPECT_FALSE(v->Pduplicar->isHidden());
+  EXPECT_TRUE(v->Pconfig->isEnabled());
+  EXPECT_TRUE(v->Cvoturna->isChecked());
+  for (TFlexiSwitch* s : {v->FScargo, v->Fsconcorrente, v->FSgrupo, v->FSeleitor}) EXPECT_TRUE(s->isChecked());
+  v->FScargo->setChecked(false);
+  EXPECT_FALSE(v->Fsconcorrente->isChecked());
+  v->Fsconcorrente->setChecked(true);
+  EXPECT_TRUE(v->FScargo->isChecked());
+  v->FSgrupo->setChecked(false);
+  EXPECT_FALSE(v->FSeleitor->isChecked());
+  v->FSeleitor->setChecked(true);
+  EXPECT_TRUE(v->FSgrupo->isChecked());
+  EXPECT_EQ(Atual.VotacaoAtualId, QStringLiteral("0"));
+  Clicar(v->Bvsalvar);
+  EXPECT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 0) << "only the first election is greeted";
+  ASSERT_EQ(v->TabVotacao->rowCount(), 2);
+  EXPECT_EQ(v->Celula(0, 1), QStringLiteral("Grêmio estudantil_cópia"));
+  EXPECT_EQ(v->LinhaAtual(), 1);
+  EXPECT_EQ(Atual.VotacaoAtualId, QStringLiteral("2"));
+  EXPECT_EQ(OrdemNoBanco(2), (std::vector<QString>{"Presidente", "Conselho"}));
+  EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM concorrente WHERE id_cargo IN (SELECT id_cargo FROM cargo WHERE id_votacao = 2)")), 3);
+
+  // Delete the original (answered no first, then yes).
+  v->DefinirLinhaAtual(2);
+  EXPECT_EQ(Atual.VotacaoAtualId, QStringLiteral("1"));
+  dlg.d.respostas = {2};
+  Clicar(v->Bvexcluir);
+  EXPECT_EQ(v->TabVotacao->rowCount(), 2);
+  dlg.d.linhas.clear();
+  dlg.d.respostas = {1};
+  Clicar(v->Bvexcluir);
+  ASSERT_EQ(dlg.d.Contar(QStringLiteral("confirmar")), 1);
+  EXPECT_EQ(dlg.d.linhas[0].textos[0],
+            QStringLiteral("Ao excluir uma votação, cargos, concorrentes, eleitores e resultados são excluídos"));
+  EXPECT_EQ(dlg.d.linhas[0].textos[1], QStringLiteral("Tem certeza?"));
+  ASSERT_EQ(v->TabVotacao->rowCount(), 1);
+  EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM cargo WHERE id_votacao = 1")), 0);
+  EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM cargo WHERE id_votacao = 2")), 2);
+  EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM concorrente")), 3);
+
+  // Delete the last one: the list is empty again.
+  dlg.d.respostas = {1};
+  Clicar(v->Bvexcluir);
+  EXPECT_EQ(v->TabVotacao->rowCount(), 0);
+  EXPECT_FALSE(v->TabVotacao->isEnabled());
+  EXPECT_FALSE(v->Bvexcluir->isEnabled());
+  EXPECT_EQ(Atual.VotacaoAtualId, QStringLiteral("0"));
+  EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM concorrente")), 0);
+}
+
+struct CasoCarregar {
+  int status;
+  const char* tela;  // objectName of the panel shown
+};
+
+class TelasCarregar : public Telas, public ::testing::WithParamInterface<CasoCarregar> {};
+
+TEST_P(TelasCarregar, AbrirMostraATelaDoStatus) {
+  NovaVotacaoDireta(QStringLiteral("Primeira"), 0);
+  NovaVotacaoDireta(QStringLiteral("Alvo"), GetParam().status);
+  Abrir();
+  if (GetParam().status == 1) {
+    // The election in voting is reopened at start-up.
+    EXPECT_TRUE(Atual.TelaCarregada);
+  } else {
+    EXPECT_EQ(TelaMostrada(), w->Pvot);
+    EXPECT_FALSE(Atual.TelaCarregada);
+    EXPECT_EQ(v->Celula(0, v->LinhaAtual()), QStringLiteral("Alvo")) << "the newest is selected";
+    Clicar(v->Bvabrir);
+  }
+  EXPECT_TRUE(Atual.TelaCarregada);
+  EXPECT_EQ(Atual.VotacaoAtualId, QStringLiteral("2"));
+  EXPECT_EQ(Atual.VotacaoAtualStatus, GetParam().status);
+  EXPECT_EQ(Atual.VotacaoAtualTitulo, QStringLiteral("Alvo"));
+  EXPECT_EQ(Atual.VotacaoAtualCor, 1234);
+  EXPECT_EQ(TelaMostrada()->objectName(), QString::fromLatin1(GetParam().tela));
+  EXPECT_EQ(w->Bcar->isEnabled(), GetParam().status == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(PorStatus, TelasCarregar,
+                         ::testing::Values(CasoCarregar{0, "Pcar"}, CasoCarregar{1, "Purn"}, CasoCarregar{2, "Pres"}));
+
+TEST_F(Telas, EditarEncerradaTravaDataETituloENaoGravaAData) {
+  const qint64 id = NovaVotacaoDireta(QStringLiteral("Fechada"), 2);
+  Abrir();
+  Clicar(v->Bveditar);
+  EXPECT_FALSE(v->Evotdata->isEnabled());
+  EXPECT_FALSE(v->EvotTitulo->isEnabled());
+  EXPECT_EQ(v->Lvotdata->text(), QStringLiteral("Data Realizada"));
+  EXPECT_EQ(v->Evotdata->date(), QDate(2025, 4, 3)) << "the end date is shown";
+  QTest::mouseClick(v->PvotAdi->findChild<QWidget*>(QStringLiteral("RetanguloCor")), Qt::LeftButton);
+  Clicar(v->Bvsalvar);
+  d->P(QStringLiteral("SELECT data_prevista, cor, titulo_votacao FROM votacao WHERE id_votacao = :id"), {{QStringLiteral("id"), id}});
+  EXPECT_EQ(d->Query.Field(0).AsString(), QStringLiteral("2025-04-01"));
+  EXPECT_EQ(d->Query.Field(1).AsInteger(), RGBToColor(10, 20, 30));
+  EXPECT_EQ(d->Query.Field(2).AsString(), QStringLiteral("Fechada"));
+  d->Query.Close();
+}
+
+TEST_F(Telas, NovaComEncerradaAntesOfereceAConfiguracao) {
+  NovaVotacaoDireta(QStringLiteral("Fechada"), 2);
+  d->E(QStringLiteral("UPDATE votacao SET modo_tela = 1, identifica_eleitor = 1"));
+  Abrir();
+  Clicar(v->Bvadicionar);
+  EXPECT_TRUE(v->Pconfig->isEnabled());
+  EXPECT_TRUE(v->Cvoturna->isChecked());
+  v->EvotTitulo->setText(QStringLiteral("Nova"));
+  Clicar(v->Bvsalvar);
+  EXPECT_EQ(Int(QStringLiteral("SELECT modo_tela FROM votacao WHERE titulo_votacao = 'Nova'")), 1);
+  EXPECT_EQ(Int(QStringLiteral("SELECT identifica_eleitor IS NULL FROM votacao WHERE titulo_votacao = 'Nova'")), 1);
+}
+
+TEST_F(Telas, CargosValidacaoTravaDeDigitosEExclusao) {
+  NovaVotacaoDireta(QStringLiteral("E"), 0);
+  Abrir();
+  Clicar(v->Bvabrir);
+  dlg.d.linhas.clear();
+  Clicar(c->Bcaradi);
+  c->Ecar->setText(QStringLiteral("Líder"));
+  c->Evez->setText(QString());
+  Clicar(c->Bcarsal);
+  ASSERT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 1);
+  EXPECT_EQ(dlg.d.linhas[0].textos[0], QStringLiteral("Preencha o número de vezes que é possível votar nesse cargo"));
+  EXPECT_EQ(dlg.d.linhas[0].textos[1], QStringLiteral("O comum é uma vez"));
+  EXPECT_EQ(c->Evez->text(), QStringLiteral("1")) << "the field is refilled";
+  // A clip loaded and then cancelled is dropped.
+  AudioAtual = QByteArray("RIFF....WAVE");
+  Clicar(c->Bcarcancelar);
+  EXPECT_FALSE(TemAudioAtual());
+
+  NovoCargoPelaTela(QStringLiteral("A"), 1, QStringLiteral("3"));
+  NovoCargoPelaTela(QStringLiteral("B"), 1);
+  NovoCargoPelaTela(QStringLiteral("C"), 1);
+  EXPECT_EQ(OrdemNoBanco(1), (std::vector<QString>{"A", "B", "C"}));
+  // Votes from 3 to 1 turn repetition off.
+  c->DefinirLinhaAtual(1);
+  Clicar(c->Bcareditar);
+  EXPECT_TRUE(c->Cdig->isEnabled()) << "no candidates yet";
+  EXPECT_EQ(c->Evez->text(), QStringLiteral("3"));
+  c->Crepetir->setChecked(true);
+  c->Evez->setText(QStringLiteral("1"));
+  EXPECT_FALSE(c->Crepetir->isChecked());
+  Clicar(c->Bcarcancelar);
+
+  // With a candidate the digit count is locked.
+  w->BCButtonClick(w->Bcon);
+  k->Ccar->setCurrentIndex(0);
+  NovoConcorrentePelaTela(QStringLiteral("Ana"), QStringLiteral("10"));
+  w->BCButtonClick(w->Bcar);
+  c->DefinirLinhaAtual(1);
+  Clicar(c->Bcareditar);
+  EXPECT_FALSE(c->Cdig->isEnabled());
+  Clicar(c->Bcarcancelar);
+
+  // Deleting the first renumbers the rest and takes its candidates.
+  dlg.d.linhas.clear();
+  dlg.d.respostas = {1};
+  Clicar(c->Bcarapagar);
+  ASSERT_EQ(dlg.d.Contar(QStringLiteral("confirmar")), 1);
+  EXPECT_EQ(dlg.d.linhas[0].textos[0], QStringLiteral("Ao excluir um cargo, todos os concorrentes desse cargo também são excluídos"));
+  EXPECT_EQ(dlg.d.linhas[0].textos[1], QStringLiteral("Essa ação é irreversível"));
+  EXPECT_EQ(OrdemNoBanco(1), (std::vector<QString>{"B", "C"}));
+  EXPECT_EQ(Int(QStringLiteral("SELECT ordem_exibicao FROM cargo WHERE nome = 'B'")), 1);
+  EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM concorrente")), 0);
+  EXPECT_EQ(k->Ccar->count(), 2);
+}
+
+TEST_F(Telas, ConcorrentesFotoMantidaCortesEContagens) {
+  NovaVotacaoDireta(QStringLiteral("E"), 0);
+  Abrir();
+  Clicar(v->Bvabrir);
+  NovoCargoPelaTela(QStringLiteral("Líder"), 2);
+  w->BCButtonClick(w->Bcon);
+  dlg.d.linhas.clear();
+  NovoConcorrentePelaTela(QStringLiteral("Ana"), QStringLiteral("012"), Imagem(800, 900));
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("A imagem foi cortada em cima/baixo (topo/base)")));
+  EXPECT_FALSE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("laterais")));
+  EXPECT_EQ(c->Celula(1, 1), QStringLiteral("1"));
+  d->P(QStringLiteral("SELECT foto FROM concorrente"));
+  const QByteArray antes = d->Query.Field(0).AsBytes();
+  d->Query.Close();
+  ASSERT_FALSE(antes.isEmpty());
+
+  // Editing without a new photo keeps the stored bytes; the same number is accepted for itself.
+  Clicar(k->Bconeditar);
+  EXPECT_EQ(k->EconN->text(), QStringLiteral("012"));
+  EXPECT_TRUE(k->Bconapagarimage->isEnabled());
+  k->Einf->setText(QStringLiteral("Outra legenda"));
+  Clicar(k->Bconsal);
+  d->P(QStringLiteral("SELECT foto, legenda FROM concorrente"));
+  EXPECT_EQ(d->Query.Field(0).AsBytes(), antes);
+  EXPECT_EQ(d->Query.Field(1).AsString(), QStringLiteral("Outra legenda"));
+  d->Query.Close();
+
+  // A repeated number is refused and the field emptied.
+  dlg.d.linhas.clear();
+  NovoConcorrentePelaTela(QStringLiteral("Bia"), QStringLiteral("012"));
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Já existe um concorrente com esse número")));
+  EXPECT_TRUE(k->EconN->text().isEmpty());
+  Clicar(k->Bconcancelar);
+  EXPECT_EQ(c->Celula(1, 1), QStringLiteral("1"));
+
+  // Removing the photo stores none; deleting lowers the count.
+  Clicar(k->Bconeditar);
+  dlg.d.respostas = {1};
+  Clicar(k->Bconapagarimage);
+  Clicar(k->Bconsal);
+  EXPECT_EQ(Int(QStringLiteral("SELECT foto IS NULL FROM concorrente")), 1);
+  dlg.d.respostas = {1};
+  Clicar(k->Bconapagar);
+  EXPECT_EQ(c->Celula(1, 1), QStringLiteral("0"));
+  EXPECT_EQ(k->TabConcorrente->rowCount(), 0);
+  EXPECT_FALSE(k->Bconeditar->isEnabled());
+}
+
+}  // namespace
