@@ -325,9 +325,10 @@ void TFmain::CriarPainelSobre() {
   connect(CheckNovidades, &QAbstractButton::toggled, this,
           [this] { Protegido([&] { CheckNovidadesChange(); }, "CheckNovidadesChange"); });
 
-  auto social = [&](const char* nome, int x) {
+  auto social = [&](const char* nome, const char* dica, int x) {
     auto* b = new QPushButton(Pinfo);
     b->setObjectName(U(nome));
+    b->setToolTip(U(dica));
     b->setCursor(Qt::PointingHandCursor);
     b->setGeometry(x, 506, 44, 44);
     EstilizarBotaoPadrao(b);
@@ -335,8 +336,8 @@ void TFmain::CriarPainelSobre() {
     connect(b, &QPushButton::clicked, this, [this, b] { Protegido([&] { Abrirlink(b); }, "Abrirlink"); });
     return b;
   };
-  Bface1 = social("Bface1", larg / 2 - 52);
-  Binst1 = social("Binst1", larg / 2 + 8);
+  Bface1 = social("Bface1", "Facebook", larg / 2 - 52);
+  Binst1 = social("Binst1", "Instagram", larg / 2 + 8);
 }
 
 void TFmain::CriarTelas() {

@@ -146,6 +146,8 @@ TEST_F(JanelaPrincipal, TemOsControlesComSeusNomesETextos) {
   EXPECT_EQ(w_->Linfo3->text(), U("Viver a democracia, desde cedo, sempre."));
   EXPECT_EQ(w_->Lversao->text(), U("Versão: 10.4"));
   EXPECT_EQ(w_->Lnovidades->text(), U("Fique por dentro das novidades"));
+  EXPECT_EQ(w_->Bface1->toolTip(), QStringLiteral("Facebook"));
+  EXPECT_EQ(w_->Binst1->toolTip(), QStringLiteral("Instagram"));
   for (QWidget* c : std::initializer_list<QWidget*>{w_->Linfo1, w_->Lversao, w_->CheckNovidades, w_->Bface1, w_->Binst1})
     EXPECT_EQ(c->parentWidget(), w_->Pinfo) << c->objectName().toStdString();
 }
