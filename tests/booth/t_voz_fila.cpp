@@ -203,3 +203,23 @@ TEST_F(VozFila, BufferDeEdicao) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VozEncerramento, SaidaDoProcessoComOPlayerOcupadoNaoTrava) {
+  // The process ends while the player waits on a clip that never ends and more clips are queued, with
+  // no explicit shut-down: static destruction must stop and join the player.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        auto estado = std::make_shared<EstadoSaidaFalsa>();
+        DefinirSaidaSom(std::make_unique<SaidaFalsa>(estado));
+        EnfileirarSom(WavMarcado(1));
+        EnfileirarSom(WavMarcado(2));
+        if (!estado->EsperarIniciados(1)) std::_Exit(3);
+        std::exit(7);
+      },
+      ::testing::ExitedWithCode(7), "");
+}
+
+}  // namespace
