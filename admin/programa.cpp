@@ -11,6 +11,7 @@
 
 #include "admin/udialog.h"
 #include "admin/umain.h"
+#include "booth/uvoz.h"
 #include "core/uapp.h"
 #include "core/udat.h"
 #include "core/udialogo.h"
@@ -111,6 +112,7 @@ int ExecutarPrograma(int argc, char** argv) {
     }
     FecharProgresso();
     janela.reset();  // FormDestroy: the booth objects, then the window
+    FinalizarVoz();  // the sound player stops before the application goes away
     dtm.reset();  // DataModuleDestroy
   }
   // Erase-all asked for: the data folder goes now that the database is closed.
