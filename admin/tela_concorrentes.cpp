@@ -183,6 +183,7 @@ void TTelaConcorrentes::TabconcorrenteSelection(int, int linha) {
 
 void TTelaConcorrentes::TabConcorrenteHeaderClick(bool ehColuna, int indice) {
   OrdenarGrade(TabConcorrente, indice, ehColuna, 0);
+  if (LinhaAtual() > 0) TabconcorrenteSelection(0, LinhaAtual());
 }
 
 // ---- The candidate form ----------------------------------------------------------------------------------

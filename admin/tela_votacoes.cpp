@@ -78,6 +78,7 @@ void ConfigurarGrade(QTableWidget* grade, std::initializer_list<int> larguras) {
   grade->setSelectionMode(QAbstractItemView::SingleSelection);
   grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grade->setSortingEnabled(false);
+  grade->verticalHeader()->setDefaultSectionSize(26);
   grade->verticalHeader()->hide();
   grade->horizontalHeader()->setSectionsClickable(true);
   grade->horizontalHeader()->setHighlightSections(false);
@@ -163,7 +164,8 @@ void TTelaVotacoes::CriarControles() {
   TabVotacao->setGeometry(20, 130, 572, 470);
   TabVotacao->setHorizontalHeaderLabels({QStringLiteral("Título"), QStringLiteral("Status"), QStringLiteral("Data"),
                                          QStringLiteral("Votos"), QStringLiteral("Id"), QStringLiteral("Cor")});
-  ConfigurarGrade(TabVotacao, {280, 100, 70, 90, 0, 0});
+  // Widths for this program's font: the title, the whole status text and the date fit.
+  ConfigurarGrade(TabVotacao, {250, 125, 95, 70, 0, 0});
   TabVotacao->setColumnHidden(4, true);
   TabVotacao->setColumnHidden(5, true);
   TabVotacao->setEnabled(false);
@@ -189,7 +191,7 @@ void TTelaVotacoes::CriarControles() {
   // The election form, over the list while it is open.
   PvotAdi = new QFrame(p);
   PvotAdi->setObjectName(QStringLiteral("PvotAdi"));
-  PvotAdi->setGeometry(20, 120, 600, 490);
+  PvotAdi->setGeometry(20, 120, 584, 490);
   PvotAdi->setAutoFillBackground(true);
   PvotAdi->setFrameShape(QFrame::StyledPanel);
   Ltitulo = Rotulo(PvotAdi, "Ltitulo", QStringLiteral("Título"), 20, 20, 200, 20);
@@ -302,7 +304,11 @@ void TTelaVotacoes::TabVotacaoSelection(int, int linha) {
   CorAbrir();
 }
 
-void TTelaVotacoes::TabVotacaoHeaderClick(bool ehColuna, int indice) { OrdenarGrade(TabVotacao, indice, ehColuna, 0); }
+void TTelaVotacoes::TabVotacaoHeaderClick(bool ehColuna, int indice) {
+  OrdenarGrade(TabVotacao, indice, ehColuna, 0);
+  // The highlighted row now holds another election: it is the one designated.
+  if (LinhaAtual() > 0) TabVotacaoSelection(0, LinhaAtual());
+}
 
 void TTelaVotacoes::CorAbrir() {
   if (LinhaAtual() > 0) {

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -240,6 +241,8 @@ TEST_F(Telas, CaminhoCompletoCriarCargosConcorrentesReordenarDuplicarExcluir) {
   EXPECT_TRUE(k->Pconadi->isHidden());
   EXPECT_EQ(c->Celula(1, 2), QStringLiteral("1"));
   EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM concorrente WHERE numero = '007'")), 1);
+  Clicar(k->Bconadi);
+  Clicar(k->Bconcancelar);
 
   // Reorder by dragging the second position onto the first, then back by the handlers.
   w->BCButtonClick(w->Bcar);
@@ -253,6 +256,8 @@ TEST_F(Telas, CaminhoCompletoCriarCargosConcorrentesReordenarDuplicarExcluir) {
   EXPECT_EQ(OrdemNoBanco(1), (std::vector<QString>{"Presidente", "Conselho"}));
   EXPECT_EQ(c->LinhaAtual(), 2);
 
+  Clicar(c->Bcareditar);
+  Clicar(c->Bcarcancelar);
   // Back to the list: the election is unloaded.
   w->BCButtonClick(w->Bvot);
   EXPECT_FALSE(Atual.TelaCarregada);
@@ -318,6 +323,7 @@ struct CasoCarregar {
   int status;
   const char* tela;  // objectName of the panel shown
 };
+void PrintTo(const CasoCarregar& c, std::ostream* os) { *os << "status " << c.status; }
 
 class TelasCarregar : public Telas, public ::testing::WithParamInterface<CasoCarregar> {};
 
@@ -477,6 +483,72 @@ TEST_F(Telas, ConcorrentesFotoMantidaCortesEContagens) {
   EXPECT_EQ(c->Celula(1, 1), QStringLiteral("0"));
   EXPECT_EQ(k->TabConcorrente->rowCount(), 0);
   EXPECT_FALSE(k->Bconeditar->isEnabled());
+}
+
+TEST_F(Telas, SomDoCargoCarregadoGravadoELimpo) {
+  NovaVotacaoDireta(QStringLiteral("E"), 0);
+  Abrir();
+  Clicar(v->Bvabrir);
+  const QString wav = apoio::NovaPasta(QStringLiteral("wav")) + QStringLiteral("/voz.wav");
+  const QByteArray bytes("RIFF\x24\0\0\0WAVEfmt ", 16);
+  {
+    QFile f(wav);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  c->EscolherArquivoAudio = [wav] { return wav; };
+  Clicar(c->Bcaradi);
+  EXPECT_FALSE(c->Bplaycar->isEnabled());
+  c->Ecar->setText(QStringLiteral("Líder"));
+  Clicar(c->Bsomcar);
+  EXPECT_TRUE(c->Bplaycar->isEnabled());
+  EXPECT_TRUE(c->Blimparsomcar->isEnabled());
+  Clicar(c->Bcarsal);
+  EXPECT_FALSE(TemAudioAtual()) << "the buffer is emptied after the save";
+  d->P(QStringLiteral("SELECT som FROM cargo"));
+  EXPECT_EQ(d->Query.Field(0).AsBytes(), bytes);
+  d->Query.Close();
+
+  Clicar(c->Bcareditar);
+  EXPECT_EQ(AudioAtual, bytes);
+  EXPECT_TRUE(c->Blimparsomcar->isEnabled());
+  dlg.d.respostas = {1};
+  Clicar(c->Blimparsomcar);
+  EXPECT_FALSE(c->Bplaycar->isEnabled());
+  Clicar(c->Bcarsal);
+  EXPECT_EQ(Int(QStringLiteral("SELECT som IS NULL FROM cargo")), 1);
+
+  // Generating needs a name.
+  Clicar(c->Bcaradi);
+  dlg.d.linhas.clear();
+  Clicar(c->Bgerarsomcar);
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Insira o nome do cargo para gerar o áudio")));
+  Clicar(c->Bcarcancelar);
+}
+
+TEST_F(Telas, LinhaDaVotacaoNaTabelaEStatusReescrito) {
+  NovaVotacaoDireta(QStringLiteral("A"), 0);
+  NovaVotacaoDireta(QStringLiteral("B"), 0);
+  Abrir();
+  EXPECT_EQ(v->LinhaVotacaoNaTabela(QStringLiteral(" 1 ")), 2);
+  EXPECT_EQ(v->LinhaVotacaoNaTabela(QStringLiteral("2")), 1);
+  EXPECT_EQ(v->LinhaVotacaoNaTabela(QStringLiteral("9")), -1);
+  Atual.VotacaoAtualId = QStringLiteral("1");
+  Atual.VotacaoAtualStatus = 1;
+  v->AtualizarLinhaVotacaoNaTabela();
+  EXPECT_EQ(v->Celula(1, 2), QStringLiteral("Em votação"));
+  Atual.VotacaoAtualStatus = 5;
+  v->AtualizarLinhaVotacaoNaTabela();
+  EXPECT_EQ(v->Celula(1, 2), QStringLiteral("5"));
+  Atual.VotacaoAtualId = QStringLiteral("9");
+  v->AtualizarLinhaVotacaoNaTabela();
+  EXPECT_EQ(v->Celula(1, 1), QStringLiteral("Em configuração"));
+
+  // Sorting by a header keeps the designated election on the highlighted row.
+  v->DefinirLinhaAtual(1);
+  v->TabVotacaoHeaderClick(true, 0);
+  EXPECT_EQ(v->Celula(0, 1), QStringLiteral("A"));
+  EXPECT_EQ(Atual.VotacaoAtualId, v->Celula(4, v->LinhaAtual()));
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ struct CasoValidar {
   const char* l2;
 };
 
+void PrintTo(const CasoValidar& c, std::ostream* os) { *os << "falha em " << (*c.campo ? c.campo : "nenhum"); }
+
 class CargosValidar : public Cargos, public ::testing::WithParamInterface<CasoValidar> {};
 
 TEST_P(CargosValidar, PrimeiraFalhaNaOrdemDoFormulario) {
@@ -152,6 +154,8 @@ struct CasoArraste {
   std::vector<std::pair<int, int>> trocas;
   std::vector<QString> resultado;  // of A B C D
 };
+
+void PrintTo(const CasoArraste& c, std::ostream* os) { *os << c.origem << " para " << c.destino; }
 
 class CargosArraste : public ::testing::TestWithParam<CasoArraste> {};
 

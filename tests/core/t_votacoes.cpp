@@ -149,6 +149,8 @@ struct CasoEditar {
   const char* prevista;  // expected data_prevista
 };
 
+void PrintTo(const CasoEditar& c, std::ostream* os) { *os << "status " << c.status; }
+
 class VotacoesEditar : public BancoVotacoes, public ::testing::WithParamInterface<CasoEditar> {};
 
 TEST_P(VotacoesEditar, TituloSoEmConfiguracaoDataNuncaEmEncerrada) {
@@ -177,6 +179,11 @@ struct CasoDuplicar {
   bool cargos, concorrentes, grupos, eleitores;
   int nCargos, nConcorrentes, nGrupos, nEleitores;
 };
+
+void PrintTo(const CasoDuplicar& c, std::ostream* os) {
+  *os << "cargos " << c.cargos << " concorrentes " << c.concorrentes << " grupos " << c.grupos << " eleitores "
+      << c.eleitores;
+}
 
 class VotacoesDuplicar : public BancoVotacoes, public ::testing::WithParamInterface<CasoDuplicar> {
  protected:
