@@ -431,14 +431,13 @@ void TTelaVotacoes::RetanguloCorClick() {
   if (EscolherCor) {
     escolhida = EscolherCor(inicio);
   } else {
-    static QColorDialog* dialogo = nullptr;  // kept for the life of the window
-    if (!dialogo) {
-      dialogo = new QColorDialog(fmain_);
-      dialogo->setObjectName(QStringLiteral("DialogoCor"));
-      dialogo->setOption(QColorDialog::DontUseNativeDialog, true);
+    if (!DialogoCor) {  // made on first use, kept for the life of the window
+      DialogoCor = new QColorDialog(fmain_);
+      DialogoCor->setObjectName(QStringLiteral("DialogoCor"));
+      DialogoCor->setOption(QColorDialog::DontUseNativeDialog, true);
     }
-    dialogo->setCurrentColor(inicio);
-    if (dialogo->exec() == QDialog::Accepted) escolhida = dialogo->currentColor();
+    DialogoCor->setCurrentColor(inicio);
+    if (DialogoCor->exec() == QDialog::Accepted) escolhida = DialogoCor->currentColor();
   }
   if (!escolhida.isValid()) return;
   Atual.VotacaoAtualCor = QColorParaCor(escolhida);
@@ -502,8 +501,16 @@ void TTelaVotacoes::BvsalvarClick() {
 
 void TTelaVotacoes::DuplicarVotacao(qint32 origem, qint32 novo) {
   TOpcoesDuplicacao o{FScargo->isChecked(), Fsconcorrente->isChecked(), FSgrupo->isChecked(), FSeleitor->isChecked()};
-  ::DuplicarVotacao(origem, novo, o);
-  Dtm->Executar();
+  try {
+    ::DuplicarVotacao(origem, novo, o);
+    Dtm->Executar();
+  } catch (...) {
+    try {
+      if (Dtm->Trans.Active()) Dtm->Trans.Rollback();
+    } catch (...) {
+    }
+    throw;
+  }
 }
 
 void TTelaVotacoes::BvcancelarClick() {

@@ -4,12 +4,14 @@
 // screen works on.
 #include <QColor>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <initializer_list>
 
 #include "core/ucores.h"
 
+class QColorDialog;
 class QDateEdit;
 class QFrame;
 class QLabel;
@@ -68,6 +70,7 @@ class TTelaVotacoes : public QObject {
   QLabel *Lduplicar, *LFScargo, *LFsconcorrente, *LFSgrupo, *LFSeleitor;
   TFlexiSwitch *FScargo, *Fsconcorrente, *FSgrupo, *FSeleitor;
   TRetanguloCor* RetanguloCor = nullptr;  // made on first use
+  QPointer<QColorDialog> DialogoCor;
 
   // ---- Screen state ----
   struct TConfiguracaoUrnaBase {
