@@ -495,7 +495,7 @@ void TFmain::IniciarTelasVazias() {
     const char* nome;
     std::initializer_list<int> ocultas;
   };
-  const TGrade grades[] = {{"TabVotacao", {4, 5}}, {"TabCargo", {2}},   {"Tabconcorrente", {2}},
+  const TGrade grades[] = {{"TabVotacao", {4, 5}}, {"TabCargo", {2}},   {"TabConcorrente", {2}},
                            {"TabGrupo", {3}},      {"TabEleitor", {3}}, {"TabResultado", {4}}};
   for (const auto& g : grades) {
     auto* t = Achar<QTableWidget>(this, g.nome);
