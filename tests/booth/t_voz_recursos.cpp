@@ -17,15 +17,15 @@ InfoWav Ler(const QString& nome) {
   InfoWav info;
   QByteArray b;
   if (!CarregarRecursoWav(nome, b) || !WavValido(b)) return info;
-  SDL_AudioSpec spec;
+  SDL_AudioSpec formato;
   Uint8* buf = nullptr;
   Uint32 tam = 0;
-  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(b.constData(), int(b.size())), 1, &spec, &buf, &tam)) return info;
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(b.constData(), int(b.size())), 1, &formato, &buf, &tam)) return info;
   info.ok = true;
-  info.freq = spec.freq;
-  info.canais = spec.channels;
-  info.bits = SDL_AUDIO_BITSIZE(spec.format);
-  info.segundos = double(tam) / (spec.freq * spec.channels * (info.bits / 8));
+  info.freq = formato.freq;
+  info.canais = formato.channels;
+  info.bits = SDL_AUDIO_BITSIZE(formato.format);
+  info.segundos = double(tam) / (formato.freq * formato.channels * (info.bits / 8));
   SDL_FreeWAV(buf);
   return info;
 }
