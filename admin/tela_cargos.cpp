@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
-#include <QFileDialog>
 #include <QFrame>
 #include <QHeaderView>
 #include <QIntValidator>
@@ -18,6 +16,7 @@
 #include "admin/tela_concorrentes.h"
 #include "admin/tela_votacoes.h"
 #include "admin/uatual.h"
+#include "admin/usomtela.h"
 #include "admin/umain.h"
 #include "admin/uvisual.h"
 #include "booth/uvoz.h"
@@ -43,44 +42,7 @@ QLineEdit* Campo(QWidget* pai, const char* nome, int x, int y, int w, int max) {
   return e;
 }
 
-// Text of the speech failure (the speech service here is espeak-ng).
-const char kFalhaTts1[] = "Infelizmente não foi possível gerar o áudio";
-const char kFalhaTts2[] = "O recurso de voz do Linux (TTS) não está disponível ou falhou nesta máquina";
-
 }  // namespace
-
-// Shared by the candidates screen.
-QString EscolherArquivoWav(QWidget* pai) {
-  return QFileDialog::getOpenFileName(pai, QString(), QString(), QStringLiteral("Arquivos de áudio (*.wav)"));
-}
-
-bool CarregarArquivoNoAudioAtual(const QString& arquivo) {
-  QFile f(arquivo);
-  if (!f.open(QIODevice::ReadOnly)) {
-    Mensagem(QStringLiteral("MSG C04: Não foi possível carregar o arquivo"));
-    return false;
-  }
-  CarregarAudioDeStream(f);
-  return true;
-}
-
-// Generates the clip of a name: 0 when nothing changed (not confirmed, or the speech failed), 1 when
-// the clip was kept in the buffer, 2 when the user discarded it.
-int GerarAudioDoNome(const QString& nome) {
-  if (Confirmar(QStringLiteral("O áudio será gerado e executado"), QStringLiteral("Verifique o volume do computador"),
-                QStringLiteral("Tem certeza?")) != 1)
-    return 0;
-  QString erro;
-  if (!GerarAudioTTS(nome.trimmed(), erro)) {
-    Mensagem(QString::fromUtf8(kFalhaTts1), QString::fromUtf8(kFalhaTts2));
-    return 0;
-  }
-  TocarAudioAtual(false);
-  if (Confirmar(QStringLiteral("Áudio gerado e executado"), QStringLiteral("Deseja salvar?")) == 1) return 1;
-  PararSom();
-  LimparAudioAtual();
-  return 2;
-}
 
 TTelaCargos::TTelaCargos(TFmain* fmain, QWidget* painel) : QObject(painel), Pcar(painel), fmain_(fmain) {
   setObjectName(QStringLiteral("TelaCargos"));
@@ -302,13 +264,7 @@ void TTelaCargos::BcaradiClick(QObject* sender) {
     Evez->setText(QString::number(c.votos));
     EvezChange();
     if (c.repetir) Crepetir->setChecked(true);
-    if (c.som.isEmpty()) {
-      LimparAudioAtual();
-    } else {
-      AudioAtual = c.som;
-      HabilitarBotao(Bplaycar);
-      HabilitarBotao(Blimparsomcar);
-    }
+    MostrarSomDoRegistro(c.som, Bplaycar, Blimparsomcar);
     // The digit count cannot change once the position has candidates.
     if (Celula(1, LinhaAtual()).trimmed() != QLatin1String("0")) Cdig->setEnabled(false);
   } else {
@@ -478,37 +434,12 @@ bool TTelaCargos::eventFilter(QObject* obj, QEvent* ev) {
 
 // ---- Voice clip ------------------------------------------------------------------------------------------
 
-void TTelaCargos::BsomcarClick() {
-  const QString arquivo = EscolherArquivoAudio ? EscolherArquivoAudio() : EscolherArquivoWav(Pcar);
-  if (arquivo.isEmpty() || !CarregarArquivoNoAudioAtual(arquivo)) return;
-  TocarAudioAtual(true);
-  HabilitarBotao(Bplaycar);
-  HabilitarBotao(Blimparsomcar);
-}
+void TTelaCargos::BsomcarClick() { CarregarSomDeArquivo(Pcar, EscolherArquivoAudio, Bplaycar, Blimparsomcar); }
 
 void TTelaCargos::BgerarsomcarClick() {
-  if (Ecar->text().trimmed().isEmpty()) {
-    Mensagem(QStringLiteral("Insira o nome do cargo para gerar o áudio"));
-    Ecar->setFocus();
-    return;
-  }
-  const int r = GerarAudioDoNome(Ecar->text());
-  if (r == 1) {
-    HabilitarBotao(Bplaycar);
-    HabilitarBotao(Blimparsomcar);
-  } else if (r == 2) {
-    DesabilitarBotao(Bplaycar);
-    DesabilitarBotao(Blimparsomcar);
-  }
+  GerarSomDoCampo(Ecar, QStringLiteral("Insira o nome do cargo para gerar o áudio"), Bplaycar, Blimparsomcar);
 }
 
-void TTelaCargos::BplaycarClick() {
-  if (TemAudioAtual()) TocarAudioAtual(true);
-}
+void TTelaCargos::BplaycarClick() { TocarSomDoFormulario(); }
 
-void TTelaCargos::BlimparsomcarClick() {
-  if (Confirmar(QStringLiteral("Tem certeza?")) != 1) return;
-  LimparAudioAtual();
-  DesabilitarBotao(Bplaycar);
-  DesabilitarBotao(Blimparsomcar);
-}
+void TTelaCargos::BlimparsomcarClick() { LimparSomDoFormulario(Bplaycar, Blimparsomcar); }

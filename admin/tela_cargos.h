@@ -17,12 +17,6 @@ class QWidget;
 class TFlexiSwitch;
 class TFmain;
 
-// Voice clip steps shared with the candidates screen.
-QString EscolherArquivoWav(QWidget* pai);                 // the open dialog; empty when cancelled
-bool CarregarArquivoNoAudioAtual(const QString& arquivo);  // the file's bytes into the clip buffer
-// Generates the clip of a name after the confirmations: 0 nothing changed, 1 kept, 2 discarded.
-int GerarAudioDoNome(const QString& nome);
-
 class TTelaCargos : public QObject {
   Q_OBJECT
  public:

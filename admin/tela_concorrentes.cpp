@@ -15,6 +15,7 @@
 #include "admin/tela_cargos.h"
 #include "admin/tela_votacoes.h"
 #include "admin/uatual.h"
+#include "admin/usomtela.h"
 #include "admin/ugrade.h"
 #include "admin/umain.h"
 #include "admin/uvisual.h"
@@ -216,11 +217,7 @@ void TTelaConcorrentes::BconadiClick(QObject* sender) {
       MostrarFoto(FotoAtual);
       HabilitarBotao(Bconapagarimage);
     }
-    if (!c.som.isEmpty()) {
-      AudioAtual = c.som;
-      HabilitarBotao(Bplaycon);
-      HabilitarBotao(Blimparsomcon);
-    }
+    MostrarSomDoRegistro(c.som, Bplaycon, Blimparsomcon);
   } else {
     Atual.ConcorrenteSelecionadoId = QStringLiteral("0");
   }
@@ -328,37 +325,12 @@ void TTelaConcorrentes::BconapagarimageClick() {
 
 // ---- Voice clip ------------------------------------------------------------------------------------------
 
-void TTelaConcorrentes::BsomconClick() {
-  const QString arquivo = EscolherArquivoAudio ? EscolherArquivoAudio() : EscolherArquivoWav(Pcon);
-  if (arquivo.isEmpty() || !CarregarArquivoNoAudioAtual(arquivo)) return;
-  TocarAudioAtual(true);
-  HabilitarBotao(Bplaycon);
-  HabilitarBotao(Blimparsomcon);
-}
+void TTelaConcorrentes::BsomconClick() { CarregarSomDeArquivo(Pcon, EscolherArquivoAudio, Bplaycon, Blimparsomcon); }
 
 void TTelaConcorrentes::BgerarsomconClick() {
-  if (Econ->text().trimmed().isEmpty()) {
-    Mensagem(QStringLiteral("Insira o nome do concorrente para gerar o áudio"));
-    Econ->setFocus();
-    return;
-  }
-  const int r = GerarAudioDoNome(Econ->text());
-  if (r == 1) {
-    HabilitarBotao(Bplaycon);
-    HabilitarBotao(Blimparsomcon);
-  } else if (r == 2) {
-    DesabilitarBotao(Bplaycon);
-    DesabilitarBotao(Blimparsomcon);
-  }
+  GerarSomDoCampo(Econ, QStringLiteral("Insira o nome do concorrente para gerar o áudio"), Bplaycon, Blimparsomcon);
 }
 
-void TTelaConcorrentes::BplayconClick() {
-  if (TemAudioAtual()) TocarAudioAtual(true);
-}
+void TTelaConcorrentes::BplayconClick() { TocarSomDoFormulario(); }
 
-void TTelaConcorrentes::BlimparsomconClick() {
-  if (Confirmar(QStringLiteral("Tem certeza?")) != 1) return;
-  LimparAudioAtual();
-  DesabilitarBotao(Bplaycon);
-  DesabilitarBotao(Blimparsomcon);
-}
+void TTelaConcorrentes::BlimparsomconClick() { LimparSomDoFormulario(Bplaycon, Blimparsomcon); }
