@@ -25,25 +25,6 @@
 #include "core/udialogo.h"
 #include "core/uvotacoes.h"
 
-namespace {
-
-QLabel* Rotulo(QWidget* pai, const char* nome, const QString& texto, int x, int y, int w, int h) {
-  auto* l = new QLabel(texto, pai);
-  l->setObjectName(QString::fromLatin1(nome));
-  l->setGeometry(x, y, w, h);
-  return l;
-}
-
-QLineEdit* Campo(QWidget* pai, const char* nome, int x, int y, int w, int max) {
-  auto* e = new QLineEdit(pai);
-  e->setObjectName(QString::fromLatin1(nome));
-  e->setGeometry(x, y, w, 28);
-  e->setMaxLength(max);
-  return e;
-}
-
-}  // namespace
-
 TTelaCargos::TTelaCargos(TFmain* fmain, QWidget* painel) : QObject(painel), Pcar(painel), fmain_(fmain) {
   setObjectName(QStringLiteral("TelaCargos"));
   CriarControles();
@@ -51,13 +32,9 @@ TTelaCargos::TTelaCargos(TFmain* fmain, QWidget* painel) : QObject(painel), Pcar
 
 void TTelaCargos::CriarControles() {
   QWidget* p = Pcar;
-  Lcar1 = Rotulo(p, "Lcar1", QStringLiteral("Lista de cargos"), 20, 104, 300, 22);
-  Lcar2 = Rotulo(p, "Lcar2", QStringLiteral("Ferramentas"), 470, 104, 200, 22);
-  for (QLabel* l : {Lcar1, Lcar2}) {
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-  }
+  Lcar1 = CriarRotulo(p, "Lcar1", QStringLiteral("Lista de cargos"), 20, 104, 300, 22);
+  Lcar2 = CriarRotulo(p, "Lcar2", QStringLiteral("Ferramentas"), 470, 104, 200, 22);
+  RotulosEmNegrito({Lcar1, Lcar2});
   TabCargo = new QTableWidget(0, 3, p);
   TabCargo->setObjectName(QStringLiteral("TabCargo"));
   TabCargo->setGeometry(20, 130, 430, 420);
@@ -67,7 +44,7 @@ void TTelaCargos::CriarControles() {
   connect(TabCargo, &QTableWidget::currentCellChanged, this, [this](int linha, int coluna, int, int) {
     if (linha >= 0) Protegido([&] { TabCargoSelection(coluna, linha + 1); }, "TabCargoSelection");
   });
-  Lcar3 = Rotulo(p, "Lcar3", QStringLiteral("Clique e arraste os cargos para definir a ordem da votação."), 20, 556,
+  Lcar3 = CriarRotulo(p, "Lcar3", QStringLiteral("Clique e arraste os cargos para definir a ordem da votação."), 20, 556,
                  430, 40);
   Lcar3->setWordWrap(true);
 
@@ -86,19 +63,19 @@ void TTelaCargos::CriarControles() {
   Pcaradi->setAutoFillBackground(true);
   Pcaradi->setFrameShape(QFrame::StyledPanel);
   QWidget* f = Pcaradi;
-  LEcar = Rotulo(f, "LEcar", QStringLiteral("Cargo"), 16, 12, 320, 20);
-  Ecar = Campo(f, "Ecar", 16, 34, 330, 40);
-  LCdig = Rotulo(f, "LCdig", QStringLiteral("Quantidade de dígitos"), 16, 70, 320, 20);
+  LEcar = CriarRotulo(f, "LEcar", QStringLiteral("Cargo"), 16, 12, 320, 20);
+  Ecar = CriarCampo(f, "Ecar", 16, 34, 330, 40);
+  LCdig = CriarRotulo(f, "LCdig", QStringLiteral("Quantidade de dígitos"), 16, 70, 320, 20);
   Cdig = new QComboBox(f);
   Cdig->setObjectName(QStringLiteral("Cdig"));
   Cdig->setGeometry(16, 92, 330, 28);
   Cdig->addItems({QStringLiteral("1 dígito (0-9)"), QStringLiteral("2 dígitos (10-99)"), QStringLiteral("3 dígitos (100-999)"),
                   QStringLiteral("4 dígitos (1.000-9.999)"), QStringLiteral("5 dígitos (10.000-99.999)")});
   Cdig->setCurrentIndex(1);
-  LEvez = Rotulo(f, "LEvez", QStringLiteral("Quantas vezes cada eleitor pode votar neste cargo?"), 16, 130, 340, 20);
-  Evez = Campo(f, "Evez", 16, 152, 60, 2);
-  LEwin = Rotulo(f, "LEwin", QStringLiteral("Quantos concorrentes vencem nesse cargo?"), 16, 190, 340, 20);
-  Ewin = Campo(f, "Ewin", 16, 212, 60, 2);
+  LEvez = CriarRotulo(f, "LEvez", QStringLiteral("Quantas vezes cada eleitor pode votar neste cargo?"), 16, 130, 340, 20);
+  Evez = CriarCampo(f, "Evez", 16, 152, 60, 2);
+  LEwin = CriarRotulo(f, "LEwin", QStringLiteral("Quantos concorrentes vencem nesse cargo?"), 16, 190, 340, 20);
+  Ewin = CriarCampo(f, "Ewin", 16, 212, 60, 2);
   const QRegularExpression digitos(QStringLiteral("[0-9]*"));
   Evez->setValidator(new QRegularExpressionValidator(digitos, Evez));
   Ewin->setValidator(new QRegularExpressionValidator(digitos, Ewin));
@@ -106,8 +83,8 @@ void TTelaCargos::CriarControles() {
   Crepetir = new TFlexiSwitch(f, QStringLiteral("Crepetir"));
   Crepetir->setObjectName(QStringLiteral("Crepetir"));
   Crepetir->setGeometry(16, 254, 50, 26);
-  Lrepetir = Rotulo(f, "Lrepetir", QStringLiteral("Permitir repetição"), 74, 254, 260, 26);
-  Lsomcar = Rotulo(f, "Lsomcar", QStringLiteral("Mensagem de voz"), 16, 296, 320, 20);
+  Lrepetir = CriarRotulo(f, "Lrepetir", QStringLiteral("Permitir repetição"), 74, 254, 260, 26);
+  Lsomcar = CriarRotulo(f, "Lsomcar", QStringLiteral("Mensagem de voz"), 16, 296, 320, 20);
   Bsomcar = CriarBotao(f, "Bsomcar", QString(), 16, 320, 44, 40);
   Bgerarsomcar = CriarBotao(f, "Bgerarsomcar", QString(), 68, 320, 44, 40);
   Bplaycar = CriarBotao(f, "Bplaycar", QString(), 120, 320, 44, 40);
@@ -128,11 +105,9 @@ void TTelaCargos::CriarControles() {
 
 // ---- Grid helpers ----------------------------------------------------------------------------------
 
-int TTelaCargos::RowCount() const { return TabCargo->rowCount() + 1; }
-int TTelaCargos::LinhaAtual() const { return TabCargo->currentRow() + 1; }
-void TTelaCargos::DefinirLinhaAtual(int linha) {
-  if (linha >= 1 && linha < RowCount()) TabCargo->setCurrentCell(linha - 1, 0);
-}
+int TTelaCargos::RowCount() const { return LinhasDaGrade(TabCargo); }
+int TTelaCargos::LinhaAtual() const { return LinhaAtualDaGrade(TabCargo); }
+void TTelaCargos::DefinirLinhaAtual(int linha) { DefinirLinhaDaGrade(TabCargo, linha); }
 QString TTelaCargos::Celula(int coluna, int linha) const { return TextoCelula(TabCargo, coluna, linha); }
 
 void TTelaCargos::SomarConcorrentesNaLinhaAtual(int delta) {

@@ -24,25 +24,6 @@
 #include "core/udialogo.h"
 #include "core/uvotacoes.h"
 
-namespace {
-
-QLabel* Rotulo(QWidget* pai, const char* nome, const QString& texto, int x, int y, int w, int h) {
-  auto* l = new QLabel(texto, pai);
-  l->setObjectName(QString::fromLatin1(nome));
-  l->setGeometry(x, y, w, h);
-  return l;
-}
-
-QLineEdit* Campo(QWidget* pai, const char* nome, int x, int y, int w, int max) {
-  auto* e = new QLineEdit(pai);
-  e->setObjectName(QString::fromLatin1(nome));
-  e->setGeometry(x, y, w, 28);
-  e->setMaxLength(max);
-  return e;
-}
-
-}  // namespace
-
 TTelaConcorrentes::TTelaConcorrentes(TFmain* fmain, QWidget* painel) : QObject(painel), Pcon(painel), fmain_(fmain) {
   setObjectName(QStringLiteral("TelaConcorrentes"));
   CriarControles();
@@ -68,10 +49,8 @@ void TTelaConcorrentes::CriarControles() {
   connect(TabConcorrente->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int i) { Protegido([&] { TabConcorrenteHeaderClick(true, i); }, "TabConcorrenteHeaderClick"); });
 
-  Lcon1 = Rotulo(p, "Lcon1", QStringLiteral("Ferramentas"), 470, 104, 200, 22);
-  QFont fn = Lcon1->font();
-  fn.setBold(true);
-  Lcon1->setFont(fn);
+  Lcon1 = CriarRotulo(p, "Lcon1", QStringLiteral("Ferramentas"), 470, 104, 200, 22);
+  RotulosEmNegrito({Lcon1});
   Bconadi = CriarBotao(p, "Bconadi", QStringLiteral("Adicionar"), 470, 130, 200, 40);
   Bconeditar = CriarBotao(p, "Bconeditar", QStringLiteral("Editar"), 470, 178, 200, 40);
   Bconapagar = CriarBotao(p, "Bconapagar", QStringLiteral("Excluir"), 470, 226, 200, 40);
@@ -86,15 +65,15 @@ void TTelaConcorrentes::CriarControles() {
   Pconadi->setAutoFillBackground(true);
   Pconadi->setFrameShape(QFrame::StyledPanel);
   QWidget* f = Pconadi;
-  LEcon = Rotulo(f, "LEcon", QStringLiteral("Concorrente"), 16, 8, 320, 20);
-  Econ = Campo(f, "Econ", 16, 28, 330, 40);
-  LEconN = Rotulo(f, "LEconN", QStringLiteral("Número"), 16, 62, 150, 20);
-  EconN = Campo(f, "EconN", 16, 82, 120, 2);
+  LEcon = CriarRotulo(f, "LEcon", QStringLiteral("Concorrente"), 16, 8, 320, 20);
+  Econ = CriarCampo(f, "Econ", 16, 28, 330, 40);
+  LEconN = CriarRotulo(f, "LEconN", QStringLiteral("Número"), 16, 62, 150, 20);
+  EconN = CriarCampo(f, "EconN", 16, 82, 120, 2);
   EconN->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EconN));
-  LEinf = Rotulo(f, "LEinf", QStringLiteral("Detalhes"), 16, 116, 320, 20);
-  Einf = Campo(f, "Einf", 16, 136, 330, 40);
+  LEinf = CriarRotulo(f, "LEinf", QStringLiteral("Detalhes"), 16, 116, 320, 20);
+  Einf = CriarCampo(f, "Einf", 16, 136, 330, 40);
 
-  LImagecon = Rotulo(f, "LImagecon", QStringLiteral("Imagem"), 16, 172, 200, 20);
+  LImagecon = CriarRotulo(f, "LImagecon", QStringLiteral("Imagem"), 16, 172, 200, 20);
   Imagecon = new QLabel(f);
   Imagecon->setObjectName(QStringLiteral("Imagecon"));
   Imagecon->setGeometry(16, 194, 208, 117);
@@ -102,7 +81,7 @@ void TTelaConcorrentes::CriarControles() {
   Imagecon->setFrameShape(QFrame::Box);
   Imagecon->setCursor(Qt::PointingHandCursor);
   Imagecon->installEventFilter(this);
-  LnotaImagem = Rotulo(f, "LnotaImagem",
+  LnotaImagem = CriarRotulo(f, "LnotaImagem",
                        QStringLiteral("Proporção: 16:9\nResolução mínima:\n960 × 540"), 232, 194, 120, 60);
   Bconimagem = CriarBotao(f, "Bconimagem", QString(), 232, 268, 44, 40);
   Bconapagarimage = CriarBotao(f, "Bconapagarimage", QString(), 284, 268, 44, 40);
@@ -110,7 +89,7 @@ void TTelaConcorrentes::CriarControles() {
   connect(Bconapagarimage, &QPushButton::clicked, this,
           [this] { Protegido([&] { BconapagarimageClick(); }, "BconapagarimageClick"); });
 
-  Lsomcon = Rotulo(f, "Lsomcon", QStringLiteral("Mensagem de voz"), 16, 322, 320, 20);
+  Lsomcon = CriarRotulo(f, "Lsomcon", QStringLiteral("Mensagem de voz"), 16, 322, 320, 20);
   Bsomcon = CriarBotao(f, "Bsomcon", QString(), 16, 344, 44, 40);
   Bgerarsomcon = CriarBotao(f, "Bgerarsomcon", QString(), 68, 344, 44, 40);
   Bplaycon = CriarBotao(f, "Bplaycon", QString(), 120, 344, 44, 40);
@@ -138,11 +117,9 @@ bool TTelaConcorrentes::eventFilter(QObject* obj, QEvent* ev) {
   return QObject::eventFilter(obj, ev);
 }
 
-int TTelaConcorrentes::RowCount() const { return TabConcorrente->rowCount() + 1; }
-int TTelaConcorrentes::LinhaAtual() const { return TabConcorrente->currentRow() + 1; }
-void TTelaConcorrentes::DefinirLinhaAtual(int linha) {
-  if (linha >= 1 && linha < RowCount()) TabConcorrente->setCurrentCell(linha - 1, 0);
-}
+int TTelaConcorrentes::RowCount() const { return LinhasDaGrade(TabConcorrente); }
+int TTelaConcorrentes::LinhaAtual() const { return LinhaAtualDaGrade(TabConcorrente); }
+void TTelaConcorrentes::DefinirLinhaAtual(int linha) { DefinirLinhaDaGrade(TabConcorrente, linha); }
 QString TTelaConcorrentes::Celula(int coluna, int linha) const { return TextoCelula(TabConcorrente, coluna, linha); }
 
 // ---- Listing and selection -----------------------------------------------------------------------------

@@ -73,6 +73,35 @@ QPushButton* CriarBotao(QWidget* pai, const char* nome, const QString& texto, in
   return b;
 }
 
+QLabel* CriarRotulo(QWidget* pai, const char* nome, const QString& texto, int x, int y, int w, int h) {
+  auto* l = new QLabel(texto, pai);
+  l->setObjectName(QString::fromLatin1(nome));
+  l->setGeometry(x, y, w, h);
+  return l;
+}
+
+QLineEdit* CriarCampo(QWidget* pai, const char* nome, int x, int y, int w, int max) {
+  auto* e = new QLineEdit(pai);
+  e->setObjectName(QString::fromLatin1(nome));
+  e->setGeometry(x, y, w, 28);
+  e->setMaxLength(max);
+  return e;
+}
+
+void RotulosEmNegrito(std::initializer_list<QLabel*> rotulos) {
+  for (QLabel* l : rotulos) {
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+  }
+}
+
+int LinhasDaGrade(const QTableWidget* grade) { return grade->rowCount() + 1; }
+int LinhaAtualDaGrade(const QTableWidget* grade) { return grade->currentRow() + 1; }
+void DefinirLinhaDaGrade(QTableWidget* grade, int linha) {
+  if (linha >= 1 && linha < LinhasDaGrade(grade)) grade->setCurrentCell(linha - 1, 0);
+}
+
 void ConfigurarGrade(QTableWidget* grade, std::initializer_list<int> larguras) {
   grade->setSelectionBehavior(QAbstractItemView::SelectRows);
   grade->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -131,17 +160,6 @@ void MostrarErroRegra(QWidget* raiz, const ErroRegra& e) {
   if (auto* w = raiz->findChild<QWidget*>(e.campo); w && w->isEnabled()) w->setFocus();
 }
 
-namespace {
-
-QLabel* Rotulo(QWidget* pai, const char* nome, const QString& texto, int x, int y, int w, int h) {
-  auto* l = new QLabel(texto, pai);
-  l->setObjectName(QString::fromLatin1(nome));
-  l->setGeometry(x, y, w, h);
-  return l;
-}
-
-}  // namespace
-
 TTelaVotacoes::TTelaVotacoes(TFmain* fmain, QWidget* painel) : QObject(painel), Pvot(painel), fmain_(fmain) {
   setObjectName(QStringLiteral("TelaVotacoes"));
   CriarControles();
@@ -149,14 +167,10 @@ TTelaVotacoes::TTelaVotacoes(TFmain* fmain, QWidget* painel) : QObject(painel), 
 
 void TTelaVotacoes::CriarControles() {
   QWidget* p = Pvot;
-  Lvot1 = Rotulo(p, "Lvot1", QStringLiteral("Lista de votações"), 20, 104, 300, 22);
-  Lvot2 = Rotulo(p, "Lvot2", QStringLiteral("Inserção"), 612, 104, 200, 22);
-  Lvot = Rotulo(p, "Lvot", QStringLiteral("Votação"), 612, 330, 200, 22);
-  for (QLabel* l : {Lvot1, Lvot2, Lvot}) {
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-  }
+  Lvot1 = CriarRotulo(p, "Lvot1", QStringLiteral("Lista de votações"), 20, 104, 300, 22);
+  Lvot2 = CriarRotulo(p, "Lvot2", QStringLiteral("Inserção"), 612, 104, 200, 22);
+  Lvot = CriarRotulo(p, "Lvot", QStringLiteral("Votação"), 612, 330, 200, 22);
+  RotulosEmNegrito({Lvot1, Lvot2, Lvot});
 
   TabVotacao = new QTableWidget(0, 6, p);
   TabVotacao->setObjectName(QStringLiteral("TabVotacao"));
@@ -194,13 +208,13 @@ void TTelaVotacoes::CriarControles() {
   PvotAdi->setGeometry(20, 120, 584, 490);
   PvotAdi->setAutoFillBackground(true);
   PvotAdi->setFrameShape(QFrame::StyledPanel);
-  Ltitulo = Rotulo(PvotAdi, "Ltitulo", QStringLiteral("Título"), 20, 20, 200, 20);
+  Ltitulo = CriarRotulo(PvotAdi, "Ltitulo", QStringLiteral("Título"), 20, 20, 200, 20);
   EvotTitulo = new QLineEdit(PvotAdi);
   EvotTitulo->setObjectName(QStringLiteral("EvotTitulo"));
   EvotTitulo->setMaxLength(40);
   EvotTitulo->setGeometry(20, 42, 460, 28);
-  Lvotdata1 = Rotulo(PvotAdi, "Lvotdata1", QStringLiteral("Cor"), 500, 20, 80, 20);
-  Lvotdata = Rotulo(PvotAdi, "Lvotdata", QStringLiteral("Data Prevista"), 20, 82, 200, 20);
+  Lvotdata1 = CriarRotulo(PvotAdi, "Lvotdata1", QStringLiteral("Cor"), 500, 20, 80, 20);
+  Lvotdata = CriarRotulo(PvotAdi, "Lvotdata", QStringLiteral("Data Prevista"), 20, 82, 200, 20);
   Evotdata = new QDateEdit(PvotAdi);
   Evotdata->setObjectName(QStringLiteral("Evotdata"));
   Evotdata->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -212,11 +226,11 @@ void TTelaVotacoes::CriarControles() {
   Pconfig->setObjectName(QStringLiteral("Pconfig"));
   Pconfig->setGeometry(20, 150, 560, 96);
   Pconfig->setFrameShape(QFrame::StyledPanel);
-  Lconfig1 = Rotulo(Pconfig, "Lconfig1", QStringLiteral("Configurações da Urna"), 12, 8, 400, 20);
+  Lconfig1 = CriarRotulo(Pconfig, "Lconfig1", QStringLiteral("Configurações da Urna"), 12, 8, 400, 20);
   Cvoturna = new TFlexiSwitch(Pconfig, QStringLiteral("Cvoturna"));
   Cvoturna->setObjectName(QStringLiteral("Cvoturna"));
   Cvoturna->setGeometry(12, 44, 50, 26);
-  Lconfig2 = Rotulo(Pconfig, "Lconfig2",
+  Lconfig2 = CriarRotulo(Pconfig, "Lconfig2",
                     QStringLiteral("Usar a mesma configuração da urna da última votação realizada (tela, modo voz, "
                                    "dispositivos e monitores)"),
                     72, 34, 476, 48);
@@ -227,12 +241,12 @@ void TTelaVotacoes::CriarControles() {
   Pduplicar->setObjectName(QStringLiteral("Pduplicar"));
   Pduplicar->setGeometry(20, 258, 560, 90);
   Pduplicar->setFrameShape(QFrame::StyledPanel);
-  Lduplicar = Rotulo(Pduplicar, "Lduplicar", QStringLiteral("Duplicar"), 12, 8, 200, 20);
+  Lduplicar = CriarRotulo(Pduplicar, "Lduplicar", QStringLiteral("Duplicar"), 12, 8, 200, 20);
   auto chave = [this](const char* nome, const char* rotulo, const QString& texto, int x, QLabel*& l) {
     auto* s = new TFlexiSwitch(Pduplicar, QString::fromLatin1(nome));
     s->setObjectName(QString::fromLatin1(nome));
     s->setGeometry(x, 44, 50, 26);
-    l = Rotulo(Pduplicar, rotulo, texto, x + 56, 44, 80, 26);
+    l = CriarRotulo(Pduplicar, rotulo, texto, x + 56, 44, 80, 26);
     return s;
   };
   FScargo = chave("FScargo", "LFScargo", QStringLiteral("Cargos"), 12, LFScargo);
@@ -255,11 +269,9 @@ void TTelaVotacoes::CriarControles() {
 
 // ---- Grid helpers ----------------------------------------------------------------------------------
 
-int TTelaVotacoes::RowCount() const { return TabVotacao->rowCount() + 1; }
-int TTelaVotacoes::LinhaAtual() const { return TabVotacao->currentRow() + 1; }
-void TTelaVotacoes::DefinirLinhaAtual(int linha) {
-  if (linha >= 1 && linha < RowCount()) TabVotacao->setCurrentCell(linha - 1, 0);
-}
+int TTelaVotacoes::RowCount() const { return LinhasDaGrade(TabVotacao); }
+int TTelaVotacoes::LinhaAtual() const { return LinhaAtualDaGrade(TabVotacao); }
+void TTelaVotacoes::DefinirLinhaAtual(int linha) { DefinirLinhaDaGrade(TabVotacao, linha); }
 QString TTelaVotacoes::Celula(int coluna, int linha) const { return TextoCelula(TabVotacao, coluna, linha); }
 
 // ---- Listing and selection ---------------------------------------------------------------------------

@@ -31,11 +31,18 @@ void ZeraTab(QTableWidget* grade);
 // ---- Helpers shared by the elections, positions and candidates screens ----
 // A button of the program's look (standard style, icon in its dark-text state).
 QPushButton* CriarBotao(QWidget* pai, const char* nome, const QString& texto, int x, int y, int w, int h);
+// A label and a one-line field (height 28, at most max characters) named as the control.
+QLabel* CriarRotulo(QWidget* pai, const char* nome, const QString& texto, int x, int y, int w, int h);
+QLineEdit* CriarCampo(QWidget* pai, const char* nome, int x, int y, int w, int max);
+void RotulosEmNegrito(std::initializer_list<QLabel*> rotulos);
 // Row selection, no editing, no Qt sorting, column widths (0 = hidden).
 void ConfigurarGrade(QTableWidget* grade, std::initializer_list<int> larguras);
 // Cells by the screens' row numbers: row 1 is the first data row (0 is the title row).
 QString TextoCelula(const QTableWidget* grade, int coluna, int linha);
 void DefinirCelula(QTableWidget* grade, int coluna, int linha, const QString& texto);
+int LinhasDaGrade(const QTableWidget* grade);      // data rows + 1
+int LinhaAtualDaGrade(const QTableWidget* grade);  // 0 when none
+void DefinirLinhaDaGrade(QTableWidget* grade, int linha);  // rows outside 1 .. data rows are ignored
 // A control of the main window by its name (nullptr when that screen is not there).
 QWidget* AcharWidgetNaJanela(const char* nome);
 template <typename T>
