@@ -11,15 +11,15 @@ TAvaliacaoTela AvaliarTela(int escala, int largura, int altura, int minLargura, 
   TAvaliacaoTela r;
   if (escala != 100) {
     r.mensagem = true;
-    r.l1 = QStringLiteral("Para usar o Ciranduvel é necessário Escala da Tela em 100%");
+    r.l1 = QStringLiteral("Para usar o Ciranduvel é necessário Escala do sistema em 100%");
     r.l2 = QStringLiteral("Atual: ") + QString::number(escala) + QStringLiteral("%");
-    r.l3 = QStringLiteral("Ajuste a Escala: nas configurações de tela da área de trabalho > Escala");
+    r.l3 = QStringLiteral("Ajuste a Escala: na área de trabalho, acesse Configurações > Tela > Escala");
   } else if (largura < minLargura || altura < minAltura) {
     r.mensagem = true;
     r.l1 = QStringLiteral("Para usar o Ciranduvel, é ncessáriao Resolução de Tela Mínima de : ") +
            QString::number(minLargura) + QStringLiteral(" x ") + QString::number(minAltura);
     r.l2 = QStringLiteral("Atual: ") + QString::number(largura) + QStringLiteral(" x ") + QString::number(altura);
-    r.l3 = QStringLiteral("Ajuste a Resolução: nas configurações de tela da área de trabalho > Resolução de Tela");
+    r.l3 = QStringLiteral("Ajuste a Resolução: na área de trabalho, acesse Configurações > Tela > Resolução de Tela");
   }
   r.ok = !(r.mensagem && estrito);
   return r;

@@ -249,7 +249,11 @@ bool AplicarIconeBotao(QPushButton* b, int estado) {
   return true;
 }
 
-int EstadoIconeAoEntrar(const QPushButton* b) { return EhBranca(EstiloDoBotao(b).hoverFonte) ? 0 : 2; }
+// A disabled button keeps its disabled icon: Qt still sends it enter and leave events.
+int EstadoIconeAoEntrar(const QPushButton* b) {
+  if (b && !b->isEnabled()) return 1;
+  return EhBranca(EstiloDoBotao(b).hoverFonte) ? 0 : 2;
+}
 
 int EstadoIconeAoSair(const QPushButton* b) {
   if (b && !b->isEnabled()) return 1;

@@ -43,15 +43,15 @@ TEST(AvaliarTela, EscalaETamanhoPelaTabela) {
     }
     EXPECT_TRUE(r.l1.startsWith(QString::fromUtf8(c.l1))) << r.l1.toStdString();
     EXPECT_EQ(r.l2, QString::fromUtf8(c.l2));
-    EXPECT_TRUE(r.l3.contains(QStringLiteral("configurações de tela da área de trabalho"))) << r.l3.toStdString();
+    EXPECT_TRUE(r.l3.contains(QStringLiteral("na área de trabalho, acesse Configurações > Tela > "))) << r.l3.toStdString();
   }
 }
 
 TEST(AvaliarTela, TerceirasLinhasNomeiamOAjuste) {
   EXPECT_EQ(AvaliarTela(125, 1366, 768, 1024, 700, true).l3,
-            QStringLiteral("Ajuste a Escala: nas configurações de tela da área de trabalho > Escala"));
+            QStringLiteral("Ajuste a Escala: na área de trabalho, acesse Configurações > Tela > Escala"));
   EXPECT_EQ(AvaliarTela(100, 800, 600, 1024, 700, true).l3,
-            QStringLiteral("Ajuste a Resolução: nas configurações de tela da área de trabalho > Resolução de Tela"));
+            QStringLiteral("Ajuste a Resolução: na área de trabalho, acesse Configurações > Tela > Resolução de Tela"));
 }
 
 // The check on a real window measures its screen and shows exactly the message the rule gives.

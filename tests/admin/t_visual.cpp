@@ -121,6 +121,7 @@ TEST(EstilosDosBotoes, HabilitarDesabilitarEIconesDePassagem) {
   EXPECT_FALSE(b->isEnabled());
   EXPECT_EQ(b->property("EstadoIcone").toInt(), 1);
   EXPECT_EQ(EstadoIconeAoSair(b), 1);
+  EXPECT_EQ(EstadoIconeAoEntrar(b), 1);  // hovering a disabled button keeps its disabled icon
 
   HabilitarBotao(b);
   EXPECT_TRUE(b->isEnabled());
