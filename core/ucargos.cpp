@@ -2,58 +2,37 @@
 
 #include <stdexcept>
 
+#include "core/uacesso.h"
 #include "core/udat.h"
 #include "core/uvotacoes.h"
 
-namespace {
-
-TDtm& D() {
-  if (!Dtm) throw std::runtime_error("O módulo de dados não foi criado.");
-  return *Dtm;
-}
-
-void Desfazer() {
-  TDtm& d = D();
-  try {
-    if (d.Trans.Active()) d.Trans.Rollback();
-  } catch (const std::exception&) {
-  }
-}
-
-qint64 VotacaoDoCargo(qint64 idCargo, bool& existe) {
-  TDtm& d = D();
+bool VotacaoDoCargo(qint64 idCargo, qint64& idVotacao) {
+  TDtm& d = DtmCriado();
   d.P(QStringLiteral("SELECT id_votacao FROM cargo WHERE id_cargo = :c"), {{QStringLiteral("c"), idCargo}});
-  existe = !d.Query.Eof();
-  const qint64 v = existe ? d.Query.FieldByName(QStringLiteral("id_votacao")).AsInteger() : 0;
+  const bool existe = !d.Query.Eof();
+  idVotacao = existe ? d.Query.FieldByName(QStringLiteral("id_votacao")).AsInteger() : 0;
   d.Query.Close();
-  return v;
+  return existe;
 }
-
-}  // namespace
 
 std::vector<TLinhaCargo> ListarCargos(qint64 idVotacao) {
-  TDtm& d = D();
+  TDtm& d = DtmCriado();
   d.P(QStringLiteral(
           "SELECT c.nome, COUNT(o.id_concorrente) AS concorrentes, c.id_cargo FROM cargo c "
           "LEFT JOIN concorrente o ON o.id_cargo = c.id_cargo WHERE c.id_votacao = :v "
           "GROUP BY c.id_cargo, c.nome ORDER BY c.ordem_exibicao, c.id_cargo"),
       {{QStringLiteral("v"), idVotacao}});
-  std::vector<TLinhaCargo> linhas;
-  TQuery& q = d.Query;
-  while (!q.Eof()) {
+  return LerLinhas<TLinhaCargo>(d.Query, [](const TQuery& q) {
     TLinhaCargo l;
     l.nome = q.FieldByName(QStringLiteral("nome")).AsString();
     l.concorrentes = q.FieldByName(QStringLiteral("concorrentes")).AsInteger();
     l.id = q.FieldByName(QStringLiteral("id_cargo")).AsInteger();
-    linhas.push_back(std::move(l));
-    q.Next();
-  }
-  q.Close();
-  return linhas;
+    return l;
+  });
 }
 
 TCargo LerCargo(qint64 idCargo, qint64 idVotacao) {
-  TDtm& d = D();
+  TDtm& d = DtmCriado();
   d.P(QStringLiteral("SELECT nome, quantidade_digitos, qtde_win, qtde_votos, ordem_exibicao, repetir, som FROM cargo "
                      "WHERE id_cargo = :c AND id_votacao = :v"),
       {{QStringLiteral("c"), idCargo}, {QStringLiteral("v"), idVotacao}});
@@ -74,7 +53,7 @@ TCargo LerCargo(qint64 idCargo, qint64 idVotacao) {
 }
 
 int DigitosDoCargo(qint64 idCargo) {
-  TDtm& d = D();
+  TDtm& d = DtmCriado();
   d.P(QStringLiteral("SELECT quantidade_digitos FROM cargo WHERE id_cargo = :c"), {{QStringLiteral("c"), idCargo}});
   const int n = d.Query.Eof() ? 0 : static_cast<int>(d.Query.FieldByName(QStringLiteral("quantidade_digitos")).AsInteger());
   d.Query.Close();
@@ -82,7 +61,7 @@ int DigitosDoCargo(qint64 idCargo) {
 }
 
 qint64 ContarConcorrentesDoCargo(qint64 idCargo) {
-  TDtm& d = D();
+  TDtm& d = DtmCriado();
   d.P(QStringLiteral("SELECT COUNT(*) AS n FROM concorrente WHERE id_cargo = :c"), {{QStringLiteral("c"), idCargo}});
   const qint64 n = d.Query.Eof() ? 0 : d.Query.FieldByName(QStringLiteral("n")).AsInteger();
   d.Query.Close();
@@ -113,8 +92,8 @@ qint64 SalvarCargo(const TCargoEdicao& c) {
     throw ErroRegra(QStringLiteral("Cdig"), QStringLiteral("Quantidade de dígitos inválida"));
   ExigirVotacaoEmConfiguracao(c.idVotacao);
   if (c.idCargo != 0) {
-    bool existe = false;
-    const qint64 v = VotacaoDoCargo(c.idCargo, existe);
+    qint64 v = 0;
+    const bool existe = VotacaoDoCargo(c.idCargo, v);
     if (!existe || v != c.idVotacao) throw ErroRegra(QString(), QStringLiteral("Cargo não encontrado"));
     if (DigitosDoCargo(c.idCargo) != c.digitos && ContarConcorrentesDoCargo(c.idCargo) > 0)
       throw ErroRegra(QStringLiteral("Cdig"), QStringLiteral("A quantidade de dígitos não pode ser alterada"),
@@ -130,7 +109,7 @@ qint64 SalvarCargo(const TCargoEdicao& c) {
       {QStringLiteral("som"), c.som.isEmpty() ? QVariant() : QVariant(c.som)},
       {QStringLiteral("rep"), c.repetir && votos >= 2 ? 1 : 0},
   };
-  TDtm& d = D();
+  TDtm& d = DtmCriado();
   qint64 id = c.idCargo;
   try {
     if (c.idCargo != 0) {
@@ -149,18 +128,18 @@ qint64 SalvarCargo(const TCargoEdicao& c) {
     }
     d.Executar();
   } catch (...) {
-    Desfazer();
+    DesfazerTransacao();
     throw;
   }
   return id;
 }
 
 void ExcluirCargo(qint64 idCargo) {
-  bool existe = false;
-  const qint64 v = VotacaoDoCargo(idCargo, existe);
+  qint64 v = 0;
+  const bool existe = VotacaoDoCargo(idCargo, v);
   if (!existe) return;
   ExigirVotacaoEmConfiguracao(v);
-  TDtm& d = D();
+  TDtm& d = DtmCriado();
   try {
     d.Es(QStringLiteral("DELETE FROM concorrente WHERE id_cargo = :c"), {{QStringLiteral("c"), idCargo}});
     d.Es(QStringLiteral("DELETE FROM cargo WHERE id_cargo = :c"), {{QStringLiteral("c"), idCargo}});
@@ -181,17 +160,17 @@ void ExcluirCargo(qint64 idCargo) {
            {{QStringLiteral("o"), static_cast<qint64>(i + 1)}, {QStringLiteral("c"), ids[i]}});
     d.Executar();
   } catch (...) {
-    Desfazer();
+    DesfazerTransacao();
     throw;
   }
 }
 
 void GravarOrdemCargos(const std::vector<qint64>& idsEmOrdem) {
   if (idsEmOrdem.empty()) return;
-  bool existe = false;
-  const qint64 v = VotacaoDoCargo(idsEmOrdem.front(), existe);
+  qint64 v = 0;
+  const bool existe = VotacaoDoCargo(idsEmOrdem.front(), v);
   if (existe) ExigirVotacaoEmConfiguracao(v);
-  TDtm& d = D();
+  TDtm& d = DtmCriado();
   try {
     for (size_t i = 0; i < idsEmOrdem.size(); ++i)
       d.Es(QStringLiteral("UPDATE cargo SET ordem_exibicao = :o WHERE id_cargo = :c AND id_votacao = :v"),
@@ -199,7 +178,7 @@ void GravarOrdemCargos(const std::vector<qint64>& idsEmOrdem) {
             {QStringLiteral("v"), v}});
     d.Executar();
   } catch (...) {
-    Desfazer();
+    DesfazerTransacao();
     throw;
   }
 }

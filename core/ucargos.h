@@ -26,6 +26,8 @@ struct TCargo {
 TCargo LerCargo(qint64 idCargo, qint64 idVotacao);
 // quantidade_digitos of the position, 0 when it does not exist.
 int DigitosDoCargo(qint64 idCargo);
+// The election of a position; false when the position does not exist.
+bool VotacaoDoCargo(qint64 idCargo, qint64& idVotacao);
 qint64 ContarConcorrentesDoCargo(qint64 idCargo);
 
 // The form's values, as typed.

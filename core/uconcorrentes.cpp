@@ -3,23 +3,11 @@
 #include <stdexcept>
 
 #include "core/ucargos.h"
+#include "core/uacesso.h"
 #include "core/udat.h"
 #include "core/uvotacoes.h"
 
 namespace {
-
-TDtm& D() {
-  if (!Dtm) throw std::runtime_error("O módulo de dados não foi criado.");
-  return *Dtm;
-}
-
-void Desfazer() {
-  TDtm& d = D();
-  try {
-    if (d.Trans.Active()) d.Trans.Rollback();
-  } catch (const std::exception&) {
-  }
-}
 
 bool SoDigitos(const QString& s) {
   for (const QChar ch : s)
@@ -27,39 +15,24 @@ bool SoDigitos(const QString& s) {
   return true;
 }
 
-// The election of a position; false when the position does not exist.
-bool VotacaoDoCargo(qint64 idCargo, qint64& idVotacao) {
-  TDtm& d = D();
-  d.P(QStringLiteral("SELECT id_votacao FROM cargo WHERE id_cargo = :c"), {{QStringLiteral("c"), idCargo}});
-  const bool existe = !d.Query.Eof();
-  idVotacao = existe ? d.Query.FieldByName(QStringLiteral("id_votacao")).AsInteger() : 0;
-  d.Query.Close();
-  return existe;
-}
-
 }  // namespace
 
 std::vector<TLinhaConcorrente> ListarConcorrentes(qint64 idCargo) {
-  TDtm& d = D();
+  TDtm& d = DtmCriado();
   d.P(QStringLiteral("SELECT nome, numero, id_concorrente FROM concorrente WHERE id_cargo = :c "
                      "ORDER BY nome COLLATE NOCASE"),
       {{QStringLiteral("c"), idCargo}});
-  std::vector<TLinhaConcorrente> linhas;
-  TQuery& q = d.Query;
-  while (!q.Eof()) {
+  return LerLinhas<TLinhaConcorrente>(d.Query, [](const TQuery& q) {
     TLinhaConcorrente l;
     l.nome = q.FieldByName(QStringLiteral("nome")).AsString();
     l.numero = q.FieldByName(QStringLiteral("numero")).AsString();
     l.id = q.FieldByName(QStringLiteral("id_concorrente")).AsInteger();
-    linhas.push_back(std::move(l));
-    q.Next();
-  }
-  q.Close();
-  return linhas;
+    return l;
+  });
 }
 
 TConcorrente LerConcorrente(qint64 idConcorrente) {
-  TDtm& d = D();
+  TDtm& d = DtmCriado();
   d.P(QStringLiteral("SELECT id_cargo, nome, numero, legenda, foto, som FROM concorrente WHERE id_concorrente = :id"),
       {{QStringLiteral("id"), idConcorrente}});
   TConcorrente c;
@@ -78,7 +51,7 @@ TConcorrente LerConcorrente(qint64 idConcorrente) {
 }
 
 bool NumeroConcorrenteEmUso(qint64 idCargo, const QString& numero, qint64 idIgnorar) {
-  TDtm& d = D();
+  TDtm& d = DtmCriado();
   TParametros p{{QStringLiteral("n"), numero}, {QStringLiteral("c"), idCargo}};
   QString sql = QStringLiteral("SELECT COUNT(*) AS n FROM concorrente WHERE numero = CAST(:n AS TEXT) AND id_cargo = :c");
   if (idIgnorar != 0) {
@@ -128,7 +101,7 @@ qint64 SalvarConcorrente(const TConcorrenteEdicao& c) {
   if (gravaFoto)
     p.emplace_back(QStringLiteral("foto"), c.foto == TFotoSalvar::Nova && !c.fotoJpeg.isEmpty() ? QVariant(c.fotoJpeg)
                                                                                                : QVariant());
-  TDtm& d = D();
+  TDtm& d = DtmCriado();
   qint64 id = c.idConcorrente;
   try {
     if (c.idConcorrente != 0) {
@@ -146,7 +119,7 @@ qint64 SalvarConcorrente(const TConcorrenteEdicao& c) {
     }
     d.Executar();
   } catch (...) {
-    Desfazer();
+    DesfazerTransacao();
     throw;
   }
   return id;
@@ -157,7 +130,7 @@ void ExcluirConcorrente(qint64 idConcorrente) {
   if (!atual.encontrado) return;
   qint64 idVotacao = 0;
   if (VotacaoDoCargo(atual.idCargo, idVotacao)) ExigirVotacaoEmConfiguracao(idVotacao);
-  D().E(QStringLiteral("DELETE FROM concorrente WHERE id_concorrente = :id"), {{QStringLiteral("id"), idConcorrente}});
+  DtmCriado().E(QStringLiteral("DELETE FROM concorrente WHERE id_concorrente = :id"), {{QStringLiteral("id"), idConcorrente}});
 }
 
 QStringList MensagensCorteImagem(bool laterais, bool topoBase) {

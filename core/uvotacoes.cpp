@@ -2,20 +2,16 @@
 
 #include <utility>
 
+#include "core/uacesso.h"
 #include "core/udat.h"
 #include "core/usys.h"
 
 namespace {
 
-TDtm& D() {
-  if (!Dtm) throw std::runtime_error("O módulo de dados não foi criado.");
-  return *Dtm;
-}
-
 // Opens the shared query without the helpers' log line: used inside a transaction, where a log line
 // would commit the half-done work.
 void Abrir(const QString& sql, const TParametros& p) {
-  TQuery& q = D().Query;
+  TQuery& q = DtmCriado().Query;
   q.Close();
   q.SetSQL(sql);
   q.Params(p);
@@ -26,24 +22,29 @@ qint32 Int(const TQuery& q, const char* campo) {
   return static_cast<qint32>(q.FieldByName(QString::fromLatin1(campo)).AsInteger());
 }
 
-std::vector<qint64> LerIds(const QString& sql, const TParametros& p) {
-  std::vector<qint64> ids;
-  Abrir(sql, p);
-  TQuery& q = D().Query;
-  while (!q.Eof()) {
-    ids.push_back(q.Field(0).AsInteger());
-    q.Next();
+// The booth settings of the first row of a query on votacao; false when there is none.
+// identifica_eleitor is taken only where the query selects it.
+bool LerConfiguracaoUrna(const QString& sql, const TParametros& p, TConfiguracaoUrna& base) {
+  TDtm& d = DtmCriado();
+  d.P(sql, p);
+  TQuery& q = d.Query;
+  const bool achou = !q.Eof();
+  if (achou) {
+    base.modo_tela = Int(q, "modo_tela");
+    base.dispositivo_votacao = Int(q, "dispositivo_votacao");
+    base.dispositivo_controle = Int(q, "dispositivo_controle");
+    base.modo_voz = Int(q, "modo_voz");
+    base.monitor = Int(q, "monitor");
+    if (q.TemCampo(QStringLiteral("identifica_eleitor"))) base.identifica_eleitor = Int(q, "identifica_eleitor");
+    base.automatico = Int(q, "automatico");
   }
   q.Close();
-  return ids;
+  return achou;
 }
 
-void Desfazer() {
-  TDtm& d = D();
-  try {
-    if (d.Trans.Active()) d.Trans.Rollback();
-  } catch (const std::exception&) {
-  }
+std::vector<qint64> LerIds(const QString& sql, const TParametros& p) {
+  Abrir(sql, p);
+  return LerLinhas<qint64>(DtmCriado().Query, [](const TQuery& q) { return q.Field(0).AsInteger(); });
 }
 
 }  // namespace
@@ -91,16 +92,14 @@ qint64 IdDeTexto(const QString& texto) {
 }
 
 std::vector<TLinhaVotacao> ListarLinhasVotacoes() {
-  TDtm& d = D();
+  TDtm& d = DtmCriado();
   d.P(QStringLiteral(
       "SELECT v.id_votacao, v.titulo_votacao, v.cor, "
       "CASE v.status WHEN 0 THEN 'Em configuração' WHEN 1 THEN 'Em votação' WHEN 2 THEN 'Encerrada' END AS status_texto, "
       "strftime('%d/%m/%Y', CASE WHEN v.data_fim_real IS NOT NULL THEN v.data_fim_real ELSE v.data_prevista END) AS data, "
       "(SELECT COUNT(*) FROM voto o WHERE o.id_votacao = v.id_votacao) AS votos "
       "FROM votacao v ORDER BY v.id_votacao DESC"));
-  std::vector<TLinhaVotacao> linhas;
-  TQuery& q = d.Query;
-  while (!q.Eof()) {
+  return LerLinhas<TLinhaVotacao>(d.Query, [](const TQuery& q) {
     TLinhaVotacao l;
     l.id = q.FieldByName(QStringLiteral("id_votacao")).AsString();
     l.titulo = q.FieldByName(QStringLiteral("titulo_votacao")).AsString();
@@ -108,56 +107,27 @@ std::vector<TLinhaVotacao> ListarLinhasVotacoes() {
     l.data = q.FieldByName(QStringLiteral("data")).AsString();
     l.votos = q.FieldByName(QStringLiteral("votos")).AsString();
     l.cor = q.FieldByName(QStringLiteral("cor")).AsString();
-    linhas.push_back(std::move(l));
-    q.Next();
-  }
-  q.Close();
-  return linhas;
+    return l;
+  });
 }
 
 bool LerConfiguracaoUltimaEncerrada(TConfiguracaoUrna& base) {
-  TDtm& d = D();
-  d.P(QStringLiteral(
-      "SELECT modo_tela, dispositivo_votacao, dispositivo_controle, modo_voz, monitor, cor, automatico "
-      "FROM votacao WHERE status = 2 ORDER BY data_fim_real DESC LIMIT 1"));
-  TQuery& q = d.Query;
-  const bool achou = !q.Eof();
-  if (achou) {
-    base.modo_tela = Int(q, "modo_tela");
-    base.dispositivo_votacao = Int(q, "dispositivo_votacao");
-    base.dispositivo_controle = Int(q, "dispositivo_controle");
-    base.automatico = Int(q, "automatico");
-    base.monitor = Int(q, "monitor");
-    base.modo_voz = Int(q, "modo_voz");
-  }
-  q.Close();
-  return achou;
+  return LerConfiguracaoUrna(
+      QStringLiteral("SELECT modo_tela, dispositivo_votacao, dispositivo_controle, modo_voz, monitor, cor, automatico "
+                     "FROM votacao WHERE status = 2 ORDER BY data_fim_real DESC LIMIT 1"),
+      {}, base);
 }
 
 bool LerConfiguracaoVotacao(qint64 idVotacao, TConfiguracaoUrna& base) {
-  TDtm& d = D();
-  d.P(QStringLiteral(
-          "SELECT modo_tela, dispositivo_votacao, dispositivo_controle, modo_voz, monitor, identifica_eleitor, "
-          "automatico FROM votacao WHERE id_votacao = :id"),
-      {{QStringLiteral("id"), idVotacao}});
-  TQuery& q = d.Query;
-  const bool achou = !q.Eof();
-  if (achou) {
-    base.modo_tela = Int(q, "modo_tela");
-    base.dispositivo_votacao = Int(q, "dispositivo_votacao");
-    base.dispositivo_controle = Int(q, "dispositivo_controle");
-    base.modo_voz = Int(q, "modo_voz");
-    base.monitor = Int(q, "monitor");
-    base.identifica_eleitor = Int(q, "identifica_eleitor");
-    base.automatico = Int(q, "automatico");
-  }
-  q.Close();
-  return achou;
+  return LerConfiguracaoUrna(
+      QStringLiteral("SELECT modo_tela, dispositivo_votacao, dispositivo_controle, modo_voz, monitor, identifica_eleitor, "
+                     "automatico FROM votacao WHERE id_votacao = :id"),
+      {{QStringLiteral("id"), idVotacao}}, base);
 }
 
 qint64 InserirVotacao(const TNovaVotacao& nova) {
   if (nova.titulo.trimmed().isEmpty()) throw ErroRegra(QStringLiteral("EvotTitulo"), QStringLiteral("Preencha o título"));
-  TDtm& d = D();
+  TDtm& d = DtmCriado();
   const TColor cor = nova.cor == clNone ? CorAzul : nova.cor;
   TParametros p{
       {QStringLiteral("VUUID"), NovoUuid()},
@@ -191,7 +161,7 @@ qint64 InserirVotacao(const TNovaVotacao& nova) {
     if (nova.duplicar) DuplicarVotacao(nova.origem, id, nova.opcoes);
     d.Executar();
   } catch (...) {
-    Desfazer();
+    DesfazerTransacao();
     throw;
   }
   return id;
@@ -199,7 +169,7 @@ qint64 InserirVotacao(const TNovaVotacao& nova) {
 
 void AtualizarVotacao(qint64 idVotacao, const QString& titulo, const QDate& data, TColor cor) {
   if (titulo.trimmed().isEmpty()) throw ErroRegra(QStringLiteral("EvotTitulo"), QStringLiteral("Preencha o título"));
-  TDtm& d = D();
+  TDtm& d = DtmCriado();
   d.P(QStringLiteral("SELECT status FROM votacao WHERE id_votacao = :id"), {{QStringLiteral("id"), idVotacao}});
   if (d.Query.Eof()) {
     d.Query.Close();
@@ -225,13 +195,13 @@ void AtualizarVotacao(qint64 idVotacao, const QString& titulo, const QDate& data
     d.Es(sql, p);
     d.Executar();
   } catch (...) {
-    Desfazer();
+    DesfazerTransacao();
     throw;
   }
 }
 
 void DuplicarVotacao(qint64 origem, qint64 novo, const TOpcoesDuplicacao& opcoes) {
-  TDtm& d = D();
+  TDtm& d = DtmCriado();
   const TParametros porOrigem{{QStringLiteral("o"), origem}};
   if (opcoes.cargos) {
     const auto cargos =
@@ -272,7 +242,7 @@ void DuplicarVotacao(qint64 origem, qint64 novo, const TOpcoesDuplicacao& opcoes
 }
 
 void ExcluirVotacao(qint64 idVotacao) {
-  TDtm& d = D();
+  TDtm& d = DtmCriado();
   const TParametros p{{QStringLiteral("id"), idVotacao}};
   try {
     d.Es(QStringLiteral("DELETE FROM log_local WHERE id_origem = :id"), p);
@@ -285,13 +255,13 @@ void ExcluirVotacao(qint64 idVotacao) {
     d.Es(QStringLiteral("DELETE FROM votacao WHERE id_votacao = :id"), p);
     d.Executar();
   } catch (...) {
-    Desfazer();
+    DesfazerTransacao();
     throw;
   }
 }
 
 TDadosVotacao LerVotacao(qint64 idVotacao) {
-  TDtm& d = D();
+  TDtm& d = DtmCriado();
   d.P(QStringLiteral(
           "SELECT titulo_votacao, modo_tela, identifica_eleitor, status, dispositivo_votacao, dispositivo_controle, "
           "modo_voz, monitor, automatico, cor, usarlink FROM votacao WHERE id_votacao = :id"),
@@ -317,7 +287,7 @@ TDadosVotacao LerVotacao(qint64 idVotacao) {
 }
 
 qint32 LerStatusVotacao(qint64 idVotacao) {
-  TDtm& d = D();
+  TDtm& d = DtmCriado();
   d.P(QStringLiteral("SELECT status FROM votacao WHERE id_votacao = :id"), {{QStringLiteral("id"), idVotacao}});
   const qint32 s = d.Query.Eof() ? 0 : static_cast<qint32>(d.Query.FieldByName(QStringLiteral("status")).AsInteger());
   d.Query.Close();
@@ -325,7 +295,7 @@ qint32 LerStatusVotacao(qint64 idVotacao) {
 }
 
 QString IdVotacaoEmAndamento() {
-  TDtm& d = D();
+  TDtm& d = DtmCriado();
   d.P(QStringLiteral(
       "SELECT id_votacao FROM votacao WHERE status = 1 "
       "ORDER BY (data_inicio_real IS NULL), data_inicio_real DESC, id_votacao DESC LIMIT 1"));
@@ -337,7 +307,7 @@ QString IdVotacaoEmAndamento() {
 }
 
 void ExigirVotacaoEmConfiguracao(qint64 idVotacao) {
-  TDtm& d = D();
+  TDtm& d = DtmCriado();
   d.P(QStringLiteral("SELECT status FROM votacao WHERE id_votacao = :id"), {{QStringLiteral("id"), idVotacao}});
   const bool existe = !d.Query.Eof();
   const qint64 status = existe ? d.Query.FieldByName(QStringLiteral("status")).AsInteger() : -1;
