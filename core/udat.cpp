@@ -43,6 +43,22 @@ sqlite3* ExigirConexao(const TConexao* c) {
   return c->Handle();
 }
 
+// Rolls back, ignoring a failure of the rollback itself: used on the way out of a failed change, where
+// the first error is the one that counts. Nothing happens when no transaction is open.
+void DesfazerSemFalhar(TTransacao& t) {
+  try {
+    t.Rollback();
+  } catch (const std::exception&) {
+  }
+}
+
+// The query closed and set to the statement and its parameters.
+void Preparar(TQuery& q, const QString& sql, const TParametros& p) {
+  q.Close();
+  q.SetSQL(sql);
+  q.Params(p);
+}
+
 void ApagarMemoria(QByteArray& b) {
   if (!b.isEmpty()) OPENSSL_cleanse(b.data(), static_cast<size_t>(b.size()));
   b.clear();
@@ -406,9 +422,7 @@ TDtm::~TDtm() {
 
 void TDtm::P(const QString& sql, const TParametros& p) {
   try {
-    Query.Close();
-    Query.SetSQL(sql);
-    Query.Params(p);
+    Preparar(Query, sql, p);
     Query.Open();
   } catch (const std::exception&) {
     RegistrarLogSistema(QStringLiteral("db.query_open_fail"), QStringLiteral("Erro ao acessar banco de dados."));
@@ -420,16 +434,11 @@ void TDtm::P(const QString& sql, const TParametros& p) {
 void TDtm::E(const QString& sql, const TParametros& p) {
   try {
     if (!Trans.Active()) Trans.StartTransaction();
-    Query.Close();
-    Query.SetSQL(sql);
-    Query.Params(p);
+    Preparar(Query, sql, p);
     Query.ExecSQL();
     Trans.Commit();
   } catch (const std::exception&) {
-    try {
-      Trans.Rollback();
-    } catch (const std::exception&) {
-    }
+    DesfazerSemFalhar(Trans);
     RegistrarLogSistema(QStringLiteral("db.exec_fail"), QStringLiteral("Erro ao gravar dados no banco de dados."));
     Mensagem(QString::fromUtf8(kMsgC03), QString(), QString());
     throw;
@@ -439,15 +448,10 @@ void TDtm::E(const QString& sql, const TParametros& p) {
 void TDtm::Es(const QString& sql, const TParametros& p) {
   try {
     if (!Trans.Active()) Trans.StartTransaction();
-    Query.Close();
-    Query.SetSQL(sql);
-    Query.Params(p);
+    Preparar(Query, sql, p);
     Query.ExecSQL();
   } catch (const std::exception&) {
-    try {
-      if (Trans.Active()) Trans.Rollback();
-    } catch (const std::exception&) {
-    }
+    DesfazerSemFalhar(Trans);
     throw;
   }
 }
@@ -457,10 +461,7 @@ void TDtm::Executar() {
     if (!Trans.Active()) Trans.StartTransaction();
     Trans.Commit();
   } catch (const std::exception&) {
-    try {
-      Trans.Rollback();
-    } catch (const std::exception&) {
-    }
+    DesfazerSemFalhar(Trans);
     throw;
   }
 }
@@ -501,10 +502,7 @@ void TDtm::SaveQRCodeStreamToDB(qint64 idVotacao, const QByteArray& png) {
     Query.ExecSQL();
     Trans.Commit();
   } catch (const std::exception& e) {
-    try {
-      if (Trans.Active()) Trans.Rollback();
-    } catch (const std::exception&) {
-    }
+    DesfazerSemFalhar(Trans);
     RegistrarLogSistema(QStringLiteral("db.qrcode_save_fail"),
                         QStringLiteral("Falha ao salvar QR Code no banco: ") + QString::fromUtf8(e.what()));
     throw;
@@ -840,10 +838,7 @@ void TDtm::bancodedados() {
     GravarVersaoSchema(kVersaoSchema);
     if (Trans.Active()) Trans.Commit();
   } catch (const std::exception& e) {
-    try {
-      if (Trans.Active()) Trans.Rollback();
-    } catch (const std::exception&) {
-    }
+    DesfazerSemFalhar(Trans);
     RegistrarLogSistema(QStringLiteral("db.schema_fail"),
                         QStringLiteral("Falha ao preparar estrutura do banco de dados: ") + QString::fromUtf8(e.what()));
     throw;
@@ -854,9 +849,6 @@ void TDtm::DataModuleDestroy() {
   if (QueryLog) DesvincularLog();
   Query.Close();
   QueryLog.reset();
-  try {
-    Trans.Rollback();
-  } catch (const std::exception&) {
-  }
+  DesfazerSemFalhar(Trans);
   conec.Close();
 }
