@@ -11,6 +11,7 @@
 #include "core/upastas.h"
 #include "core/usaida.h"
 #include "support/apoio.h"
+#include "support/banco_teste.h"
 
 namespace {
 
@@ -27,19 +28,7 @@ void QuandoDialogoAbrir(std::function<void(QFileDialog*)> fn) {
 
 class SalvarComo : public ::testing::Test {
  protected:
-  void SetUp() override {
-    pastaSalva_ = PastaDados;
-    arquivoSalvo_ = ArquivoConfig;
-    apoio::NovoXdgData();
-    PastaDados = CalcularPastaDados();
-    QDir().mkpath(PastaDados);
-    ArquivoConfig = PastaDados + QStringLiteral("config.ini");
-  }
-  void TearDown() override {
-    PastaDados = pastaSalva_;
-    ArquivoConfig = arquivoSalvo_;
-  }
-  QString pastaSalva_, arquivoSalvo_;
+  apoio::PastaDadosNoTeste pasta_;
 };
 
 }  // namespace

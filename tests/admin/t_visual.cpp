@@ -15,6 +15,7 @@
 #include "core/udat.h"
 #include "core/ulog.h"
 #include "support/apoio.h"
+#include "support/banco_teste.h"
 
 TEST(IconesDosBotoes, NomeBaseDaTabelaOuOProprioNome) {
   const struct {
@@ -318,21 +319,11 @@ namespace {
 class VisualComBanco : public ::testing::Test {
  protected:
   void SetUp() override {
-    apoio::NovoXdgData();
-    dtm = std::make_unique<TDtm>();
-    Dtm = dtm.get();
-    dtm->DataModuleCreate();
+    apoio::NovoBanco(dtm);
     dtm->E(QStringLiteral("DELETE FROM log_local"));
   }
-  void TearDown() override {
-    dtm.reset();
-    Dtm = nullptr;
-  }
-  QStringList Linhas() {
-    QStringList l;
-    ListarLogs(2, 2, 0, true, l);
-    return l;
-  }
+  void TearDown() override { apoio::FecharBanco(dtm); }
+  QStringList Linhas() { return apoio::LinhasDoLog(); }
   apoio::DialogosNoTeste dt;
   std::unique_ptr<TDtm> dtm;
 };

@@ -12,6 +12,7 @@
 #include "core/ulog.h"
 #include "core/uqrcode.h"
 #include "support/apoio.h"
+#include "support/banco_teste.h"
 
 // Readable QString values in failure messages.
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -23,18 +24,12 @@ const QString kC03 = QStringLiteral("MSG C03: Não foi possível acessar o banco
 class Banco : public ::testing::Test {
  protected:
   void SetUp() override {
-    apoio::NovoXdgData();
-    dtm = std::make_unique<TDtm>();
-    Dtm = dtm.get();
-    dtm->DataModuleCreate();
+    apoio::NovoBanco(dtm);
     dt.d.linhas.clear();
     dtm->E(QStringLiteral("INSERT INTO votacao (id_votacao, uuid_votacao, titulo_votacao, cor) VALUES (1, 'u1', "
                           "'Eleição', 0)"));
   }
-  void TearDown() override {
-    dtm.reset();
-    Dtm = nullptr;
-  }
+  void TearDown() override { apoio::FecharBanco(dtm); }
   qint64 Contar(const QString& sql) {
     dtm->P(sql);
     return dtm->Query.Field(0).AsInteger();
@@ -277,10 +272,7 @@ TEST_F(Banco, OutraConsultaAbertaNaoImpedeGravar) {
   EXPECT_EQ(leitura.FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("2"));
   leitura.Close();
   // Still there after reopening the database.
-  dtm.reset();
-  dtm = std::make_unique<TDtm>();
-  Dtm = dtm.get();
-  dtm->DataModuleCreate();
+  apoio::AbrirBanco(dtm);
   EXPECT_EQ(Grupos(), 4);
   EXPECT_EQ(LinhasLog(QStringLiteral("teste.meio")), 1);
 }

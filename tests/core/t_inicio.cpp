@@ -25,6 +25,7 @@
 #include "core/uinstancia.h"
 #include "core/upastas.h"
 #include "support/apoio.h"
+#include "support/banco_teste.h"
 
 // Readable QString values in failure messages.
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -100,27 +101,13 @@ class Inicio : public ::testing::Test {
     protetor::DefinirArquivoIdMaquina(idMaquina);
   }
   void TearDown() override {
-    dtm.reset();
-    Dtm = nullptr;
+    apoio::FecharBanco(dtm);
     protetor::DefinirArquivoIdMaquina(QString());
   }
   // A fresh data module started with the recorded dialogs; returns the ending code when the start
   // ended the process (-1 otherwise).
-  int Iniciar() {
-    dtm.reset();
-    dtm = std::make_unique<TDtm>();
-    Dtm = dtm.get();
-    try {
-      dtm->DataModuleCreate();
-    } catch (const EncerramentoProcesso& e) {
-      return e.codigo;
-    }
-    return -1;
-  }
-  void Fechar() {
-    dtm.reset();
-    Dtm = nullptr;
-  }
+  int Iniciar() { return apoio::IniciarBanco(dtm); }
+  void Fechar() { apoio::FecharBanco(dtm); }
   QString Banco() const { return pasta + QStringLiteral("data.crv"); }
   QString Config() const { return pasta + QStringLiteral("config.ini"); }
   QString ChaveAtual() const {

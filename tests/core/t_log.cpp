@@ -12,6 +12,7 @@
 #include "core/udat.h"
 #include "core/ulog.h"
 #include "support/apoio.h"
+#include "support/banco_teste.h"
 
 // Readable QString values in failure messages.
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -21,17 +22,11 @@ namespace {
 class Log : public ::testing::Test {
  protected:
   void SetUp() override {
-    apoio::NovoXdgData();
-    dtm = std::make_unique<TDtm>();
-    Dtm = dtm.get();
-    dtm->DataModuleCreate();
+    apoio::NovoBanco(dtm);
     dtm->E(QStringLiteral("DELETE FROM log_local"));
     dt.d.linhas.clear();
   }
-  void TearDown() override {
-    dtm.reset();
-    Dtm = nullptr;
-  }
+  void TearDown() override { apoio::FecharBanco(dtm); }
   qint64 Contar(const QString& sql) {
     dtm->P(sql);
     return dtm->Query.Field(0).AsInteger();
@@ -46,9 +41,7 @@ class Log : public ::testing::Test {
             {QStringLiteral("h"), detalhe}});
   }
   QStringList Listar(int categoria, int periodo, qint64 idv, bool tecnico = false) {
-    QStringList l;
-    ListarLogs(categoria, periodo, idv, tecnico, l);
-    return l;
+    return apoio::LinhasDoLog(categoria, periodo, idv, tecnico);
   }
   static QStringList Detalhes(const QStringList& linhas) {
     QStringList r;

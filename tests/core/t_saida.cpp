@@ -8,6 +8,7 @@
 #include "core/upastas.h"
 #include "core/usaida.h"
 #include "support/apoio.h"
+#include "support/banco_teste.h"
 
 TEST(NomesDeDocumento, LimpezaDasPartes) {
   const struct {
@@ -75,19 +76,7 @@ TEST(NomesDeDocumento, ExtensaoAcrescentadaQuandoFalta) {
 // A private data folder and settings file for each test.
 class Saida : public ::testing::Test {
  protected:
-  void SetUp() override {
-    pastaSalva_ = PastaDados;
-    arquivoSalvo_ = ArquivoConfig;
-    apoio::NovoXdgData();
-    PastaDados = CalcularPastaDados();
-    QDir().mkpath(PastaDados);
-    ArquivoConfig = PastaDados + QStringLiteral("config.ini");
-  }
-  void TearDown() override {
-    PastaDados = pastaSalva_;
-    ArquivoConfig = arquivoSalvo_;
-  }
-  QString pastaSalva_, arquivoSalvo_;
+  apoio::PastaDadosNoTeste pasta_;
 };
 
 TEST_F(Saida, PastaDeSaidaVoltaAoDesktop) {

@@ -13,6 +13,7 @@
 #include "core/upastas.h"
 #include "core/uschema.h"
 #include "support/apoio.h"
+#include "support/banco_teste.h"
 
 // Readable QString values in failure messages.
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -26,21 +27,10 @@ class Schema : public ::testing::Test {
     ASSERT_EQ(Iniciar(), -1);
   }
   void TearDown() override {
-    dtm.reset();
-    Dtm = nullptr;
+    apoio::FecharBanco(dtm);
     LimparTerminoPedido();
   }
-  int Iniciar() {
-    dtm.reset();
-    dtm = std::make_unique<TDtm>();
-    Dtm = dtm.get();
-    try {
-      dtm->DataModuleCreate();
-    } catch (const EncerramentoProcesso& e) {
-      return e.codigo;
-    }
-    return -1;
-  }
+  int Iniciar() { return apoio::IniciarBanco(dtm); }
   void Sql(const QString& sql) { dtm->conec.ExecuteDirect(sql); }
   QString Valor(const QString& sql) {
     dtm->P(sql);
@@ -187,8 +177,7 @@ TEST_F(Schema, VersoesAntigasMigramEAsNovasOuEstranhasSaoRecusadas) {
       EXPECT_FALSE(dtm->Trans.Active());
       c.conferir(*this);
     }
-    dtm.reset();
-    Dtm = nullptr;
+    apoio::FecharBanco(dtm);
   }
 }
 
