@@ -12,6 +12,19 @@ TDtm& DtmCriado();
 // out of a failed change, where the first error is the one that counts).
 void DesfazerTransacao();
 
+// Runs the writes of corpo (TDtm::Es) and commits them together (TDtm::Executar); on any failure the
+// transaction is rolled back and the error goes on.
+template <typename F>
+void NumaTransacao(F corpo) {
+  try {
+    corpo();
+    DtmCriado().Executar();
+  } catch (...) {
+    DesfazerTransacao();
+    throw;
+  }
+}
+
 // Every row of the open query, each made by lerLinha(q), in order; the query is closed after.
 template <typename T, typename F>
 std::vector<T> LerLinhas(TQuery& q, F lerLinha) {

@@ -111,7 +111,7 @@ qint64 SalvarCargo(const TCargoEdicao& c) {
   };
   TDtm& d = DtmCriado();
   qint64 id = c.idCargo;
-  try {
+  NumaTransacao([&] {
     if (c.idCargo != 0) {
       p.emplace_back(QStringLiteral("id"), c.idCargo);
       d.Es(QStringLiteral("UPDATE cargo SET nome = :nome, quantidade_digitos = :dig, qtde_win = :win, qtde_votos = :votos, "
@@ -126,11 +126,7 @@ qint64 SalvarCargo(const TCargoEdicao& c) {
            p);
       id = d.Query.UltimoIdInserido();
     }
-    d.Executar();
-  } catch (...) {
-    DesfazerTransacao();
-    throw;
-  }
+  });
   return id;
 }
 
@@ -140,7 +136,7 @@ void ExcluirCargo(qint64 idCargo) {
   if (!existe) return;
   ExigirVotacaoEmConfiguracao(v);
   TDtm& d = DtmCriado();
-  try {
+  NumaTransacao([&] {
     d.Es(QStringLiteral("DELETE FROM concorrente WHERE id_cargo = :c"), {{QStringLiteral("c"), idCargo}});
     d.Es(QStringLiteral("DELETE FROM cargo WHERE id_cargo = :c"), {{QStringLiteral("c"), idCargo}});
     // The remaining positions keep their order, numbered 1..n.
@@ -149,20 +145,11 @@ void ExcluirCargo(qint64 idCargo) {
     q.SetSQL(QStringLiteral("SELECT id_cargo FROM cargo WHERE id_votacao = :v ORDER BY ordem_exibicao, id_cargo"));
     q.ParamByName(QStringLiteral("v"), v);
     q.Open();
-    std::vector<qint64> ids;
-    while (!q.Eof()) {
-      ids.push_back(q.Field(0).AsInteger());
-      q.Next();
-    }
-    q.Close();
+    const std::vector<qint64> ids = LerLinhas<qint64>(q, [](const TQuery& r) { return r.Field(0).AsInteger(); });
     for (size_t i = 0; i < ids.size(); ++i)
       d.Es(QStringLiteral("UPDATE cargo SET ordem_exibicao = :o WHERE id_cargo = :c"),
            {{QStringLiteral("o"), static_cast<qint64>(i + 1)}, {QStringLiteral("c"), ids[i]}});
-    d.Executar();
-  } catch (...) {
-    DesfazerTransacao();
-    throw;
-  }
+  });
 }
 
 void GravarOrdemCargos(const std::vector<qint64>& idsEmOrdem) {
@@ -171,16 +158,12 @@ void GravarOrdemCargos(const std::vector<qint64>& idsEmOrdem) {
   const bool existe = VotacaoDoCargo(idsEmOrdem.front(), v);
   if (existe) ExigirVotacaoEmConfiguracao(v);
   TDtm& d = DtmCriado();
-  try {
+  NumaTransacao([&] {
     for (size_t i = 0; i < idsEmOrdem.size(); ++i)
       d.Es(QStringLiteral("UPDATE cargo SET ordem_exibicao = :o WHERE id_cargo = :c AND id_votacao = :v"),
            {{QStringLiteral("o"), static_cast<qint64>(i + 1)}, {QStringLiteral("c"), idsEmOrdem[i]},
             {QStringLiteral("v"), v}});
-    d.Executar();
-  } catch (...) {
-    DesfazerTransacao();
-    throw;
-  }
+  });
 }
 
 std::vector<std::pair<int, int>> TrocasArraste(int origem, int destino) {

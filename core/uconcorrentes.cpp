@@ -103,7 +103,7 @@ qint64 SalvarConcorrente(const TConcorrenteEdicao& c) {
                                                                                                : QVariant());
   TDtm& d = DtmCriado();
   qint64 id = c.idConcorrente;
-  try {
+  NumaTransacao([&] {
     if (c.idConcorrente != 0) {
       p.emplace_back(QStringLiteral("id"), c.idConcorrente);
       d.Es(QStringLiteral("UPDATE concorrente SET nome = :nome, numero = :numero, legenda = :legenda, som = :som") +
@@ -117,11 +117,7 @@ qint64 SalvarConcorrente(const TConcorrenteEdicao& c) {
            p);
       id = d.Query.UltimoIdInserido();
     }
-    d.Executar();
-  } catch (...) {
-    DesfazerTransacao();
-    throw;
-  }
+  });
   return id;
 }
 

@@ -149,7 +149,7 @@ qint64 InserirVotacao(const TNovaVotacao& nova) {
                  cfg && nova.duplicar ? QVariant(nova.base.identifica_eleitor) : nulo);
 
   qint64 id = 0;
-  try {
+  NumaTransacao([&] {
     if (!d.Trans.Active()) d.Trans.StartTransaction();
     d.Es(QStringLiteral(
              "INSERT INTO votacao (uuid_votacao, titulo_votacao, data_prevista, status, modo_tela, monitor, "
@@ -159,11 +159,7 @@ qint64 InserirVotacao(const TNovaVotacao& nova) {
          p);
     id = d.Query.UltimoIdInserido();
     if (nova.duplicar) DuplicarVotacao(nova.origem, id, nova.opcoes);
-    d.Executar();
-  } catch (...) {
-    DesfazerTransacao();
-    throw;
-  }
+  });
   return id;
 }
 
@@ -191,13 +187,9 @@ void AtualizarVotacao(qint64 idVotacao, const QString& titulo, const QDate& data
     p.emplace_back(QStringLiteral("VData"), data.isValid() ? QVariant(data) : QVariant());
   }
   sql += QStringLiteral(" WHERE id_votacao = :id");
-  try {
+  NumaTransacao([&] {
     d.Es(sql, p);
-    d.Executar();
-  } catch (...) {
-    DesfazerTransacao();
-    throw;
-  }
+  });
 }
 
 void DuplicarVotacao(qint64 origem, qint64 novo, const TOpcoesDuplicacao& opcoes) {
@@ -244,7 +236,7 @@ void DuplicarVotacao(qint64 origem, qint64 novo, const TOpcoesDuplicacao& opcoes
 void ExcluirVotacao(qint64 idVotacao) {
   TDtm& d = DtmCriado();
   const TParametros p{{QStringLiteral("id"), idVotacao}};
-  try {
+  NumaTransacao([&] {
     d.Es(QStringLiteral("DELETE FROM log_local WHERE id_origem = :id"), p);
     d.Es(QStringLiteral("DELETE FROM voto WHERE id_votacao = :id"), p);
     d.Es(QStringLiteral("DELETE FROM eleitor WHERE id_votacao = :id"), p);
@@ -253,11 +245,7 @@ void ExcluirVotacao(qint64 idVotacao) {
          p);
     d.Es(QStringLiteral("DELETE FROM cargo WHERE id_votacao = :id"), p);
     d.Es(QStringLiteral("DELETE FROM votacao WHERE id_votacao = :id"), p);
-    d.Executar();
-  } catch (...) {
-    DesfazerTransacao();
-    throw;
-  }
+  });
 }
 
 TDadosVotacao LerVotacao(qint64 idVotacao) {
