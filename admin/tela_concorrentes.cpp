@@ -276,8 +276,7 @@ void TTelaConcorrentes::BconimagemClick() {
           : QFileDialog::getOpenFileName(Pcon, QStringLiteral("Selecionar imagem"), QString(),
                                          QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
   if (arquivo.isEmpty()) return;
-  FotoAtual = QImage();
-  MostrarFoto(FotoAtual);
+  // The form keeps its photo (and what a save will store) until a new picture has really been read.
   const QImage lida(arquivo);
   if (lida.isNull()) {
     Mensagem(QStringLiteral("MSG C04: Não foi possível carregar o arquivo"));

@@ -511,20 +511,6 @@ void TTelaVotacoes::BvsalvarClick() {
     Mensagem(QStringLiteral("Primeira votação criada!"), QStringLiteral("Para configurá-la, clique em Abrir no menu Votação"));
 }
 
-void TTelaVotacoes::DuplicarVotacao(qint32 origem, qint32 novo) {
-  TOpcoesDuplicacao o{FScargo->isChecked(), Fsconcorrente->isChecked(), FSgrupo->isChecked(), FSeleitor->isChecked()};
-  try {
-    ::DuplicarVotacao(origem, novo, o);
-    Dtm->Executar();
-  } catch (...) {
-    try {
-      if (Dtm->Trans.Active()) Dtm->Trans.Rollback();
-    } catch (...) {
-    }
-    throw;
-  }
-}
-
 void TTelaVotacoes::BvcancelarClick() {
   if (RowCount() > 1) {
     if (LinhaAtual() < 1) {

@@ -99,7 +99,6 @@ class TTelaVotacoes : public QObject {
   Q_INVOKABLE void BvcancelarClick();
   Q_INVOKABLE void BvexcluirClick();
   Q_INVOKABLE void BicomecarClick();
-  void DuplicarVotacao(qint32 origem, qint32 novo);
   void TabVotacaoSelection(int coluna, int linha);  // linha counts from 1 (0 is the title row)
   void TabVotacaoHeaderClick(bool ehColuna, int indice);
   Q_INVOKABLE void CorAbrir();

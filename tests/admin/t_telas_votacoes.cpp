@@ -454,8 +454,21 @@ TEST_F(Telas, ConcorrentesFotoMantidaCortesEContagens) {
   ASSERT_FALSE(antes.isEmpty());
 
   // Editing without a new photo keeps the stored bytes; the same number is accepted for itself.
+  // A picture file that cannot be read leaves the shown and stored photo as they were.
   Clicar(k->Bconeditar);
   EXPECT_EQ(k->EconN->text(), QStringLiteral("012"));
+  EXPECT_TRUE(k->Bconapagarimage->isEnabled());
+  const QString ruim = apoio::NovaPasta(QStringLiteral("img")) + QStringLiteral("/ruim.png");
+  {
+    QFile f(ruim);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("isto nao e uma imagem");
+  }
+  k->EscolherArquivoImagem = [ruim] { return ruim; };
+  dlg.d.linhas.clear();
+  Clicar(k->Bconimagem);
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("MSG C04: Não foi possível carregar o arquivo")));
+  EXPECT_FALSE(k->FotoAtual.isNull());
   EXPECT_TRUE(k->Bconapagarimage->isEnabled());
   k->Einf->setText(QStringLiteral("Outra legenda"));
   Clicar(k->Bconsal);
