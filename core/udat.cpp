@@ -433,12 +433,9 @@ void TDtm::P(const QString& sql, const TParametros& p) {
 
 void TDtm::E(const QString& sql, const TParametros& p) {
   try {
-    if (!Trans.Active()) Trans.StartTransaction();
-    Preparar(Query, sql, p);
-    Query.ExecSQL();
-    Trans.Commit();
+    Es(sql, p);
+    Executar();
   } catch (const std::exception&) {
-    DesfazerSemFalhar(Trans);
     RegistrarLogSistema(QStringLiteral("db.exec_fail"), QStringLiteral("Erro ao gravar dados no banco de dados."));
     Mensagem(QString::fromUtf8(kMsgC03), QString(), QString());
     throw;
