@@ -52,6 +52,12 @@ void DesfazerSemFalhar(TTransacao& t) {
   }
 }
 
+// A failed read or write of the helpers: the log line and the standard message.
+void AvisarFalhaDoBanco(const QString& evento, const QString& detalhe) {
+  RegistrarLogSistema(evento, detalhe);
+  Mensagem(QString::fromUtf8(kMsgC03), QString(), QString());
+}
+
 // The query closed and set to the statement and its parameters.
 void Preparar(TQuery& q, const QString& sql, const TParametros& p) {
   q.Close();
@@ -425,8 +431,7 @@ void TDtm::P(const QString& sql, const TParametros& p) {
     Preparar(Query, sql, p);
     Query.Open();
   } catch (const std::exception&) {
-    RegistrarLogSistema(QStringLiteral("db.query_open_fail"), QStringLiteral("Erro ao acessar banco de dados."));
-    Mensagem(QString::fromUtf8(kMsgC03), QString(), QString());
+    AvisarFalhaDoBanco(QStringLiteral("db.query_open_fail"), QStringLiteral("Erro ao acessar banco de dados."));
     throw;
   }
 }
@@ -436,8 +441,7 @@ void TDtm::E(const QString& sql, const TParametros& p) {
     Es(sql, p);
     Executar();
   } catch (const std::exception&) {
-    RegistrarLogSistema(QStringLiteral("db.exec_fail"), QStringLiteral("Erro ao gravar dados no banco de dados."));
-    Mensagem(QString::fromUtf8(kMsgC03), QString(), QString());
+    AvisarFalhaDoBanco(QStringLiteral("db.exec_fail"), QStringLiteral("Erro ao gravar dados no banco de dados."));
     throw;
   }
 }
