@@ -12,6 +12,11 @@ QByteArray Proteger(const QByteArray& dados, const QByteArray& entropia);
 // Decrypts; ok=false on any failure (never creates a master key).
 QByteArray Desproteger(const QByteArray& blob, const QByteArray& entropia, bool* ok);
 
+// True when a master key file exists but may not be used (others can read it, another owner, wrong
+// size): nothing protected can be read back until the file is put right, and nothing should be
+// thrown away because of it.
+bool ChaveMestraRecusada();
+
 // Tests: read the machine id from another file (empty restores /etc/machine-id).
 void DefinirArquivoIdMaquina(const QString& caminho);
 // Folder of the master key ($XDG_STATE_HOME/Ciranduvel/, default ~/.local/state/Ciranduvel/).

@@ -176,6 +176,19 @@ QString PastaChaveMestra() {
   return base + QStringLiteral("Ciranduvel/");
 }
 
+bool ChaveMestraRecusada() {
+  std::lock_guard<std::mutex> t(g_lock);
+  const QString pasta = PastaChaveMestra();
+  if (pasta.isEmpty()) return false;
+  struct stat st {};
+  const QByteArray arquivo = QFile::encodeName(pasta + QLatin1String(kArquivoChave));
+  if (::lstat(arquivo.constData(), &st) != 0) return false;  // missing: not refused, just gone
+  QByteArray chave;
+  const bool ok = ChaveMestra(false, chave);
+  OPENSSL_cleanse(chave.data(), static_cast<size_t>(chave.size()));
+  return !ok;
+}
+
 void DefinirArquivoIdMaquina(const QString& caminho) {
   std::lock_guard<std::mutex> t(g_lock);
   g_arquivoIdMaquina = caminho;

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "core/uapp.h"
+#include "core/plataforma_protetor.h"
 #include "core/ucript.h"
 #include "core/udialogo.h"
 #include "core/uini.h"
@@ -755,7 +756,9 @@ void TDtm::bancodedados() {
     QString chave;
     if (!ObterChave(caminho, chave)) {
       const QString motivo = QStringLiteral("chave_indisponivel");
-      if (resetFeito) {
+      // A master key that is there but refused (for example its permissions were changed) is not a
+      // lost key: the data stays and the program stops until the file is put right.
+      if (resetFeito || protetor::ChaveMestraRecusada()) {
         RegistrarLogSistema(QStringLiteral("db.key_fail"),
                             QStringLiteral("Falha ao aplicar chave de segurança do banco de dados."));
         throw ErroBanco("Falha ao aplicar chave de segurança do banco de dados.", SQLITE_AUTH);

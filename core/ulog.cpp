@@ -17,8 +17,12 @@ std::atomic<QThread*> g_dono{nullptr};  // the thread that owns the log (the use
 // Lines from any other thread are handed to the owner thread; true when this call was handed on.
 bool EntregarAoDono(const std::function<void()>& fn) {
   QThread* dono = g_dono.load();
-  if (!dono || QThread::currentThread() == dono) return false;
   QCoreApplication* app = QCoreApplication::instance();
+  // Unbound: only the application's own thread may go on (and find nothing bound); a line from any
+  // other thread is dropped, as an unbound log drops every line, so it never reads the binding
+  // while it changes.
+  if (!dono) return app && QThread::currentThread() != app->thread();
+  if (QThread::currentThread() == dono) return false;
   if (app && app->thread() == dono) QMetaObject::invokeMethod(app, fn, Qt::QueuedConnection);
   return true;  // no application to queue on: the line is dropped rather than racing
 }
@@ -89,6 +93,7 @@ void VincularLog(TQuery* query, TTransacao* trans) {
 }
 
 void DesvincularLog() {
+  g_dono = nullptr;
   g_query = nullptr;
   g_trans = nullptr;
   g_dono = nullptr;

@@ -8,7 +8,7 @@ PKGS=(
   libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libsimpleini-dev
   libqrencode-dev libespeak-ng-dev espeak-ng-data espeak-ng libsdl2-dev
   fonts-liberation2 fonts-dejavu-core fonts-noto-color-emoji
-  googletest poppler-utils zbar-tools xvfb xauth sox
+  libgtest-dev googletest poppler-utils zbar-tools xvfb xauth sox
 )
 BACKPORTS_PKGS=(libsqlcipher-dev sqlcipher)
 
@@ -46,7 +46,9 @@ export DEBIAN_FRONTEND=noninteractive
 if [ -n "$need_bp" ]; then
   codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
   bp="/etc/apt/sources.list.d/ciranduvel-backports.sources"
-  if [ ! -f "$bp" ] && ! grep -rqs "${codename}-backports" /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  # Enabled means a source apt really reads names the suite (a commented-out line does not count).
+  if [ ! -f "$bp" ] && ! apt-get indextargets 2>/dev/null | grep -q "^Codename: ${codename}-backports$" &&
+     ! grep -hqsE "^[^#]*${codename}-backports" /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; then
     uri=""
     if [ -f /etc/apt/sources.list.d/debian.sources ]; then
       uri=$(awk '/^URIs:/{print $2; exit}' /etc/apt/sources.list.d/debian.sources)

@@ -277,6 +277,30 @@ TEST_F(Inicio, ChaveIndisponivelNuncaETrocadaEPerguntaOReset) {
   EXPECT_EQ(dtm->Query.FieldByName(QStringLiteral("n")).AsInteger(), 0);
 }
 
+TEST_F(Inicio, ChaveMestraRecusadaParaSemPerguntarENadaApaga) {
+  ASSERT_EQ(Iniciar(), -1);
+  dtm->E(QStringLiteral("INSERT INTO votacao (uuid_votacao, titulo_votacao, cor) VALUES ('u', 't', 0)"));
+  Fechar();
+  const QByteArray banco = Ler(Banco());
+  const QByteArray config = Ler(Config());
+
+  // The master key file became readable by others: it is refused, but it is not lost.
+  const QString mestra = protetor::PastaChaveMestra() + QStringLiteral("chave_mestra");
+  ASSERT_TRUE(QFile::setPermissions(mestra, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+  dt.d.respostas = {1};
+  EXPECT_THROW(Iniciar(), ErroBanco);
+  EXPECT_EQ(Confirmacoes(), 0);
+  EXPECT_EQ(Ler(Banco()), banco);
+  EXPECT_EQ(Ler(Config()), config);
+
+  // Put right, the same data opens again.
+  ASSERT_TRUE(QFile::setPermissions(mestra, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  dtm.reset();
+  ASSERT_EQ(Iniciar(), -1);
+  dtm->P(QStringLiteral("SELECT count(*) AS n FROM votacao"));
+  EXPECT_EQ(dtm->Query.FieldByName(QStringLiteral("n")).AsInteger(), 1);
+}
+
 TEST_F(Inicio, ChaveIndisponivelSemBancoFazChaveNova) {
   Escrever(Config(), "[Seguranca]\nDBKey=AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygpKissLS4vMDEy\n");
   ASSERT_EQ(Iniciar(), -1);
