@@ -18,6 +18,7 @@
 
 #include "core/uapp.h"
 #include "core/plataforma_protetor.h"
+#include "core/ucores.h"
 #include "core/ucript.h"
 #include "core/udialogo.h"
 #include "core/uini.h"
@@ -719,6 +720,7 @@ void TDtm::DataModuleCreate() {
     EncerrarProcesso(0);
   }
   MostrarProgresso(QStringLiteral("Iniciando"), QString());
+  InicializarCores();
   pastasarquivos();
   bancodedados();
 }
