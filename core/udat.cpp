@@ -650,6 +650,11 @@ void ResetarBancoLocal(TDtm& dtm, const QString& motivo) {
   EncerrarProcesso(0);
 }
 
+void LogFalhaChave() {
+  RegistrarLogSistema(QStringLiteral("db.key_fail"),
+                      QStringLiteral("Falha ao aplicar chave de segurança do banco de dados."));
+}
+
 // Reads the database key from the settings, making and storing a new one only when no key is
 // stored, or when the stored one cannot be unprotected and there is no database it could open.
 // Returns false when a database exists but its key cannot be recovered.
@@ -668,8 +673,7 @@ bool ObterChave(const QString& caminhoBanco, QString& chave) {
   // A database made with a key that was not kept could never be opened again.
   if (nova.isEmpty() || LerIni(QStringLiteral("Seguranca"), QStringLiteral("DBKey"), QString()) != nova) {
     ApagarMemoria(chave);
-    RegistrarLogSistema(QStringLiteral("db.key_fail"),
-                        QStringLiteral("Falha ao aplicar chave de segurança do banco de dados."));
+    LogFalhaChave();
     throw ErroBanco("Falha ao aplicar chave de segurança do banco de dados.", SQLITE_AUTH);
   }
   return true;
@@ -743,13 +747,18 @@ void TDtm::bancodedados() {
   QString caminho = PastaDados + QStringLiteral("data.crv");
   conec.DatabaseName = caminho;
 
-  if (ArquivoEhSQLiteSemCifra(caminho)) {
-    const QString motivo = QStringLiteral("banco_legado_sqlite_puro");
-    if (!ConfirmarResetDadosLocais(motivo)) CancelarInstalacao(true);
+  // The local data emptied, the folder and its defaults prepared again, and a fresh path.
+  auto recomecar = [&](const QString& motivo) {
     ResetarBancoLocal(*this, motivo);
     pastasarquivos();
     caminho = PastaDados + QStringLiteral("data.crv");
     conec.DatabaseName = caminho;
+  };
+
+  if (ArquivoEhSQLiteSemCifra(caminho)) {
+    const QString motivo = QStringLiteral("banco_legado_sqlite_puro");
+    if (!ConfirmarResetDadosLocais(motivo)) CancelarInstalacao(true);
+    recomecar(motivo);
   }
 
   bool resetFeito = false;
@@ -761,16 +770,12 @@ void TDtm::bancodedados() {
       // A master key that is there but refused (for example its permissions were changed) is not a
       // lost key: the data stays and the program stops until the file is put right.
       if (resetFeito || protetor::ChaveMestraRecusada()) {
-        RegistrarLogSistema(QStringLiteral("db.key_fail"),
-                            QStringLiteral("Falha ao aplicar chave de segurança do banco de dados."));
+        LogFalhaChave();
         throw ErroBanco("Falha ao aplicar chave de segurança do banco de dados.", SQLITE_AUTH);
       }
       if (!ConfirmarResetDadosLocais(motivo)) CancelarInstalacao(true);
       resetFeito = true;
-      ResetarBancoLocal(*this, motivo);
-      pastasarquivos();
-      caminho = PastaDados + QStringLiteral("data.crv");
-      conec.DatabaseName = caminho;
+      recomecar(motivo);
       continue;
     }
 
@@ -784,10 +789,7 @@ void TDtm::bancodedados() {
         resetFeito = true;
         const QString motivo = QStringLiteral("erro_open: ") + erro;
         if (!ConfirmarResetDadosLocais(motivo)) CancelarInstalacao(false);
-        ResetarBancoLocal(*this, motivo);
-        pastasarquivos();
-        caminho = PastaDados + QStringLiteral("data.crv");
-        conec.DatabaseName = caminho;
+        recomecar(motivo);
         continue;
       }
       RegistrarLogSistema(QStringLiteral("db.open_fail"),
@@ -799,8 +801,7 @@ void TDtm::bancodedados() {
     try {
       AplicarChave(conec, chave);
     } catch (const ErroBanco&) {
-      RegistrarLogSistema(QStringLiteral("db.key_fail"),
-                          QStringLiteral("Falha ao aplicar chave de segurança do banco de dados."));
+      LogFalhaChave();
       throw;
     }
 
@@ -816,16 +817,12 @@ void TDtm::bancodedados() {
       conec.ExecuteDirect(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const ErroBanco& e) {
       const QString erro = QString::fromUtf8(e.what());
-      RegistrarLogSistema(QStringLiteral("db.key_fail"),
-                          QStringLiteral("Falha ao aplicar chave de segurança do banco de dados."));
+      LogFalhaChave();
       if (!resetFeito && ErroDeBancoIlegivel(erro)) {
         resetFeito = true;
         const QString motivo = QStringLiteral("erro_open: ") + erro;
         if (!ConfirmarResetDadosLocais(motivo)) CancelarInstalacao(false);
-        ResetarBancoLocal(*this, motivo);
-        pastasarquivos();
-        caminho = PastaDados + QStringLiteral("data.crv");
-        conec.DatabaseName = caminho;
+        recomecar(motivo);
         continue;
       }
       throw;
