@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "core/udat.h"
 #include "core/udialogo.h"
 #include "core/ulog.h"
 
@@ -40,6 +41,13 @@ bool Protegido(const std::function<void()>& fn, const char* onde) {
     return true;
   } catch (const EncerramentoProcesso&) {
     throw;  // tests only: the process "ends" here
+  } catch (const ErroBanco& e) {
+    // Shown and logged where it happened; otherwise the standard database message, never the
+    // engine's English text.
+    if (!e.Mostrado())
+      AvisarFalhaDoBanco(QStringLiteral("app.erro_banco") +
+                             (onde ? QStringLiteral(" | ") + QString::fromUtf8(onde) : QString()),
+                         QStringLiteral("Erro ao acessar banco de dados."), e);
   } catch (const std::exception& e) {
     const QString texto = QString::fromUtf8(e.what());
     RegistrarLogSistema(QStringLiteral("app.erro_nao_tratado") +

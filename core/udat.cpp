@@ -32,6 +32,26 @@ TDtm* Dtm = nullptr;
 
 namespace {
 
+// The failure hook of the tests: calls counted and the one that must fail (0 = none).
+int g_chamadas = 0;
+int g_falharEm = 0;
+
+// Counts one call; raises the injected failure when it is the chosen one.
+void ContarChamada() {
+  ++g_chamadas;
+  if (g_falharEm > 0 && g_chamadas == g_falharEm) {
+    g_falharEm = 0;
+    throw ErroBanco("disk I/O error (falha simulada)", SQLITE_IOERR);
+  }
+}
+
+bool EhComandoDeTransacao(const QString& sql) {
+  const QString s = sql.trimmed().toUpper();
+  return s.startsWith(QLatin1String("BEGIN")) || s.startsWith(QLatin1String("COMMIT")) ||
+         s.startsWith(QLatin1String("END")) || s.startsWith(QLatin1String("SAVEPOINT")) ||
+         s.startsWith(QLatin1String("RELEASE"));
+}
+
 const char kMsgC03[] = "MSG C03: Não foi possível acessar o banco de dados";
 
 [[noreturn]] void LancarSqlite(sqlite3* db, int rc) {
@@ -54,11 +74,6 @@ void DesfazerSemFalhar(TTransacao& t) {
   }
 }
 
-// A failed read or write of the helpers: the log line and the standard message.
-void AvisarFalhaDoBanco(const QString& evento, const QString& detalhe) {
-  RegistrarLogSistema(evento, detalhe);
-  Mensagem(QString::fromUtf8(kMsgC03), QString(), QString());
-}
 
 // The query closed and set to the statement and its parameters.
 void Preparar(TQuery& q, const QString& sql, const TParametros& p) {
@@ -78,6 +93,20 @@ void ApagarMemoria(QString& s) {
 }
 
 }  // namespace
+
+QString TextoMsgC03() { return QString::fromUtf8(kMsgC03); }
+
+void AvisarFalhaDoBanco(const QString& evento, const QString& sentenca, const std::exception& erro) {
+  RegistrarLogSistema(evento + QStringLiteral(" | ") + QString::fromUtf8(erro.what()), sentenca);
+  Mensagem(TextoMsgC03(), QString(), QString());
+}
+
+void FalharChamadaDoBanco(int n) {
+  g_chamadas = 0;
+  g_falharEm = n > 0 ? n : 0;
+}
+
+int ChamadasDoBanco() { return g_chamadas; }
 
 // ---------------------------------------------------------------------------------------------
 // TConexao
@@ -106,6 +135,7 @@ void TConexao::Close() {
 
 void TConexao::ExecuteDirect(const QString& sql) {
   sqlite3* db = ExigirConexao(this);
+  if (EhComandoDeTransacao(sql)) ContarChamada();
   char* erro = nullptr;
   const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &erro);
   if (rc != SQLITE_OK) {
@@ -237,6 +267,7 @@ void TQuery::Preparar() {
   const QByteArray texto = sql_.toUtf8();
   const char* resto = nullptr;
   sqlite3_stmt* st = nullptr;
+  ContarChamada();
   int rc = sqlite3_prepare_v2(db, texto.constData(), static_cast<int>(texto.size()), &st, &resto);
   if (rc != SQLITE_OK) LancarSqlite(db, rc);
   if (!st) throw ErroBanco("Nenhum comando SQL para executar.", SQLITE_MISUSE);
@@ -360,6 +391,13 @@ void TQuery::Next() {
     return;
   }
   sqlite3* db = conec_->Handle();
+  try {
+    ContarChamada();
+  } catch (...) {
+    eof_ = true;
+    Close();
+    throw;
+  }
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) {
     eof_ = false;
@@ -380,6 +418,12 @@ void TQuery::Next() {
 void TQuery::ExecSQL() {
   Preparar();
   sqlite3* db = conec_->Handle();
+  try {
+    ContarChamada();
+  } catch (...) {
+    Close();
+    throw;
+  }
   int rc;
   while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
   }
@@ -432,9 +476,10 @@ void TDtm::P(const QString& sql, const TParametros& p) {
   try {
     Preparar(Query, sql, p);
     Query.Open();
-  } catch (const std::exception&) {
-    AvisarFalhaDoBanco(QStringLiteral("db.query_open_fail"), QStringLiteral("Erro ao acessar banco de dados."));
-    throw;
+  } catch (const std::exception& e) {
+    AvisarFalhaDoBanco(QStringLiteral("db.query_open_fail"), QStringLiteral("Erro ao acessar banco de dados."), e);
+    const auto* eb = dynamic_cast<const ErroBanco*>(&e);
+    throw ErroBanco(e.what(), eb ? eb->codigo() : 0, true);
   }
 }
 
@@ -442,9 +487,10 @@ void TDtm::E(const QString& sql, const TParametros& p) {
   try {
     Es(sql, p);
     Executar();
-  } catch (const std::exception&) {
-    AvisarFalhaDoBanco(QStringLiteral("db.exec_fail"), QStringLiteral("Erro ao gravar dados no banco de dados."));
-    throw;
+  } catch (const std::exception& e) {
+    AvisarFalhaDoBanco(QStringLiteral("db.exec_fail"), QStringLiteral("Erro ao gravar dados no banco de dados."), e);
+    const auto* eb = dynamic_cast<const ErroBanco*>(&e);
+    throw ErroBanco(e.what(), eb ? eb->codigo() : 0, true);
   }
 }
 

@@ -15,15 +15,25 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// Error raised by the database layer; what() is the SQLite message (UTF-8).
+// Error raised by the database layer; what() is the engine's message (UTF-8, English). The user
+// never sees that text: a failure is shown as "MSG C03" once. Mostrado() is true once the failure was
+// shown and logged (by TDtm.P or TDtm.E), so no guard or caller reports it again.
 class ErroBanco : public std::runtime_error {
  public:
-  explicit ErroBanco(const std::string& msg, int codigo = 0) : std::runtime_error(msg), codigo_(codigo) {}
+  explicit ErroBanco(const std::string& msg, int codigo = 0, bool mostrado = false)
+      : std::runtime_error(msg), codigo_(codigo), mostrado_(mostrado) {}
   int codigo() const { return codigo_; }
+  bool Mostrado() const { return mostrado_; }
 
  private:
   int codigo_;
+  bool mostrado_;
 };
+
+// The standard message of a database failure.
+QString TextoMsgC03();
+// Logs the failure once ("<evento> | <engine text>" with the sentence) and shows MSG C03.
+void AvisarFalhaDoBanco(const QString& evento, const QString& sentenca, const std::exception& erro);
 
 // Named parameters: name without the leading ':'; a QByteArray binds as a blob, a null QVariant as
 // NULL, integers as integers, QString as text, double as real.
@@ -157,6 +167,12 @@ class TDtm {
 
 // The first TDtm created becomes Dtm when it is still empty (and leaves it empty when destroyed).
 extern TDtm* Dtm;
+
+// Test hook: counts the calls that reach the engine (statement preparations, steps, and the
+// transaction statements BEGIN, COMMIT, SAVEPOINT and RELEASE) and makes the n-th one from now fail
+// as an I/O error; 0 switches it off. Rollbacks are never made to fail.
+void FalharChamadaDoBanco(int n);
+int ChamadasDoBanco();  // calls counted since the last FalharChamadaDoBanco
 
 // Inner steps of the database opening.
 bool ArquivoEhSQLiteSemCifra(const QString& caminho);  // first 16 bytes are "SQLite format 3\0"

@@ -1,5 +1,7 @@
 #include "core/ulog.h"
 
+#include "core/urelogio.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
@@ -107,8 +109,9 @@ void RegistrarLog(const QString& eventoTecnico, const QString& detalheHumano, qi
   if (!g_query || !g_trans) return;
   if (idOrigem < 0) idOrigem = 0;
   ExecutarNoLog(QStringLiteral("INSERT INTO log_local (id_origem, data_hora, evento_tecnico, detalhe_humano) "
-                               "VALUES (:o, datetime('now','localtime'), :e, :d)"),
+                               "VALUES (:o, :h, :e, :d)"),
                 {{QStringLiteral("o"), idOrigem},
+                 {QStringLiteral("h"), AgoraLocal().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
                  {QStringLiteral("e"), LimparTextoLog(eventoTecnico)},
                  {QStringLiteral("d"), LimparTextoLog(detalheHumano)}});
 }
@@ -151,7 +154,7 @@ void ApagarLogs(int categoria, int periodo, qint64 idVotacao) {
 }
 
 QDateTime InicioPeriodoLog(int periodo) {
-  const QDateTime agora = QDateTime::currentDateTime();
+  const QDateTime agora = AgoraLocal();
   if (periodo == 0) return agora.addDays(-7);
   if (periodo == 1) return agora.addDays(-30);
   return QDateTime();

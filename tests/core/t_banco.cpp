@@ -35,9 +35,16 @@ class Banco : public ::testing::Test {
     return dtm->Query.Field(0).AsInteger();
   }
   qint64 Grupos() { return Contar(QStringLiteral("SELECT count(*) FROM grupo")); }
+  // Lines whose technical part is the code alone or the code followed by " | " and a detail.
   qint64 LinhasLog(const QString& codigo) {
-    dtm->P(QStringLiteral("SELECT count(*) FROM log_local WHERE evento_tecnico = :e"), {{QStringLiteral("e"), codigo}});
+    dtm->P(QStringLiteral("SELECT count(*) FROM log_local WHERE evento_tecnico = :e OR "
+                          "substr(evento_tecnico, 1, length(:e) + 3) = :e || ' | '"),
+           {{QStringLiteral("e"), codigo}});
     return dtm->Query.Field(0).AsInteger();
+  }
+  QString TecnicoDoUltimo() {
+    dtm->P(QStringLiteral("SELECT evento_tecnico FROM log_local ORDER BY rowid DESC LIMIT 1"));
+    return dtm->Query.Field(0).AsString();
   }
   static TParametros Grupo(const QString& nome, int peso) {
     return {{QStringLiteral("n"), nome}, {QStringLiteral("p"), peso}};
@@ -88,6 +95,10 @@ TEST_F(Banco, PComErroDeSintaxeMostraC03UmaVezELanca) {
   EXPECT_TRUE(dt.d.Mostrou(QStringLiteral("mensagem"), kC03));
   EXPECT_FALSE(dtm->Trans.Active());
   EXPECT_EQ(LinhasLog(QStringLiteral("db.query_open_fail")), 1);
+  // The engine's own text goes into the technical part, never to the user.
+  EXPECT_TRUE(TecnicoDoUltimo().startsWith(QStringLiteral("db.query_open_fail | ")));
+  EXPECT_TRUE(TecnicoDoUltimo().contains(QStringLiteral("syntax error")));
+  EXPECT_FALSE(dt.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("syntax")));
   dtm->P(QStringLiteral("SELECT detalhe_humano FROM log_local"));
   EXPECT_EQ(dtm->Query.Field(0).AsString(), QStringLiteral("Erro ao acessar banco de dados."));
 }
