@@ -1,5 +1,7 @@
 #include "admin/programa.h"
 
+#include "core/ulog.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFont>
@@ -72,6 +74,17 @@ int RegistrarFontes() {
   return registradas;
 }
 
+bool CriarJanelaPrincipal(TFmain& janela) {
+  const bool ok = Protegido([&] { janela.FormCreate(); }, "FormCreate");
+  if (ok || janela.SenhaVerificada()) return true;
+  // A failure before the start-up password was answered must never let the window show without it:
+  // the error was shown once, and the program ends.
+  RegistrarLogSistema(QStringLiteral("app.inicio_interrompido"),
+                      QStringLiteral("A inicialização falhou antes da verificação de senha; o programa foi encerrado."));
+  PedirTermino();
+  return false;
+}
+
 int ExecutarPrograma(int argc, char** argv) {
   PreferirXcb(argc, argv);
   TAplicacao app(argc, argv);
@@ -97,7 +110,7 @@ int ExecutarPrograma(int argc, char** argv) {
     if (!TerminoPedido()) {
       janela = std::make_unique<TFmain>();
       Fmain = janela.get();
-      Protegido([&] { janela->FormCreate(); }, "FormCreate");
+      if (!CriarJanelaPrincipal(*janela)) codigo = 1;
     }
     // Termination asked for during start-up: the program ends before its window shows.
     if (!TerminoPedido()) {

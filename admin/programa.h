@@ -17,3 +17,8 @@ void PreferirXcb(int argc, char** argv);
 // Delivers one event (entrega) inside the program's guard: an exception becomes the standard error
 // message and a log line instead of reaching the event loop. False when it raised.
 bool EntregarProtegido(const std::function<bool()>& entrega, bool& resultado);
+
+class TFmain;
+// Runs the main window's start-up. A failure after the start-up password was answered is shown and
+// the program goes on; one before it ends the program (false: exit code non-zero).
+bool CriarJanelaPrincipal(TFmain& janela);

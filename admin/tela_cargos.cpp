@@ -14,10 +14,11 @@
 
 #include "admin/flexiswitch.h"
 #include "admin/tela_concorrentes.h"
-#include "admin/tela_votacoes.h"
-#include "admin/uatual.h"
+#include "admin/uformulario.h"
+#include "core/ucontexto.h"
 #include "admin/usomtela.h"
 #include "admin/umain.h"
+#include "admin/upendente.h"
 #include "admin/uvisual.h"
 #include "booth/uvoz.h"
 #include "core/uapp.h"
@@ -25,10 +26,18 @@
 #include "core/udialogo.h"
 #include "core/uvotacoes.h"
 
-TTelaCargos::TTelaCargos(TFmain* fmain, QWidget* painel) : QObject(painel), Pcar(painel), fmain_(fmain) {
-  setObjectName(QStringLiteral("TelaCargos"));
+TTelaCargos::TTelaCargos(TFmain* fmain, QWidget* painel) : TTelaBase(fmain, painel, "TelaCargos"), Pcar(painel) {
   CriarControles();
+  DefinirGrade(TabCargo, 2);
+  DefinirFormulario(Pcaradi);
 }
+
+void TTelaCargos::IniciarVazia() {
+  for (QPushButton* b : {Bplaycar, Blimparsomcar, Bcareditar, Bcarapagar}) DesabilitarBotao(b);
+  ZeraTab(TabCargo);
+}
+
+void TTelaCargos::FecharVotacao() { ZeraTab(TabCargo); }
 
 void TTelaCargos::CriarControles() {
   QWidget* p = Pcar;
@@ -105,39 +114,30 @@ void TTelaCargos::CriarControles() {
 
 // ---- Grid helpers ----------------------------------------------------------------------------------
 
-int TTelaCargos::RowCount() const { return LinhasDaGrade(TabCargo); }
-int TTelaCargos::LinhaAtual() const { return LinhaAtualDaGrade(TabCargo); }
-void TTelaCargos::DefinirLinhaAtual(int linha) { DefinirLinhaDaGrade(TabCargo, linha); }
-QString TTelaCargos::Celula(int coluna, int linha) const { return TextoCelula(TabCargo, coluna, linha); }
-
 void TTelaCargos::SomarConcorrentesNaLinhaAtual(int delta) {
   const int r = LinhaAtual();
   if (r < 1) return;
-  DefinirCelula(TabCargo, 1, r, QString::number(Celula(1, r).trimmed().toLongLong() + delta));
+  DefinirCelulaNumero(TabCargo, 1, r, DadoCelula(TabCargo, 1, r).toLongLong() + delta);
 }
 
 void TTelaCargos::MoveRow(int a, int b) {
   if (a < 1 || b < 1 || a >= RowCount() || b >= RowCount() || a == b) return;
-  for (int c = 0; c < TabCargo->columnCount(); ++c) {
-    const QString t = Celula(c, a);
-    DefinirCelula(TabCargo, c, a, Celula(c, b));
-    DefinirCelula(TabCargo, c, b, t);
-  }
+  TrocarLinhasDaGrade(TabCargo, a, b);
 }
 
 // ---- Listing ---------------------------------------------------------------------------------------
 
 void TTelaCargos::listacargo() {
   ZeraTab(TabCargo);
-  const auto linhas = ListarCargos(IdDeTexto(Atual.VotacaoAtualId));
+  const auto linhas = ListarCargos(Atual.VotacaoAtualId);
   {
     const QSignalBlocker bloqueio(TabCargo);
     TabCargo->setRowCount(static_cast<int>(linhas.size()));
     int r = 1;
     for (const auto& l : linhas) {
       DefinirCelula(TabCargo, 0, r, l.nome);
-      DefinirCelula(TabCargo, 1, r, QString::number(l.concorrentes));
-      DefinirCelula(TabCargo, 2, r, QString::number(l.id));
+      DefinirCelulaNumero(TabCargo, 1, r, l.concorrentes);
+      DefinirCelulaNumero(TabCargo, 2, r, l.id);
       ++r;
     }
     if (!linhas.empty()) TabCargo->setCurrentCell(0, 0);
@@ -145,7 +145,7 @@ void TTelaCargos::listacargo() {
   CargosCombo();
   TTelaConcorrentes* con = fmain_ ? fmain_->TelaConcorrentes : nullptr;
   if (RowCount() < 2) {
-    Atual.CargoSelecionadoId = QStringLiteral("0");
+    Atual.CargoSelecionadoId = 0;
     DesabilitarBotao(Bcareditar);
     DesabilitarBotao(Bcarapagar);
     if (fmain_ && fmain_->Bcon) DesabilitarBotao(fmain_->Bcon);
@@ -154,19 +154,19 @@ void TTelaCargos::listacargo() {
   }
   HabilitarBotao(Bcareditar);
   HabilitarBotao(Bcarapagar);
-  Atual.CargoSelecionadoId = Celula(2, LinhaAtual());
+  Atual.CargoSelecionadoId = IdDaLinhaAtual();
   if (con) {
-    con->EconN->setMaxLength(qMax(1, DigitosDoCargo(IdDeTexto(Atual.CargoSelecionadoId))));
+    con->EconN->setMaxLength(qMax(1, DigitosDoCargo(Atual.CargoSelecionadoId)));
     con->listaconcorrente();
   }
-  if (Atual.VotacaoAtualStatus == 0 && fmain_ && fmain_->Bcon) HabilitarBotao(fmain_->Bcon);
+  if (Atual.EmConfiguracao() && fmain_ && fmain_->Bcon) HabilitarBotao(fmain_->Bcon);
 }
 
 void TTelaCargos::CargosCombo() {
-  QComboBox* ccar = fmain_ && fmain_->TelaConcorrentes ? fmain_->TelaConcorrentes->Ccar : AcharNaJanela<QComboBox>("Ccar");
-  QComboBox* combos[] = {ccar, AcharNaJanela<QComboBox>("CcarM"), AcharNaJanela<QComboBox>("CcarR")};
-  QPushButton* bconadi =
-      fmain_ && fmain_->TelaConcorrentes ? fmain_->TelaConcorrentes->Bconadi : AcharNaJanela<QPushButton>("Bconadi");
+  // The candidates screen's combo here; the materials and results screens fill theirs from the same list.
+  QComboBox* ccar = fmain_ && fmain_->TelaConcorrentes ? fmain_->TelaConcorrentes->Ccar : nullptr;
+  QComboBox* combos[] = {ccar, CcarM(), CcarR()};
+  QPushButton* bconadi = fmain_ && fmain_->TelaConcorrentes ? fmain_->TelaConcorrentes->Bconadi : nullptr;
   for (QComboBox* c : combos) {
     if (!c) continue;
     const QSignalBlocker bloqueio(c);
@@ -204,15 +204,15 @@ void TTelaCargos::CargosCombo() {
 
 void TTelaCargos::TabCargoSelection(int, int linha) {
   if (linha < 1 || linha >= RowCount()) return;
-  Atual.CargoSelecionadoId = Celula(2, linha);
+  Atual.CargoSelecionadoId = IdNaLinha(linha);
   TTelaConcorrentes* con = fmain_ ? fmain_->TelaConcorrentes : nullptr;
-  if (QComboBox* c = con ? con->Ccar : AcharNaJanela<QComboBox>("Ccar")) {
+  if (QComboBox* c = con ? con->Ccar : nullptr) {
     const QSignalBlocker bloqueio(c);
     c->setCurrentIndex(linha - 1 < c->count() ? linha - 1 : -1);
   }
   if (con) {
     con->listaconcorrente();
-    con->EconN->setMaxLength(qMax(1, DigitosDoCargo(IdDeTexto(Atual.CargoSelecionadoId))));
+    con->EconN->setMaxLength(qMax(1, DigitosDoCargo(Atual.CargoSelecionadoId)));
   }
 }
 
@@ -220,7 +220,7 @@ void TTelaCargos::TabCargoSelection(int, int linha) {
 
 void TTelaCargos::BcaradiClick(QObject* sender) {
   for (QPushButton* b : {Bcaradi, Bcarapagar, Bcareditar, Bplaycar, Blimparsomcar}) DesabilitarBotao(b);
-  for (QWidget* w : std::initializer_list<QWidget*>{TabCargo, Lcar1, Lcar2, Lcar3, Lrepetir}) w->setEnabled(false);
+  Lrepetir->setEnabled(false);
   Crepetir->setEnabled(false);
   Crepetir->setChecked(false);
   Evez->setText(QStringLiteral("1"));
@@ -232,7 +232,7 @@ void TTelaCargos::BcaradiClick(QObject* sender) {
   LimparAudioAtual();
 
   if (sender == Bcareditar) {
-    const TCargo c = LerCargo(IdDeTexto(Atual.CargoSelecionadoId), IdDeTexto(Atual.VotacaoAtualId));
+    const TCargo c = LerCargo(Atual.CargoSelecionadoId, Atual.VotacaoAtualId);
     Ecar->setText(c.nome);
     Cdig->setCurrentIndex(c.digitos >= 1 && c.digitos <= 5 ? c.digitos - 1 : 1);
     Ewin->setText(QString::number(c.vencedores));
@@ -241,12 +241,11 @@ void TTelaCargos::BcaradiClick(QObject* sender) {
     if (c.repetir) Crepetir->setChecked(true);
     MostrarSomDoRegistro(c.som, Bplaycar, Blimparsomcar);
     // The digit count cannot change once the position has candidates.
-    if (Celula(1, LinhaAtual()).trimmed() != QLatin1String("0")) Cdig->setEnabled(false);
+    if (DadoCelula(TabCargo, 1, LinhaAtual()).toLongLong() != 0) Cdig->setEnabled(false);
   } else {
-    Atual.CargoSelecionadoId = QStringLiteral("0");
+    Atual.CargoSelecionadoId = 0;
   }
-  Pcaradi->show();
-  Pcaradi->raise();
+  MostrarFormulario({TabCargo, Lcar1, Lcar2, Lcar3});
   Ecar->setFocus();
 }
 
@@ -262,8 +261,8 @@ void TTelaCargos::EvezChange() {
 
 void TTelaCargos::BcarsalClick() {
   TCargoEdicao c;
-  c.idCargo = IdDeTexto(Atual.CargoSelecionadoId);
-  c.idVotacao = IdDeTexto(Atual.VotacaoAtualId);
+  c.idCargo = Atual.CargoSelecionadoId;
+  c.idVotacao = Atual.VotacaoAtualId;
   c.nome = Ecar->text();
   c.digitos = Cdig->currentIndex() + 1;
   c.vezes = Evez->text();
@@ -276,7 +275,7 @@ void TTelaCargos::BcarsalClick() {
   } catch (const ErroRegra& e) {
     if (e.campo == QLatin1String("Evez")) Evez->setText(QStringLiteral("1"));
     if (e.campo == QLatin1String("Ewin")) Ewin->setText(QStringLiteral("1"));
-    MostrarErroRegra(Pcaradi, e);
+    MostrarErroRegra(e, {Ecar, Evez, Ewin, Cdig});
     return;
   }
   listacargo();
@@ -290,12 +289,11 @@ void TTelaCargos::BcarcancelarClick() {
       const QSignalBlocker bloqueio(TabCargo);
       TabCargo->setCurrentCell(0, 0);
     }
-    Atual.CargoSelecionadoId = Celula(2, LinhaAtual());
+    Atual.CargoSelecionadoId = IdDaLinhaAtual();
     HabilitarBotao(Bcareditar);
     HabilitarBotao(Bcarapagar);
   }
-  Pcaradi->hide();
-  for (QWidget* w : std::initializer_list<QWidget*>{TabCargo, Lcar1, Lcar2, Lcar3}) w->setEnabled(true);
+  EsconderFormulario({TabCargo, Lcar1, Lcar2, Lcar3});
   HabilitarBotao(Bcaradi);
   PararSom();
   LimparAudioAtual();
@@ -306,9 +304,9 @@ void TTelaCargos::BcarapagarClick() {
                 QStringLiteral("Essa ação é irreversível"), QStringLiteral("Tem certeza?")) != 1)
     return;
   try {
-    ExcluirCargo(IdDeTexto(Atual.CargoSelecionadoId));
+    ExcluirCargo(Atual.CargoSelecionadoId);
   } catch (const ErroRegra& e) {
-    MostrarErroRegra(Pcar, e);
+    MostrarErroRegra(e);
     return;
   }
   listacargo();
@@ -318,15 +316,15 @@ void TTelaCargos::BcarapagarClick() {
 
 void TTelaCargos::AtualizaOrdemExibicao() {
   std::vector<qint64> ids;
-  for (int r = 1; r < RowCount(); ++r) ids.push_back(IdDeTexto(Celula(2, r)));
+  for (int r = 1; r < RowCount(); ++r) ids.push_back(IdNaLinha(r));
   try {
     GravarOrdemCargos(ids);
   } catch (const ErroRegra& e) {
-    MostrarErroRegra(Pcar, e);
+    MostrarErroRegra(e);
     listacargo();
     return;
   }
-  Atual.CargoSelecionadoId = RowCount() > 1 ? Celula(2, LinhaAtual()) : QStringLiteral("0");
+  Atual.CargoSelecionadoId = RowCount() > 1 ? IdDaLinhaAtual() : 0;
   CargosCombo();
 }
 
@@ -343,10 +341,17 @@ bool TTelaCargos::TabCargoDragOver(QObject* origem, int linha) const {
 void TTelaCargos::TabCargoDragDrop(int linha) {
   const int o = LinhaArrasteOrigem;
   if (linha > 0 && linha < RowCount() && o > 0 && o < RowCount() && linha != o) {
-    std::vector<QString> guardadas;
-    for (int c = 0; c < TabCargo->columnCount(); ++c) guardadas.push_back(Celula(c, o));
+    std::vector<QTableWidgetItem*> guardadas;
+    for (int c = 0; c < TabCargo->columnCount(); ++c) {
+      const QTableWidgetItem* it = TabCargo->item(o - 1, c);
+      guardadas.push_back(it ? it->clone() : nullptr);
+    }
     for (const auto& [a, b] : TrocasArraste(o, linha)) MoveRow(a, b);
-    for (int c = 0; c < TabCargo->columnCount(); ++c) DefinirCelula(TabCargo, c, linha, guardadas[c]);
+    {
+      const QSignalBlocker bloqueio(TabCargo);
+      for (int c = 0; c < TabCargo->columnCount(); ++c)
+        if (guardadas[c]) TabCargo->setItem(linha - 1, c, guardadas[c]);
+    }
     DefinirLinhaAtual(linha);
     LinhaArrasteOrigem = linha;
   }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+#include "admin/utelabase.h"
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -17,7 +19,7 @@ class QWidget;
 class TFlexiSwitch;
 class TFmain;
 
-class TTelaCargos : public QObject {
+class TTelaCargos : public TTelaBase {
   Q_OBJECT
  public:
   TTelaCargos(TFmain* fmain, QWidget* painel);
@@ -38,14 +40,17 @@ class TTelaCargos : public QObject {
   // The open dialog for a WAV file (tests replace it): the chosen file, empty when cancelled.
   std::function<QString()> EscolherArquivoAudio;
 
-  Q_INVOKABLE void listacargo();
-  Q_INVOKABLE void CargosCombo();
-  Q_INVOKABLE void AtualizaOrdemExibicao();
+  void listacargo();
+  void CargosCombo();
+  void AtualizaOrdemExibicao();
   void MoveRow(int a, int b);
   void BcaradiClick(QObject* sender);
-  Q_INVOKABLE void BcarsalClick();
-  Q_INVOKABLE void BcarcancelarClick();
-  Q_INVOKABLE void BcarapagarClick();
+  void BcarsalClick();
+  void BcarcancelarClick();
+  void BcarapagarClick();
+  void CancelarEdicao() override { BcarcancelarClick(); }
+  void IniciarVazia() override;
+  void FecharVotacao() override;
   void TabCargoSelection(int coluna, int linha);  // rows from 1
   void EvezChange();
   void TabCargoMouseDown(int linha);
@@ -56,11 +61,6 @@ class TTelaCargos : public QObject {
   void BplaycarClick();
   void BlimparsomcarClick();
 
-  // Grid helpers with the screen's row numbers (1 = first position).
-  int RowCount() const;
-  int LinhaAtual() const;
-  void DefinirLinhaAtual(int linha);
-  QString Celula(int coluna, int linha) const;
   // Adds delta to the "Concorrentes" cell of the current row (the candidates screen's saves and deletes).
   void SomarConcorrentesNaLinhaAtual(int delta);
 
@@ -69,7 +69,6 @@ class TTelaCargos : public QObject {
 
  private:
   void CriarControles();
-  TFmain* fmain_;
   bool arrastando_ = false;
   QPoint inicioArraste_;
 };

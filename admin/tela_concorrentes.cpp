@@ -13,8 +13,8 @@
 #include <QTableWidget>
 
 #include "admin/tela_cargos.h"
-#include "admin/tela_votacoes.h"
-#include "admin/uatual.h"
+#include "admin/uformulario.h"
+#include "core/ucontexto.h"
 #include "admin/usomtela.h"
 #include "admin/ugrade.h"
 #include "admin/umain.h"
@@ -24,9 +24,23 @@
 #include "core/udialogo.h"
 #include "core/uvotacoes.h"
 
-TTelaConcorrentes::TTelaConcorrentes(TFmain* fmain, QWidget* painel) : QObject(painel), Pcon(painel), fmain_(fmain) {
-  setObjectName(QStringLiteral("TelaConcorrentes"));
+TTelaConcorrentes::TTelaConcorrentes(TFmain* fmain, QWidget* painel)
+    : TTelaBase(fmain, painel, "TelaConcorrentes"), Pcon(painel) {
   CriarControles();
+  DefinirGrade(TabConcorrente, 2);
+  DefinirFormulario(Pconadi);
+}
+
+void TTelaConcorrentes::IniciarVazia() {
+  for (QPushButton* b : {Bplaycon, Blimparsomcon, Bconadi, Bconeditar, Bconapagar}) DesabilitarBotao(b);
+  ZeraTab(TabConcorrente);
+}
+
+void TTelaConcorrentes::FecharVotacao() {
+  ZeraTab(TabConcorrente);
+  const QSignalBlocker bloqueio(Ccar);
+  Ccar->clear();
+  Ccar->setCurrentIndex(-1);
 }
 
 void TTelaConcorrentes::CriarControles() {
@@ -117,27 +131,24 @@ bool TTelaConcorrentes::eventFilter(QObject* obj, QEvent* ev) {
   return QObject::eventFilter(obj, ev);
 }
 
-int TTelaConcorrentes::RowCount() const { return LinhasDaGrade(TabConcorrente); }
-int TTelaConcorrentes::LinhaAtual() const { return LinhaAtualDaGrade(TabConcorrente); }
-void TTelaConcorrentes::DefinirLinhaAtual(int linha) { DefinirLinhaDaGrade(TabConcorrente, linha); }
-QString TTelaConcorrentes::Celula(int coluna, int linha) const { return TextoCelula(TabConcorrente, coluna, linha); }
+
 
 // ---- Listing and selection -----------------------------------------------------------------------------
 
 void TTelaConcorrentes::listaconcorrente() {
   ZeraTab(TabConcorrente);
-  const auto linhas = ListarConcorrentes(IdDeTexto(Atual.CargoSelecionadoId));
+  const auto linhas = ListarConcorrentes(Atual.CargoSelecionadoId);
   const QSignalBlocker bloqueio(TabConcorrente);
   TabConcorrente->setRowCount(static_cast<int>(linhas.size()));
   int r = 1;
   for (const auto& l : linhas) {
     DefinirCelula(TabConcorrente, 0, r, l.nome);
     DefinirCelula(TabConcorrente, 1, r, l.numero);
-    DefinirCelula(TabConcorrente, 2, r, QString::number(l.id));
+    DefinirCelulaNumero(TabConcorrente, 2, r, l.id);
     ++r;
   }
   if (linhas.empty()) {
-    Atual.ConcorrenteSelecionadoId = QStringLiteral("0");
+    Atual.ConcorrenteSelecionadoId = 0;
     DesabilitarBotao(Bconeditar);
     DesabilitarBotao(Bconapagar);
     return;
@@ -146,7 +157,7 @@ void TTelaConcorrentes::listaconcorrente() {
   HabilitarBotao(Bconapagar);
   OrdenarGrade(TabConcorrente, 0, true, 1);
   TabConcorrente->setCurrentCell(0, 0);
-  Atual.ConcorrenteSelecionadoId = Celula(2, 1);
+  Atual.ConcorrenteSelecionadoId = IdNaLinha(1);
 }
 
 void TTelaConcorrentes::CcarChange() {
@@ -156,7 +167,7 @@ void TTelaConcorrentes::CcarChange() {
 }
 
 void TTelaConcorrentes::TabconcorrenteSelection(int, int linha) {
-  if (linha >= 1 && linha < RowCount()) Atual.ConcorrenteSelecionadoId = Celula(2, linha);
+  if (linha >= 1 && linha < RowCount()) Atual.ConcorrenteSelecionadoId = IdNaLinha(linha);
 }
 
 void TTelaConcorrentes::TabConcorrenteHeaderClick(bool ehColuna, int indice) {
@@ -176,7 +187,6 @@ void TTelaConcorrentes::MostrarFoto(const QImage& foto) {
 
 void TTelaConcorrentes::BconadiClick(QObject* sender) {
   for (QPushButton* b : {Bconadi, Bconapagar, Bconeditar, Bplaycon, Blimparsomcon, Bconapagarimage}) DesabilitarBotao(b);
-  for (QWidget* w : std::initializer_list<QWidget*>{Ccar, TabConcorrente, Lcon1}) w->setEnabled(false);
   Econ->clear();
   EconN->clear();
   Einf->clear();
@@ -185,7 +195,7 @@ void TTelaConcorrentes::BconadiClick(QObject* sender) {
   MostrarFoto(FotoAtual);
   LimparAudioAtual();
   if (sender == Bconeditar) {
-    const TConcorrente c = LerConcorrente(IdDeTexto(Atual.ConcorrenteSelecionadoId));
+    const TConcorrente c = LerConcorrente(Atual.ConcorrenteSelecionadoId);
     Econ->setText(c.nome);
     EconN->setText(c.numero);
     Einf->setText(c.legenda);
@@ -196,17 +206,16 @@ void TTelaConcorrentes::BconadiClick(QObject* sender) {
     }
     MostrarSomDoRegistro(c.som, Bplaycon, Blimparsomcon);
   } else {
-    Atual.ConcorrenteSelecionadoId = QStringLiteral("0");
+    Atual.ConcorrenteSelecionadoId = 0;
   }
-  Pconadi->show();
-  Pconadi->raise();
+  MostrarFormulario({Ccar, TabConcorrente, Lcon1});
   Econ->setFocus();
 }
 
 void TTelaConcorrentes::BconsalClick() {
   TConcorrenteEdicao c;
-  c.idConcorrente = IdDeTexto(Atual.ConcorrenteSelecionadoId);
-  c.idCargo = IdDeTexto(Atual.CargoSelecionadoId);
+  c.idConcorrente = Atual.ConcorrenteSelecionadoId;
+  c.idCargo = Atual.CargoSelecionadoId;
   c.nome = Econ->text();
   c.numero = EconN->text();
   c.legenda = Einf->text();
@@ -218,21 +227,20 @@ void TTelaConcorrentes::BconsalClick() {
   try {
     id = SalvarConcorrente(c);
   } catch (const ErroRegra& e) {
-    if (e.l1 == QStringLiteral("Já existe um concorrente com esse número")) EconN->clear();
-    MostrarErroRegra(Pconadi, e);
+    if (e.tipo == TTipoRegra::Duplicado) EconN->clear();
+    MostrarErroRegra(e, {Econ, EconN, Einf});
     return;
   }
   if (!edicao && fmain_ && fmain_->TelaCargos) fmain_->TelaCargos->SomarConcorrentesNaLinhaAtual(1);
   listaconcorrente();
   if (edicao) {
     for (int r = 1; r < RowCount(); ++r)
-      if (IdDeTexto(Celula(2, r)) == id) {
+      if (IdNaLinha(r) == id) {
         DefinirLinhaAtual(r);
         break;
       }
   }
-  Pconadi->hide();
-  for (QWidget* w : std::initializer_list<QWidget*>{Ccar, TabConcorrente, Lcon1}) w->setEnabled(true);
+  EsconderFormulario({Ccar, TabConcorrente, Lcon1});
   PararSom();
   LimparAudioAtual();
   HabilitarBotao(Bconadi);
@@ -244,12 +252,11 @@ void TTelaConcorrentes::BconcancelarClick() {
       const QSignalBlocker bloqueio(TabConcorrente);
       TabConcorrente->setCurrentCell(0, 0);
     }
-    Atual.ConcorrenteSelecionadoId = Celula(2, LinhaAtual());
+    Atual.ConcorrenteSelecionadoId = IdDaLinhaAtual();
     HabilitarBotao(Bconeditar);
     HabilitarBotao(Bconapagar);
   }
-  Pconadi->hide();
-  for (QWidget* w : std::initializer_list<QWidget*>{TabConcorrente, Ccar, Lcon1}) w->setEnabled(true);
+  EsconderFormulario({TabConcorrente, Ccar, Lcon1});
   HabilitarBotao(Bconadi);
   PararSom();
   LimparAudioAtual();
@@ -258,9 +265,9 @@ void TTelaConcorrentes::BconcancelarClick() {
 void TTelaConcorrentes::BconapagarClick() {
   if (Confirmar(QStringLiteral("Tem certeza?")) != 1) return;
   try {
-    ExcluirConcorrente(IdDeTexto(Atual.ConcorrenteSelecionadoId));
+    ExcluirConcorrente(Atual.ConcorrenteSelecionadoId);
   } catch (const ErroRegra& e) {
-    MostrarErroRegra(Pcon, e);
+    MostrarErroRegra(e);
     return;
   }
   if (fmain_ && fmain_->TelaCargos) fmain_->TelaCargos->SomarConcorrentesNaLinhaAtual(-1);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+#include "admin/utelabase.h"
 #include "core/uconcorrentes.h"
 
 class QComboBox;
@@ -17,7 +18,7 @@ class QTableWidget;
 class QWidget;
 class TFmain;
 
-class TTelaConcorrentes : public QObject {
+class TTelaConcorrentes : public TTelaBase {
   Q_OBJECT
  public:
   TTelaConcorrentes(TFmain* fmain, QWidget* painel);
@@ -41,14 +42,17 @@ class TTelaConcorrentes : public QObject {
   std::function<QString()> EscolherArquivoAudio;
   std::function<QString()> EscolherArquivoImagem;
 
-  Q_INVOKABLE void listaconcorrente();
+  void listaconcorrente();
   void CcarChange();
   void TabconcorrenteSelection(int coluna, int linha);  // rows from 1
   void TabConcorrenteHeaderClick(bool ehColuna, int indice);
   void BconadiClick(QObject* sender);
-  Q_INVOKABLE void BconsalClick();
-  Q_INVOKABLE void BconcancelarClick();
-  Q_INVOKABLE void BconapagarClick();
+  void BconsalClick();
+  void BconcancelarClick();
+  void BconapagarClick();
+  void CancelarEdicao() override { BconcancelarClick(); }
+  void IniciarVazia() override;
+  void FecharVotacao() override;
   void BconimagemClick();
   void BconapagarimageClick();
   void BsomconClick();
@@ -56,16 +60,10 @@ class TTelaConcorrentes : public QObject {
   void BplayconClick();
   void BlimparsomconClick();
 
-  int RowCount() const;
-  int LinhaAtual() const;
-  void DefinirLinhaAtual(int linha);
-  QString Celula(int coluna, int linha) const;
-
  protected:
   bool eventFilter(QObject* obj, QEvent* ev) override;
 
  private:
   void CriarControles();
   void MostrarFoto(const QImage& foto);
-  TFmain* fmain_;
 };

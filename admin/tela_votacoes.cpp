@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -17,12 +16,15 @@
 
 #include "admin/flexiswitch.h"
 #include "admin/tela_cargos.h"
-#include "admin/uatual.h"
+#include "admin/tela_concorrentes.h"
+#include "admin/uformulario.h"
 #include "admin/ugrade.h"
 #include "admin/umain.h"
 #include "admin/upendente.h"
 #include "admin/uvisual.h"
 #include "core/uapp.h"
+#include "core/ucontexto.h"
+#include "core/urelogio.h"
 #include "core/udialogo.h"
 #include "core/uini.h"
 #include "core/udat.h"
@@ -56,113 +58,11 @@ class TRetanguloCor : public QWidget {
   TTelaVotacoes* tela_;
 };
 
-void ZeraTab(QTableWidget* grade) {
-  if (!grade) return;
-  const QSignalBlocker bloqueio(grade);
-  grade->clearContents();
-  grade->setRowCount(0);
-}
-
-QPushButton* CriarBotao(QWidget* pai, const char* nome, const QString& texto, int x, int y, int w, int h) {
-  auto* b = new QPushButton(texto, pai);
-  b->setObjectName(QString::fromLatin1(nome));
-  b->setGeometry(x, y, w, h);
-  b->setCursor(Qt::PointingHandCursor);
-  EstilizarBotaoPadrao(b);
-  AplicarIconeBotao(b, 2);
-  return b;
-}
-
-QLabel* CriarRotulo(QWidget* pai, const char* nome, const QString& texto, int x, int y, int w, int h) {
-  auto* l = new QLabel(texto, pai);
-  l->setObjectName(QString::fromLatin1(nome));
-  l->setGeometry(x, y, w, h);
-  return l;
-}
-
-QLineEdit* CriarCampo(QWidget* pai, const char* nome, int x, int y, int w, int max) {
-  auto* e = new QLineEdit(pai);
-  e->setObjectName(QString::fromLatin1(nome));
-  e->setGeometry(x, y, w, 28);
-  e->setMaxLength(max);
-  return e;
-}
-
-void RotulosEmNegrito(std::initializer_list<QLabel*> rotulos) {
-  for (QLabel* l : rotulos) {
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-  }
-}
-
-int LinhasDaGrade(const QTableWidget* grade) { return grade->rowCount() + 1; }
-int LinhaAtualDaGrade(const QTableWidget* grade) { return grade->currentRow() + 1; }
-void DefinirLinhaDaGrade(QTableWidget* grade, int linha) {
-  if (linha >= 1 && linha < LinhasDaGrade(grade)) grade->setCurrentCell(linha - 1, 0);
-}
-
-void ConfigurarGrade(QTableWidget* grade, std::initializer_list<int> larguras) {
-  grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grade->setSelectionMode(QAbstractItemView::SingleSelection);
-  grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grade->setSortingEnabled(false);
-  grade->verticalHeader()->setDefaultSectionSize(26);
-  grade->verticalHeader()->hide();
-  grade->horizontalHeader()->setSectionsClickable(true);
-  grade->horizontalHeader()->setHighlightSections(false);
-  grade->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  int c = 0;
-  for (int w : larguras) {
-    if (w > 0) grade->setColumnWidth(c, w);
-    else grade->setColumnHidden(c, true);
-    ++c;
-  }
-  grade->horizontalHeader()->setStretchLastSection(false);
-}
-
-QString TextoCelula(const QTableWidget* grade, int coluna, int linha) {
-  if (!grade || linha < 1) return QString();
-  const QTableWidgetItem* it = grade->item(linha - 1, coluna);
-  return it ? it->text() : QString();
-}
-
-void DefinirCelula(QTableWidget* grade, int coluna, int linha, const QString& texto) {
-  if (!grade || linha < 1 || linha > grade->rowCount()) return;
-  QTableWidgetItem* it = grade->item(linha - 1, coluna);
-  if (!it) {
-    it = new QTableWidgetItem();
-    it->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    grade->setItem(linha - 1, coluna, it);
-  }
-  it->setText(texto);
-}
-
-QWidget* AcharWidgetNaJanela(const char* nome) {
-  return Fmain ? Fmain->findChild<QWidget*>(QString::fromLatin1(nome)) : nullptr;
-}
-
-bool ChamarNaJanela(const char* metodo) {
-  if (!Fmain) return false;
-  const QByteArray assinatura = QMetaObject::normalizedSignature((QByteArray(metodo) + "()").constData());
-  for (QObject* o : Fmain->findChildren<QObject*>()) {
-    const int i = o->metaObject()->indexOfMethod(assinatura.constData());
-    if (i < 0) continue;
-    o->metaObject()->method(i).invoke(o, Qt::DirectConnection);
-    return true;
-  }
-  return false;
-}
-
-void MostrarErroRegra(QWidget* raiz, const ErroRegra& e) {
-  Mensagem(e.l1, e.l2, e.l3);
-  if (!raiz || e.campo.isEmpty()) return;
-  if (auto* w = raiz->findChild<QWidget*>(e.campo); w && w->isEnabled()) w->setFocus();
-}
-
-TTelaVotacoes::TTelaVotacoes(TFmain* fmain, QWidget* painel) : QObject(painel), Pvot(painel), fmain_(fmain) {
-  setObjectName(QStringLiteral("TelaVotacoes"));
+TTelaVotacoes::TTelaVotacoes(TFmain* fmain, QWidget* painel)
+    : TTelaBase(fmain, painel, "TelaVotacoes"), Pvot(painel) {
   CriarControles();
+  DefinirGrade(TabVotacao, 4);
+  DefinirFormulario(PvotAdi);
 }
 
 void TTelaVotacoes::CriarControles() {
@@ -220,7 +120,7 @@ void TTelaVotacoes::CriarControles() {
   Evotdata->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
   Evotdata->setCalendarPopup(true);
   Evotdata->setGeometry(20, 104, 160, 28);
-  Evotdata->setDate(QDate::currentDate());
+  Evotdata->setDate(HojeLocal());
 
   Pconfig = new QFrame(PvotAdi);
   Pconfig->setObjectName(QStringLiteral("Pconfig"));
@@ -267,12 +167,10 @@ void TTelaVotacoes::CriarControles() {
   PvotAdi->hide();
 }
 
-// ---- Grid helpers ----------------------------------------------------------------------------------
-
-int TTelaVotacoes::RowCount() const { return LinhasDaGrade(TabVotacao); }
-int TTelaVotacoes::LinhaAtual() const { return LinhaAtualDaGrade(TabVotacao); }
-void TTelaVotacoes::DefinirLinhaAtual(int linha) { DefinirLinhaDaGrade(TabVotacao, linha); }
-QString TTelaVotacoes::Celula(int coluna, int linha) const { return TextoCelula(TabVotacao, coluna, linha); }
+void TTelaVotacoes::IniciarVazia() {
+  for (QPushButton* b : {Bveditar, Bvabrir, Bvexcluir, Bvduplicar}) DesabilitarBotao(b);
+  ZeraTab(TabVotacao);
+}
 
 // ---- Listing and selection ---------------------------------------------------------------------------
 
@@ -282,15 +180,19 @@ void TTelaVotacoes::listavotacao() {
   {
     const QSignalBlocker bloqueio(TabVotacao);
     TabVotacao->setRowCount(static_cast<int>(linhas.size()));
-    int r = 0;
+    int r = 1;
     for (const auto& l : linhas) {
-      const QString celulas[] = {l.titulo, l.status, l.data, l.votos, l.id, l.cor};
-      for (int c = 0; c < 6; ++c) DefinirCelula(TabVotacao, c, r + 1, celulas[c]);
+      DefinirCelula(TabVotacao, 0, r, l.titulo);
+      DefinirCelula(TabVotacao, 1, r, l.statusTexto, l.status);
+      DefinirCelula(TabVotacao, 2, r, l.data);
+      DefinirCelulaNumero(TabVotacao, 3, r, l.votos);
+      DefinirCelulaNumero(TabVotacao, 4, r, l.id);
+      DefinirCelula(TabVotacao, 5, r, l.cor == clNone ? QString() : QString::number(l.cor), QVariant::fromValue<qint64>(l.cor));
       ++r;
     }
   }
   if (RowCount() < 2) {
-    Atual.VotacaoAtualId = QStringLiteral("0");
+    Atual.VotacaoAtualId = 0;
     Lvot->setEnabled(false);
     TabVotacao->setEnabled(false);
     for (QPushButton* b : {Bvabrir, Bveditar, Bvduplicar, Bvexcluir}) DesabilitarBotao(b);
@@ -304,14 +206,14 @@ void TTelaVotacoes::listavotacao() {
     const QSignalBlocker bloqueio(TabVotacao);
     if (TabVotacao->currentRow() < 0) TabVotacao->setCurrentCell(0, 0);
   }
-  Atual.VotacaoAtualId = Celula(4, LinhaAtual());
+  Atual.VotacaoAtualId = IdDaLinhaAtual();
   EstilizarBotaoPadrao(Bvadicionar);
   CorAbrir();
 }
 
 void TTelaVotacoes::TabVotacaoSelection(int, int linha) {
   if (linha < 1 || linha >= RowCount()) return;
-  Atual.VotacaoAtualId = Celula(4, linha);
+  Atual.VotacaoAtualId = IdNaLinha(linha);
   Atual.VotacaoAtualTitulo = Celula(0, linha);
   CorAbrir();
 }
@@ -322,24 +224,28 @@ void TTelaVotacoes::TabVotacaoHeaderClick(bool ehColuna, int indice) {
   if (LinhaAtual() > 0) TabVotacaoSelection(0, LinhaAtual());
 }
 
+namespace {
+// The colour a row carries (clNone when none).
+TColor CorDaLinha(const QTableWidget* grade, int linha) {
+  const QVariant v = DadoCelula(grade, 5, linha);
+  return v.isValid() ? static_cast<TColor>(v.toLongLong()) : clNone;
+}
+}  // namespace
+
 void TTelaVotacoes::CorAbrir() {
   if (LinhaAtual() > 0) {
-    Atual.VotacaoAtualCor = CorDeTexto(Celula(5, LinhaAtual()));
+    Atual.VotacaoAtualCor = CorDaLinha(TabVotacao, LinhaAtual());
     EstilizarBotaoCor(Bvabrir, Atual.VotacaoAtualCor);
   }
 }
 
-int TTelaVotacoes::LinhaVotacaoNaTabela(const QString& id) const {
-  const QString alvo = id.trimmed();
-  for (int r = 1; r < RowCount(); ++r)
-    if (Celula(4, r).trimmed() == alvo) return r;
-  return -1;
-}
+int TTelaVotacoes::LinhaVotacaoNaTabela(qint64 id) const { return LinhaDoId(TabVotacao, 4, id); }
 
 void TTelaVotacoes::AtualizarLinhaVotacaoNaTabela() {
   const int r = LinhaVotacaoNaTabela(Atual.VotacaoAtualId);
   if (r < 1) return;
-  DefinirCelula(TabVotacao, 1, r, TextoStatusVotacao(Atual.VotacaoAtualStatus));
+  const qint32 status = ValorDeStatus(Atual.VotacaoAtualStatus);
+  DefinirCelula(TabVotacao, 1, r, TextoStatusVotacao(status), status);
   TabVotacao->viewport()->update();
 }
 
@@ -355,13 +261,12 @@ void TTelaVotacoes::BvadicionarClick(QObject* sender) {
     IniciarComunicados(QStringLiteral("new_vote"));
   }
   for (QPushButton* b : {Bvduplicar, Bvexcluir, Bvabrir, Bveditar, Bvadicionar}) DesabilitarBotao(b);
-  for (QWidget* w : std::initializer_list<QWidget*>{TabVotacao, Lvot, Lvot1, Lvot2}) w->setEnabled(false);
 
   Atual.VotacaoAtualCor = clNone;
   EvotTitulo->setEnabled(true);
   EvotTitulo->clear();
   Evotdata->setEnabled(true);
-  Evotdata->setDate(QDate::currentDate());
+  Evotdata->setDate(HojeLocal());
   Pconfig->setEnabled(false);
   Pconfig->show();
   if (fmain_) fmain_->FlexiPsiu(Cvoturna, 0);
@@ -372,47 +277,39 @@ void TTelaVotacoes::BvadicionarClick(QObject* sender) {
   Lvotdata->setText(QStringLiteral("Data Prevista"));
 
   if (novo) {
-    Atual.VotacaoAtualId = QStringLiteral("0");
+    Atual.VotacaoAtualId = 0;
     TConfiguracaoUrna base;
     base.identifica_eleitor = ConfiguracaoUrnaBase.identifica_eleitor;
     if (LerConfiguracaoUltimaEncerrada(base)) {
-      ConfiguracaoUrnaBase.modo_tela = base.modo_tela;
-      ConfiguracaoUrnaBase.dispositivo_votacao = base.dispositivo_votacao;
-      ConfiguracaoUrnaBase.dispositivo_controle = base.dispositivo_controle;
-      ConfiguracaoUrnaBase.automatico = base.automatico;
-      ConfiguracaoUrnaBase.monitor = base.monitor;
-      ConfiguracaoUrnaBase.modo_voz = base.modo_voz;
+      ConfiguracaoUrnaBase = base;
       Pconfig->setEnabled(true);
     }
   }
   const int linha = LinhaAtual();
   if ((editar || duplicar) && linha > 0) {
     EvotTitulo->setText(Celula(0, linha));
-    Atual.VotacaoAtualCor = CorDeTexto(Celula(5, linha));
+    Atual.VotacaoAtualCor = CorDaLinha(TabVotacao, linha);
     const QDate data = QDate::fromString(Celula(2, linha), QStringLiteral("dd/MM/yyyy"));
     if (data.isValid()) Evotdata->setDate(data);
   }
   if (editar && linha > 0) {
-    const QString status = Celula(1, linha);
-    if (status == QLatin1String("Encerrada")) {
+    const TStatusVotacao status = StatusDeValor(DadoCelula(TabVotacao, 1, linha).toLongLong());
+    if (status == TStatusVotacao::Encerrada) {
       Evotdata->setEnabled(false);
       Lvotdata->setText(QStringLiteral("Data Realizada"));
     }
-    if (status != QStringLiteral("Em configuração")) EvotTitulo->setEnabled(false);
+    if (status != TStatusVotacao::EmConfiguracao) EvotTitulo->setEnabled(false);
   }
   if (duplicar) {
     VotacaoOrigemDuplicacao = Atual.VotacaoAtualId;
     Pconfig->setEnabled(true);
-    Evotdata->setDate(QDate::currentDate());
+    Evotdata->setDate(HojeLocal());
     Pduplicar->show();
     EvotTitulo->setText(EvotTitulo->text() + QStringLiteral("_cópia"));
     for (TFlexiSwitch* s : {Fsconcorrente, FScargo, FSgrupo, FSeleitor}) s->setChecked(true);
     TConfiguracaoUrna base;
-    if (LerConfiguracaoVotacao(IdDeTexto(VotacaoOrigemDuplicacao), base)) {
-      ConfiguracaoUrnaBase = {base.modo_tela, base.dispositivo_votacao, base.dispositivo_controle, base.monitor,
-                              base.modo_voz,  base.automatico,          base.identifica_eleitor};
-    }
-    Atual.VotacaoAtualId = QStringLiteral("0");
+    if (LerConfiguracaoVotacao(VotacaoOrigemDuplicacao, base)) ConfiguracaoUrnaBase = base;
+    Atual.VotacaoAtualId = 0;
   }
   if (Pconfig->isEnabled()) {
     Lconfig1->setEnabled(true);
@@ -421,8 +318,7 @@ void TTelaVotacoes::BvadicionarClick(QObject* sender) {
     Cvoturna->setChecked(true);
   }
   GerarRetanguloCor();
-  PvotAdi->show();
-  PvotAdi->raise();
+  MostrarFormulario({TabVotacao, Lvot, Lvot1, Lvot2});
   if (EvotTitulo->isEnabled()) EvotTitulo->setFocus();
 }
 
@@ -481,8 +377,8 @@ void TTelaVotacoes::BvsalvarClick() {
   int linha = 1;
   qint64 novoId = 0;
   try {
-    if (Atual.VotacaoAtualId != QLatin1String("0")) {
-      AtualizarVotacao(IdDeTexto(Atual.VotacaoAtualId), EvotTitulo->text(), Evotdata->date(), Atual.VotacaoAtualCor);
+    if (Atual.VotacaoAtualId != 0) {
+      AtualizarVotacao(Atual.VotacaoAtualId, EvotTitulo->text(), Evotdata->date(), Atual.VotacaoAtualCor);
       linha = LinhaAtual();
     } else {
       TNovaVotacao n;
@@ -491,17 +387,15 @@ void TTelaVotacoes::BvsalvarClick() {
       n.cor = Atual.VotacaoAtualCor;
       n.usarConfiguracao = Cvoturna->isChecked();
       n.duplicar = !Pduplicar->isHidden();
-      const auto& b = ConfiguracaoUrnaBase;
-      n.base = {b.modo_tela, b.dispositivo_votacao, b.dispositivo_controle, b.monitor, b.modo_voz, b.automatico,
-                b.identifica_eleitor};
-      n.origem = IdDeTexto(VotacaoOrigemDuplicacao);
+      n.base = ConfiguracaoUrnaBase;
+      n.origem = VotacaoOrigemDuplicacao;
       n.opcoes = {FScargo->isChecked(), Fsconcorrente->isChecked(), FSgrupo->isChecked(), FSeleitor->isChecked()};
       novoId = InserirVotacao(n);
       linha = 1;
       BridgeLog_VotacaoCriada(novoId);
     }
   } catch (const ErroRegra& e) {
-    MostrarErroRegra(Pvot, e);
+    MostrarErroRegra(e, {EvotTitulo});
     return;
   }
   listavotacao();
@@ -517,14 +411,13 @@ void TTelaVotacoes::BvcancelarClick() {
       const QSignalBlocker bloqueio(TabVotacao);
       TabVotacao->setCurrentCell(0, 0);
     }
-    Atual.VotacaoAtualId = Celula(4, LinhaAtual());
+    Atual.VotacaoAtualId = IdDaLinhaAtual();
     for (QPushButton* b : {Bvabrir, Bveditar, Bvduplicar, Bvexcluir}) HabilitarBotao(b);
     CorAbrir();
   }
   Pconfig->hide();
   Pduplicar->hide();
-  PvotAdi->hide();
-  for (QWidget* w : std::initializer_list<QWidget*>{TabVotacao, Lvot, Lvot1, Lvot2}) w->setEnabled(true);
+  EsconderFormulario({TabVotacao, Lvot, Lvot1, Lvot2});
   HabilitarBotao(Bvadicionar);
 }
 
@@ -532,7 +425,7 @@ void TTelaVotacoes::BvexcluirClick() {
   if (Confirmar(QStringLiteral("Ao excluir uma votação, cargos, concorrentes, eleitores e resultados são excluídos"),
                 QStringLiteral("Tem certeza?")) != 1)
     return;
-  const qint64 id = IdDeTexto(Atual.VotacaoAtualId);
+  const qint64 id = Atual.VotacaoAtualId;
   if (id > 0) {
     try {
       BridgeLog_VotacaoExcluida(id);
@@ -557,70 +450,35 @@ void TTelaVotacoes::BicomecarClick() {
 
 void TTelaVotacoes::carregarvotacao() {
   Atual.TelaCarregada = false;
-  Atual.VotacaoAtualStatus = 1;
-  const qint64 id = IdDeTexto(Atual.VotacaoAtualId);
-  Atual.VotacaoAtualStatus = LerStatusVotacao(id);
+  Atual.VotacaoAtualStatus = TStatusVotacao::EmVotacao;
+  const qint64 id = Atual.VotacaoAtualId;
+  Atual.VotacaoAtualStatus = StatusDeValor(LerStatusVotacao(id));
   try {
     BridgeLog_ContarVotacaoTocada(id);
   } catch (...) {
   }
   const TDadosVotacao v = LerVotacao(id);
-  Atual.VotacaoAtualStatus = v.status;
-
-  // The booth screen's settings.
-  auto indice = [](const char* nome, int i) {
-    if (auto* c = AcharNaJanela<QComboBox>(nome)) {
-      const QSignalBlocker bloqueio(c);
-      c->setCurrentIndex(i >= 0 && i < c->count() ? i : -1);
-    }
-  };
-  indice("Cvotacao", v.dispositivo_votacao);
-  indice("Ccontrole", v.dispositivo_controle);
-  indice("Cmonitor", v.monitor);
-  indice("Cinterface", v.modo_tela);
-  if (auto* c = AcharNaJanela<QComboBox>("Cvotacao"))
-    if (auto* i = AcharNaJanela<QComboBox>("Cinterface")) c->setEnabled(i->currentIndex() == 0);
-  MostrarTelaDaInterface(v.modo_tela);
-
+  Atual.VotacaoAtualStatus = StatusDeValor(v.status);
   Atual.VotacaoAtualTitulo = v.titulo;
   Atual.VotacaoAtualCor = v.cor;
-
-  auto chave = [this](const char* nome, int valor) {
-    if (auto* s = AcharNaJanela<TFlexiSwitch>(nome); s && fmain_) fmain_->FlexiPsiu(s, valor);
-  };
-  chave("Checkeleitor", v.identifica_eleitor);
-  chave("CheckVoz", v.modo_voz);
-  chave("CheckAutomatico", v.automatico);
-  chave("CheckLink", v.usarlink);
-
-  PintarFundoUrna(Atual.VotacaoAtualCor);
-  if (auto* c = AcharNaJanela<QComboBox>("Cintervalo")) {
-    bool ok = false;
-    int i = LerIni(QStringLiteral("Sistema"), QStringLiteral("Intervalo"), QStringLiteral("0")).trimmed().toInt(&ok);
-    if (!ok) i = 0;
-    const QSignalBlocker bloqueio(c);
-    c->setCurrentIndex(i >= 0 && i < c->count() ? i : -1);
-  }
-  auto* btest = AcharNaJanela<QPushButton>("Btest");
-  auto* bencerrar = AcharNaJanela<QPushButton>("Bencerrar");
-  auto* bcom = AcharNaJanela<QPushButton>("Bcom");
-  const bool emVotacao = Atual.VotacaoAtualStatus == 1;
-  if (btest) btest->setVisible(!emVotacao);
-  if (bencerrar) bencerrar->setVisible(emVotacao);
-  if (bcom) bcom->setText(emVotacao ? QStringLiteral("Continuar") : QStringLiteral("Iniciar"));
-
-  chave("Spercentuais", 0);
-  chave("Spesos", 0);
   Atual.ResultadoPonderado = false;
   Atual.PercentualSobreTotal = false;
 
+  // Every screen sets its own controls from the election: the booth screen's settings, switches and
+  // background, the voter identification, the link switch, the results switches.
+  if (fmain_)
+    for (TTelaBase* t : fmain_->Telas()) t->CarregarVotacao(v);
+  CarregarVotacaoTelaUrna(v);
+  CarregarVotacaoTelaEleitores(v);
+  CarregarVotacaoTelaMateriais(v);
+  CarregarVotacaoTelaResultados(v);
+
   if (fmain_ && fmain_->TelaCargos) fmain_->TelaCargos->listacargo();
-  if (!ChamarNaJanela("listagrupo")) listagrupo();
-  if (auto* lista = AcharNaJanela<QListWidget>("CKgrupo"))
-    for (int i = 0; i < lista->count(); ++i) lista->item(i)->setCheckState(Qt::Checked);
-  if (!ChamarNaJanela("BaplicarGClick")) BaplicarGClick();
+  listagrupo();
+  MarcarTodosGruposResultado();
+  BaplicarGClick();
   HouveNovosEleitores(false);
-  if (!ChamarNaJanela("carregarlink")) carregarlink();
+  carregarlink();
 
   Atual.TelaCarregada = true;
   if (!fmain_) return;
@@ -628,13 +486,13 @@ void TTelaVotacoes::carregarvotacao() {
   // The candidates menu stays off while the election has no position.
   if (fmain_->TelaCargos && fmain_->TelaCargos->RowCount() < 2 && fmain_->Bcon) DesabilitarBotao(fmain_->Bcon);
   switch (Atual.VotacaoAtualStatus) {
-    case 0:
+    case TStatusVotacao::EmConfiguracao:
       fmain_->BCButtonClick(fmain_->Bcar);
       break;
-    case 1:
+    case TStatusVotacao::EmVotacao:
       fmain_->BCButtonClick(fmain_->Burn);
       break;
-    case 2:
+    case TStatusVotacao::Encerrada:
       fmain_->BCButtonClick(fmain_->Bres);
       break;
     default:
@@ -647,39 +505,32 @@ void TTelaVotacoes::FecharVotacao() {
     for (QPushButton* b : {fmain_->Bcar, fmain_->Bcon, fmain_->Burn, fmain_->Bmat, fmain_->Bres, fmain_->Bele, fmain_->Bgru})
       if (b) DesabilitarBotao(b);
   }
-  if (auto* b = AcharNaJanela<QPushButton>("Bcsv")) HabilitarBotao(b);
   Atual.TelaCarregada = false;
   CorAbrir();
-  for (const char* nome : {"Checkeleitor", "CheckAutomatico", "CheckLink"})
-    if (auto* s = AcharNaJanela<TFlexiSwitch>(nome); s && fmain_) fmain_->FlexiPsiu(s, 0);
-  if (auto* s = AcharNaJanela<TFlexiSwitch>("Checkeleitor")) s->setEnabled(true);
-  for (const char* nome : {"TabResultado", "TabCargo", "TabConcorrente", "TabGrupo", "TabEleitor"})
-    ZeraTab(AcharNaJanela<QTableWidget>(nome));
-  if (!ChamarNaJanela("linklimpar")) LimparLinks();
-  PintarFundoUrna(clWhite);
-  for (const char* nome : {"Cmgrupo", "Cgru", "CcarM", "CgruM", "Ccar", "CcarR"}) {
-    if (auto* c = AcharNaJanela<QComboBox>(nome)) {
-      const QSignalBlocker bloqueio(c);
-      c->clear();
-      c->setCurrentIndex(-1);
-    }
-  }
+  // Each other screen empties its grid, switches and combos.
+  if (fmain_)
+    for (TTelaBase* t : fmain_->Telas())
+      if (t != this) t->FecharVotacao();
+  FecharVotacaoTelaEleitores();
+  FecharVotacaoTelaGrupos();
+  FecharVotacaoTelaResultados();
+  FecharVotacaoTelaMateriais();
+  linklimpar();
+  FecharVotacaoTelaUrna();
 }
 
 bool TTelaVotacoes::AbrirVotacaoEmAndamento() {
-  const QString id = IdVotacaoEmAndamento();
-  if (id.trimmed().isEmpty()) return false;
-  if (RowCount() > 1) {
-    const int r = LinhaVotacaoNaTabela(id);
-    if (r > 0) {
-      const QSignalBlocker bloqueio(TabVotacao);
-      TabVotacao->setCurrentCell(r - 1, 0);
-    }
+  const qint64 id = IdVotacaoEmAndamento();
+  if (id == 0) return false;
+  const int r = LinhaVotacaoNaTabela(id);
+  if (r > 0) {
+    const QSignalBlocker bloqueio(TabVotacao);
+    TabVotacao->setCurrentCell(r - 1, 0);
   }
   Atual.VotacaoAtualId = id;
-  if (RowCount() > 1 && LinhaAtual() > 0 && Celula(4, LinhaAtual()) == id) {
-    const QString cor = Celula(5, LinhaAtual());
-    if (!cor.isEmpty()) Atual.VotacaoAtualCor = CorDeTexto(cor);
+  if (RowCount() > 1 && LinhaAtual() > 0 && IdDaLinhaAtual() == id) {
+    // A row without a colour leaves the current one as it is.
+    if (const TColor c = CorDaLinha(TabVotacao, LinhaAtual()); c != clNone) Atual.VotacaoAtualCor = c;
     Atual.VotacaoAtualTitulo = Celula(0, LinhaAtual());
   }
   carregarvotacao();

@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -16,7 +15,6 @@
 #include <QWindow>
 
 #include "admin/flexiswitch.h"
-#include "admin/uatual.h"
 #include "admin/udicas.h"
 #include "admin/upendente.h"
 #include "admin/utela.h"
@@ -27,18 +25,11 @@
 #include "core/ulog.h"
 #include "core/usys.h"
 
-#if __has_include("admin/tela_votacoes.h")
-#include "admin/tela_votacoes.h"
-#define CIRANDUVEL_TELA_VOTACOES 1
-#endif
-#if __has_include("admin/tela_cargos.h")
 #include "admin/tela_cargos.h"
-#define CIRANDUVEL_TELA_CARGOS 1
-#endif
-#if __has_include("admin/tela_concorrentes.h")
 #include "admin/tela_concorrentes.h"
-#define CIRANDUVEL_TELA_CONCORRENTES 1
-#endif
+#include "admin/tela_votacoes.h"
+#include "admin/utelabase.h"
+#include "core/ucontexto.h"
 
 TFmain* Fmain = nullptr;
 int DpiAtual = 0;
@@ -78,38 +69,6 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 QString SemBarraFinal(QString s) {
   while (s.endsWith(QLatin1Char('/'))) s.chop(1);
   return s;
-}
-
-// Runs a handler of one of the screens by its name, when a screen has it (a slot or an invokable
-// method without arguments). False when no screen has it.
-bool ChamarNaTela(QObject* raiz, const char* metodo, bool* resultado = nullptr) {
-  const QByteArray assinatura = QMetaObject::normalizedSignature((QByteArray(metodo) + "()").constData());
-  for (QObject* o : raiz->findChildren<QObject*>()) {
-    const int i = o->metaObject()->indexOfMethod(assinatura.constData());
-    if (i < 0) continue;
-    const QMetaMethod m = o->metaObject()->method(i);
-    if (resultado && m.returnType() == QMetaType::Bool) {
-      bool r = false;
-      m.invoke(o, Qt::DirectConnection, Q_RETURN_ARG(bool, r));
-      *resultado = r;
-    } else {
-      m.invoke(o, Qt::DirectConnection);
-    }
-    return true;
-  }
-  return false;
-}
-
-template <typename T>
-T* Achar(const QObject* raiz, const char* nome) {
-  return raiz->findChild<T*>(QLatin1String(nome));
-}
-
-void Habilitar(const QObject* raiz, const char* nome) {
-  if (auto* b = Achar<QPushButton>(raiz, nome)) HabilitarBotao(b);
-}
-void Desabilitar(const QObject* raiz, const char* nome) {
-  if (auto* b = Achar<QPushButton>(raiz, nome)) DesabilitarBotao(b);
 }
 
 QString CorDoTexto(TColor fundo) {
@@ -341,15 +300,16 @@ void TFmain::CriarPainelSobre() {
 }
 
 void TFmain::CriarTelas() {
-#ifdef CIRANDUVEL_TELA_VOTACOES
   TelaVotacoes = new TTelaVotacoes(this, Pvot);
-#endif
-#ifdef CIRANDUVEL_TELA_CARGOS
   TelaCargos = new TTelaCargos(this, Pcar);
-#endif
-#ifdef CIRANDUVEL_TELA_CONCORRENTES
   TelaConcorrentes = new TTelaConcorrentes(this, Pcon);
-#endif
+}
+
+std::vector<TTelaBase*> TFmain::Telas() const {
+  std::vector<TTelaBase*> telas;
+  for (TTelaBase* t : std::initializer_list<TTelaBase*>{TelaVotacoes, TelaCargos, TelaConcorrentes})
+    if (t) telas.push_back(t);
+  return telas;
 }
 
 void TFmain::LigarBotoes(QWidget* raiz) {
@@ -439,6 +399,7 @@ bool TFmain::VerificarTelaInicio() { return VerificarTela(this, 1024, 700, true)
 bool TFmain::verificarsenha() { return VerificarSenhaInicio(); }
 
 void TFmain::FormCreate() {
+  SenhaVerificada_ = false;
   IniciarBotaoAtualizacao(Bupdate);
   if (!VerificarTelaInicio()) {
     PedirTermino();
@@ -449,18 +410,8 @@ void TFmain::FormCreate() {
   IniciarSyncFrases();
   AtualizarBarraTitulo(CorFundo);
   IniciarTelasVazias();
-
-  for (const char* nome : {"Clogcategoria", "Clogperiodo"})
-    if (auto* c = Achar<QComboBox>(this, nome); c && c->currentIndex() < 0 && c->count() > 0) c->setCurrentIndex(0);
-
-  const QString logo = LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString());
-  if (!logo.isEmpty()) {
-    if (auto* ilogo = Achar<QLabel>(this, "Ilogo")) {
-      QPixmap pm;
-      if (pm.load(logo)) ilogo->setPixmap(pm);  // a file that cannot be read is ignored here
-    }
-  }
-  if (!ChamarNaTela(this, "AtualizarListaLog")) AtualizarListaLog();
+  IniciarTelaOpcoes();
+  AtualizarListaLog();
   EstilizarSwitches(this);
   EstilizarBotoes(this);
   LigarBotoes(this);
@@ -471,12 +422,11 @@ void TFmain::FormCreate() {
     PedirTermino();
     return;
   }
+  SenhaVerificada_ = true;
   CarregarEstadoOpcoes();
 
-  if (!ChamarNaTela(this, "listavotacao")) ListarVotacoes();
-  bool emAndamento = false;
-  if (!ChamarNaTela(this, "AbrirVotacaoEmAndamento", &emAndamento)) emAndamento = AbrirVotacaoEmAndamento();
-  if (!emAndamento) BCButtonClick(Bvot);
+  TelaVotacoes->listavotacao();
+  if (!TelaVotacoes->AbrirVotacaoEmAndamento()) BCButtonClick(Bvot);
 
   BridgeLog_InstalacaoRealizada();
   BridgeLog_SessaoIniciada();
@@ -484,38 +434,16 @@ void TFmain::FormCreate() {
 }
 
 void TFmain::IniciarTelasVazias() {
-  for (const char* nome : {"Bveditar", "Bvabrir", "Bvexcluir", "Bvduplicar", "Bcar", "Bplaycar", "Blimparsomcar",
-                           "Bcareditar", "Bcarapagar", "Bcon", "Bplaycon", "Blimparsomcon", "Bconadi", "Bconeditar",
-                           "Bconapagar", "Bgru", "Bgruapagar", "Bgrueditar", "Bele", "Beleditar", "Beleexcluir", "Bmat",
-                           "Burn", "Bres", "BcsvR", "Bpdf", "BcopiarR", "Blogolimpar"})
-    Desabilitar(this, nome);
-
-  // Grids keep only their header; their hidden id columns stay out of sight.
-  struct TGrade {
-    const char* nome;
-    std::initializer_list<int> ocultas;
-  };
-  const TGrade grades[] = {{"TabVotacao", {4, 5}}, {"TabCargo", {2}},   {"TabConcorrente", {2}},
-                           {"TabGrupo", {3}},      {"TabEleitor", {3}}, {"TabResultado", {4}}};
-  for (const auto& g : grades) {
-    auto* t = Achar<QTableWidget>(this, g.nome);
-    if (!t) continue;
-    if (QLatin1String(g.nome) != QLatin1String("TabResultado")) t->setRowCount(0);
-    for (int c : g.ocultas)
-      if (c < t->columnCount()) t->setColumnHidden(c, true);
-  }
-
+  for (QPushButton* b : {Bcar, Bcon, Bgru, Bele, Bmat, Burn, Bres}) DesabilitarBotao(b);
+  for (TTelaBase* t : Telas()) t->IniciarVazia();
   Atual.VotacaoAtualCor = clNone;
-  if (!ChamarNaTela(this, "GerarRetanguloCor")) GerarRetanguloCor();
-  if (!ChamarNaTela(this, "linklimpar")) LimparLinks();
+  TelaVotacoes->GerarRetanguloCor();
+  linklimpar();
   ControladorAtual = nullptr;
   FormOperadorAtual = nullptr;
   FormVotacaoAtual = nullptr;
-  if (auto* c = Achar<QWidget>(this, "Cintervalo")) c->hide();
   Atual.UrnaModoTeste = false;
-  if (auto* p = Achar<QWidget>(this, "Pselecao")) p->move(0, 0);
   Atual.GruposSelecionados.clear();
-  if (auto* l = Achar<QWidget>(this, "Ltabela")) l->setEnabled(false);
 }
 
 void TFmain::CarregarEstadoOpcoes() {
@@ -523,22 +451,17 @@ void TFmain::CarregarEstadoOpcoes() {
   if (novidades == QLatin1String("0")) FlexiPsiu(CheckNovidades, 0);
   else if (novidades == QLatin1String("1")) FlexiPsiu(CheckNovidades, 1);
 
-  if (auto* b = Achar<QPushButton>(this, "Bsenha")) {
-    const bool temSenha = !LerIni(QStringLiteral("Sistema"), QStringLiteral("Senha"), QString()).trimmed().isEmpty();
-    b->setText(temSenha ? QStringLiteral("Remover") : QStringLiteral("Inserir"));
-  }
-
   const QString logo = LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString());
   if (!logo.isEmpty()) {
     QPixmap pm;
     if (pm.load(logo)) {
       IlogoP->setPixmap(pm.scaled(84, 84, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-      Habilitar(this, "Blogolimpar");
     } else {
       Mensagem(QStringLiteral("MSG C04: Não foi possível carregar o arquivo"));
       GravarIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString());
     }
   }
+  CarregarEstadoTelaOpcoes();
 }
 
 void TFmain::FormShow() {
@@ -575,50 +498,28 @@ QWidget* TFmain::PainelDoMenu(int tag) const {
 }
 
 void TFmain::CancelarEdicoesAbertas() {
-  struct TEdicao {
-    const char* painel;
-    const char* manipulador;
-    const char* botao;
-  };
-  const TEdicao edicoes[] = {{"PvotAdi", "BvcancelarClick", "Bvcancelar"},
-                             {"Pcaradi", "BcarcancelarClick", "Bcarcancelar"},
-                             {"Pconadi", "BconcancelarClick", "Bconcancelar"},
-                             {"PgruAdi", "BgrucancelarClick", "Bgrucancelar"},
-                             {"Peleadi", "BelecancelarClick", "Belecancelar"},
-                             {"Pselecao", "BcancelarGClick", "BcancelarG"}};
-  for (const auto& e : edicoes) {
-    auto* p = Achar<QWidget>(this, e.painel);
-    // "Open" is the panel's own visibility, whichever screen is in front.
-    if (!p || p->isHidden()) continue;
-    if (ChamarNaTela(this, e.manipulador)) continue;
-    if (auto* b = Achar<QPushButton>(this, e.botao)) b->click();
-  }
+  // "Open" is the edit panel's own visibility, whichever screen is in front.
+  for (TTelaBase* t : Telas())
+    if (t->EdicaoAberta()) t->CancelarEdicao();
 }
 
 void TFmain::TrabalhoAoMostrar(int tag) {
   switch (tag) {
-    case 0: {
-      if (!ChamarNaTela(this, "FecharVotacao")) FecharVotacao();
-      auto* tab = Achar<QTableWidget>(this, "TabVotacao");
-      if (auto* b = Achar<QPushButton>(this, "Bvadicionar"); b && tab && tab->rowCount() == 0)
-        EstilizarBotaoCor(b, CorAzulEscura);
+    case 0:
+      TelaVotacoes->FecharVotacao();
+      if (TelaVotacoes->RowCount() < 2) EstilizarBotaoCor(TelaVotacoes->Bvadicionar, CorAzulEscura);
       break;
-    }
     case 5:
-      if (!ChamarNaTela(this, "materiais")) Materiais();
+      materiais();
       break;
     case 6:
-      if (!ChamarNaTela(this, "StatusVotacao")) StatusVotacao();
+      StatusVotacao();
       break;
     case 7:
-      if (!ChamarNaTela(this, "Resultado")) Resultado();
+      Resultado();
       break;
     case 10:
-      if (auto* c = Achar<QComboBox>(this, "Clogcategoria"); c && c->count() > 1) {
-        const QSignalBlocker bloqueio(c);
-        c->setCurrentIndex(1);
-      }
-      if (!ChamarNaTela(this, "ClogcategoriaChange")) ClogcategoriaChange();
+      MostrarLogSistema();
       break;
     default:
       break;
@@ -657,9 +558,10 @@ void TFmain::BCButtonClick(QPushButton* sender) {
 }
 
 void TFmain::StatusLateral() {
-  const int status = Atual.VotacaoAtualStatus;
+  const TStatusVotacao status = Atual.VotacaoAtualStatus;
   HabilitarBotao(Bmat);
-  if (status == 2) {
+  const bool identificacao = StatusLateralEleitores(status);
+  if (status == TStatusVotacao::Encerrada) {
     HabilitarBotao(Bres);
     DesabilitarBotao(Burn);
     DesabilitarBotao(Bele);
@@ -667,28 +569,19 @@ void TFmain::StatusLateral() {
     DesabilitarBotao(Bres);
     HabilitarBotao(Burn);
   }
-  if (status == 0) {
+  if (status == TStatusVotacao::EmConfiguracao) {
     HabilitarBotao(Bcar);
     HabilitarBotao(Bcon);
     HabilitarBotao(Bgru);
     HabilitarBotao(Bele);
-    Habilitar(this, "Bcsv");
   } else {
     DesabilitarBotao(Bcar);
     DesabilitarBotao(Bcon);
     DesabilitarBotao(Bgru);
   }
-  if (status == 1) {
-    auto* sw = Achar<TFlexiSwitch>(this, "Checkeleitor");
-    if (sw && sw->isChecked()) {
-      HabilitarBotao(Bele);
-      Desabilitar(this, "Bcsv");
-      Desabilitar(this, "Beleditar");
-      Desabilitar(this, "Beleexcluir");
-      sw->setEnabled(false);
-    } else {
-      DesabilitarBotao(Bele);
-    }
+  if (status == TStatusVotacao::EmVotacao) {
+    if (identificacao) HabilitarBotao(Bele);
+    else DesabilitarBotao(Bele);
   }
 }
 

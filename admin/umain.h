@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QWidget>
+#include <vector>
 
 #include "core/ucores.h"
 
@@ -13,6 +14,7 @@ class TFlexiSwitch;
 class TTelaVotacoes;
 class TTelaCargos;
 class TTelaConcorrentes;
+class TTelaBase;
 
 // Design size of the window's client area (fits a 1024 x 700 work area with the window frame).
 constexpr int kLarguraJanela = 1024;
@@ -72,6 +74,8 @@ class TFmain : public QWidget {
   TTelaVotacoes* TelaVotacoes = nullptr;
   TTelaCargos* TelaCargos = nullptr;
   TTelaConcorrentes* TelaConcorrentes = nullptr;
+  // Every screen that exists, in menu order.
+  std::vector<TTelaBase*> Telas() const;
 
   int MenuAtual = -1;
 
@@ -101,6 +105,10 @@ class TFmain : public QWidget {
   QWidget* BarraTitulo() const { return barraTitulo_; }
   TColor CorBarraTitulo() const { return corBarraTitulo_; }
 
+  // True once the start-up password was asked and answered (or none is stored): a failure before that
+  // ends the program.
+  bool SenhaVerificada() const { return SenhaVerificada_; }
+
   // Start-up steps that ask the user (overridden in tests).
   virtual bool VerificarTelaInicio();
   virtual bool verificarsenha();
@@ -129,6 +137,7 @@ class TFmain : public QWidget {
   QWidget* barraTitulo_ = nullptr;
   TColor corBarraTitulo_ = clNone;
   bool mostrou_ = false;
+  bool SenhaVerificada_ = false;
   int esquerdaConteudo_ = kEsquerdaConteudo;
 };
 

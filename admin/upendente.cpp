@@ -2,6 +2,7 @@
 
 void IniciarBotaoAtualizacao(QPushButton*) {}
 void AtualizarAgora(QPushButton*) {}
+bool VerificarAtualizacao(QPushButton*) { return true; }
 
 void BridgeLog_Sincronizar(const QString&, bool) {}
 void BridgeLog_ReiniciarEnvio() {}
@@ -11,32 +12,43 @@ void BridgeLog_SessaoIniciada() {}
 void BridgeLog_SessaoEncerrada() {}
 void BridgeLog_ContarLink(const QString&) {}
 void BridgeLog_Registrar(const QString&, const QString&) {}
+void BridgeLog_VotacaoCriada(qint64) {}
+void BridgeLog_VotacaoExcluida(qint64) {}
+void BridgeLog_ContarVotacaoTocada(qint64) {}
 
 void IniciarSyncFrases() {}
 void IniciarComunicados(const QString&) {}
 
-void ListarVotacoes() {}
-bool AbrirVotacaoEmAndamento() { return false; }
-void FecharVotacao() {}
-void GerarRetanguloCor() {}
+void listagrupo() {}
+void FecharVotacaoTelaGrupos() {}
 
-void LimparLinks() {}
-void Materiais() {}
+void HouveNovosEleitores(bool) {}
+void CarregarVotacaoTelaEleitores(const TDadosVotacao&) {}
+void FecharVotacaoTelaEleitores() {}
+bool StatusLateralEleitores(TStatusVotacao) { return false; }
+
+void materiais() {}
+void linklimpar() {}
+void carregarlink() {}
+void CarregarVotacaoTelaMateriais(const TDadosVotacao&) {}
+void FecharVotacaoTelaMateriais() {}
+
 void StatusVotacao() {}
+void CarregarVotacaoTelaUrna(const TDadosVotacao&) {}
+void FecharVotacaoTelaUrna() {}
+
 void Resultado() {}
+void BaplicarGClick() {}
+void CarregarVotacaoTelaResultados(const TDadosVotacao&) {}
+void MarcarTodosGruposResultado() {}
+void FecharVotacaoTelaResultados() {}
 
 void AtualizarListaLog() {}
 void ClogcategoriaChange() {}
-
+void MostrarLogSistema() {}
+void IniciarTelaOpcoes() {}
+void CarregarEstadoTelaOpcoes() {}
 bool VerificarSenhaInicio() { return true; }
 
-bool VerificarAtualizacao(QPushButton*) { return true; }
-void BridgeLog_VotacaoCriada(qint64) {}
-void BridgeLog_VotacaoExcluida(qint64) {}
-void BridgeLog_ContarVotacaoTocada(qint64) {}
-void MostrarTelaDaInterface(int) {}
-void PintarFundoUrna(qint32) {}
-void listagrupo() {}
-void BaplicarGClick() {}
-void HouveNovosEleitores(bool) {}
-void carregarlink() {}
+QComboBox* CcarM() { return nullptr; }
+QComboBox* CcarR() { return nullptr; }

@@ -1,14 +1,18 @@
 #pragma once
-// Steps of the start-up, menu and shut-down sequences whose screens and services are still to come.
-// Each one does nothing yet (or gives the neutral answer) so the sequences stand in their order; the
-// screen or service that owns a step replaces its line here with the real call.
+// Calls into screens and services still to come. Each one does nothing yet (or gives the neutral
+// answer) so the sequences that call them stand in their order; the screen or service that owns a
+// call replaces its line here with the real one.
 #include <QString>
+
+#include "core/ucontexto.h"
+#include "core/uvotacoes.h"
 
 class QPushButton;
 
 // Update button and update check.
 void IniciarBotaoAtualizacao(QPushButton* b);
 void AtualizarAgora(QPushButton* b);
+bool VerificarAtualizacao(QPushButton* bupdate);  // before a new election; true = go on
 
 // Usage events: sending, recording and counters.
 void BridgeLog_Sincronizar(const QString& motivo, bool forcar);
@@ -19,38 +23,55 @@ void BridgeLog_SessaoIniciada();
 void BridgeLog_SessaoEncerrada();
 void BridgeLog_ContarLink(const QString& chave);
 void BridgeLog_Registrar(const QString& evento, const QString& json);
+void BridgeLog_VotacaoCriada(qint64 idVotacao);
+void BridgeLog_VotacaoExcluida(qint64 idVotacao);  // reads the title and vote count before they go
+void BridgeLog_ContarVotacaoTocada(qint64 idVotacao);
 
 // Tip phrases and notices.
 void IniciarSyncFrases();
 void IniciarComunicados(const QString& gatilho);
 
-// Elections screen: the list, the election still in voting, unloading, the colour swatch.
-void ListarVotacoes();
-bool AbrirVotacaoEmAndamento();  // true when an election in voting was reopened
-void FecharVotacao();
-void GerarRetanguloCor();
+// Groups screen.
+void listagrupo();                // refill its grid and the group lists of the other screens
+void FecharVotacaoTelaGrupos();   // TabGrupo, Cgru emptied
 
-// Materials, booth and results screens: work done when each screen is shown.
-void LimparLinks();
-void Materiais();
+// Voters screen.
+void HouveNovosEleitores(bool avisar);
+void CarregarVotacaoTelaEleitores(const TDadosVotacao& v);  // Checkeleitor := identifica_eleitor
+void FecharVotacaoTelaEleitores();  // Bcsv on, Checkeleitor off and enabled, TabEleitor and Cmgrupo emptied
+// The menu state's part on that screen (Bcsv, Beleditar, Beleexcluir, Checkeleitor); true when the
+// voter identification is on.
+bool StatusLateralEleitores(TStatusVotacao status);
+
+// Materials screen and its link panel.
+void materiais();
+void linklimpar();
+void carregarlink();
+void CarregarVotacaoTelaMateriais(const TDadosVotacao& v);  // CheckLink := usarlink
+void FecharVotacaoTelaMateriais();                          // CheckLink off, CcarM and CgruM emptied
+
+// Booth screen.
 void StatusVotacao();
-void Resultado();
+// Combos, switches, interval and buttons of the booth screen from the loaded election.
+void CarregarVotacaoTelaUrna(const TDadosVotacao& v);
+void FecharVotacaoTelaUrna();  // CheckAutomatico off, FundoUrna white
 
-// Log viewer.
+// Results screen.
+void Resultado();
+void BaplicarGClick();  // apply the ticked groups
+void CarregarVotacaoTelaResultados(const TDadosVotacao& v);  // Spercentuais and Spesos off
+void MarcarTodosGruposResultado();                           // every item of CKgrupo ticked
+void FecharVotacaoTelaResultados();                          // TabResultado and CcarR emptied
+
+// Options screen and log viewer.
 void AtualizarListaLog();
 void ClogcategoriaChange();
+void MostrarLogSistema();          // Clogcategoria on item 1 ("Sistema"), then ClogcategoriaChange
+void IniciarTelaOpcoes();          // log combos on item 0 when none is chosen; Ilogo from the setting Logo
+void CarregarEstadoTelaOpcoes();   // caption of Bsenha, Blogolimpar with a custom logo
+bool VerificarSenhaInicio();       // true when none is stored or the right one was typed
 
-// Start-up password: true when none is stored or the right one was typed.
-bool VerificarSenhaInicio();
-
-// Elections, positions and candidates screens: work of the screens and services still to come.
-bool VerificarAtualizacao(QPushButton* bupdate);  // update check before a new election; true = go on
-void BridgeLog_VotacaoCriada(qint64 idVotacao);
-void BridgeLog_VotacaoExcluida(qint64 idVotacao);  // reads the title and vote count before they go
-void BridgeLog_ContarVotacaoTocada(qint64 idVotacao);
-void MostrarTelaDaInterface(int modoTela);  // booth screen: the preview picture Itela of the ballot style
-void PintarFundoUrna(qint32 cor);           // booth screen: the background shape FundoUrna
-void listagrupo();                          // groups screen: refill its grid and lists
-void BaplicarGClick();                      // results screen: apply the ticked groups
-void HouveNovosEleitores(bool avisar);      // voters screen
-void carregarlink();                        // materials screen: the link panel
+// Position combos of the materials and results screens (nullptr until they exist).
+class QComboBox;
+QComboBox* CcarM();
+QComboBox* CcarR();

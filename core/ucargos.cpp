@@ -78,10 +78,14 @@ bool RepeticaoPermitida(const QString& vezes) { return InteiroDoCampo(vezes, 0) 
 
 void ValidarCargo(const TCargoEdicao& c) {
   if (c.nome.trimmed().isEmpty()) throw ErroRegra(QStringLiteral("Ecar"), QStringLiteral("Preencha o nome do cargo"));
-  if (c.vezes.trimmed().isEmpty())
+  // A position asks at least one vote of each voter; no winner at all is allowed (the tally marks none).
+  bool vezesOk = false, vencedoresOk = false;
+  const int vezes = c.vezes.trimmed().toInt(&vezesOk);
+  const int vencedores = c.vencedores.trimmed().toInt(&vencedoresOk);
+  if (!vezesOk || vezes < 1)
     throw ErroRegra(QStringLiteral("Evez"), QStringLiteral("Preencha o número de vezes que é possível votar nesse cargo"),
                     QStringLiteral("O comum é uma vez"));
-  if (c.vencedores.trimmed().isEmpty())
+  if (!vencedoresOk || vencedores < 0)
     throw ErroRegra(QStringLiteral("Ewin"), QStringLiteral("Preencha o número de vencedores(as) deste cargo"),
                     QStringLiteral("O comum é um(a) vencedor(a)"));
 }
@@ -94,7 +98,7 @@ qint64 SalvarCargo(const TCargoEdicao& c) {
   if (c.idCargo != 0) {
     qint64 v = 0;
     const bool existe = VotacaoDoCargo(c.idCargo, v);
-    if (!existe || v != c.idVotacao) throw ErroRegra(QString(), QStringLiteral("Cargo não encontrado"));
+    if (!existe || v != c.idVotacao) throw ErroRegra(TTipoRegra::NaoEncontrado, QString(), QStringLiteral("Cargo não encontrado"));
     if (DigitosDoCargo(c.idCargo) != c.digitos && ContarConcorrentesDoCargo(c.idCargo) > 0)
       throw ErroRegra(QStringLiteral("Cdig"), QStringLiteral("A quantidade de dígitos não pode ser alterada"),
                       QStringLiteral("O cargo já tem concorrentes cadastrados"));

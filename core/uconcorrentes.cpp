@@ -76,17 +76,17 @@ void ValidarConcorrente(const TConcorrenteEdicao& c, int digitos) {
     throw ErroRegra(QStringLiteral("EconN"), QStringLiteral("Preencha o número do concorrente com todos os dígitos"));
   }
   if (NumeroConcorrenteEmUso(c.idCargo, numero, c.idConcorrente))
-    throw ErroRegra(QStringLiteral("EconN"), QStringLiteral("Já existe um concorrente com esse número"),
+    throw ErroRegra(TTipoRegra::Duplicado, QStringLiteral("EconN"), QStringLiteral("Já existe um concorrente com esse número"),
                     QStringLiteral("Escolha outro número"));
 }
 
 qint64 SalvarConcorrente(const TConcorrenteEdicao& c) {
   qint64 idVotacao = 0;
-  if (!VotacaoDoCargo(c.idCargo, idVotacao)) throw ErroRegra(QString(), QStringLiteral("Cargo não encontrado"));
+  if (!VotacaoDoCargo(c.idCargo, idVotacao)) throw ErroRegra(TTipoRegra::NaoEncontrado, QString(), QStringLiteral("Cargo não encontrado"));
   if (c.idConcorrente != 0) {
     const TConcorrente atual = LerConcorrente(c.idConcorrente);
     if (!atual.encontrado || atual.idCargo != c.idCargo)
-      throw ErroRegra(QString(), QStringLiteral("Concorrente não encontrado"));
+      throw ErroRegra(TTipoRegra::NaoEncontrado, QString(), QStringLiteral("Concorrente não encontrado"));
   }
   ValidarConcorrente(c, DigitosDoCargo(c.idCargo));
   ExigirVotacaoEmConfiguracao(idVotacao);

@@ -49,8 +49,35 @@ std::vector<qint64> LerIds(const QString& sql, const TParametros& p) {
 
 }  // namespace
 
+QDate DataLocalDeUtc(const QString& texto) {
+  const QString t = texto.trimmed();
+  for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm:ss"}) {
+    QDateTime dt = QDateTime::fromString(t.left(19), QString::fromLatin1(f));
+    if (dt.isValid()) {
+      dt.setTimeSpec(Qt::UTC);
+      return dt.toLocalTime().date();
+    }
+  }
+  return DataDeTexto(t);
+}
+
+QDate DataDeTexto(const QString& texto) {
+  const QString t = texto.trimmed();
+  QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+  if (!d.isValid()) d = QDate::fromString(t.left(10), QStringLiteral("dd/MM/yyyy"));
+  return d;
+}
+
 ErroRegra::ErroRegra(QString c, QString a, QString b, QString t)
-    : std::runtime_error(a.toStdString()), campo(std::move(c)), l1(std::move(a)), l2(std::move(b)), l3(std::move(t)) {}
+    : ErroRegra(TTipoRegra::Campo, std::move(c), std::move(a), std::move(b), std::move(t)) {}
+
+ErroRegra::ErroRegra(TTipoRegra k, QString c, QString a, QString b, QString t)
+    : std::runtime_error(a.toStdString()),
+      tipo(k),
+      campo(std::move(c)),
+      l1(std::move(a)),
+      l2(std::move(b)),
+      l3(std::move(t)) {}
 
 QString TextoStatusVotacao(qint32 status) {
   switch (status) {
@@ -96,17 +123,22 @@ std::vector<TLinhaVotacao> ListarLinhasVotacoes() {
   d.P(QStringLiteral(
       "SELECT v.id_votacao, v.titulo_votacao, v.cor, "
       "CASE v.status WHEN 0 THEN 'Em configuração' WHEN 1 THEN 'Em votação' WHEN 2 THEN 'Encerrada' END AS status_texto, "
-      "strftime('%d/%m/%Y', CASE WHEN v.data_fim_real IS NOT NULL THEN v.data_fim_real ELSE v.data_prevista END) AS data, "
+      "v.status, v.data_fim_real, v.data_prevista, "
       "(SELECT COUNT(*) FROM voto o WHERE o.id_votacao = v.id_votacao) AS votos "
       "FROM votacao v ORDER BY v.id_votacao DESC"));
   return LerLinhas<TLinhaVotacao>(d.Query, [](const TQuery& q) {
     TLinhaVotacao l;
-    l.id = q.FieldByName(QStringLiteral("id_votacao")).AsString();
+    l.id = q.FieldByName(QStringLiteral("id_votacao")).AsInteger();
     l.titulo = q.FieldByName(QStringLiteral("titulo_votacao")).AsString();
-    l.status = q.FieldByName(QStringLiteral("status_texto")).AsString();
-    l.data = q.FieldByName(QStringLiteral("data")).AsString();
-    l.votos = q.FieldByName(QStringLiteral("votos")).AsString();
-    l.cor = q.FieldByName(QStringLiteral("cor")).AsString();
+    l.status = static_cast<qint32>(q.FieldByName(QStringLiteral("status")).AsInteger());
+    l.statusTexto = q.FieldByName(QStringLiteral("status_texto")).AsString();
+    const TCampo fim = q.FieldByName(QStringLiteral("data_fim_real"));
+    // The end is written in UTC by the database: shown as the local date.
+    const QDate data = !fim.IsNull() ? DataLocalDeUtc(fim.AsString())
+                                     : DataDeTexto(q.FieldByName(QStringLiteral("data_prevista")).AsString());
+    l.data = data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    l.votos = q.FieldByName(QStringLiteral("votos")).AsInteger();
+    l.cor = CorDeValor(q.FieldByName(QStringLiteral("cor")).Valor());
     return l;
   });
 }
@@ -169,7 +201,7 @@ void AtualizarVotacao(qint64 idVotacao, const QString& titulo, const QDate& data
   d.P(QStringLiteral("SELECT status FROM votacao WHERE id_votacao = :id"), {{QStringLiteral("id"), idVotacao}});
   if (d.Query.Eof()) {
     d.Query.Close();
-    throw ErroRegra(QString(), QStringLiteral("Votação não encontrada"));
+    throw ErroRegra(TTipoRegra::NaoEncontrado, QString(), QStringLiteral("Votação não encontrada"));
   }
   const qint32 status = static_cast<qint32>(d.Query.FieldByName(QStringLiteral("status")).AsInteger());
   d.Query.Close();
@@ -282,16 +314,15 @@ qint32 LerStatusVotacao(qint64 idVotacao) {
   return s;
 }
 
-QString IdVotacaoEmAndamento() {
+qint64 IdVotacaoEmAndamento() {
   TDtm& d = DtmCriado();
   d.P(QStringLiteral(
       "SELECT id_votacao FROM votacao WHERE status = 1 "
       "ORDER BY (data_inicio_real IS NULL), data_inicio_real DESC, id_votacao DESC LIMIT 1"));
-  QString id;
-  if (!d.Query.Eof() && !d.Query.FieldByName(QStringLiteral("id_votacao")).IsNull())
-    id = d.Query.FieldByName(QStringLiteral("id_votacao")).AsString().trimmed();
+  qint64 id = 0;
+  if (!d.Query.Eof()) id = d.Query.FieldByName(QStringLiteral("id_votacao")).AsInteger();
   d.Query.Close();
-  return id;
+  return id > 0 ? id : 0;
 }
 
 void ExigirVotacaoEmConfiguracao(qint64 idVotacao) {
@@ -300,8 +331,8 @@ void ExigirVotacaoEmConfiguracao(qint64 idVotacao) {
   const bool existe = !d.Query.Eof();
   const qint64 status = existe ? d.Query.FieldByName(QStringLiteral("status")).AsInteger() : -1;
   d.Query.Close();
-  if (!existe) throw ErroRegra(QString(), QStringLiteral("Votação não encontrada"));
+  if (!existe) throw ErroRegra(TTipoRegra::NaoEncontrado, QString(), QStringLiteral("Votação não encontrada"));
   if (status != 0)
-    throw ErroRegra(QString(), QStringLiteral("Esta votação não está em configuração"),
+    throw ErroRegra(TTipoRegra::StatusBloqueado, QString(), QStringLiteral("Esta votação não está em configuração"),
                     QStringLiteral("Cargos e concorrentes só podem ser alterados antes do início da votação"));
 }

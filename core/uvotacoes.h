@@ -13,15 +13,24 @@
 // A rule of the data refused a change (an empty field, a lock, a repeated number...). The lines are
 // those of the message the screen shows; campo is the objectName of the control to focus (may be
 // empty).
+// tipo tells the kinds of refusal apart; callers decide on it, never on the message's text.
+enum class TTipoRegra { Campo, Duplicado, NaoEncontrado, StatusBloqueado };
+
 class ErroRegra : public std::runtime_error {
  public:
   ErroRegra(QString campo, QString l1, QString l2 = QString(), QString l3 = QString());
+  ErroRegra(TTipoRegra tipo, QString campo, QString l1, QString l2 = QString(), QString l3 = QString());
+  TTipoRegra tipo = TTipoRegra::Campo;
   QString campo, l1, l2, l3;
 };
 
 // Status of an election and its text: 0 "Em configuração", 1 "Em votação", 2 "Encerrada", any other
 // value its number in decimal.
 QString TextoStatusVotacao(qint32 status);
+// A date-time the database wrote in UTC ("yyyy-MM-dd HH:mm:ss") as the local date; a plain date as it is.
+QDate DataLocalDeUtc(const QString& texto);
+// A stored date ("yyyy-MM-dd", or "dd/MM/yyyy"); invalid when neither.
+QDate DataDeTexto(const QString& texto);
 // A colour kept as decimal text (grid cells): clNone when empty or not a number.
 TColor CorDeTexto(const QString& texto);
 // A colour field of the database: an integer is the colour, anything else (NULL, "clNone") is clNone.
@@ -29,7 +38,13 @@ TColor CorDeValor(const QVariant& valor);
 
 // One row of the elections grid, newest first.
 struct TLinhaVotacao {
-  QString id, titulo, status, data, votos, cor;
+  qint64 id = 0;
+  QString titulo;
+  qint32 status = 0;
+  QString statusTexto;  // empty for a status without text
+  QString data;         // dd/MM/yyyy: the end (in local time) when closed, else the planned date
+  qint64 votos = 0;
+  TColor cor = clNone;
 };
 std::vector<TLinhaVotacao> ListarLinhasVotacoes();
 
@@ -81,8 +96,8 @@ struct TDadosVotacao {
 TDadosVotacao LerVotacao(qint64 idVotacao);
 qint32 LerStatusVotacao(qint64 idVotacao);  // 0 when the election does not exist
 
-// Id (decimal text) of the newest election still in voting, empty when none.
-QString IdVotacaoEmAndamento();
+// Id of the newest election still in voting, 0 when none.
+qint64 IdVotacaoEmAndamento();
 
 // An id text as an integer, 0 when it is not a whole number.
 qint64 IdDeTexto(const QString& texto);

@@ -11,7 +11,11 @@
 #include <vector>
 
 #include "admin/flexiswitch.h"
-#include "admin/uatual.h"
+#include <QTableWidget>
+
+#include "admin/tela_cargos.h"
+#include "admin/tela_votacoes.h"
+#include "core/ucontexto.h"
 #include "admin/umain.h"
 #include "core/uapp.h"
 #include "core/ucores.h"
@@ -23,23 +27,6 @@
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
-
-// A stand-in for a screen: it owns an edit panel and the panel's cancel handler, as the real screens do.
-class TelaFalsa : public QObject {
-  Q_OBJECT
- public:
-  TelaFalsa(QObject* dono, QWidget* painel) : QObject(dono) {
-    Pcaradi = new QWidget(painel);
-    Pcaradi->setObjectName(QStringLiteral("Pcaradi"));
-  }
-  QWidget* Pcaradi;
-  int cancelou = 0;
- public Q_SLOTS:
-  void BcarcancelarClick() {
-    ++cancelou;
-    Pcaradi->hide();
-  }
-};
 
 // The start-up steps that ask the user, answered by the test.
 class FmainTeste : public TFmain {
@@ -57,7 +44,7 @@ class FmainTeste : public TFmain {
 class JanelaPrincipal : public testing::Test {
  protected:
   void SetUp() override {
-    Atual = TEstadoAtual{};
+    Atual = TContextoVotacao{};
     LimparTerminoPedido();
     // A fresh encrypted database in a private data folder, as the program has when its window opens.
     apoio::NovoXdgData();
@@ -79,7 +66,7 @@ class JanelaPrincipal : public testing::Test {
     DefinirAbridorUrl({});
     delete dtm_;
     Dtm = nullptr;
-    Atual = TEstadoAtual{};
+    Atual = TContextoVotacao{};
   }
   void Clicar(QPushButton* b) {
     HabilitarTudo();
@@ -217,88 +204,50 @@ TEST_F(JanelaPrincipal, AtualizarBarraTituloRepintaNaCor) {
   EXPECT_EQ(CorNaBarra(), CorParaQColor(CorFundo));
 }
 
-// An edit panel of a screen: the real one when its screen is built in, else a stand-in with the same names.
-struct TEdicaoAberta {
-  QWidget* painel = nullptr;
-  TelaFalsa* tela = nullptr;    // stand-in reached through its handler
-  QPushButton* botao = nullptr;  // stand-in reached through its cancel button
-  int cliques = 0;
-};
-
 TEST_F(JanelaPrincipal, MenuCancelaEdicoesAbertas) {
-  TEdicaoAberta cargo, eleitor;
-  cargo.painel = w_->findChild<QWidget*>(QStringLiteral("Pcaradi"));
-  if (!cargo.painel) {
-    cargo.tela = new TelaFalsa(w_, w_->Pcar);
-    cargo.painel = cargo.tela->Pcaradi;
-  }
-  eleitor.painel = w_->findChild<QWidget*>(QStringLiteral("Peleadi"));
-  if (!eleitor.painel) {
-    eleitor.painel = new QWidget(w_->Pele);
-    eleitor.painel->setObjectName(QStringLiteral("Peleadi"));
-    eleitor.botao = new QPushButton(eleitor.painel);
-    eleitor.botao->setObjectName(QStringLiteral("Belecancelar"));
-    QObject::connect(eleitor.botao, &QPushButton::clicked, [&] {
-      ++eleitor.cliques;
-      eleitor.painel->hide();
-    });
-  }
+  QWidget* const paineis[] = {w_->TelaVotacoes->PvotAdi, w_->TelaCargos->Pcaradi};
   for (int volta = 0; volta < 2; ++volta) {
     SCOPED_TRACE(volta);
-    cargo.painel->show();
-    eleitor.painel->show();
-    // The panels are open on other screens than the one clicked.
+    for (QWidget* p : paineis) p->show();
+    w_->TelaVotacoes->TabVotacao->setEnabled(false);
+    w_->TelaCargos->TabCargo->setEnabled(false);
+    // The panels are open on other screens than the one clicked: their cancel handlers close them.
     Clicar(volta == 0 ? w_->Bopc : w_->Binfo);
     EXPECT_EQ(dlg_.d.Contar(QStringLiteral("erro")), 0);
-    EXPECT_TRUE(cargo.painel->isHidden());
-    EXPECT_TRUE(eleitor.painel->isHidden());
-    if (cargo.tela) EXPECT_EQ(cargo.tela->cancelou, volta + 1);
-    if (eleitor.botao) EXPECT_EQ(eleitor.cliques, volta + 1);
+    for (QWidget* p : paineis) EXPECT_TRUE(p->isHidden()) << p->objectName().toStdString();
+    EXPECT_TRUE(w_->TelaVotacoes->TabVotacao->isEnabled());
+    EXPECT_TRUE(w_->TelaCargos->TabCargo->isEnabled());
   }
-  // Closed panels are left alone.
-  Clicar(w_->Bvot);
-  if (cargo.tela) EXPECT_EQ(cargo.tela->cancelou, 2);
-  if (eleitor.botao) EXPECT_EQ(eleitor.cliques, 2);
+  // Closed panels are left alone: the list stays as it is.
+  w_->TelaCargos->TabCargo->setEnabled(false);
+  Clicar(w_->Binfo);
+  EXPECT_FALSE(w_->TelaCargos->TabCargo->isEnabled());
 }
 
 TEST_F(JanelaPrincipal, StatusLateralSegueOStatusDaEleicao) {
-  // The voters screen's controls the menu state touches.
-  auto* bcsv = new QPushButton(w_->Pele);
-  bcsv->setObjectName(QStringLiteral("Bcsv"));
-  auto* beditar = new QPushButton(w_->Pele);
-  beditar->setObjectName(QStringLiteral("Beleditar"));
-  auto* bexcluir = new QPushButton(w_->Pele);
-  bexcluir->setObjectName(QStringLiteral("Beleexcluir"));
-  auto* check = new TFlexiSwitch(w_->Pele, QStringLiteral("Checkeleitor"));
-
   struct TCaso {
-    int status;
-    bool identifica;
-    // Expected: Bmat Bres Burn Bele Bcar Bcon Bgru Bcsv Beleditar Beleexcluir Checkeleitor
-    bool esperado[11];
+    TStatusVotacao status;
+    // Expected: Bmat Bres Burn Bele Bcar Bcon Bgru (voter identification off)
+    bool esperado[7];
   };
   const TCaso casos[] = {
-      {0, false, {true, false, true, true, true, true, true, true, true, true, true}},
-      {0, true, {true, false, true, true, true, true, true, true, true, true, true}},
-      {1, false, {true, false, true, false, false, false, false, true, true, true, true}},
-      {1, true, {true, false, true, true, false, false, false, false, false, false, false}},
-      {2, false, {true, true, false, false, false, false, false, true, true, true, true}},
-      {2, true, {true, true, false, false, false, false, false, true, true, true, true}},
+      {TStatusVotacao::EmConfiguracao, {true, false, true, true, true, true, true}},
+      {TStatusVotacao::EmVotacao, {true, false, true, false, false, false, false}},
+      {TStatusVotacao::Encerrada, {true, true, false, false, false, false, false}},
+      {StatusDeValor(7), {true, false, true, true, false, false, false}},
   };
   for (const auto& c : casos) {
-    SCOPED_TRACE(testing::Message() << "status " << c.status << " identifica " << c.identifica);
+    SCOPED_TRACE(testing::Message() << "status " << ValorDeStatus(c.status));
     // From a screen where everything is enabled.
     HabilitarTudo();
-    for (QWidget* x : std::initializer_list<QWidget*>{bcsv, beditar, bexcluir, check}) x->setEnabled(true);
-    w_->FlexiPsiu(check, c.identifica ? 1 : 0);
     Atual.VotacaoAtualStatus = c.status;
     w_->StatusLateral();
-    QWidget* const controles[] = {w_->Bmat, w_->Bres, w_->Burn, w_->Bele, w_->Bcar, w_->Bcon,
-                                  w_->Bgru, bcsv,     beditar,  bexcluir, check};
-    for (int i = 0; i < 11; ++i) EXPECT_EQ(controles[i]->isEnabled(), c.esperado[i]) << controles[i]->objectName().toStdString();
+    QWidget* const controles[] = {w_->Bmat, w_->Bres, w_->Burn, w_->Bele, w_->Bcar, w_->Bcon, w_->Bgru};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(controles[i]->isEnabled(), c.esperado[i]) << controles[i]->objectName().toStdString();
     // Disabled menu buttons show their disabled icon.
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 7; ++i) {
       if (!c.esperado[i]) EXPECT_EQ(controles[i]->property("EstadoIcone").toInt(), 1);
+    }
   }
 }
 

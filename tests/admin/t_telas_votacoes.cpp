@@ -19,7 +19,7 @@
 #include "admin/tela_cargos.h"
 #include "admin/tela_concorrentes.h"
 #include "admin/tela_votacoes.h"
-#include "admin/uatual.h"
+#include "core/ucontexto.h"
 #include "admin/umain.h"
 #include "booth/uvoz.h"
 #include "core/udat.h"
@@ -37,7 +37,7 @@ class FmainTeste : public TFmain {
 class Telas : public ::testing::Test {
  protected:
   void SetUp() override {
-    Atual = TEstadoAtual{};
+    Atual = TContextoVotacao{};
     apoio::NovoXdgData();
     d = new TDtm;
     Dtm = d;
@@ -48,7 +48,7 @@ class Telas : public ::testing::Test {
     LimparAudioAtual();
     delete d;
     Dtm = nullptr;
-    Atual = TEstadoAtual{};
+    Atual = TContextoVotacao{};
   }
   // Creates the window and runs its start-up (election list, election in voting, first screen).
   void Abrir() {
@@ -146,7 +146,7 @@ TEST_F(Telas, CaminhoCompletoCriarCargosConcorrentesReordenarDuplicarExcluir) {
   EXPECT_FALSE(v->TabVotacao->isEnabled());
   EXPECT_FALSE(v->Bveditar->isEnabled());
   EXPECT_FALSE(v->Bvabrir->isEnabled());
-  EXPECT_EQ(Atual.VotacaoAtualId, QStringLiteral("0"));
+  EXPECT_EQ(Atual.VotacaoAtualId, 0);
 
   // Create the first election.
   Clicar(v->Bvadicionar);
@@ -175,19 +175,19 @@ TEST_F(Telas, CaminhoCompletoCriarCargosConcorrentesReordenarDuplicarExcluir) {
   EXPECT_EQ(v->Celula(2, 1), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
   EXPECT_EQ(v->Celula(3, 1), QStringLiteral("0"));
   EXPECT_EQ(v->Celula(5, 1), QString::number(RGBToColor(10, 20, 30)));
-  EXPECT_EQ(Atual.VotacaoAtualId, QStringLiteral("1"));
+  EXPECT_EQ(Atual.VotacaoAtualId, 1);
   EXPECT_TRUE(v->Bvabrir->isEnabled());
 
   // Open it: the positions screen of an election in configuration, with the hint shown once.
   dlg.d.linhas.clear();
   Clicar(v->Bvabrir);
   EXPECT_TRUE(Atual.TelaCarregada);
-  EXPECT_EQ(Atual.VotacaoAtualStatus, 0);
+  EXPECT_EQ(Atual.VotacaoAtualStatus, TStatusVotacao::EmConfiguracao);
   EXPECT_EQ(Atual.VotacaoAtualTitulo, QStringLiteral("Grêmio estudantil"));
   EXPECT_EQ(TelaMostrada(), w->Pcar);
   EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("O menu esquerdo está disponível")));
   EXPECT_EQ(LerIni(QStringLiteral("Mensagens"), QStringLiteral("AbriV"), QString()), QStringLiteral("1"));
-  EXPECT_EQ(Atual.CargoSelecionadoId, QStringLiteral("0"));
+  EXPECT_EQ(Atual.CargoSelecionadoId, 0);
   EXPECT_FALSE(w->Bcon->isEnabled()) << "no position yet";
   EXPECT_FALSE(k->Ccar->isEnabled());
 
@@ -281,19 +281,19 @@ TEST_F(Telas, CaminhoCompletoCriarCargosConcorrentesReordenarDuplicarExcluir) {
   EXPECT_FALSE(v->FSeleitor->isChecked());
   v->FSeleitor->setChecked(true);
   EXPECT_TRUE(v->FSgrupo->isChecked());
-  EXPECT_EQ(Atual.VotacaoAtualId, QStringLiteral("0"));
+  EXPECT_EQ(Atual.VotacaoAtualId, 0);
   Clicar(v->Bvsalvar);
   EXPECT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 0) << "only the first election is greeted";
   ASSERT_EQ(v->TabVotacao->rowCount(), 2);
   EXPECT_EQ(v->Celula(0, 1), QStringLiteral("Grêmio estudantil_cópia"));
   EXPECT_EQ(v->LinhaAtual(), 1);
-  EXPECT_EQ(Atual.VotacaoAtualId, QStringLiteral("2"));
+  EXPECT_EQ(Atual.VotacaoAtualId, 2);
   EXPECT_EQ(OrdemNoBanco(2), (std::vector<QString>{"Presidente", "Conselho"}));
   EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM concorrente WHERE id_cargo IN (SELECT id_cargo FROM cargo WHERE id_votacao = 2)")), 3);
 
   // Delete the original (answered no first, then yes).
   v->DefinirLinhaAtual(2);
-  EXPECT_EQ(Atual.VotacaoAtualId, QStringLiteral("1"));
+  EXPECT_EQ(Atual.VotacaoAtualId, 1);
   dlg.d.respostas = {2};
   Clicar(v->Bvexcluir);
   EXPECT_EQ(v->TabVotacao->rowCount(), 2);
@@ -315,7 +315,7 @@ TEST_F(Telas, CaminhoCompletoCriarCargosConcorrentesReordenarDuplicarExcluir) {
   EXPECT_EQ(v->TabVotacao->rowCount(), 0);
   EXPECT_FALSE(v->TabVotacao->isEnabled());
   EXPECT_FALSE(v->Bvexcluir->isEnabled());
-  EXPECT_EQ(Atual.VotacaoAtualId, QStringLiteral("0"));
+  EXPECT_EQ(Atual.VotacaoAtualId, 0);
   EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM concorrente")), 0);
 }
 
@@ -341,8 +341,8 @@ TEST_P(TelasCarregar, AbrirMostraATelaDoStatus) {
     Clicar(v->Bvabrir);
   }
   EXPECT_TRUE(Atual.TelaCarregada);
-  EXPECT_EQ(Atual.VotacaoAtualId, QStringLiteral("2"));
-  EXPECT_EQ(Atual.VotacaoAtualStatus, GetParam().status);
+  EXPECT_EQ(Atual.VotacaoAtualId, 2);
+  EXPECT_EQ(ValorDeStatus(Atual.VotacaoAtualStatus), GetParam().status);
   EXPECT_EQ(Atual.VotacaoAtualTitulo, QStringLiteral("Alvo"));
   EXPECT_EQ(Atual.VotacaoAtualCor, 1234);
   EXPECT_EQ(TelaMostrada()->objectName(), QString::fromLatin1(GetParam().tela));
@@ -543,17 +543,17 @@ TEST_F(Telas, LinhaDaVotacaoNaTabelaEStatusReescrito) {
   NovaVotacaoDireta(QStringLiteral("A"), 0);
   NovaVotacaoDireta(QStringLiteral("B"), 0);
   Abrir();
-  EXPECT_EQ(v->LinhaVotacaoNaTabela(QStringLiteral(" 1 ")), 2);
-  EXPECT_EQ(v->LinhaVotacaoNaTabela(QStringLiteral("2")), 1);
-  EXPECT_EQ(v->LinhaVotacaoNaTabela(QStringLiteral("9")), -1);
-  Atual.VotacaoAtualId = QStringLiteral("1");
-  Atual.VotacaoAtualStatus = 1;
+  EXPECT_EQ(v->LinhaVotacaoNaTabela(1), 2);
+  EXPECT_EQ(v->LinhaVotacaoNaTabela(2), 1);
+  EXPECT_EQ(v->LinhaVotacaoNaTabela(9), -1);
+  Atual.VotacaoAtualId = 1;
+  Atual.VotacaoAtualStatus = TStatusVotacao::EmVotacao;
   v->AtualizarLinhaVotacaoNaTabela();
   EXPECT_EQ(v->Celula(1, 2), QStringLiteral("Em votação"));
-  Atual.VotacaoAtualStatus = 5;
+  Atual.VotacaoAtualStatus = StatusDeValor(5);
   v->AtualizarLinhaVotacaoNaTabela();
   EXPECT_EQ(v->Celula(1, 2), QStringLiteral("5"));
-  Atual.VotacaoAtualId = QStringLiteral("9");
+  Atual.VotacaoAtualId = 9;
   v->AtualizarLinhaVotacaoNaTabela();
   EXPECT_EQ(v->Celula(1, 1), QStringLiteral("Em configuração"));
 
@@ -561,7 +561,7 @@ TEST_F(Telas, LinhaDaVotacaoNaTabelaEStatusReescrito) {
   v->DefinirLinhaAtual(1);
   v->TabVotacaoHeaderClick(true, 0);
   EXPECT_EQ(v->Celula(0, 1), QStringLiteral("A"));
-  EXPECT_EQ(Atual.VotacaoAtualId, v->Celula(4, v->LinhaAtual()));
+  EXPECT_EQ(Atual.VotacaoAtualId, v->IdDaLinhaAtual());
 }
 
 }  // namespace

@@ -75,10 +75,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "O comum é uma vez"},
         CasoValidar{"Líder", "1", "", "Ewin", "Preencha o número de vencedores(as) deste cargo",
                     "O comum é um(a) vencedor(a)"},
-        CasoValidar{"Líder", "0", "0", "", "", ""}));
+        // No vote per voter is refused as an empty field; no winner at all is allowed.
+        CasoValidar{"Líder", "0", "1", "Evez", "Preencha o número de vezes que é possível votar nesse cargo",
+                    "O comum é uma vez"},
+        CasoValidar{"Líder", "-2", "1", "Evez", "Preencha o número de vezes que é possível votar nesse cargo",
+                    "O comum é uma vez"},
+        CasoValidar{"Líder", "1", "-1", "Ewin", "Preencha o número de vencedores(as) deste cargo",
+                    "O comum é um(a) vencedor(a)"},
+        CasoValidar{"Líder", "1", "0", "", "", ""}));
 
-TEST_F(Cargos, ValoresGravadosZeroAceitoERepetirSoComDoisVotos) {
-  TCargoEdicao c = Novo(QStringLiteral("Conselho"), 4, QStringLiteral("0"), QStringLiteral("0"));
+TEST_F(Cargos, ValoresGravadosZeroVencedoresERepetirSoComDoisVotos) {
+  TCargoEdicao c = Novo(QStringLiteral("Conselho"), 4, QStringLiteral("1"), QStringLiteral("0"));
   c.repetir = true;
   c.som = QByteArray("RIFF....WAVE");
   const qint64 id = SalvarCargo(c);
@@ -86,7 +93,7 @@ TEST_F(Cargos, ValoresGravadosZeroAceitoERepetirSoComDoisVotos) {
   ASSERT_TRUE(l.encontrado);
   EXPECT_EQ(l.nome, QStringLiteral("Conselho"));
   EXPECT_EQ(l.digitos, 4);
-  EXPECT_EQ(l.votos, 0);
+  EXPECT_EQ(l.votos, 1);
   EXPECT_EQ(l.vencedores, 0);
   EXPECT_FALSE(l.repetir) << "repetition needs two or more votes";
   EXPECT_EQ(l.som, QByteArray("RIFF....WAVE"));

@@ -36,16 +36,18 @@ TEST_F(Votacoes, ListaDaMaisNovaParaAMaisAntigaComStatusDataEVotos) {
 
   const auto l = ListarLinhasVotacoes();
   ASSERT_EQ(l.size(), 3u);
-  EXPECT_EQ(l[0].id, QString::number(c));
+  EXPECT_EQ(l[0].id, c);
   EXPECT_EQ(l[0].titulo, QStringLiteral("Nova"));
-  EXPECT_EQ(l[0].status, QStringLiteral("Em configuração"));
+  EXPECT_EQ(l[0].statusTexto, QStringLiteral("Em configuração"));
+  EXPECT_EQ(l[0].status, 0);
   EXPECT_EQ(l[0].data, QStringLiteral("24/12/2025"));
-  EXPECT_EQ(l[0].votos, QStringLiteral("0"));
-  EXPECT_EQ(l[0].cor, QString::number(0x112233));
-  EXPECT_EQ(l[1].status, QString()) << "a status without text gives an empty cell";
-  EXPECT_EQ(l[2].status, QStringLiteral("Encerrada"));
+  EXPECT_EQ(l[0].votos, 0);
+  EXPECT_EQ(l[0].cor, TColor(0x112233));
+  EXPECT_EQ(l[1].statusTexto, QString()) << "a status without text gives an empty cell";
+  EXPECT_EQ(l[1].status, 9) << "a status outside 0..2 is kept as read";
+  EXPECT_EQ(l[2].statusTexto, QStringLiteral("Encerrada"));
   EXPECT_EQ(l[2].data, QStringLiteral("02/03/2025")) << "the end date wins over the planned date";
-  EXPECT_EQ(l[2].votos, QStringLiteral("2"));
+  EXPECT_EQ(l[2].votos, 2);
 }
 
 // ---- Saving ----
@@ -367,12 +369,12 @@ TEST_F(Votacoes, LerVotacaoDevolveOQueOCarregamentoUsa) {
 }
 
 TEST_F(Votacoes, EmAndamentoPrefereInicioMaisRecenteDepoisMaiorId) {
-  EXPECT_EQ(IdVotacaoEmAndamento(), QString());
+  EXPECT_EQ(IdVotacaoEmAndamento(), 0);
   NovaVotacaoDireta(QStringLiteral("Configurando"), 0);
   NovaVotacaoDireta(QStringLiteral("Encerrada"), 2, QStringLiteral("2025-01-01 00:00:00"));
-  EXPECT_EQ(IdVotacaoEmAndamento(), QString());
+  EXPECT_EQ(IdVotacaoEmAndamento(), 0);
   const qint64 semInicio = NovaVotacaoDireta(QStringLiteral("Sem início"), 1);
-  EXPECT_EQ(IdVotacaoEmAndamento(), QString::number(semInicio));
+  EXPECT_EQ(IdVotacaoEmAndamento(), semInicio);
   const qint64 velha = NovaVotacaoDireta(QStringLiteral("Velha"), 1);
   const qint64 recente = NovaVotacaoDireta(QStringLiteral("Recente"), 1);
   NovaVotacaoDireta(QStringLiteral("Outra sem início"), 1);
@@ -380,7 +382,7 @@ TEST_F(Votacoes, EmAndamentoPrefereInicioMaisRecenteDepoisMaiorId) {
        {{QStringLiteral("id"), velha}});
   d->E(QStringLiteral("UPDATE votacao SET data_inicio_real = '2025-05-02 08:00:00' WHERE id_votacao = :id"),
        {{QStringLiteral("id"), recente}});
-  EXPECT_EQ(IdVotacaoEmAndamento(), QString::number(recente));
+  EXPECT_EQ(IdVotacaoEmAndamento(), recente);
 }
 
 TEST_F(Votacoes, ConfiguracaoDaOrigemTrazTodosOsSete) {

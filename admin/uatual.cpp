@@ -1,3 +1,0 @@
-#include "admin/uatual.h"
-
-TEstadoAtual Atual;

@@ -1,0 +1,138 @@
+#include "admin/uformulario.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "admin/uvisual.h"
+#include "core/udialogo.h"
+#include "core/uvotacoes.h"
+
+QPushButton* CriarBotao(QWidget* pai, const char* nome, const QString& texto, int x, int y, int w, int h) {
+  auto* b = new QPushButton(texto, pai);
+  b->setObjectName(QString::fromLatin1(nome));
+  b->setGeometry(x, y, w, h);
+  b->setCursor(Qt::PointingHandCursor);
+  EstilizarBotaoPadrao(b);
+  AplicarIconeBotao(b, 2);
+  return b;
+}
+
+QLabel* CriarRotulo(QWidget* pai, const char* nome, const QString& texto, int x, int y, int w, int h) {
+  auto* l = new QLabel(texto, pai);
+  l->setObjectName(QString::fromLatin1(nome));
+  l->setGeometry(x, y, w, h);
+  return l;
+}
+
+QLineEdit* CriarCampo(QWidget* pai, const char* nome, int x, int y, int w, int max) {
+  auto* e = new QLineEdit(pai);
+  e->setObjectName(QString::fromLatin1(nome));
+  e->setGeometry(x, y, w, 28);
+  e->setMaxLength(max);
+  return e;
+}
+
+void RotulosEmNegrito(std::initializer_list<QLabel*> rotulos) {
+  for (QLabel* l : rotulos) {
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+  }
+}
+
+void ZeraTab(QTableWidget* grade) {
+  if (!grade) return;
+  const QSignalBlocker bloqueio(grade);
+  grade->clearContents();
+  grade->setRowCount(0);
+}
+
+void ConfigurarGrade(QTableWidget* grade, std::initializer_list<int> larguras) {
+  grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grade->setSelectionMode(QAbstractItemView::SingleSelection);
+  grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grade->setSortingEnabled(false);
+  grade->verticalHeader()->setDefaultSectionSize(26);
+  grade->verticalHeader()->hide();
+  grade->horizontalHeader()->setSectionsClickable(true);
+  grade->horizontalHeader()->setHighlightSections(false);
+  grade->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  int c = 0;
+  for (int w : larguras) {
+    if (w > 0) grade->setColumnWidth(c, w);
+    else grade->setColumnHidden(c, true);
+    ++c;
+  }
+  grade->horizontalHeader()->setStretchLastSection(false);
+}
+
+QString TextoCelula(const QTableWidget* grade, int coluna, int linha) {
+  if (!grade || linha < 1) return QString();
+  const QTableWidgetItem* it = grade->item(linha - 1, coluna);
+  return it ? it->text() : QString();
+}
+
+void DefinirCelula(QTableWidget* grade, int coluna, int linha, const QString& texto, const QVariant& dado) {
+  if (!grade || linha < 1 || linha > grade->rowCount()) return;
+  QTableWidgetItem* it = grade->item(linha - 1, coluna);
+  if (!it) {
+    it = new QTableWidgetItem();
+    it->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    grade->setItem(linha - 1, coluna, it);
+  }
+  it->setText(texto);
+  it->setData(Qt::UserRole, dado);
+}
+
+QVariant DadoCelula(const QTableWidget* grade, int coluna, int linha) {
+  if (!grade || linha < 1) return {};
+  const QTableWidgetItem* it = grade->item(linha - 1, coluna);
+  return it ? it->data(Qt::UserRole) : QVariant();
+}
+
+void DefinirCelulaNumero(QTableWidget* grade, int coluna, int linha, qint64 n) {
+  DefinirCelula(grade, coluna, linha, QString::number(n), QVariant::fromValue<qint64>(n));
+}
+
+qint64 IdDaCelula(const QTableWidget* grade, int coluna, int linha) {
+  bool ok = false;
+  const qint64 id = DadoCelula(grade, coluna, linha).toLongLong(&ok);
+  return ok && id > 0 ? id : 0;
+}
+
+void TrocarLinhasDaGrade(QTableWidget* grade, int a, int b) {
+  if (!grade || a == b || a < 1 || b < 1 || a > grade->rowCount() || b > grade->rowCount()) return;
+  const QSignalBlocker bloqueio(grade);
+  for (int c = 0; c < grade->columnCount(); ++c) {
+    QTableWidgetItem* ia = grade->takeItem(a - 1, c);
+    QTableWidgetItem* ib = grade->takeItem(b - 1, c);
+    grade->setItem(a - 1, c, ib);
+    grade->setItem(b - 1, c, ia);
+  }
+}
+
+int LinhasDaGrade(const QTableWidget* grade) { return grade->rowCount() + 1; }
+int LinhaAtualDaGrade(const QTableWidget* grade) { return grade->currentRow() + 1; }
+void DefinirLinhaDaGrade(QTableWidget* grade, int linha) {
+  if (linha >= 1 && linha < LinhasDaGrade(grade)) grade->setCurrentCell(linha - 1, 0);
+}
+
+int LinhaDoId(const QTableWidget* grade, int coluna, qint64 id) {
+  if (!grade || id <= 0) return -1;
+  for (int r = 1; r < LinhasDaGrade(grade); ++r)
+    if (IdDaCelula(grade, coluna, r) == id) return r;
+  return -1;
+}
+
+void MostrarErroRegra(const ErroRegra& e, std::initializer_list<QWidget*> campos) {
+  Mensagem(e.l1, e.l2, e.l3);
+  if (e.campo.isEmpty()) return;
+  for (QWidget* w : campos)
+    if (w && w->objectName() == e.campo && w->isEnabled()) {
+      w->setFocus();
+      return;
+    }
+}

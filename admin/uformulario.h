@@ -1,0 +1,46 @@
+#pragma once
+// Form-building helpers every administration screen uses: buttons, fields and labels of the
+// program's look, grids with the screens' row numbers (row 1 is the first data row, 0 the title
+// row) and their hidden id cells, and the display of a refused change.
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+#include <initializer_list>
+
+class ErroRegra;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+
+// A button of the program's look (standard style, icon in its dark-text state).
+QPushButton* CriarBotao(QWidget* pai, const char* nome, const QString& texto, int x, int y, int w, int h);
+// A label and a one-line field (height 28, at most max characters) named as the control.
+QLabel* CriarRotulo(QWidget* pai, const char* nome, const QString& texto, int x, int y, int w, int h);
+QLineEdit* CriarCampo(QWidget* pai, const char* nome, int x, int y, int w, int max);
+void RotulosEmNegrito(std::initializer_list<QLabel*> rotulos);
+
+// Empties every cell and leaves the grid without data rows (its header stays).
+void ZeraTab(QTableWidget* grade);
+// Row selection, no editing, no Qt sorting, column widths (0 = hidden).
+void ConfigurarGrade(QTableWidget* grade, std::initializer_list<int> larguras);
+// A cell shows a text and may carry a typed value (an id, a status, a colour, a count) that the
+// screens decide on; its text is only for the eye.
+QString TextoCelula(const QTableWidget* grade, int coluna, int linha);
+void DefinirCelula(QTableWidget* grade, int coluna, int linha, const QString& texto, const QVariant& dado = {});
+QVariant DadoCelula(const QTableWidget* grade, int coluna, int linha);
+// A cell showing a number and carrying it.
+void DefinirCelulaNumero(QTableWidget* grade, int coluna, int linha, qint64 n);
+// The id carried by a (hidden) cell, 0 when the row or the cell holds none.
+qint64 IdDaCelula(const QTableWidget* grade, int coluna, int linha);
+// Swaps two data rows whole, texts and values.
+void TrocarLinhasDaGrade(QTableWidget* grade, int a, int b);
+int LinhasDaGrade(const QTableWidget* grade);              // data rows + 1
+int LinhaAtualDaGrade(const QTableWidget* grade);          // 0 when none
+void DefinirLinhaDaGrade(QTableWidget* grade, int linha);  // rows outside 1 .. data rows are ignored
+// The first data row whose id cell holds id, -1 when none.
+int LinhaDoId(const QTableWidget* grade, int coluna, qint64 id);
+
+// Shows a refused change and puts the focus on its field, the one of campos named as the rule says.
+void MostrarErroRegra(const ErroRegra& e, std::initializer_list<QWidget*> campos = {});

@@ -1,0 +1,3 @@
+#include "core/ucontexto.h"
+
+TContextoVotacao Atual;
