@@ -1,5 +1,9 @@
 #include "admin/programa.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 #include "core/ulog.h"
 
 #include <QApplication>
@@ -74,6 +78,22 @@ int RegistrarFontes() {
   return registradas;
 }
 
+bool CarregarTraducoesQt() {
+  // Qt's own dialogs and context menus in Brazilian Portuguese, whatever the machine's locale.
+  static QTranslator* traducao = nullptr;
+  if (traducao) return true;
+  auto* t = new QTranslator(QCoreApplication::instance());
+  if (!t->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete t;
+    RegistrarLogSistema(QStringLiteral("app.traducao_indisponivel"),
+                        QStringLiteral("Tradução dos diálogos do Qt (qtbase_pt_BR) não encontrada."));
+    return false;
+  }
+  QCoreApplication::installTranslator(t);
+  traducao = t;
+  return true;
+}
+
 bool CriarJanelaPrincipal(TFmain& janela) {
   const bool ok = Protegido([&] { janela.FormCreate(); }, "FormCreate");
   if (ok || janela.SenhaVerificada()) return true;
@@ -92,6 +112,7 @@ int ExecutarPrograma(int argc, char** argv) {
   QApplication::setApplicationDisplayName(QStringLiteral("Ciranduvel"));
   QApplication::setApplicationVersion(QStringLiteral(CIRANDUVEL_VERSAO));
   RegistrarFontes();
+  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
   TDialogosJanela dialogos;
   DefinirDialogos(&dialogos);
@@ -100,6 +121,7 @@ int ExecutarPrograma(int argc, char** argv) {
   {
     // The data module first, then the main window (the main form); the data module goes last.
     auto dtm = std::make_unique<TDtm>();
+    CarregarTraducoesQt();
     const bool dadosProntos = Protegido([&] { dtm->DataModuleCreate(); }, "DataModuleCreate");
     if (!dadosProntos) {
       // The error was shown; without its data the program cannot go on.

@@ -22,3 +22,6 @@ class TFmain;
 // Runs the main window's start-up. A failure after the start-up password was answered is shown and
 // the program goes on; one before it ends the program (false: exit code non-zero).
 bool CriarJanelaPrincipal(TFmain& janela);
+// Loads Qt's own Brazilian Portuguese translation (dialogs, edit menus); false (and a log line) when
+// it is not installed.
+bool CarregarTraducoesQt();

@@ -1,7 +1,6 @@
 #include "admin/tela_concorrentes.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +13,7 @@
 
 #include "admin/tela_cargos.h"
 #include "admin/uformulario.h"
+#include "admin/usalvar.h"
 #include "core/ucontexto.h"
 #include "admin/usomtela.h"
 #include "admin/ugrade.h"
@@ -280,8 +280,9 @@ void TTelaConcorrentes::BconimagemClick() {
   const QString arquivo =
       EscolherArquivoImagem
           ? EscolherArquivoImagem()
-          : QFileDialog::getOpenFileName(Pcon, QStringLiteral("Selecionar imagem"), QString(),
-                                         QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
+          : EscolherArquivoParaAbrir(Pcon, QStringLiteral("Selecionar imagem"),
+                                     QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"),
+                                     QStandardPaths::PicturesLocation);
   if (arquivo.isEmpty()) return;
   // The form keeps its photo (and what a save will store) until a new picture has really been read.
   const QImage lida(arquivo);

@@ -21,6 +21,7 @@ bool SalvarDocumentoComo(const QString& titulo, const QString& tipo, const QStri
   QFileDialog dlg(PaiOuAtiva(pai), QStringLiteral("Salvar como"), pasta,
                   png ? QStringLiteral("Imagens PNG (*.png)") : QStringLiteral("Arquivos PDF (*.pdf)"));
   dlg.setObjectName(QStringLiteral("SalvarDlg"));
+  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   dlg.setFileMode(QFileDialog::AnyFile);
   dlg.setDefaultSuffix(ExtensaoDoFormato(formato));
@@ -39,6 +40,7 @@ bool EscolherPastaSaida(const QString& titulo, QString& pasta, QWidget* pai) {
   const QString t = titulo.trimmed().isEmpty() ? QStringLiteral("Selecione a pasta de saída") : titulo;
   QFileDialog dlg(PaiOuAtiva(pai), t, PastaSaida());
   dlg.setObjectName(QStringLiteral("PastaDlg"));
+  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
   dlg.setFileMode(QFileDialog::Directory);
   dlg.setOption(QFileDialog::ShowDirsOnly, true);
   if (dlg.exec() != QDialog::Accepted) return false;
@@ -47,4 +49,22 @@ bool EscolherPastaSaida(const QString& titulo, QString& pasta, QWidget* pai) {
   if (pasta.isEmpty()) return false;
   GravarPastaSaida(pasta);
   return true;
+}
+
+QString PastaInicialDoUsuario(QStandardPaths::StandardLocation inicio) {
+  const QString pasta = QStandardPaths::writableLocation(inicio);
+  if (!pasta.isEmpty() && QFileInfo(pasta).isDir()) return pasta;
+  return QDir::homePath();
+}
+
+QString EscolherArquivoParaAbrir(QWidget* pai, const QString& titulo, const QString& filtro,
+                                 QStandardPaths::StandardLocation inicio) {
+  QFileDialog dlg(PaiOuAtiva(pai), titulo, PastaInicialDoUsuario(inicio), filtro);
+  dlg.setObjectName(QStringLiteral("AbrirDlg"));
+  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+  dlg.setAcceptMode(QFileDialog::AcceptOpen);
+  dlg.setFileMode(QFileDialog::ExistingFile);
+  if (dlg.exec() != QDialog::Accepted) return QString();
+  const QStringList escolhidos = dlg.selectedFiles();
+  return escolhidos.isEmpty() ? QString() : escolhidos.first();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The save dialog of the documents and the folder chooser for batches of pictures. Both open at the
 // output folder (PastaSaida) and remember the folder the user chose.
+#include <QStandardPaths>
 #include <QString>
 
 class QWidget;
@@ -14,3 +15,10 @@ bool SalvarDocumentoComo(const QString& titulo, const QString& tipo, const QStri
 // Folder dialog (title "Selecione a pasta de saída" when the given one is blank). True when the user
 // chose a folder: pasta gets it (trimmed) and it is remembered.
 bool EscolherPastaSaida(const QString& titulo, QString& pasta, QWidget* pai = nullptr);
+
+// Open dialog for one file, Qt's own (in Portuguese, whatever the desktop), starting in the user's
+// folder of that kind (Pictures, Music...; the home folder when it does not exist). Empty when cancelled.
+QString EscolherArquivoParaAbrir(QWidget* pai, const QString& titulo, const QString& filtro,
+                                 QStandardPaths::StandardLocation inicio);
+// Where such a dialog starts.
+QString PastaInicialDoUsuario(QStandardPaths::StandardLocation inicio);

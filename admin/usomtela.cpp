@@ -1,7 +1,8 @@
 #include "admin/usomtela.h"
 
+#include "admin/usalvar.h"
+
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -25,7 +26,8 @@ void HabilitarBotoesSom(QPushButton* play, QPushButton* limpar, bool habilitar) 
 }  // namespace
 
 QString EscolherArquivoWav(QWidget* pai) {
-  return QFileDialog::getOpenFileName(pai, QString(), QString(), QStringLiteral("Arquivos de áudio (*.wav)"));
+  return EscolherArquivoParaAbrir(pai, QStringLiteral("Selecionar áudio"), QStringLiteral("Arquivos de áudio (*.wav)"),
+                                  QStandardPaths::MusicLocation);
 }
 
 bool CarregarArquivoNoAudioAtual(const QString& arquivo) {

@@ -15,6 +15,7 @@
 
 #include "admin/tela_cargos.h"
 #include "admin/tela_votacoes.h"
+#include "admin/programa.h"
 #include "core/ucontexto.h"
 #include "admin/umain.h"
 #include "core/uapp.h"
@@ -31,12 +32,18 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 // The start-up steps that ask the user, answered by the test.
 class FmainTeste : public TFmain {
  public:
+  std::function<void()> aoVerificarTela;  // an early step of the start-up (may throw)
+  std::function<void()> aposSenha;        // runs as the password is accepted
   bool telaOk = true;
   bool senhaOk = true;
   int senhaPedida = 0;
-  bool VerificarTelaInicio() override { return telaOk; }
+  bool VerificarTelaInicio() override {
+    if (aoVerificarTela) aoVerificarTela();
+    return telaOk;
+  }
   bool verificarsenha() override {
     ++senhaPedida;
+    if (senhaOk && aposSenha) aposSenha();
     return senhaOk;
   }
 };
@@ -383,3 +390,55 @@ TEST_F(JanelaPrincipal, JanelaNormalPoeOConteudoEm190) {
 }  // namespace
 
 #include "t_main.moc"
+
+namespace {
+
+int Falhas(const apoio::DialogosGravados& d) {
+  int n = d.Contar(QStringLiteral("erro"));
+  for (const auto& l : d.linhas)
+    if (l.tipo == QLatin1String("mensagem") && l.textos.value(0).startsWith(QLatin1String("MSG C03"))) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(JanelaPrincipal, FalhaAntesDaSenhaEncerraOPrograma) {
+  struct TCaso {
+    const char* nome;
+    std::function<void()> falha;
+  };
+  const TCaso casos[] = {
+      {"exceção", [] { throw std::runtime_error("passo quebrado"); }},
+      {"leitura do banco", [] { Dtm->P(QStringLiteral("SELECT titulo_votacao FROM votacao_que_nao_existe")); }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    LimparTerminoPedido();
+    dlg_.d.linhas.clear();
+    auto* w = new FmainTeste;
+    w->aoVerificarTela = c.falha;
+    EXPECT_FALSE(CriarJanelaPrincipal(*w)) << "the window must not show without its password";
+    EXPECT_TRUE(TerminoPedido());
+    EXPECT_EQ(w->senhaPedida, 0);
+    EXPECT_FALSE(w->SenhaVerificada());
+    EXPECT_EQ(Falhas(dlg_.d), 1) << "one box for the failure";
+    EXPECT_FALSE(dlg_.d.Mostrou(QStringLiteral("erro"), QStringLiteral("no such table")));
+    delete w;
+  }
+}
+
+TEST_F(JanelaPrincipal, FalhaDepoisDaSenhaMostraUmaVezESegue) {
+  w_->aposSenha = [] { FalharChamadaDoBanco(1); };  // the election list's read fails
+  EXPECT_TRUE(CriarJanelaPrincipal(*w_));
+  FalharChamadaDoBanco(0);
+  EXPECT_FALSE(TerminoPedido());
+  EXPECT_TRUE(w_->SenhaVerificada());
+  EXPECT_EQ(Falhas(dlg_.d), 1);
+  EXPECT_TRUE(dlg_.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("MSG C03")));
+}
+
+TEST(Traducao, DialogosDoQtEmPortugues) {
+  ASSERT_TRUE(CarregarTraducoesQt());
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+  EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+}

@@ -35,7 +35,7 @@ class FmainTeste : public TFmain {
 };
 
 class Telas : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     Atual = TContextoVotacao{};
     apoio::NovoXdgData();
@@ -565,3 +565,155 @@ TEST_F(Telas, LinhaDaVotacaoNaTabelaEStatusReescrito) {
 }
 
 }  // namespace
+
+namespace {
+
+// A change of one of the screens, driven by its buttons, with a failure of the database at every call in
+// turn: the change is stored whole or not at all, a lost change gives exactly one message and the next try
+// stores it, a failure after the commit gives at most one message and keeps it.
+class TelasFalhas : public Telas {
+ public:
+  void Reiniciar() {
+    delete w;
+    w = nullptr;
+    delete d;
+    Dtm = nullptr;
+    Atual = TContextoVotacao{};
+    apoio::NovoXdgData();
+    d = new TDtm;
+    Dtm = d;
+    d->DataModuleCreate();
+  }
+  qint64 Conta(const char* tabela) { return Int(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(tabela)); }
+  void VotacaoCompleta() {
+    NovaVotacaoDireta(QStringLiteral("Origem"), 0);
+    d->E(QStringLiteral("INSERT INTO cargo (id_votacao, nome, quantidade_digitos, qtde_win, qtde_votos, ordem_exibicao) "
+                        "VALUES (1, 'Presidente', 2, 1, 1, 1)"));
+    d->E(QStringLiteral("INSERT INTO concorrente (id_cargo, nome, numero, legenda) VALUES (1, 'Ana', '10', 'A')"));
+    d->E(QStringLiteral("INSERT INTO grupo (id_votacao, nome, peso) VALUES (1, 'Turma', 1)"));
+    d->E(QStringLiteral("INSERT INTO eleitor (id_votacao, id_grupo, nome, documento) VALUES (1, 1, 'Bia', '123')"));
+  }
+};
+
+struct CasoFalha {
+  const char* nome;
+  std::function<void(TelasFalhas&)> preparar;  // data and screen before the change (no failure yet)
+  std::function<void(TelasFalhas&)> agir;      // the user's clicks
+  std::function<int(TelasFalhas&)> estado;     // 0 = as before, 1 = the change stored, anything else = partial
+  bool abrir = false;                          // the election is opened before the failure is armed
+};
+
+}  // namespace
+
+TEST_F(TelasFalhas, CadaEscritaFalhandoEmCadaChamadaGuardaTudoOuNada) {
+  const CasoFalha casos[] = {
+      {"nova votação",
+       [](TelasFalhas&) {},
+       [](TelasFalhas& t) {
+         t.Clicar(t.v->Bvadicionar);
+         t.v->EvotTitulo->setText(QStringLiteral("Conselho"));
+         t.Clicar(t.v->Bvsalvar);
+       },
+       [](TelasFalhas& t) { return static_cast<int>(t.Int(QStringLiteral("SELECT COUNT(*) FROM votacao"))); }},
+      {"edição da votação",
+       [](TelasFalhas& t) { t.NovaVotacaoDireta(QStringLiteral("Antes"), 0); },
+       [](TelasFalhas& t) {
+         t.Clicar(t.v->Bveditar);
+         t.v->EvotTitulo->setText(QStringLiteral("Depois"));
+         t.Clicar(t.v->Bvsalvar);
+       },
+       [](TelasFalhas& t) {
+         const qint64 depois = t.Int(QStringLiteral("SELECT COUNT(*) FROM votacao WHERE titulo_votacao = 'Depois'"));
+         const qint64 antes = t.Int(QStringLiteral("SELECT COUNT(*) FROM votacao WHERE titulo_votacao = 'Antes'"));
+         return depois == 1 && antes == 0 ? 1 : (antes == 1 && depois == 0 ? 0 : 2);
+       }},
+      {"duplicação",
+       [](TelasFalhas& t) { t.VotacaoCompleta(); },
+       [](TelasFalhas& t) {
+         t.Clicar(t.v->Bvduplicar);
+         t.Clicar(t.v->Bvsalvar);
+       },
+       [](TelasFalhas& t) {
+         const qint64 n[] = {t.Conta("votacao"), t.Conta("cargo"), t.Conta("concorrente"), t.Conta("grupo"),
+                             t.Conta("eleitor")};
+         bool todos1 = true, todos2 = true;
+         for (qint64 x : n) {
+           todos1 = todos1 && x == 1;
+           todos2 = todos2 && x == 2;
+         }
+         return todos1 ? 0 : (todos2 ? 1 : 2);
+       }},
+      {"novo cargo",
+       [](TelasFalhas& t) {
+         t.NovaVotacaoDireta(QStringLiteral("V"), 0);
+       },
+       [](TelasFalhas& t) {
+         t.NovoCargoPelaTela(QStringLiteral("Presidente"), 1);
+       },
+       [](TelasFalhas& t) { return static_cast<int>(t.Conta("cargo")); }, true},
+      {"exclusão de cargo com concorrente",
+       [](TelasFalhas& t) { t.VotacaoCompleta(); },
+       [](TelasFalhas& t) {
+         t.dlg.d.respostas = {1};
+         t.Clicar(t.c->Bcarapagar);
+       },
+       [](TelasFalhas& t) {
+         const qint64 cargos = t.Conta("cargo"), concorrentes = t.Conta("concorrente");
+         return cargos == 1 && concorrentes == 1 ? 0 : (cargos == 0 && concorrentes == 0 ? 1 : 2);
+       }, true},
+      {"novo concorrente",
+       [](TelasFalhas& t) {
+         t.VotacaoCompleta();
+         t.d->E(QStringLiteral("DELETE FROM concorrente"));
+       },
+       [](TelasFalhas& t) {
+         t.NovoConcorrentePelaTela(QStringLiteral("Caio"), QStringLiteral("22"));
+       },
+       [](TelasFalhas& t) { return static_cast<int>(t.Conta("concorrente")); }, true},
+  };
+  TelasFalhas& f = *this;
+  for (const auto& caso : casos) {
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE(testing::Message() << caso.nome << ", falha na chamada " << n);
+      f.Reiniciar();
+      caso.preparar(f);
+      f.Abrir();
+      if (caso.abrir) f.Clicar(f.v->Bvabrir);
+      f.dlg.d.linhas.clear();
+      FalharChamadaDoBanco(n);
+      caso.agir(f);
+      const bool falhou = ChamadasDoBanco() >= n;
+      FalharChamadaDoBanco(0);
+      // Failure reports: the database message and the standard error box.
+      int mensagens = f.dlg.d.Contar(QStringLiteral("erro"));
+      for (const auto& l : f.dlg.d.linhas)
+        if (l.tipo == QLatin1String("mensagem") && l.textos.value(0).startsWith(QLatin1String("MSG C03"))) ++mensagens;
+      for (const auto& l : f.dlg.d.linhas)
+        for (const QString& t : l.textos) EXPECT_FALSE(t.contains(QStringLiteral("I/O"))) << "the engine's text reached the user";
+      const int estado = caso.estado(f);
+      ASSERT_TRUE(estado == 0 || estado == 1) << "a partial change was stored";
+      if (!falhou) {
+        EXPECT_EQ(estado, 1);
+        break;
+      }
+      if (estado == 0) {
+        EXPECT_EQ(mensagens, 1) << "a lost change is reported once";
+        if (mensagens != 1)
+          for (const auto& l : f.dlg.d.linhas) ADD_FAILURE() << l.tipo.toStdString() << ": " << l.textos.join(" / ").toStdString();
+        EXPECT_TRUE(f.dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("MSG C03")));
+        // The next try goes through, with no further message about the failure.
+        f.dlg.d.linhas.clear();
+        for (TTelaBase* tela : f.w->Telas())
+          if (tela->EdicaoAberta()) tela->CancelarEdicao();
+        caso.agir(f);
+        EXPECT_EQ(caso.estado(f), 1) << "the retry stores the change";
+        EXPECT_FALSE(f.dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("MSG C03")));
+      } else {
+        EXPECT_LE(mensagens, 1) << "a failure after the commit is reported at most once";
+        if (mensagens > 1)
+          for (const auto& l : f.dlg.d.linhas) ADD_FAILURE() << l.tipo.toStdString() << ": " << l.textos.join(" / ").toStdString();
+      }
+    }
+  }
+  f.Reiniciar();
+}

@@ -399,3 +399,37 @@ TEST_F(Votacoes, ConfiguracaoDaOrigemTrazTodosOsSete) {
 }
 
 }  // namespace
+
+namespace {
+// Runs the body with the machine's time zone set to tz, then restores it.
+class FusoHorario {
+ public:
+  explicit FusoHorario(const char* tz) : antes_(qgetenv("TZ")), tinha_(qEnvironmentVariableIsSet("TZ")) {
+    qputenv("TZ", tz);
+    tzset();
+  }
+  ~FusoHorario() {
+    if (tinha_) qputenv("TZ", antes_);
+    else qunsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  QByteArray antes_;
+  bool tinha_;
+};
+}  // namespace
+
+TEST_F(Votacoes, DataDeEncerramentoGravadaEmUtcApareceNaHoraLocal) {
+  FusoHorario fuso("America/Sao_Paulo");
+  // 01:30 UTC on 2 March is still 1 March in São Paulo (UTC-3).
+  NovaVotacaoDireta(QStringLiteral("Noturna"), 2, QStringLiteral("2025-03-02 01:30:00"));
+  NovaVotacaoDireta(QStringLiteral("Diurna"), 2, QStringLiteral("2025-03-02 15:30:00"));
+  const auto l = ListarLinhasVotacoes();
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(l[1].data, QStringLiteral("01/03/2025"));
+  EXPECT_EQ(l[0].data, QStringLiteral("02/03/2025"));
+  EXPECT_EQ(DataLocalDeUtc(QStringLiteral("2025-12-31 23:59:59")), QDate(2025, 12, 31));
+  EXPECT_EQ(DataLocalDeUtc(QStringLiteral("2026-01-01 02:00:00")), QDate(2025, 12, 31));
+  EXPECT_EQ(DataLocalDeUtc(QStringLiteral("2025-06-10")), QDate(2025, 6, 10)) << "a plain date stays as it is";
+}
