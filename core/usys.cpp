@@ -1,5 +1,7 @@
 #include "core/usys.h"
 
+#include "core/urelogio.h"
+
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
@@ -111,7 +113,7 @@ constexpr qint64 kDiaZero = 2415019;  // Julian day of 30/12/1899, day 0 of the 
 
 int AnoDeDoisDigitos(int aa) {
   // Two-digit years fall within 50 years of the current year.
-  const int atual = QDate::currentDate().year();
+  const int atual = HojeLocal().year();
   int ano = (atual / 100) * 100 + aa;
   if (ano > atual + 50) ano -= 100;
   else if (ano <= atual - 50) ano += 100;
