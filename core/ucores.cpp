@@ -175,6 +175,8 @@ TColor MisturarCores(TColor a, TColor b, double t) {
 double LarguraTextoMm(const QString& fonte, double tamanho, const QString& texto, int dpi) {
   if (dpi <= 0) return 0.0;
   QImage tela(8, 8, QImage::Format_RGB32);
+  tela.setDotsPerMeterX(3780);  // 96 dpi whatever the screen
+  tela.setDotsPerMeterY(3780);
   QFont f(fonte);
   if (tamanho > 0) f.setPointSizeF(tamanho);
   const QFontMetrics m(f, &tela);

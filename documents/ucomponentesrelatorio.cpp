@@ -1,0 +1,151 @@
+#include "documents/ucomponentesrelatorio.h"
+
+#include "documents/ufontesdocumentos.h"
+
+double MedirLarguraTextoMm(const QString& fonte, double tamanho, const QString& texto, int dpi) {
+  RegistrarFontesDocumentos();
+  return LarguraTextoMm(fonte, tamanho, texto, dpi);
+}
+
+QStringList PalavrasDoTexto(const QString& texto) {
+  QStringList palavras;
+  QString atual;
+  for (const QChar c : texto) {
+    if (c.unicode() <= 0x20 || c.unicode() == 0x7F) {
+      if (!atual.isEmpty()) palavras << atual;
+      atual.clear();
+    } else {
+      atual += c;
+    }
+  }
+  if (!atual.isEmpty()) palavras << atual;
+  return palavras;
+}
+
+QStringList QuebrarTexto(const QString& fonte, double tamanho, const QString& texto, double largura, int dpi) {
+  QStringList linhas;
+  QString atual;
+  for (const QString& w : PalavrasDoTexto(texto.trimmed())) {
+    const QString candidato = atual.isEmpty() ? w : atual + QLatin1Char(' ') + w;
+    if (MedirLarguraTextoMm(fonte, tamanho, candidato, dpi) > largura) {
+      if (!atual.isEmpty()) linhas << atual;
+      atual = w;
+    } else {
+      atual = candidato;
+    }
+  }
+  if (!atual.isEmpty()) linhas << atual;
+  return linhas;
+}
+
+void AdicionarTexto(TPagina* pagina, const QString& fonte, double x, double y, double largura, const QString& texto,
+                    int tamanho, bool negrito, int alinhamento, TColor cor, bool quebraLinha) {
+  if (!pagina) return;
+  auto* e = pagina->Novo<TElementoTexto>();
+  e->Fonte = fonte;
+  e->X = x;
+  e->Y = y;
+  e->Largura = largura;
+  e->Texto = texto;
+  e->Tamanho = tamanho;
+  e->Negrito = negrito;
+  e->Alinhamento = alinhamento;
+  e->Cor = cor;
+  e->QuebraLinha = quebraLinha;
+}
+
+void AdicionarRetangulo(TPagina* pagina, double x, double y, double largura, double altura, double espessura,
+                        TColor corLinha, TColor corPreenchimento, double raio) {
+  if (!pagina) return;
+  auto* e = pagina->Novo<TElementoRetangulo>();
+  e->X = x;
+  e->Y = y;
+  e->Largura = largura;
+  e->Altura = altura;
+  e->Espessura = espessura;
+  e->CorLinha = corLinha;
+  e->CorPreenchimento = corPreenchimento;
+  e->Raio = raio;
+}
+
+void AdicionarCaixa(TPagina* pagina, double x, double y, double largura, double altura, TColor cor, double raio) {
+  AdicionarRetangulo(pagina, x, y, largura, altura, 0, cor, cor, raio);
+}
+
+void AdicionarLinhaH(TPagina* pagina, double x1, double y, double x2, double espessura, TColor cor) {
+  if (!pagina) return;
+  auto* e = pagina->Novo<TElementoLinha>();
+  e->X1 = x1;
+  e->Y1 = y;
+  e->X2 = x2;
+  e->Y2 = y;
+  e->Espessura = espessura;
+  e->Cor = cor;
+}
+
+void AdicionarLinhaV(TPagina* pagina, double x, double y1, double y2, double espessura, TColor cor) {
+  if (!pagina) return;
+  auto* e = pagina->Novo<TElementoLinha>();
+  e->X1 = x;
+  e->Y1 = y1;
+  e->X2 = x;
+  e->Y2 = y2;
+  e->Espessura = espessura;
+  e->Cor = cor;
+}
+
+void AdicionarCabecalhoTabela(TPagina* pagina, const QString& fonte, double x, double y, double altura,
+                              const TColunasTabela& colunas, TColor corFundo, TColor corTexto, double recuo) {
+  if (!pagina) return;
+  double total = 0;
+  for (const auto& c : colunas) total += c.Largura;
+  if (total <= 0) return;
+  AdicionarRetangulo(pagina, x, y, total, altura, 0, corFundo, corFundo, 0);
+  double cx = x;
+  for (const auto& c : colunas) {
+    AdicionarTexto(pagina, fonte, cx + recuo, y + 2, c.Largura - 2 * recuo, c.Titulo, 9, true, c.Alinhamento, corTexto,
+                   false);
+    cx += c.Largura;
+  }
+}
+
+void AdicionarCaixaLimitada(TPagina* pagina, double x, double y, double largura, double yLimite, double espessura,
+                            TColor corLinha, TColor corPreenchimento, double raio, double alturaMinima,
+                            double& altura) {
+  altura = 0;
+  if (!pagina) return;
+  // The minimum would only apply while the box still ends at the limit, so it never changes the height.
+  const double resto = yLimite - y;
+  const double h = resto > 0 ? resto : 0.0;
+  altura = h;
+  AdicionarRetangulo(pagina, x, y, largura, h, espessura, corLinha, corPreenchimento, raio);
+}
+
+TPaletaModelo PaletaDoModelo(const TOpcoesImpressao& opcoes) {
+  TPaletaModelo p;
+  p.Monocromatico = opcoes.ModoCor == 1;
+  if (p.Monocromatico) {
+    p.CorTema = 0xFFFFFF;
+    p.CorDoTexto = 0xFFFFFF;
+    p.CorSecundaria = 0xC0C0C0;
+    p.CorDaBorda = 0xFFFFFF;
+    p.CorRealce = 0xFFFFFF;
+    p.CorRealceTom = 0xFFFFFF;
+    return p;
+  }
+  TColor b = CorPrimariaEscura;
+  if (opcoes.UsarCorVotacao && opcoes.Cor != clNone) b = AjustarCorParaFundo(opcoes.Cor, 0xFFFFFF);
+  p.CorTema = b;
+  p.CorTemaClara = ClarearCor(b, 85);
+  p.CorTemaEscura = EscurecerCor(b, 20);
+  p.CorDoTexto = 0;
+  p.CorSecundaria = 0x656565;
+  p.CorDaBorda = 0xDDD4D0;
+  p.CorTema12 = MisturarCores(b, 0xFFFFFF, 0.12);
+  p.CorTema18 = MisturarCores(b, 0xFFFFFF, 0.18);
+  p.CorTema22 = MisturarCores(b, 0xFFFFFF, 0.22);
+  p.CorFundoNota = 0xE8F9FF;
+  p.CorRealce = 0x0B86B8;
+  p.CorRealceTom = MisturarCores(0x0B86B8, b, 0.35);
+  return p;
+}

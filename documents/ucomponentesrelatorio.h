@@ -1,0 +1,52 @@
+#pragma once
+// The operations every document builder fills its pages with: texts, boxes, lines, a table header row,
+// a box cut at a bottom limit, text measuring and wrapping, and the colours of a document.
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "core/ucores.h"
+#include "core/usys.h"
+#include "documents/umodelorelatorio.h"
+
+struct TColunaTabela {
+  QString Titulo;
+  double Largura = 0;   // mm
+  int Alinhamento = 0;  // 0 left, 1 centre, 2 right
+};
+using TColunasTabela = std::vector<TColunaTabela>;
+
+struct TPaletaModelo {
+  bool Monocromatico = false;
+  TColor CorTema = 0, CorTemaClara = 0, CorTemaEscura = 0, CorDoTexto = 0, CorSecundaria = 0, CorDaBorda = 0;
+  TColor CorTema12 = 0, CorTema18 = 0, CorTema22 = 0, CorFundoNota = 0, CorRealce = 0, CorRealceTom = 0;
+};
+
+// The PNG signature test (the stream's position is kept).
+inline bool EhPNG(QIODevice* s) { return StreamEhPng(s); }
+inline bool EhPNG(const QByteArray& dados) { return StreamEhPng(dados); }
+// Width of the text in mm at that resolution (regular weight; fonts registered first).
+double MedirLarguraTextoMm(const QString& fonte, double tamanho, const QString& texto, int dpi);
+
+// The words of a text: split at blanks and control characters; empty words dropped. Quotes stay.
+QStringList PalavrasDoTexto(const QString& texto);
+// Greedy word wrap of the text into lines no wider than largura (a longer word stands alone).
+QStringList QuebrarTexto(const QString& fonte, double tamanho, const QString& texto, double largura, int dpi = 96);
+
+void AdicionarTexto(TPagina* pagina, const QString& fonte, double x, double y, double largura, const QString& texto,
+                    int tamanho, bool negrito, int alinhamento, TColor cor, bool quebraLinha);
+void AdicionarRetangulo(TPagina* pagina, double x, double y, double largura, double altura, double espessura,
+                        TColor corLinha, TColor corPreenchimento, double raio);
+void AdicionarCaixa(TPagina* pagina, double x, double y, double largura, double altura, TColor cor, double raio);
+void AdicionarLinhaH(TPagina* pagina, double x1, double y, double x2, double espessura, TColor cor);
+void AdicionarLinhaV(TPagina* pagina, double x, double y1, double y2, double espessura, TColor cor);
+void AdicionarCabecalhoTabela(TPagina* pagina, const QString& fonte, double x, double y, double altura,
+                              const TColunasTabela& colunas, TColor corFundo, TColor corTexto, double recuo);
+// A rectangle from y down to yLimite (height never below 0); altura gets the height used.
+void AdicionarCaixaLimitada(TPagina* pagina, double x, double y, double largura, double yLimite, double espessura,
+                            TColor corLinha, TColor corPreenchimento, double raio, double alturaMinima,
+                            double& altura);
+
+TPaletaModelo PaletaDoModelo(const TOpcoesImpressao& opcoes);

@@ -1,0 +1,24 @@
+// Builders whose documents are still to come. Each gives no document, so the emission that calls it
+// stops quietly; the module of each document replaces its line here with the real builder.
+#include "documents/ugeradores.h"
+
+TDocumentoPtr GerarZeressima(qint64, TOpcoesImpressao&) { return nullptr; }
+TDocumentoPtr GerarListaComparecimento(qint64, TOpcoesImpressao&) { return nullptr; }
+TDocumentoPtr GerarListaEmBranco(qint64, TOpcoesImpressao&) { return nullptr; }
+TDocumentoPtr GerarEditalConvocacao(qint64, TOpcoesImpressao&) { return nullptr; }
+TDocumentoPtr GerarAtaFinalizacao(qint64, TOpcoesImpressao&) { return nullptr; }
+TDocumentoPtr GerarChecklist(qint64, TOpcoesImpressao&) { return nullptr; }
+TDocumentoPtr GerarCartaz(qint64, TOpcoesImpressao&) { return nullptr; }
+TDocumentoPtr GerarCabine(qint64, TOpcoesImpressao&) { return nullptr; }
+TDocumentoPtr GerarStory(qint64, TOpcoesImpressao&) { return nullptr; }
+TDocumentoPtr GerarPostagem(qint64, TOpcoesImpressao&) { return nullptr; }
+TDocumentoPtr GerarListaConcorrentes(qint64, qint64, TOpcoesImpressao&) { return nullptr; }
+TDocumentoPtr GerarListaEleitores(qint64, qint64, TOpcoesImpressao&) { return nullptr; }
+TDocumentoPtr GerarTitulosEleitor(qint64, qint64, TOpcoesImpressao&) { return nullptr; }
+void PreencherResumoResultado(qint64, qint64, TOpcoesImpressao&, bool, bool) {}
+TDocumentoPtr GerarResultadoPorCargo(const TTabelaTextos&, const QString&, const QString&, TOpcoesImpressao&) {
+  return nullptr;
+}
+TDocumentoPtr GerarPostagemConcorrente(qint64, qint64, qint64, TOpcoesImpressao&) { return nullptr; }
+TDocumentoPtr GerarPostagemVencedor(qint64, qint64, qint64, int, TOpcoesImpressao&) { return nullptr; }
+TDocumentoPtr GerarParticipantes(qint64, qint64, int, int, TOpcoesImpressao&) { return nullptr; }

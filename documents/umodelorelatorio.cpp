@@ -1,0 +1,255 @@
+#include "documents/umodelorelatorio.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+
+#include "documents/ucomponentesrelatorio.h"
+#include "documents/ufontesdocumentos.h"
+
+TMargens MargensPadrao() { return TMargens{12, 12, 12, 12}; }
+
+double ArredondarMeioPar(double v) {
+  // Values such as 2.5 computed in floating point land a hair off the half; snap those first.
+  const double r = std::nearbyint(v);
+  const double f = std::floor(v);
+  if (std::fabs(v - f - 0.5) < 1e-9) return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
+  return r;
+}
+
+int MmParaPixels(double mm, int dpi) { return static_cast<int>(ArredondarMeioPar(dpi * mm / 25.4)); }
+
+// ---- Elements -----------------------------------------------------------------------------------
+
+void TElementoTexto::Desenhar(IRenderizadorRelatorio& r) const {
+  r.DesenharTexto(X, Y, Texto, Fonte, Tamanho, Negrito, Italico, Cor, Largura, QuebraLinha, Alinhamento);
+}
+
+void TElementoLinha::Desenhar(IRenderizadorRelatorio& r) const { r.DesenharLinha(X1, Y1, X2, Y2, Espessura, Cor); }
+
+void TElementoImagem::CarregarDeStream(const QByteArray* origem) {
+  Imagem = origem ? *origem : QByteArray();
+}
+
+void TElementoImagem::Desenhar(IRenderizadorRelatorio& r) const {
+  if (!Imagem.isEmpty()) r.DesenharImagem(X, Y, Largura, Altura, Imagem);
+}
+
+void TElementoQRCode::Desenhar(IRenderizadorRelatorio& r) const {
+  if (!Texto.trimmed().isEmpty()) r.DesenharQRCode(X, Y, Tamanho, Texto);
+}
+
+void TElementoRetangulo::Desenhar(IRenderizadorRelatorio& r) const {
+  r.DesenharRetangulo(X, Y, Largura, Altura, Espessura, CorLinha, CorPreenchimento, Raio);
+}
+
+TElementoModeloPadrao::TElementoModeloPadrao() {
+  P.Fonte = QStringLiteral("Arial");
+  P.CorDoTexto = 0;
+  P.CorSecundaria = 0x656565;
+  P.CorDaBorda = 0xDDD4D0;
+  P.CorTema = CorPrimariaEscura;
+  P.CorTemaClara = ClarearCor(CorPrimariaEscura, 85);
+  P.LogoLargura = 30;
+  P.LogoAltura = 30;
+  P.TamanhoQR = 22;
+  P.Espacamento = 3;
+}
+
+namespace {
+
+bool TemBytes(const QByteArray* s) { return s && !s->isEmpty(); }
+
+bool TemBlocoQR(const TModeloParams& p) {
+  return !p.TituloLink.trimmed().isEmpty() && (TemBytes(p.ImagemQR) || !p.TextoQR.trimmed().isEmpty());
+}
+
+void Texto(IRenderizadorRelatorio& r, const QString& fonte, double x, double y, double largura, const QString& t,
+           int tamanho, bool negrito, TColor cor, bool quebra, int alinhamento = 0) {
+  TElementoTexto e;
+  e.X = x;
+  e.Y = y;
+  e.Largura = largura;
+  e.Texto = t;
+  e.Fonte = fonte;
+  e.Tamanho = tamanho;
+  e.Negrito = negrito;
+  e.Cor = cor;
+  e.QuebraLinha = quebra;
+  e.Alinhamento = alinhamento;
+  e.Desenhar(r);
+}
+
+void Imagem(IRenderizadorRelatorio& r, double x, double y, double l, double a, const QByteArray* s) {
+  TElementoImagem e;
+  e.X = x;
+  e.Y = y;
+  e.Largura = l;
+  e.Altura = a;
+  e.CarregarDeStream(s);
+  e.Desenhar(r);
+}
+
+QString MaiusculasAZ(const QString& s) {
+  QString r = s;
+  for (QChar& c : r)
+    if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 32);
+  return r;
+}
+
+QString OuPadrao(const QString& s, const QString& padrao) {
+  const QString t = s.trimmed();
+  return t.isEmpty() ? padrao : t;
+}
+
+}  // namespace
+
+void TElementoModeloPadrao::Desenhar(IRenderizadorRelatorio& r) const {
+  const double x0 = P.Margens.Esquerda;
+  const double y0 = P.Margens.Superior;
+  const double W = P.Largura - P.Margens.Esquerda - P.Margens.Direita;
+  const double qrX = x0 + W - P.TamanhoQR;
+  const double textX = x0 + P.LogoLargura + P.Espacamento;
+  const double textW = qrX - P.Espacamento - textX;
+
+  if (TemBytes(P.Logo)) Imagem(r, x0 + 1.7, y0 + 1.7, P.LogoLargura - 3.4, P.LogoAltura - 3.4, P.Logo);
+
+  const QString inst = OuPadrao(P.Instituicao, QStringLiteral("Instituição"));
+  const int n = std::clamp(ContarLinhas(P.Fonte, 16, true, inst, textW), 1, 3);
+  const double extra = (n - 1) * 6.5;
+  Texto(r, P.Fonte, textX, y0 + 0.5, textW, inst, 16, true, P.CorDoTexto, true);
+  Texto(r, P.Fonte, textX, y0 + 7 + extra, textW, OuPadrao(P.LinhaSistema, QStringLiteral("CIRANDUVEL")), 8, true,
+        P.CorSecundaria, false);
+  Texto(r, P.Fonte, textX, y0 + 17, textW, OuPadrao(P.TituloDocumento, QStringLiteral("Documento")), 16, true,
+        P.CorTema, false);
+  Texto(r, P.Fonte, textX, y0 + 23.5, textW, OuPadrao(P.TituloVotacao, QStringLiteral("Título da votação")), 11,
+        false, P.CorDoTexto, false);
+
+  if (TemBlocoQR(P)) {
+    const QString legenda = MaiusculasAZ(P.TituloLink.trimmed());
+    const double capW = MedirLarguraTextoMm(P.Fonte, 7, legenda, 96) + 2;
+    const double capX = std::max(x0, qrX + P.TamanhoQR - capW);
+    Texto(r, P.Fonte, capX, y0 + 0.5, capW, legenda, 7, true, P.CorSecundaria, false, 2);
+    if (TemBytes(P.ImagemQR))
+      Imagem(r, qrX, y0 + 5.5, P.TamanhoQR, P.TamanhoQR, P.ImagemQR);
+    else
+      r.DesenharQRCode(qrX, y0 + 5.5, P.TamanhoQR, P.TextoQR);
+  }
+
+  const double h = AlturaCabecalho(P);
+  r.DesenharLinha(x0, y0 + h + 2, x0 + W, y0 + h + 2, 0.25, P.CorDaBorda);
+}
+
+// ---- Pages and documents --------------------------------------------------------------------------
+
+TElementoRelatorio* TPagina::AdicionarElemento(std::unique_ptr<TElementoRelatorio> e) {
+  if (!e) return nullptr;
+  Elementos.push_back(std::move(e));
+  return Elementos.back().get();
+}
+
+void TPagina::RenderizarPagina(IRenderizadorRelatorio& r, int numero, int total) const {
+  r.NovaPagina(Largura, Altura, numero, total, Orientacao);
+  for (const auto& e : Elementos) e->Desenhar(r);
+  r.FinalizarPagina();
+}
+
+TPagina* TDocumentoRelatorio::AdicionarPagina(double largura, double altura, int orientacao) {
+  auto p = std::make_unique<TPagina>();
+  p->Largura = largura;
+  p->Altura = altura;
+  p->Orientacao = orientacao;
+  Paginas.push_back(std::move(p));
+  return Paginas.back().get();
+}
+
+const QByteArray* TDocumentoRelatorio::AdicionarRecurso(const QByteArray& dados) {
+  Recursos.push_back(std::make_unique<QByteArray>(dados));
+  return Recursos.back().get();
+}
+
+void TDocumentoRelatorio::Renderizar(IRenderizadorRelatorio& r) const {
+  r.DefinirMonocromatico(Monocromatico);
+  r.DefinirMetadados(Titulo, Autor, Assunto, PalavrasChave);
+  r.DefinirRodape(RodapeEsquerda, RodapeCentro, RodapeDireita);
+  r.IniciarDocumento();
+  const int n = static_cast<int>(Paginas.size());
+  for (int i = 0; i < n; ++i) Paginas[i]->RenderizarPagina(r, i + 1, n);
+  r.FinalizarDocumento();
+}
+
+// ---- Helpers -----------------------------------------------------------------------------------------
+
+int ContarLinhas(const QString& fonte, int tamanho, bool negrito, const QString& texto, double largura) {
+  const QString t = texto.trimmed();
+  if (t.isEmpty()) return 1;
+  const int larguraPx = std::max(50, MmParaPixels(largura, 96));
+  QImage tela(10, 10, QImage::Format_RGB32);
+  tela.setDotsPerMeterX(3780);
+  tela.setDotsPerMeterY(3780);
+  const QFontMetrics m(FonteDocumento(FamiliasDaFonte(fonte, FamiliasPng()), tamanho, negrito), &tela);
+  QString atual;
+  int linhas = 1;
+  for (const QString& w : PalavrasDoTexto(t)) {
+    const QString candidato = atual.isEmpty() ? w : atual + QLatin1Char(' ') + w;
+    if (m.horizontalAdvance(candidato) > larguraPx) {
+      ++linhas;
+      atual = w;
+      if (linhas > 2) return 3;
+    } else {
+      atual = candidato;
+    }
+  }
+  return linhas;
+}
+
+double AlturaCabecalho(const TModeloParams& p) {
+  const double qr = TemBlocoQR(p) ? 5.5 + p.TamanhoQR : 0.0;
+  return std::max({p.LogoAltura, 22.0, qr});
+}
+
+void AdicionarModeloPadrao(TPagina* pagina, const TModeloParams& params) {
+  if (!pagina) return;
+  TModeloParams c = params;
+  if (c.Largura <= 0) c.Largura = pagina->Largura;
+  if (c.Altura <= 0) c.Altura = pagina->Altura;
+  if (c.Margens.Esquerda == 0 && c.Margens.Superior == 0 && c.Margens.Direita == 0 && c.Margens.Inferior == 0)
+    c.Margens = pagina->Margens;
+
+  auto e = std::make_unique<TElementoModeloPadrao>();
+  TModeloParams& d = e->P;
+  d.Largura = c.Largura;
+  d.Altura = c.Altura;
+  d.Margens = c.Margens;
+  auto texto = [](QString& destino, const QString& origem) {
+    if (!origem.trimmed().isEmpty()) destino = origem;
+  };
+  texto(d.Instituicao, c.Instituicao);
+  texto(d.TituloVotacao, c.TituloVotacao);
+  texto(d.LinhaSistema, c.LinhaSistema);
+  texto(d.TituloLink, c.TituloLink);
+  texto(d.Link, c.Link);
+  texto(d.TextoQR, c.TextoQR);
+  texto(d.TituloDocumento, c.TituloDocumento);
+  texto(d.Fonte, c.Fonte);
+  if (c.Logo) d.Logo = c.Logo;
+  if (c.ImagemQR) d.ImagemQR = c.ImagemQR;
+  d.Filtros = c.Filtros;
+  auto cor = [](TColor& destino, TColor origem) {
+    if (origem != 0) destino = origem;
+  };
+  cor(d.CorDoTexto, c.CorDoTexto);
+  cor(d.CorSecundaria, c.CorSecundaria);
+  cor(d.CorDaBorda, c.CorDaBorda);
+  cor(d.CorTema, c.CorTema);
+  cor(d.CorTemaClara, c.CorTemaClara);
+  auto medida = [](double& destino, double origem) {
+    if (origem > 0) destino = origem;
+  };
+  medida(d.LogoLargura, c.LogoLargura);
+  medida(d.LogoAltura, c.LogoAltura);
+  medida(d.TamanhoQR, c.TamanhoQR);
+  medida(d.Espacamento, c.Espacamento);
+  pagina->AdicionarElemento(std::move(e));
+}

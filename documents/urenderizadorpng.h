@@ -1,0 +1,49 @@
+#pragma once
+// PNG renderer: each page painted on a 96-dpi QImage and saved as the file name (a document of several
+// pages leaves its last page in the file).
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QString>
+#include <memory>
+
+#include "documents/umodelorelatorio.h"
+
+class QPainter;
+
+class TRenderizadorPNG : public IRenderizadorRelatorio {
+ public:
+  TRenderizadorPNG();
+  ~TRenderizadorPNG() override;
+
+  void IniciarDocumento() override;
+  void FinalizarDocumento() override;
+  void NovaPagina(double largura, double altura, int numero, int total, int orientacao) override;
+  // Draws the footer, then saves the page when a file name is set (raises ErroDocumento on failure).
+  void FinalizarPagina() override;
+  void DefinirMonocromatico(bool monocromatico) override { mono_ = monocromatico; }
+  void DefinirMetadados(const QString&, const QString&, const QString&, const QString&) override {}
+  void DefinirRodape(const QString& esquerda, const QString& centro, const QString& direita) override;
+  void DesenharTexto(double x, double y, const QString& texto, const QString& fonte, int tamanho, bool negrito,
+                     bool italico, TColor cor, double largura, bool quebraLinha, int alinhamento) override;
+  void DesenharLinha(double x1, double y1, double x2, double y2, double espessura, TColor cor) override;
+  void DesenharRetangulo(double x, double y, double largura, double altura, double espessura, TColor corLinha,
+                         TColor corPreenchimento, double raio) override;
+  // Raises ErroDocumento when the picture cannot be read.
+  void DesenharImagem(double x, double y, double largura, double altura, const QByteArray& imagem) override;
+  void DesenharQRCode(double x, double y, double tamanho, const QString& texto) override;
+  void DefinirArquivo(const QString& nomeArquivo) override { arquivo_ = nomeArquivo; }
+
+  static int Px(double mm);
+  // The last page painted (kept after FinalizarPagina until the next page or FinalizarDocumento).
+  const QImage& Imagem() const { return imagem_; }
+
+ private:
+  void Rodape();
+  QString arquivo_;
+  bool mono_ = false;
+  QString rodE_, rodC_, rodD_;
+  QImage imagem_;
+  std::unique_ptr<QPainter> painter_;
+  QHash<QByteArray, QImage> imagens_;
+};
