@@ -1,0 +1,678 @@
+// Emission of the documents with fake dialogs, a fake opener and stand-in builders over a fresh
+// encrypted database: file names, cancel, failures shown once, safe writing, refusals and batches.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QUrl>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include "core/udat.h"
+#include "core/ulog.h"
+#include "core/uqrcode.h"
+#include "core/usaida.h"
+#include "core/usys.h"
+#include "documents/uimpressaociranduvel.h"
+#include "ferramentas.h"
+#include "support/apoio.h"
+#include "support/banco_teste.h"
+
+namespace {
+
+// Save and folder choices: answers from a queue ("" = cancel); every question is recorded.
+class DialogosFalsos : public IDialogosDocumentos {
+ public:
+  struct Pedido {
+    QString titulo, tipo, detalhe;
+    int formato = -1;
+    bool pasta = false;
+    QString NomeProposto() const { return MontarNomeDocumento(tipo, titulo, detalhe, formato); }
+  };
+  std::vector<Pedido> pedidos;
+  std::vector<QString> respostas;
+  QString pastaResposta;  // when set: every save goes into this folder under the proposed name
+
+  bool SalvarDocumentoComo(const QString& titulo, const QString& tipo, const QString& detalhe, int formato,
+                           QString& arquivo) override {
+    pedidos.push_back({titulo, tipo, detalhe, formato, false});
+    if (!pastaResposta.isEmpty()) {
+      arquivo = pastaResposta + QLatin1Char('/') + pedidos.back().NomeProposto();
+      return true;
+    }
+    return Responder(arquivo);
+  }
+  bool EscolherPastaSaida(const QString& titulo, QString& pasta) override {
+    pedidos.push_back({titulo, QString(), QString(), -1, true});
+    return Responder(pasta);
+  }
+
+ private:
+  bool Responder(QString& saida) {
+    if (respostas.empty()) return false;
+    saida = respostas.front();
+    respostas.erase(respostas.begin());
+    return !saida.isEmpty();
+  }
+};
+
+TDocumentoPtr DocumentoPequeno(const TOpcoesImpressao& op, const QByteArray& imagem = QByteArray()) {
+  auto d = std::make_unique<TDocumentoRelatorio>();
+  d->Titulo = QStringLiteral("Ciranduvel – Teste – ") + op.TituloVotacao;
+  TPagina* p = op.Formato == 0 ? d->AdicionarPagina(210, 297, 0) : d->AdicionarPagina(30, 30, 0);
+  AdicionarTexto(p, QStringLiteral("Arial"), 10, 10, 0, QStringLiteral("conteúdo novo"), 10, false, 0, 0, false);
+  if (!imagem.isEmpty()) {
+    auto* e = p->Novo<TElementoImagem>();
+    e->X = 10;
+    e->Y = 30;
+    e->Largura = e->Altura = 100;
+    e->Imagem = imagem;
+  }
+  return d;
+}
+
+QByteArray Ler(const QString& arq) {
+  QFile f(arq);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Escrever(const QString& arq, const QByteArray& b) {
+  QFile f(arq);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(b);
+}
+
+class Emissao : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    apoio::NovoXdgData();
+    d = new TDtm;
+    Dtm = d;
+    d->DataModuleCreate();
+    dialogos.d.linhas.clear();
+    DefinirDialogosDocumentos(&falsos);
+    DefinirAbridorUrl([this](const QUrl& u) {
+      abertos << u.toLocalFile();
+      return abrirOk;
+    });
+    DefinirGeradorDeTeste([this](const TChamadaGerador& c, TOpcoesImpressao& op) -> TDocumentoPtr {
+      chamadas.push_back(c);
+      if (semDocumento) return nullptr;
+      return DocumentoPequeno(op, imagemDoDocumento);
+    });
+    pasta = apoio::NovaPasta(QStringLiteral("saida"));
+    InstituicaoAtual.clear();
+    LinhaSistemaAtual.clear();
+  }
+  void TearDown() override {
+    FalharChamadaDoBanco(0);
+    DefinirGeradorDeTeste({});
+    DefinirAbridorUrl({});
+    DefinirDialogosDocumentos(nullptr);
+    InstituicaoAtual.clear();
+    delete d;
+    Dtm = nullptr;
+  }
+
+  qint64 NovaVotacao(const QString& titulo, int status = 0) {
+    static int n = 0;
+    d->E(QStringLiteral("INSERT INTO votacao (uuid_votacao, titulo_votacao, status, cor) VALUES (:u, :t, :s, :c)"),
+         {{QStringLiteral("u"), QStringLiteral("u-%1").arg(++n)},
+          {QStringLiteral("t"), titulo},
+          {QStringLiteral("s"), status},
+          {QStringLiteral("c"), 0x336699}});
+    return d->Query.UltimoIdInserido();
+  }
+  qint64 NovoCargo(qint64 v, const QString& nome, int ordem, const QVariant& qtdeWin = 1) {
+    d->E(QStringLiteral("INSERT INTO cargo (id_votacao, nome, quantidade_digitos, qtde_win, qtde_votos, ordem_exibicao, "
+                        "repetir) VALUES (:v, :n, 2, :w, 1, :o, 0)"),
+         {{QStringLiteral("v"), v}, {QStringLiteral("n"), nome}, {QStringLiteral("w"), qtdeWin}, {QStringLiteral("o"), ordem}});
+    return d->Query.UltimoIdInserido();
+  }
+  qint64 NovoConcorrente(qint64 c, const QString& numero, const QString& nome = QStringLiteral("Fulano")) {
+    d->E(QStringLiteral("INSERT INTO concorrente (id_cargo, numero, nome) VALUES (:c, :n, :m)"),
+         {{QStringLiteral("c"), c}, {QStringLiteral("n"), numero.isNull() ? QVariant() : QVariant(numero)},
+          {QStringLiteral("m"), nome}});
+    return d->Query.UltimoIdInserido();
+  }
+  qint64 NovoGrupo(qint64 v, const QString& nome, int peso = 1) {
+    d->E(QStringLiteral("INSERT INTO grupo (id_votacao, nome, peso) VALUES (:v, :n, :p)"),
+         {{QStringLiteral("v"), v}, {QStringLiteral("n"), nome}, {QStringLiteral("p"), peso}});
+    return d->Query.UltimoIdInserido();
+  }
+  void Votar(qint64 v, qint64 g, qint64 c, qint64 k, const QString& tipo = QStringLiteral("valido"), int vezes = 1) {
+    for (int i = 0; i < vezes; ++i)
+      d->E(QStringLiteral("INSERT INTO voto (id_votacao, id_grupo, id_cargo, id_concorrente, ordem_slot, tipo_voto) "
+                          "VALUES (:v, :g, :c, :k, 1, :t)"),
+           {{QStringLiteral("v"), v}, {QStringLiteral("g"), g}, {QStringLiteral("c"), c},
+            {QStringLiteral("k"), k > 0 ? QVariant(k) : QVariant()}, {QStringLiteral("t"), tipo}});
+  }
+  QStringList Arquivos(const QString& p) const { return QDir(p).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+  TOpcoesImpressao Opcoes() const {
+    TOpcoesImpressao o;
+    o.Cor = 0x336699;
+    return o;
+  }
+
+  TDtm* d = nullptr;
+  apoio::DialogosNoTeste dialogos;
+  DialogosFalsos falsos;
+  QStringList abertos;
+  bool abrirOk = true;
+  bool semDocumento = false;
+  QByteArray imagemDoDocumento;
+  std::vector<TChamadaGerador> chamadas;
+  QString pasta;
+};
+
+}  // namespace
+
+TEST_F(Emissao, NomesPropostosDosDocumentosDeUmArquivo) {
+  const qint64 semTitulo = NovaVotacao(QStringLiteral("  "));
+  const qint64 v = NovaVotacao(QStringLiteral("Grêmio 2025"));
+  const qint64 cargo = NovoCargo(v, QStringLiteral("Presidente"), 1);
+  const qint64 grupo = NovoGrupo(v, QStringLiteral("Turma A"));
+  const TTabelaTextos grade;
+  struct Caso {
+    const char* nome;
+    std::function<TResultadoEmissao(TOpcoesImpressao&)> emitir;
+    QString esperado;
+  };
+  const Caso casos[] = {
+      {"zero report, no title", [&](TOpcoesImpressao& o) { return EmitirZeressima(semTitulo, 0, o); },
+       QStringLiteral("CRV_Zeressima_Votação.pdf")},
+      {"results, no title: no middle part",
+       [&](TOpcoesImpressao& o) { return EmitirResultadoPorCargo(semTitulo, cargo, 0, o, &grade, false, false); },
+       QStringLiteral("CRV_Resultado_Presidente.pdf")},
+      {"story, no title", [&](TOpcoesImpressao& o) { return EmitirStory(semTitulo, o); },
+       QStringLiteral("CRV_Redes_Story.png")},
+      {"feed post, no title", [&](TOpcoesImpressao& o) { return EmitirPostagem(semTitulo, o); },
+       QStringLiteral("CRV_Redes_Postagem.png")},
+      {"voter list, all groups", [&](TOpcoesImpressao& o) { return EmitirListaEleitores(v, 0, 0, o); },
+       QStringLiteral("CRV_ListaEleitores__Grêmio_2025_TodosGrupos.pdf")},
+      {"voter list, one group", [&](TOpcoesImpressao& o) { return EmitirListaEleitores(v, grupo, 0, o); },
+       QStringLiteral("CRV_ListaEleitores__Grêmio_2025_Turma_A.pdf")},
+      {"voter cards without institution", [&](TOpcoesImpressao& o) { return EmitirTitulosEleitor(v, 0, 0, o); },
+       QStringLiteral("CRV_Titulos__TodosGrupos.pdf")},
+      {"candidate list, all positions", [&](TOpcoesImpressao& o) { return EmitirListaConcorrentes(v, 0, 0, o); },
+       QStringLiteral("CRV_Concorrentes_Grêmio_2025.pdf")},
+      {"candidate list, one position", [&](TOpcoesImpressao& o) { return EmitirListaConcorrentes(v, cargo, 0, o); },
+       QStringLiteral("CRV_Concorrentes_Grêmio_2025_Presidente.pdf")},
+      {"attendance list: kind cut to 16", [&](TOpcoesImpressao& o) { return EmitirListaComparecimento(v, 0, o); },
+       QStringLiteral("CRV_ListaComparecime_Grêmio_2025.pdf")},
+      {"minutes", [&](TOpcoesImpressao& o) { return EmitirAtaFinalizacao(v, 0, o); },
+       QStringLiteral("CRV_AtaFinalização_Grêmio_2025.pdf")},
+      {"poster", [&](TOpcoesImpressao& o) { return EmitirCartaz(v, 0, o); }, QStringLiteral("CRV_Cartaz_Grêmio_2025.pdf")},
+      {"blank list", [&](TOpcoesImpressao& o) { return EmitirListaEmBranco(v, 0, o); },
+       QStringLiteral("CRV_ListaEmBranco_Grêmio_2025.pdf")},
+      {"notice", [&](TOpcoesImpressao& o) { return EmitirEditalConvocacao(v, 0, o); },
+       QStringLiteral("CRV_EditalConvocacao_Grêmio_2025.pdf")},
+      {"checklist", [&](TOpcoesImpressao& o) { return EmitirChecklist(v, 0, o); },
+       QStringLiteral("CRV_CheckList_Grêmio_2025.pdf")},
+      {"booth sign", [&](TOpcoesImpressao& o) { return EmitirCabine(v, 0, o); }, QStringLiteral("CRV_Cabine_Grêmio_2025.pdf")},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    falsos.pedidos.clear();
+    TOpcoesImpressao o = Opcoes();
+    EXPECT_EQ(c.emitir(o), TResultadoEmissao::Cancelada);
+    ASSERT_EQ(falsos.pedidos.size(), 1u);
+    EXPECT_EQ(falsos.pedidos[0].NomeProposto(), c.esperado);
+  }
+  InstituicaoAtual = QStringLiteral("Escola Municipal");
+  falsos.pedidos.clear();
+  TOpcoesImpressao o = Opcoes();
+  EmitirTitulosEleitor(v, grupo, 0, o);
+  ASSERT_EQ(falsos.pedidos.size(), 1u);
+  EXPECT_EQ(falsos.pedidos[0].NomeProposto(), QStringLiteral("CRV_Titulos__Escola_Municipal_Turma_A.pdf"));
+  EXPECT_EQ(o.Orientacao, 0);
+  TOpcoesImpressao oc = Opcoes();
+  EmitirCartaz(v, 0, oc);
+  EXPECT_EQ(oc.Orientacao, 1);
+  // No grid: nothing at all.
+  TOpcoesImpressao og = Opcoes();
+  falsos.pedidos.clear();
+  EXPECT_EQ(EmitirResultadoPorCargo(v, cargo, 0, og, nullptr, false, false), TResultadoEmissao::SemDocumento);
+  EXPECT_TRUE(falsos.pedidos.empty());
+  EXPECT_EQ(dialogos.d.linhas.size(), 0u);
+  EXPECT_TRUE(abertos.isEmpty());
+}
+
+TEST_F(Emissao, ConcluidaGravaSubstituiOAntigoEAbre) {
+  const qint64 v = NovaVotacao(QStringLiteral("Conselho"));
+  const QString arq = pasta + QStringLiteral("/edital.pdf");
+  Escrever(arq, "antigo");
+  falsos.respostas = {arq};
+  TOpcoesImpressao o = Opcoes();
+  EXPECT_EQ(EmitirEditalConvocacao(v, 0, o), TResultadoEmissao::Concluida);
+  EXPECT_TRUE(Ler(arq).startsWith("%PDF"));
+  EXPECT_EQ(abertos, QStringList{arq});
+  EXPECT_EQ(Arquivos(pasta), QStringList{QStringLiteral("edital.pdf")});  // no temporary left behind
+  EXPECT_EQ(o.TituloVotacao, QStringLiteral("Conselho"));
+  EXPECT_TRUE(o.UsarCorVotacao);
+  EXPECT_EQ(o.Cor, 0x336699);
+  if (ferramentas::Tem(QStringLiteral("pdftotext"))) {
+    EXPECT_TRUE(ferramentas::TextoPdf(arq).contains(QStringLiteral("conteúdo novo")));
+  }
+  EXPECT_EQ(dialogos.d.linhas.size(), 0u);
+}
+
+TEST_F(Emissao, CancelarNaoGravaNaoAbreNaoMostra) {
+  const qint64 v = NovaVotacao(QStringLiteral("Conselho"));
+  const qint64 c = NovoCargo(v, QStringLiteral("Diretor"), 1);
+  NovoConcorrente(c, QStringLiteral("10"));
+  const std::function<TResultadoEmissao(TOpcoesImpressao&)> emissoes[] = {
+      [&](TOpcoesImpressao& o) { return EmitirChecklist(v, 0, o); },
+      [&](TOpcoesImpressao& o) { return EmitirStory(v, o); },
+      [&](TOpcoesImpressao& o) { return EmitirPostagensConcorrentes(v, 0, o); },
+      [&](TOpcoesImpressao& o) { return EmitirPostagensVencedores(v, 0, o, false); },
+      [&](TOpcoesImpressao& o) { return EmitirParticipantes(v, 0, o); },
+  };
+  for (const auto& e : emissoes) {
+    TOpcoesImpressao o = Opcoes();
+    EXPECT_EQ(e(o), TResultadoEmissao::Cancelada);
+  }
+  EXPECT_TRUE(abertos.isEmpty());
+  EXPECT_TRUE(Arquivos(pasta).isEmpty());
+  EXPECT_EQ(dialogos.d.linhas.size(), 0u);
+  // Without any dialogs installed every choice is a cancel.
+  DefinirDialogosDocumentos(nullptr);
+  TOpcoesImpressao o = Opcoes();
+  EXPECT_EQ(EmitirChecklist(v, 0, o), TResultadoEmissao::Cancelada);
+}
+
+TEST_F(Emissao, ConstrutorSemDocumentoParaQuietamente) {
+  DefinirGeradorDeTeste({});  // the real builders of documents still to come give no document
+  const qint64 v = NovaVotacao(QStringLiteral("Conselho"));
+  TOpcoesImpressao o = Opcoes();
+  EXPECT_EQ(EmitirChecklist(v, 0, o), TResultadoEmissao::SemDocumento);
+  EXPECT_TRUE(falsos.pedidos.empty());  // the builder runs before the dialog
+  EXPECT_EQ(dialogos.d.linhas.size(), 0u);
+}
+
+TEST_F(Emissao, FalhaDeGravacaoMostraUmaVezEGuardaOAntigo) {
+  const qint64 v = NovaVotacao(QStringLiteral("Conselho"));
+  const QString arquivo = pasta + QStringLiteral("/nao_sou_pasta");
+  Escrever(arquivo, "antigo");
+  const QString fifo = pasta + QStringLiteral("/fila.pdf");
+  ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+  const QString subpasta = pasta + QStringLiteral("/sub.pdf");
+  ASSERT_TRUE(QDir().mkpath(subpasta));
+  for (const QString& alvo : {arquivo + QStringLiteral("/doc.pdf"), fifo, subpasta}) {
+    SCOPED_TRACE(alvo.toStdString());
+    dialogos.d.linhas.clear();
+    falsos.respostas = {alvo};
+    TOpcoesImpressao o = Opcoes();
+    EXPECT_EQ(EmitirChecklist(v, 0, o), TResultadoEmissao::Falhou);
+    EXPECT_EQ(dialogos.d.Contar(QStringLiteral("erro")), 1);
+    EXPECT_EQ(dialogos.d.linhas.size(), 1u);
+    EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Não foi possível gravar o arquivo")));
+    EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"), alvo));
+  }
+  EXPECT_EQ(Ler(arquivo), QByteArray("antigo"));
+  struct stat st {};
+  ASSERT_EQ(::stat(fifo.toLocal8Bit().constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(QFileInfo(subpasta).isDir());
+  EXPECT_TRUE(abertos.isEmpty());
+  const QStringList log = apoio::LinhasDoLog();
+  EXPECT_TRUE(log.join(QLatin1Char('\n')).contains(QStringLiteral("documento.emissao_falha"))) << log.join('\n').toStdString();
+}
+
+TEST_F(Emissao, DiscoCheioNaoDeixaArquivoParcial) {
+  const QString ponto = apoio::NovaPasta(QStringLiteral("tmpfs"));
+  if (::mount("tmpfs", ponto.toLocal8Bit().constData(), "tmpfs", 0, "size=128k") != 0)
+    GTEST_SKIP() << "could not mount a small tmpfs here";
+  struct Desmontar {
+    QString p;
+    ~Desmontar() { ::umount2(p.toLocal8Bit().constData(), MNT_DETACH); }
+  } desmontar{ponto};
+  const qint64 v = NovaVotacao(QStringLiteral("Conselho"));
+  const QString antigo = ponto + QStringLiteral("/checklist.pdf");
+  Escrever(antigo, QByteArray(20 * 1024, 'a'));
+  // A picture of noise does not compress: the PDF outgrows the disk.
+  QImage ruido(400, 400, QImage::Format_RGB32);
+  auto* rng = QRandomGenerator::global();
+  for (int y = 0; y < ruido.height(); ++y)
+    for (int x = 0; x < ruido.width(); ++x) ruido.setPixel(x, y, rng->generate() | 0xFF000000u);
+  imagemDoDocumento = ferramentas::Png(ruido);
+  ASSERT_GT(imagemDoDocumento.size(), 200 * 1024);
+  falsos.respostas = {antigo};
+  TOpcoesImpressao o = Opcoes();
+  EXPECT_EQ(EmitirChecklist(v, 0, o), TResultadoEmissao::Falhou);
+  EXPECT_EQ(dialogos.d.Contar(QStringLiteral("erro")), 1);
+  EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"), antigo));
+  EXPECT_EQ(Ler(antigo), QByteArray(20 * 1024, 'a'));
+  EXPECT_EQ(Arquivos(ponto), QStringList{QStringLiteral("checklist.pdf")});
+  EXPECT_TRUE(abertos.isEmpty());
+}
+
+TEST_F(Emissao, FalhaDoBancoSoRegistraEAberturaRecusadaMostra) {
+  const qint64 v = NovaVotacao(QStringLiteral("Conselho"));
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE(n);
+    dialogos.d.linhas.clear();
+    falsos.pedidos.clear();
+    FalharChamadaDoBanco(n);
+    TOpcoesImpressao o = Opcoes();
+    EXPECT_EQ(EmitirCabine(v, 0, o), TResultadoEmissao::Falhou);
+    FalharChamadaDoBanco(0);
+    EXPECT_EQ(dialogos.d.linhas.size(), 1u);
+    EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("MSG C03")));
+    EXPECT_EQ(dialogos.d.Contar(QStringLiteral("erro")), 0);
+    EXPECT_TRUE(falsos.pedidos.empty());  // a failed read ends the emission before the dialog
+  }
+  // The opener refuses: shown once as an error; the file stays written.
+  dialogos.d.linhas.clear();
+  abrirOk = false;
+  const QString arq = pasta + QStringLiteral("/cabine.pdf");
+  falsos.respostas = {arq};
+  TOpcoesImpressao o = Opcoes();
+  EXPECT_EQ(EmitirCabine(v, 0, o), TResultadoEmissao::Falhou);
+  EXPECT_EQ(dialogos.d.linhas.size(), 1u);
+  EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Não foi possível abrir")));
+  EXPECT_TRUE(QFile::exists(arq));
+}
+
+TEST_F(Emissao, ZeressimaRecusada) {
+  const struct {
+    int status;
+    int votos;
+    QStringList linhas;
+  } casos[] = {
+      {1, 0, {QStringLiteral("Não foi possível emitir a Zeréssima"), QString(), QString()}},
+      {2, 3, {QStringLiteral("Não foi possível emitir a Zeréssima"), QString(), QString()}},
+      {0, 1, {QStringLiteral("Não foi possível emitir a Zeréssima"), QStringLiteral("Há votos registrados"), QString()}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.status);
+    const qint64 v = NovaVotacao(QStringLiteral("Z"), c.status);
+    const qint64 g = NovoGrupo(v, QStringLiteral("G"));
+    const qint64 cargo = NovoCargo(v, QStringLiteral("C"), 1);
+    Votar(v, g, cargo, 0, QStringLiteral("branco"), c.votos);
+    dialogos.d.linhas.clear();
+    chamadas.clear();
+    TOpcoesImpressao o = Opcoes();
+    EXPECT_EQ(EmitirZeressima(v, 0, o), TResultadoEmissao::Recusada);
+    ASSERT_EQ(dialogos.d.linhas.size(), 1u);
+    EXPECT_EQ(dialogos.d.linhas[0].tipo, QStringLiteral("mensagem"));
+    EXPECT_EQ(dialogos.d.linhas[0].textos, c.linhas);
+    EXPECT_TRUE(chamadas.empty());
+  }
+  const qint64 limpa = NovaVotacao(QStringLiteral("Z"), 0);
+  TOpcoesImpressao o = Opcoes();
+  falsos.pastaResposta = pasta;
+  EXPECT_EQ(EmitirZeressima(limpa, 0, o), TResultadoEmissao::Concluida);
+  ASSERT_EQ(chamadas.size(), 1u);
+  EXPECT_EQ(chamadas[0].Gerador, QStringLiteral("GerarZeressima"));
+}
+
+TEST_F(Emissao, PostagensDeConcorrentesNomesUnicos) {
+  const qint64 v = NovaVotacao(QStringLiteral("Grêmio"));
+  const QString longo = QStringLiteral("Representante do Conselho Fiscal e Comunitário");
+  const qint64 c1 = NovoCargo(v, longo, 1);
+  const qint64 c2 = NovoCargo(v, QStringLiteral("Vice"), 2);
+  NovoCargo(v, QStringLiteral("Vazio"), 3);  // no candidates: no picture
+  NovoConcorrente(c1, QStringLiteral("12"));
+  const qint64 semNumero = NovoConcorrente(c1, QString());
+  NovoConcorrente(c2, QStringLiteral("7"));
+  NovoConcorrente(c2, QStringLiteral(" 7 "));  // the same number twice
+  falsos.respostas = {pasta};
+  TOpcoesImpressao o = Opcoes();
+  EXPECT_EQ(EmitirPostagensConcorrentes(v, 0, o), TResultadoEmissao::Concluida);
+  const QString cortado = CortarUtf8(LimparParteNomeArquivo(longo, 0), 32 - 3);
+  QStringList esperados{
+      QStringLiteral("CRV_Grêmio_Concorrente_%1_12.png").arg(cortado),
+      QStringLiteral("CRV_Grêmio_Concorrente_%1_%2.png").arg(CortarUtf8(LimparParteNomeArquivo(longo, 0),
+                                                                        32 - 1 - QString::number(semNumero).size())).arg(semNumero),
+      QStringLiteral("CRV_Grêmio_Concorrente_Vice_7.png"),
+      QStringLiteral("CRV_Grêmio_Concorrente_Vice_7_2.png"),
+  };
+  esperados.sort();
+  EXPECT_EQ(Arquivos(pasta), esperados);
+  for (const QString& n : esperados) {
+    const QString detalhe = n.section(QLatin1Char('_'), 3).section(QLatin1Char('.'), 0, 0);
+    EXPECT_LE(detalhe.toUtf8().size(), 34) << n.toStdString();
+  }
+  EXPECT_EQ(abertos, QStringList{pasta + QLatin1Char('/')});
+  EXPECT_EQ(falsos.pedidos[0].titulo, QStringLiteral("Escolha a pasta para salvar as divulgações"));
+  EXPECT_EQ(chamadas.size(), 4u);
+  EXPECT_EQ(o.Formato, 1);
+  // A cut position name never ends inside a character.
+  const QString acentos = QString(40, QChar(0x00E7));  // "ç" is two bytes
+  const QString extra = ParteExtraComSufixo(acentos, QStringLiteral("123"));
+  EXPECT_LE(extra.toUtf8().size(), 32);
+  EXPECT_TRUE(extra.endsWith(QStringLiteral("_123")));
+  EXPECT_EQ(QString::fromUtf8(extra.toUtf8()), extra);
+}
+
+TEST_F(Emissao, ParticipantesEquilibrados) {
+  const qint64 v = NovaVotacao(QString());
+  const qint64 c1 = NovoCargo(v, QStringLiteral("A"), 1);
+  const qint64 c2 = NovoCargo(v, QStringLiteral("B"), 2);
+  NovoCargo(v, QStringLiteral("Sem"), 3);
+  const qint64 c4 = NovoCargo(v, QStringLiteral("D"), 4);
+  for (int i = 0; i < 13; ++i) NovoConcorrente(c1, QString::number(i + 1));
+  for (int i = 0; i < 7; ++i) NovoConcorrente(c2, QString::number(i + 1));
+  NovoConcorrente(c4, QStringLiteral("1"));
+  falsos.respostas = {pasta};
+  TOpcoesImpressao o = Opcoes();
+  EXPECT_EQ(EmitirParticipantes(v, c1, o), TResultadoEmissao::Concluida);
+  ASSERT_EQ(chamadas.size(), 3u);
+  const int inicio[] = {0, 5, 9}, qtd[] = {5, 4, 4};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(chamadas[i].Inicio, inicio[i]);
+    EXPECT_EQ(chamadas[i].Quantidade, qtd[i]);
+  }
+  EXPECT_EQ(Arquivos(pasta), (QStringList{QStringLiteral("CRV_Votacao_Participantes_p1.png"),
+                                          QStringLiteral("CRV_Votacao_Participantes_p2.png"),
+                                          QStringLiteral("CRV_Votacao_Participantes_p3.png")}));
+  // Every position: c<place>_ by the position's place; the one without candidates is skipped.
+  const QString todas = apoio::NovaPasta(QStringLiteral("todas"));
+  chamadas.clear();
+  falsos.respostas = {todas};
+  TOpcoesImpressao o2 = Opcoes();
+  EXPECT_EQ(EmitirParticipantes(v, 0, o2), TResultadoEmissao::Concluida);
+  EXPECT_EQ(Arquivos(todas), (QStringList{QStringLiteral("CRV_Votacao_Participantes_c1_p1.png"),
+                                          QStringLiteral("CRV_Votacao_Participantes_c1_p2.png"),
+                                          QStringLiteral("CRV_Votacao_Participantes_c1_p3.png"),
+                                          QStringLiteral("CRV_Votacao_Participantes_c2_p1.png"),
+                                          QStringLiteral("CRV_Votacao_Participantes_c2_p2.png"),
+                                          QStringLiteral("CRV_Votacao_Participantes_c4_p1.png")}));
+  ASSERT_EQ(chamadas.size(), 6u);
+  EXPECT_EQ(chamadas[3].Quantidade, 4);
+  EXPECT_EQ(chamadas[4].Quantidade, 3);
+  // One position without candidates: no picture and the folder is not opened.
+  abertos.clear();
+  const QString vazia = apoio::NovaPasta(QStringLiteral("vazia"));
+  falsos.respostas = {vazia};
+  TOpcoesImpressao o3 = Opcoes();
+  EXPECT_EQ(EmitirParticipantes(v, NovoCargo(v, QStringLiteral("Outro"), 5), o3), TResultadoEmissao::Concluida);
+  EXPECT_TRUE(Arquivos(vazia).isEmpty());
+  EXPECT_TRUE(abertos.isEmpty());
+  const int divisoes[][3] = {{13, 6, 3}, {7, 2, 4}, {0, 6, 0}, {5, 0, 0}, {12, 6, 2}};
+  for (const auto& dv : divisoes) EXPECT_EQ(DivisaoTeto(dv[0], dv[1]), dv[2]);
+}
+
+TEST_F(Emissao, VencedoresComEmpatePesosEVotosSoBrancos) {
+  const qint64 v = NovaVotacao(QStringLiteral("V"));
+  const qint64 ga = NovoGrupo(v, QStringLiteral("Alunos"), 1);
+  const qint64 gb = NovoGrupo(v, QStringLiteral("Professores"), 3);
+  // Two winners, three tied: all three (ties at the last place are included).
+  const qint64 empate = NovoCargo(v, QStringLiteral("Conselho"), 1, 2);
+  const qint64 e1 = NovoConcorrente(empate, QStringLiteral("30"));
+  const qint64 e2 = NovoConcorrente(empate, QStringLiteral("10"));
+  const qint64 e3 = NovoConcorrente(empate, QStringLiteral("20"));
+  const qint64 e4 = NovoConcorrente(empate, QStringLiteral("40"));
+  for (qint64 k : {e1, e2, e3}) Votar(v, ga, empate, k, QStringLiteral("valido"), 2);
+  Votar(v, ga, empate, e4);
+  // qtde_win NULL or 0: one winner.
+  const qint64 nulo = NovoCargo(v, QStringLiteral("Nulo"), 2, QVariant());
+  const qint64 zero = NovoCargo(v, QStringLiteral("Zero"), 3, 0);
+  qint64 primeiro[2];
+  int i = 0;
+  for (qint64 c : {nulo, zero}) {
+    primeiro[i] = NovoConcorrente(c, QStringLiteral("1"));
+    const qint64 outro = NovoConcorrente(c, QStringLiteral("2"));
+    Votar(v, ga, c, primeiro[i], QStringLiteral("valido"), 3);
+    Votar(v, ga, c, outro);
+    ++i;
+  }
+  // Weights: 2 student votes against 1 teacher vote (weight 3).
+  const qint64 peso = NovoCargo(v, QStringLiteral("Diretor"), 4);
+  const qint64 alunos = NovoConcorrente(peso, QStringLiteral("1"));
+  const qint64 prof = NovoConcorrente(peso, QStringLiteral("2"));
+  Votar(v, ga, peso, alunos, QStringLiteral("valido"), 2);
+  Votar(v, gb, peso, prof);
+  // Only blank and null votes: nobody.
+  const qint64 branco = NovoCargo(v, QStringLiteral("Branco"), 5);
+  NovoConcorrente(branco, QStringLiteral("1"));
+  Votar(v, ga, branco, 0, QStringLiteral("branco"), 2);
+  Votar(v, ga, branco, 0, QStringLiteral("nulo"));
+
+  EXPECT_EQ(ListarVencedoresDoCargo(v, empate, false), (std::vector<qint64>{e2, e3, e1}));
+  EXPECT_EQ(ListarVencedoresDoCargo(v, nulo, false), std::vector<qint64>{primeiro[0]});
+  EXPECT_EQ(ListarVencedoresDoCargo(v, zero, false), std::vector<qint64>{primeiro[1]});
+  EXPECT_EQ(ListarVencedoresDoCargo(v, peso, false), std::vector<qint64>{alunos});
+  EXPECT_EQ(ListarVencedoresDoCargo(v, peso, true), std::vector<qint64>{prof});
+  EXPECT_TRUE(ListarVencedoresDoCargo(v, branco, false).empty());
+  EXPECT_EQ(QuantidadeVencedores(nulo), 1);
+  EXPECT_EQ(QuantidadeVencedores(zero), 1);
+  EXPECT_EQ(QuantidadeVencedores(empate), 2);
+  EXPECT_EQ(QuantidadeVencedores(999999), 1);
+
+  // The winner emission covers every position and hands each builder the position's winner count.
+  falsos.respostas = {pasta};
+  TOpcoesImpressao o = Opcoes();
+  EXPECT_EQ(EmitirPostagensVencedores(v, 0, o, false), TResultadoEmissao::Concluida);
+  EXPECT_EQ(chamadas.size(), 6u);
+  EXPECT_EQ(chamadas[0].Vencedores, 2);
+  EXPECT_EQ(chamadas[0].Gerador, QStringLiteral("GerarPostagemVencedor"));
+  EXPECT_EQ(Arquivos(pasta).size(), 6);
+  EXPECT_TRUE(Arquivos(pasta).contains(QStringLiteral("CRV_V_Venceu_Conselho_10.png")));
+  EXPECT_EQ(falsos.pedidos.back().titulo, QStringLiteral("Escolha a pasta para salvar os vencedores"));
+}
+
+TEST_F(Emissao, ConsultasEOpcoes) {
+  const qint64 v = NovaVotacao(QStringLiteral("Título"), 2);
+  EXPECT_EQ(ObterTituloVotacao(v), QStringLiteral("Título"));
+  EXPECT_EQ(ObterTituloVotacao(999), QString());
+  EXPECT_EQ(ObterNomeCargo(999), QStringLiteral("TodosCargos"));
+  EXPECT_EQ(ObterNomeGrupo(0), QStringLiteral("TodosGrupos"));
+  EXPECT_EQ(ObterStatusVotacao(v), 2);
+  EXPECT_EQ(ObterStatusVotacao(999), -1);
+  EXPECT_FALSE(ExistemVotos(v));
+
+  TOpcoesImpressao o;
+  o.ModoCor = 5;
+  o.Orientacao = -1;
+  o.Formato = 3;
+  o.UsarLink = true;
+  o.Link = QStringLiteral("velho");
+  CarregarOpcoesImpressao(v, o, 0x123456);
+  EXPECT_EQ(o.ModoCor, 0);
+  EXPECT_EQ(o.Orientacao, 0);
+  EXPECT_EQ(o.Formato, 0);
+  EXPECT_FALSE(o.UsarLink);
+  EXPECT_TRUE(o.Link.isEmpty());
+  EXPECT_EQ(o.Cor, 0x123456);
+  EXPECT_EQ(o.TituloVotacao, QStringLiteral("Título"));
+
+  const QByteArray qr = QRCodePngStream(QStringLiteral("https://a.org"), 200);
+  d->E(QStringLiteral("UPDATE votacao SET usarlink = 1, link = :l, tlink = :t, QRcode = :q WHERE id_votacao = :v"),
+       {{QStringLiteral("l"), QStringLiteral("https://a.org")}, {QStringLiteral("t"), QStringLiteral("Acesse")},
+        {QStringLiteral("q"), qr}, {QStringLiteral("v"), v}});
+  TOpcoesImpressao l;
+  l.TituloVotacao = QStringLiteral("Outro título");  // a title already given is kept
+  CarregarOpcoesImpressao(v, l, clNone);
+  EXPECT_TRUE(l.UsarLink);
+  EXPECT_EQ(l.Link, QStringLiteral("https://a.org"));
+  EXPECT_EQ(l.TituloLink, QStringLiteral("Acesse"));
+  EXPECT_EQ(l.QRCode, qr);
+  EXPECT_EQ(l.TituloVotacao, QStringLiteral("Outro título"));
+
+  // The standard set-up: metadata, footers, palette and header.
+  InstituicaoAtual = QStringLiteral("Escola");
+  TDocumentoRelatorio doc;
+  TDadosDocumento dados{QStringLiteral("Ciranduvel – Checklist – %s"), QStringLiteral("Checklist"),
+                        QStringLiteral("Ciranduvel; checklist"), QStringLiteral("Checklist de preparação"), QString()};
+  TModeloParams p = PreparacaoPadrao(doc, l, dados);
+  EXPECT_EQ(doc.Titulo, QStringLiteral("Ciranduvel – Checklist – Outro título"));
+  EXPECT_EQ(doc.Autor, QStringLiteral("Ciranduvel"));
+  EXPECT_EQ(doc.RodapeEsquerda, QStringLiteral("Ciranduvel"));
+  EXPECT_EQ(doc.RodapeDireita, QStringLiteral("https://a.org"));
+  EXPECT_EQ(p.Instituicao, QStringLiteral("Escola"));
+  EXPECT_EQ(p.TituloDocumento, QStringLiteral("Checklist de preparação"));
+  ASSERT_NE(p.ImagemQR, nullptr);
+  EXPECT_EQ(*p.ImagemQR, qr);
+  EXPECT_EQ(p.TextoQR, QStringLiteral("https://a.org"));
+  ASSERT_NE(p.Logo, nullptr);
+  EXPECT_EQ(p.CorTema, PaletaDoModelo(l).CorTema);
+  // A stored QR that is not a PNG is replaced by one made from the link.
+  l.QRCode = QByteArray("GIF89a....");
+  TDocumentoRelatorio doc2;
+  p = PreparacaoPadrao(doc2, l, dados);
+  ASSERT_NE(p.ImagemQR, nullptr);
+  EXPECT_TRUE(StreamEhPng(*p.ImagemQR));
+  EXPECT_NE(*p.ImagemQR, l.QRCode);
+  // Link off: no QR, no right footer, default title.
+  TOpcoesImpressao semLink;
+  TDocumentoRelatorio doc3;
+  p = PreparacaoPadrao(doc3, semLink, dados);
+  EXPECT_EQ(p.ImagemQR, nullptr);
+  EXPECT_TRUE(doc3.RodapeDireita.isEmpty());
+  EXPECT_EQ(p.TituloVotacao, QStringLiteral("Votação"));
+}
+
+TEST_F(Emissao, BlocosDoCartaz) {
+  TPagina pg;
+  TCartazParams c;
+  c.Fonte = QStringLiteral("Arial");
+  c.CorDaBorda = 0x111111;
+  c.CorSecundaria = 0x222222;
+  c.Instituicao = QStringLiteral("Uma instituição de nome muito comprido que não cabe de jeito nenhum em duas linhas "
+                                 "do cabeçalho do cartaz e segue ainda mais");
+  double h = 0;
+  AdicionarCabecalhoCartaz(&pg, c, 10, 10, 150, h);
+  // No logo: the rounded placeholder with "LOGO", then at most two lines of the institution.
+  ASSERT_GE(pg.Elementos.size(), 4u);
+  const auto* r = dynamic_cast<TElementoRetangulo*>(pg.Elementos[0].get());
+  ASSERT_NE(r, nullptr);
+  EXPECT_DOUBLE_EQ(r->Raio, 3);
+  EXPECT_DOUBLE_EQ(r->Largura, 42);
+  const auto* logo = dynamic_cast<TElementoTexto*>(pg.Elementos[1].get());
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(logo->Texto, QStringLiteral("LOGO"));
+  EXPECT_EQ(pg.Elementos.size(), 4u);  // two institution lines, no system line
+  EXPECT_DOUBLE_EQ(h, 42);
+  // The link block: a caption longer than the square on one line, centred over it; a QR placeholder.
+  TPagina pl;
+  c.UsarLink = true;
+  c.TituloLink = QStringLiteral("Aponte a câmera do celular para votar");
+  c.TextoQR = QStringLiteral("https://a.org");
+  AdicionarBlocoLink(&pl, c, 100, 50);
+  ASSERT_EQ(pl.Elementos.size(), 2u);
+  const auto* leg = dynamic_cast<TElementoTexto*>(pl.Elementos[0].get());
+  ASSERT_NE(leg, nullptr);
+  EXPECT_EQ(leg->Alinhamento, 1);
+  EXPECT_FALSE(leg->QuebraLinha);
+  EXPECT_DOUBLE_EQ(leg->Y, 43);
+  EXPECT_DOUBLE_EQ(leg->Largura, 34);
+  EXPECT_NE(dynamic_cast<TElementoQRCode*>(pl.Elementos[1].get()), nullptr);
+  c.UsarLink = false;
+  TPagina nada;
+  AdicionarBlocoLink(&nada, c, 0, 0);
+  EXPECT_TRUE(nada.Elementos.empty());
+  // A text block: lines at 0.42 x size mm, never below 5 mm.
+  TPagina pb;
+  double hb = 0;
+  AdicionarBlocoTexto(&pb, QStringLiteral("Arial"), 10, 0, 0, 1, QStringLiteral("um dois três"), 0, false, 0, hb);
+  EXPECT_EQ(pb.Elementos.size(), 3u);
+  EXPECT_DOUBLE_EQ(hb, 15);
+  AdicionarBlocoTexto(&pb, QStringLiteral("Arial"), 10, 0, 0, 100, QStringLiteral("   "), 0, false, 0, hb);
+  EXPECT_DOUBLE_EQ(hb, 0);
+  EXPECT_DOUBLE_EQ(MargensCartaz().Esquerda, 10);
+}
