@@ -7,7 +7,7 @@
 //                      synchronous = OFF to show the cost of the cipher and the wrapper alone
 #include <sqlite3.h>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -17,6 +17,7 @@
 
 #include "core/udat.h"
 #include "core/uschema.h"
+#include "registro.h"
 
 namespace {
 
@@ -78,7 +79,9 @@ double VotosSqlitePuro(sqlite3* db, int linhas, int base) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // A GUI application (fonts, painting) on the offscreen platform unless one was chosen.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   QTemporaryDir raiz(QDir::currentPath() + QStringLiteral("/ciranduvel-bench-XXXXXX"));
   if (!raiz.isValid()) {
     std::fprintf(stderr, "não foi possível criar a pasta temporária\n");
@@ -161,5 +164,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "erro: %s\n", e.what());
     return 1;
   }
-  return 0;
+  // The figures of the other areas (bench_<area>.cpp), on the same temporary folders.
+  return RodarBenchsRegistrados() == 0 ? 0 : 1;
 }
