@@ -1,3 +1,4 @@
+#include "admin/udialogosdocumentos.h"
 #include "admin/programa.h"
 
 #include <QLibraryInfo>
@@ -116,6 +117,8 @@ int ExecutarPrograma(int argc, char** argv) {
 
   TDialogosJanela dialogos;
   DefinirDialogos(&dialogos);
+  TDialogosDocumentosJanela dialogosDocumentos;
+  DefinirDialogosDocumentos(&dialogosDocumentos);
 
   int codigo = 0;
   {
@@ -153,6 +156,7 @@ int ExecutarPrograma(int argc, char** argv) {
   // Erase-all asked for: the data folder goes now that the database is closed.
   if (ApagarDadosLocaisPendente()) ConcluirApagarDadosLocais();
   LiberarInstancia();
+  DefinirDialogosDocumentos(nullptr);
   DefinirDialogos(nullptr);
   return codigo;
 }

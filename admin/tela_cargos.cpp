@@ -1,4 +1,5 @@
 #include "admin/tela_cargos.h"
+#include "admin/tela_materiais.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -165,7 +166,7 @@ void TTelaCargos::listacargo() {
 void TTelaCargos::CargosCombo() {
   // The candidates screen's combo here; the materials and results screens fill theirs from the same list.
   QComboBox* ccar = fmain_ && fmain_->TelaConcorrentes ? fmain_->TelaConcorrentes->Ccar : nullptr;
-  QComboBox* combos[] = {ccar, CcarM(), CcarR()};
+  QComboBox* combos[] = {ccar, fmain_ && fmain_->TelaMateriais ? fmain_->TelaMateriais->CcarM : nullptr, CcarR()};
   QPushButton* bconadi = fmain_ && fmain_->TelaConcorrentes ? fmain_->TelaConcorrentes->Bconadi : nullptr;
   for (QComboBox* c : combos) {
     if (!c) continue;
@@ -190,7 +191,7 @@ void TTelaCargos::CargosCombo() {
     for (QComboBox* c : combos)
       if (c) {
         const QSignalBlocker bloqueio(c);
-        c->addItem(Celula(0, r));
+        c->addItem(Celula(0, r), IdNaLinha(r));  // the position's id travels with its item
       }
   for (int i = 0; i < 3; ++i) {
     QComboBox* c = combos[i];

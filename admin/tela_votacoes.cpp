@@ -1,4 +1,5 @@
 #include "admin/tela_votacoes.h"
+#include "admin/tela_materiais.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -470,7 +471,6 @@ void TTelaVotacoes::carregarvotacao() {
     for (TTelaBase* t : fmain_->Telas()) t->CarregarVotacao(v);
   CarregarVotacaoTelaUrna(v);
   CarregarVotacaoTelaEleitores(v);
-  CarregarVotacaoTelaMateriais(v);
   CarregarVotacaoTelaResultados(v);
 
   if (fmain_ && fmain_->TelaCargos) fmain_->TelaCargos->listacargo();
@@ -478,7 +478,7 @@ void TTelaVotacoes::carregarvotacao() {
   MarcarTodosGruposResultado();
   BaplicarGClick();
   HouveNovosEleitores(false);
-  carregarlink();
+  if (fmain_ && fmain_->TelaMateriais) fmain_->TelaMateriais->carregarlink();
 
   Atual.TelaCarregada = true;
   if (!fmain_) return;
@@ -514,8 +514,7 @@ void TTelaVotacoes::FecharVotacao() {
   FecharVotacaoTelaEleitores();
   FecharVotacaoTelaGrupos();
   FecharVotacaoTelaResultados();
-  FecharVotacaoTelaMateriais();
-  linklimpar();
+  if (fmain_ && fmain_->TelaMateriais) fmain_->TelaMateriais->linklimpar();
   FecharVotacaoTelaUrna();
 }
 

@@ -27,6 +27,7 @@
 
 #include "admin/tela_cargos.h"
 #include "admin/tela_concorrentes.h"
+#include "admin/tela_materiais.h"
 #include "admin/tela_votacoes.h"
 #include "admin/utelabase.h"
 #include "core/ucontexto.h"
@@ -303,11 +304,12 @@ void TFmain::CriarTelas() {
   TelaVotacoes = new TTelaVotacoes(this, Pvot);
   TelaCargos = new TTelaCargos(this, Pcar);
   TelaConcorrentes = new TTelaConcorrentes(this, Pcon);
+  TelaMateriais = new TTelaMateriais(this, Pmat);
 }
 
 std::vector<TTelaBase*> TFmain::Telas() const {
   std::vector<TTelaBase*> telas;
-  for (TTelaBase* t : std::initializer_list<TTelaBase*>{TelaVotacoes, TelaCargos, TelaConcorrentes})
+  for (TTelaBase* t : std::initializer_list<TTelaBase*>{TelaVotacoes, TelaCargos, TelaConcorrentes, TelaMateriais})
     if (t) telas.push_back(t);
   return telas;
 }
@@ -438,7 +440,6 @@ void TFmain::IniciarTelasVazias() {
   for (TTelaBase* t : Telas()) t->IniciarVazia();
   Atual.VotacaoAtualCor = clNone;
   TelaVotacoes->GerarRetanguloCor();
-  linklimpar();
   ControladorAtual = nullptr;
   FormOperadorAtual = nullptr;
   FormVotacaoAtual = nullptr;
@@ -510,7 +511,7 @@ void TFmain::TrabalhoAoMostrar(int tag) {
       if (TelaVotacoes->RowCount() < 2) EstilizarBotaoCor(TelaVotacoes->Bvadicionar, CorAzulEscura);
       break;
     case 5:
-      materiais();
+      if (TelaMateriais) TelaMateriais->materiais();
       break;
     case 6:
       StatusVotacao();
@@ -648,4 +649,47 @@ void TFmain::PintarBarraTitulo(QWidget* caixa) {
   const TColor cor = (corBarraTitulo_ == clNone) ? CorFundo : corBarraTitulo_;
   p.setBrush(CorParaQColor(ColorToRGB(cor)));
   p.drawRoundedRect(QRectF(0, 0, caixa->width(), caixa->height()), 10, 10);
+}
+
+// ---- Documents ----------------------------------------------------------------------------------------
+
+TResultadoEmissao TFmain::gerarmateriais(TDocumentoMaterial documento, const TTabelaTextos* grade) {
+  TOpcoesImpressao op;
+  op.Cor = Atual.VotacaoAtualCor;
+  const qint64 id = Atual.VotacaoAtualId;
+  const qint64 cargo = TelaMateriais ? TelaMateriais->CargoEscolhido() : 0;
+  const qint64 grupo = TelaMateriais ? TelaMateriais->GrupoEscolhido() : 0;
+  TResultadoEmissao r = TResultadoEmissao::SemDocumento;
+  switch (documento) {
+    case TDocumentoMaterial::ResultadoPorCargo: {
+      QStringList grupos;
+      for (qint64 g : Atual.GruposSelecionados) grupos << QString::number(g);
+      op.GruposSelecionados = grupos.join(QLatin1Char(','));
+      r = EmitirResultadoPorCargo(id, Atual.CargoSelecionadoId, 0, op, grade, Atual.PercentualSobreTotal,
+                                  Atual.ResultadoPonderado);
+      break;
+    }
+    case TDocumentoMaterial::Zeressima: r = EmitirZeressima(id, 0, op); break;
+    case TDocumentoMaterial::ListaConcorrentes: r = EmitirListaConcorrentes(id, cargo, 0, op); break;
+    case TDocumentoMaterial::ListaComparecimento: r = EmitirListaComparecimento(id, 0, op); break;
+    case TDocumentoMaterial::ListaEleitores: r = EmitirListaEleitores(id, grupo, 0, op); break;
+    case TDocumentoMaterial::ListaEmBranco: r = EmitirListaEmBranco(id, 0, op); break;
+    case TDocumentoMaterial::EditalConvocacao: r = EmitirEditalConvocacao(id, 0, op); break;
+    case TDocumentoMaterial::AtaFinalizacao: r = EmitirAtaFinalizacao(id, 0, op); break;
+    case TDocumentoMaterial::Checklist: r = EmitirChecklist(id, 0, op); break;
+    case TDocumentoMaterial::Cartaz: r = EmitirCartaz(id, 0, op); break;
+    case TDocumentoMaterial::Cabine: r = EmitirCabine(id, 0, op); break;
+    case TDocumentoMaterial::TitulosEleitor: r = EmitirTitulosEleitor(id, grupo, 0, op); break;
+    case TDocumentoMaterial::Story: r = EmitirStory(id, op); break;
+    case TDocumentoMaterial::Postagem: r = EmitirPostagem(id, op); break;
+    case TDocumentoMaterial::PostagensConcorrentes: r = EmitirPostagensConcorrentes(id, cargo, op); break;
+    // Every position, whatever the filter shows.
+    case TDocumentoMaterial::PostagensVencedores: r = EmitirPostagensVencedores(id, 0, op, Atual.ResultadoPonderado); break;
+    case TDocumentoMaterial::Participantes: r = EmitirParticipantes(id, cargo, op); break;
+  }
+  if (r == TResultadoEmissao::Concluida)
+    BridgeLog_Artefato(ArtefatoDoDocumento(documento), true);
+  else if (r == TResultadoEmissao::Recusada || r == TResultadoEmissao::Falhou)
+    BridgeLog_Artefato(ArtefatoDoDocumento(documento), false);
+  return r;
 }

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "core/ucores.h"
+#include "documents/uimpressaociranduvel.h"
 
 class QTimer;
 class TFlexiSwitch;
 class TTelaVotacoes;
 class TTelaCargos;
 class TTelaConcorrentes;
+class TTelaMateriais;
 class TTelaBase;
 
 // Design size of the window's client area (fits a 1024 x 700 work area with the window frame).
@@ -74,6 +76,7 @@ class TFmain : public QWidget {
   TTelaVotacoes* TelaVotacoes = nullptr;
   TTelaCargos* TelaCargos = nullptr;
   TTelaConcorrentes* TelaConcorrentes = nullptr;
+  TTelaMateriais* TelaMateriais = nullptr;
   // Every screen that exists, in menu order.
   std::vector<TTelaBase*> Telas() const;
 
@@ -97,6 +100,11 @@ class TFmain : public QWidget {
   void BMouseLeave(QPushButton* b);
   void Abrirlink(QPushButton* sender);  // Bhelp, Bshare, Bshare1, Bface1, Binst1
   void CheckNovidadesChange();
+
+  // Emits the document of a button of the materials, results or booth screen with the current
+  // election and the screens' filters, and records its usage event (a cancel records none). grade:
+  // the results grid, for the results document only.
+  TResultadoEmissao gerarmateriais(TDocumentoMaterial documento, const TTabelaTextos* grade = nullptr);
   void TratarMudancaDpi(int dpi);
 
   // The menu button and the panel of a Tag (nullptr for a Tag with no screen).

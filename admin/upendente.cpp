@@ -27,11 +27,11 @@ void CarregarVotacaoTelaEleitores(const TDadosVotacao&) {}
 void FecharVotacaoTelaEleitores() {}
 bool StatusLateralEleitores(TStatusVotacao) { return false; }
 
-void materiais() {}
-void linklimpar() {}
-void carregarlink() {}
-void CarregarVotacaoTelaMateriais(const TDadosVotacao&) {}
-void FecharVotacaoTelaMateriais() {}
+void BridgeLog_Artefato(const QString&, bool) {}
+bool UrlValidaPendente(const QString& url) {
+  const QString t = url.trimmed().toLower();
+  return !t.isEmpty() && t.contains(QLatin1Char('.'));
+}
 
 void StatusVotacao() {}
 void CarregarVotacaoTelaUrna(const TDadosVotacao&) {}
@@ -50,5 +50,4 @@ void IniciarTelaOpcoes() {}
 void CarregarEstadoTelaOpcoes() {}
 bool VerificarSenhaInicio() { return true; }
 
-QComboBox* CcarM() { return nullptr; }
 QComboBox* CcarR() { return nullptr; }

@@ -43,12 +43,11 @@ void FecharVotacaoTelaEleitores();  // Bcsv on, Checkeleitor off and enabled, Ta
 // voter identification is on.
 bool StatusLateralEleitores(TStatusVotacao status);
 
-// Materials screen and its link panel.
-void materiais();
-void linklimpar();
-void carregarlink();
-void CarregarVotacaoTelaMateriais(const TDadosVotacao& v);  // CheckLink := usarlink
-void FecharVotacaoTelaMateriais();                          // CheckLink off, CcarM and CgruM emptied
+// Usage event of a document emission (artefact of the document, success or failure).
+void BridgeLog_Artefato(const QString& artefato, bool sucesso);
+// Link check of the materials screen until the online client's UrlValida is part of the program:
+// true when the trimmed, lower-cased text is not empty and holds a ".".
+bool UrlValidaPendente(const QString& url);
 
 // Booth screen.
 void StatusVotacao();
@@ -71,7 +70,6 @@ void IniciarTelaOpcoes();          // log combos on item 0 when none is chosen; 
 void CarregarEstadoTelaOpcoes();   // caption of Bsenha, Blogolimpar with a custom logo
 bool VerificarSenhaInicio();       // true when none is stored or the right one was typed
 
-// Position combos of the materials and results screens (nullptr until they exist).
+// Position combo of the results screen (nullptr until it exists).
 class QComboBox;
-QComboBox* CcarM();
 QComboBox* CcarR();

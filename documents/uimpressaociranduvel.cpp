@@ -205,6 +205,31 @@ TResultadoEmissao EmitirPostagensPorConcorrente(qint64 idVotacao, qint64 idCargo
 
 }  // namespace
 
+// ---- Documents of the buttons ------------------------------------------------------------------------------
+
+QString ArtefatoDoDocumento(TDocumentoMaterial d) {
+  switch (d) {
+    case TDocumentoMaterial::ResultadoPorCargo: return QStringLiteral("resultados/pdf_tabela");
+    case TDocumentoMaterial::Zeressima: return QStringLiteral("resultados/zeressima");
+    case TDocumentoMaterial::ListaConcorrentes: return QStringLiteral("concorrentes/listasemfoto");
+    case TDocumentoMaterial::ListaComparecimento: return QStringLiteral("eleitores/presenca");
+    case TDocumentoMaterial::ListaEleitores: return QStringLiteral("eleitores/listacomprovante");
+    case TDocumentoMaterial::ListaEmBranco: return QStringLiteral("eleitores/listaembranco");
+    case TDocumentoMaterial::EditalConvocacao: return QStringLiteral("documento/convocacao");
+    case TDocumentoMaterial::AtaFinalizacao: return QStringLiteral("documento/finalizacao");
+    case TDocumentoMaterial::Checklist: return QStringLiteral("documento/checklist");
+    case TDocumentoMaterial::Cartaz: return QStringLiteral("divulga/cartaz");
+    case TDocumentoMaterial::Cabine: return QStringLiteral("divulga/cabine");
+    case TDocumentoMaterial::TitulosEleitor: return QStringLiteral("eleitores/titulo");
+    case TDocumentoMaterial::Story: return QStringLiteral("divulga/stories");
+    case TDocumentoMaterial::Postagem: return QStringLiteral("divulga/postagem");
+    case TDocumentoMaterial::PostagensConcorrentes: return QStringLiteral("divulga/postagem");
+    case TDocumentoMaterial::PostagensVencedores: return QStringLiteral("resultados/vencedor");
+    case TDocumentoMaterial::Participantes: return QStringLiteral("concorrentes/listacomfoto");
+  }
+  return QString();
+}
+
 // ---- Dialogs ---------------------------------------------------------------------------------------------
 
 void DefinirDialogosDocumentos(IDialogosDocumentos* d) { g_dialogos = d; }

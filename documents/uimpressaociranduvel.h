@@ -142,6 +142,32 @@ TResultadoEmissao EmitirPostagensVencedores(qint64 idVotacao, qint64 idCargo, TO
                                             bool ponderado);
 TResultadoEmissao EmitirParticipantes(qint64 idVotacao, qint64 idCargo, TOpcoesImpressao& opcoes);
 
+// ---- Documents of the buttons ---------------------------------------------------------------------------
+
+// One value per document button: materials screen, results screen (Bpdf, Bpresenca, Bata, Bvencedores)
+// and booth screen (Bcom).
+enum class TDocumentoMaterial {
+  ResultadoPorCargo,      // Bpdf
+  Zeressima,              // Bcom
+  ListaConcorrentes,      // Blistcon
+  ListaComparecimento,    // Bpresenca
+  ListaEleitores,         // Blisteleitor
+  ListaEmBranco,          // Blbranco
+  EditalConvocacao,       // Blist
+  AtaFinalizacao,         // Bata
+  Checklist,              // Bcheck
+  Cartaz,                 // Bicar
+  Cabine,                 // Bicab
+  TitulosEleitor,         // Btit
+  Story,                  // Bpostagem
+  Postagem,               // Bpost
+  PostagensConcorrentes,  // Bconcorrente
+  PostagensVencedores,    // Bvencedores
+  Participantes           // Bicon
+};
+// The usage-event artefact of a document ("resultados/pdf_tabela", ...).
+QString ArtefatoDoDocumento(TDocumentoMaterial d);
+
 // ---- Test hook --------------------------------------------------------------------------------------------
 
 // Which builder an emission calls, with its arguments.
