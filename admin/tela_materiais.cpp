@@ -21,6 +21,7 @@
 #include "core/ucontexto.h"
 #include "core/udat.h"
 #include "core/udialogo.h"
+#include "core/uqrcode.h"
 #include "core/usys.h"
 
 namespace {
@@ -339,7 +340,10 @@ void TTelaMateriais::BlinklimparClick() {
 }
 
 void TTelaMateriais::BqrcodegerarClick() {
-  D().GetOrCreateQRCodeStream(Atual.VotacaoAtualId, Elink->text(), 512);
+  // A cleared link leaves an empty (not NULL) picture, which the data module would hand back as the
+  // stored QR: make and store a real one then, so "QR Code salvo" is true.
+  if (D().GetOrCreateQRCodeStream(Atual.VotacaoAtualId, Elink->text(), 512).isEmpty())
+    D().SaveQRCodeStreamToDB(Atual.VotacaoAtualId, QRCodePngStream(Elink->text(), 512));
   Mensagem(QStringLiteral("QR Code salvo"));
   BotoesDoQr(true);
 }

@@ -1,0 +1,344 @@
+// The materials screen driven through its real widgets on a fresh encrypted database: the buttons
+// enabled by the counts, the link form and its QR buttons, the switch set from stored data, and the
+// document buttons handing the typed document and the filters' ids to the emission.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include "admin/flexiswitch.h"
+#include "admin/tela_cargos.h"
+#include "admin/tela_materiais.h"
+#include "admin/tela_votacoes.h"
+#include "admin/umain.h"
+#include "booth/uvoz.h"
+#include "core/ucontexto.h"
+#include "core/udat.h"
+#include "core/usys.h"
+#include "documents/uimpressaociranduvel.h"
+#include "support/apoio.h"
+
+namespace {
+
+class FmainTeste : public TFmain {
+ public:
+  bool VerificarTelaInicio() override { return true; }
+  bool verificarsenha() override { return true; }
+};
+
+class PastaFalsa : public IDialogosDocumentos {
+ public:
+  int pedidos = 0;
+  bool SalvarDocumentoComo(const QString&, const QString&, const QString&, int, QString&) override {
+    ++pedidos;
+    return false;
+  }
+  bool EscolherPastaSaida(const QString&, QString&) override {
+    ++pedidos;
+    return false;
+  }
+};
+
+class Materiais : public ::testing::Test {
+ public:
+  void SetUp() override {
+    Atual = TContextoVotacao{};
+    apoio::NovoXdgData();
+    d = new TDtm;
+    Dtm = d;
+    d->DataModuleCreate();
+    DefinirDialogosDocumentos(&falsos);
+    DefinirGeradorDeTeste([this](const TChamadaGerador& c, TOpcoesImpressao&) -> TDocumentoPtr {
+      chamadas.push_back(c);
+      return std::make_unique<TDocumentoRelatorio>();
+    });
+  }
+  void TearDown() override {
+    DefinirGeradorDeTeste({});
+    DefinirDialogosDocumentos(nullptr);
+    delete w;
+    LimparAudioAtual();
+    delete d;
+    Dtm = nullptr;
+    Atual = TContextoVotacao{};
+  }
+  qint64 NovaVotacao(int usarlink = 0, const QString& link = QString(), const QVariant& qr = QVariant()) {
+    d->E(QStringLiteral("INSERT INTO votacao (uuid_votacao, titulo_votacao, status, cor, usarlink, link, tlink, QRcode) "
+                        "VALUES ('u1', 'Grêmio', 0, 1234, :u, :l, 'Acesse', :q)"),
+         {{QStringLiteral("u"), usarlink}, {QStringLiteral("l"), link}, {QStringLiteral("q"), qr}});
+    return d->Query.UltimoIdInserido();
+  }
+  qint64 NovoCargo(qint64 v, const QString& nome, int ordem) {
+    d->E(QStringLiteral("INSERT INTO cargo (id_votacao, nome, quantidade_digitos, qtde_win, qtde_votos, ordem_exibicao, "
+                        "repetir) VALUES (:v, :n, 2, 1, 1, :o, 0)"),
+         {{QStringLiteral("v"), v}, {QStringLiteral("n"), nome}, {QStringLiteral("o"), ordem}});
+    return d->Query.UltimoIdInserido();
+  }
+  void NovoConcorrente(qint64 c) {
+    d->E(QStringLiteral("INSERT INTO concorrente (id_cargo, numero, nome) VALUES (:c, '10', 'Ana')"), {{QStringLiteral("c"), c}});
+  }
+  void NovoEleitor(qint64 v) {
+    d->E(QStringLiteral("INSERT INTO grupo (id_votacao, nome, peso) VALUES (:v, 'Turma', 1)"), {{QStringLiteral("v"), v}});
+    const qint64 g = d->Query.UltimoIdInserido();
+    d->E(QStringLiteral("INSERT INTO eleitor (id_votacao, nome, documento, id_grupo) VALUES (:v, 'Bia', '1', :g)"),
+         {{QStringLiteral("v"), v}, {QStringLiteral("g"), g}});
+  }
+  QVariant Valor(const QString& coluna) {
+    d->P(QStringLiteral("SELECT %1 FROM votacao WHERE id_votacao = 1").arg(coluna));
+    const QVariant r = d->Query.Eof() ? QVariant() : d->Query.Field(0).Valor();
+    d->Query.Close();
+    return r;
+  }
+  // Opens the window, loads the newest election and shows the materials screen.
+  void Abrir() {
+    w = new FmainTeste;
+    w->FormCreate();
+    m = w->TelaMateriais;
+    ASSERT_TRUE(m && w->TelaVotacoes);
+    Clicar(w->TelaVotacoes->Bvabrir);
+    ASSERT_TRUE(Atual.TelaCarregada);
+    w->BCButtonClick(w->Bmat);
+    dlg.d.linhas.clear();
+  }
+  void Clicar(QAbstractButton* b) {
+    ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+
+  apoio::DialogosNoTeste dlg;
+  PastaFalsa falsos;
+  std::vector<TChamadaGerador> chamadas;
+  TDtm* d = nullptr;
+  FmainTeste* w = nullptr;
+  TTelaMateriais* m = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Materiais, BotoesSeguemAsContagens) {
+  const struct {
+    bool concorrentes, eleitores;
+  } casos[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.concorrentes << c.eleitores);
+    TearDown();
+    SetUp();
+    const qint64 v = NovaVotacao();
+    const qint64 cargo = NovoCargo(v, QStringLiteral("Presidente"), 1);
+    if (c.concorrentes) NovoConcorrente(cargo);
+    if (c.eleitores) NovoEleitor(v);
+    Abrir();
+    EXPECT_EQ(w->Paineis->currentWidget(), w->Pmat);
+    for (QPushButton* b : {m->Blistcon, m->Bconcorrente, m->Bicon}) EXPECT_EQ(b->isEnabled(), c.concorrentes);
+    EXPECT_EQ(m->Lmcar->isEnabled(), c.concorrentes);
+    EXPECT_EQ(m->CcarM->isHidden(), !c.concorrentes);
+    EXPECT_EQ(m->Lsemconcorrente->isHidden(), c.concorrentes);
+    for (QPushButton* b : {m->Btit, m->Blisteleitor}) EXPECT_EQ(b->isEnabled(), c.eleitores);
+    EXPECT_EQ(m->Lmgru->isEnabled(), c.eleitores);
+    EXPECT_EQ(m->CgruM->isHidden(), !c.eleitores);
+    EXPECT_EQ(m->Lsemeleitor->isHidden(), c.eleitores);
+    for (QPushButton* b : {m->Blist, m->Bcheck, m->Blbranco, m->Bicab, m->Bicar, m->Bpostagem, m->Bpost})
+      EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_EQ(m->CcarM->currentIndex(), 0);
+  }
+}
+
+TEST_F(Materiais, ChaveDoLinkVemDoBancoSemGravar) {
+  for (int usar : {0, 1}) {
+    SCOPED_TRACE(usar);
+    TearDown();
+    SetUp();
+    NovaVotacao(usar, QStringLiteral("https://a.org"));
+    Abrir();
+    EXPECT_EQ(m->CheckLink->isChecked(), usar == 1);
+    EXPECT_EQ(m->Plink->isHidden(), usar == 0);
+    EXPECT_EQ(Valor(QStringLiteral("usarlink")).toInt(), usar);
+    EXPECT_EQ(m->Elink->text(), QStringLiteral("https://a.org"));
+    EXPECT_FALSE(m->Elink->isEnabled());
+    EXPECT_TRUE(m->Blinklimpar->isEnabled());
+    EXPECT_FALSE(m->Bqrsalvar->isEnabled());
+    EXPECT_TRUE(m->Bqrcodegerar->isEnabled());
+    EXPECT_TRUE(m->Blocal->isEnabled());
+    EXPECT_FALSE(m->Bver->isEnabled());
+  }
+  // Closing the election turns the switch off without writing.
+  w->TelaVotacoes->FecharVotacao();
+  EXPECT_FALSE(m->CheckLink->isChecked());
+  EXPECT_EQ(Valor(QStringLiteral("usarlink")).toInt(), 1);
+}
+
+TEST_F(Materiais, FormularioDoLinkEBotoesDoQr) {
+  NovaVotacao();
+  Abrir();
+  EXPECT_FALSE(m->CheckLink->isChecked());
+  EXPECT_TRUE(m->Plink->isHidden());
+  Clicar(m->CheckLink);
+  EXPECT_FALSE(m->Plink->isHidden());
+  EXPECT_EQ(Valor(QStringLiteral("usarlink")).toInt(), 1);
+  EXPECT_TRUE(m->Bqrsalvar->isEnabled());
+  for (QPushButton* b : {m->Blinklimpar, m->Bqrcodegerar, m->Blocal, m->Bver, m->Bqrexcluir}) EXPECT_FALSE(b->isEnabled());
+
+  // Refusals: each with its message, nothing stored.
+  const struct {
+    QString link, titulo, mensagem;
+  } recusas[] = {
+      {QStringLiteral("   "), QStringLiteral("Vote"), QStringLiteral("Preencha o link")},
+      {QStringLiteral("www.a.org"), QStringLiteral("  "), QStringLiteral("Preencha o título do link")},
+      {QStringLiteral("sem-ponto"), QStringLiteral("Vote"), QStringLiteral("Ops! Parece que o link não é válido")},
+  };
+  for (const auto& r : recusas) {
+    dlg.d.linhas.clear();
+    m->Elink->setText(r.link);
+    m->Etlink->setText(r.titulo);
+    Clicar(m->Bqrsalvar);
+    ASSERT_EQ(dlg.d.linhas.size(), 1u);
+    EXPECT_EQ(dlg.d.linhas[0].textos[0], r.mensagem);
+    EXPECT_TRUE(Valor(QStringLiteral("link")).toString().isEmpty());
+  }
+  // Accepted links: trimmed, "https://" added only when neither prefix is there.
+  const struct {
+    QString digitado, gravado;
+  } links[] = {
+      {QStringLiteral("  www.exemplo.org/v "), QStringLiteral("https://www.exemplo.org/v")},
+      {QStringLiteral("HTTP://Exemplo.org"), QStringLiteral("HTTP://Exemplo.org")},
+      {QStringLiteral("Https://x.org"), QStringLiteral("Https://x.org")},
+  };
+  for (const auto& l : links) {
+    if (m->Blinklimpar->isEnabled()) {  // a saved link is cleared first, as the user does
+      dlg.d.respostas = {1};
+      Clicar(m->Blinklimpar);
+      Clicar(m->CheckLink);
+    }
+    m->Elink->setText(l.digitado);
+    m->Etlink->setText(QStringLiteral("Vote aqui"));
+    Clicar(m->Bqrsalvar);
+    EXPECT_EQ(Valor(QStringLiteral("link")).toString(), l.gravado);
+    EXPECT_EQ(Valor(QStringLiteral("tlink")).toString(), QStringLiteral("Vote aqui"));
+    EXPECT_EQ(m->Elink->text(), l.gravado);
+    EXPECT_FALSE(m->Elink->isEnabled());
+    EXPECT_TRUE(m->Blinklimpar->isEnabled());
+    EXPECT_TRUE(m->Bqrcodegerar->isEnabled());
+  }
+
+  // Generate, show and delete the QR.
+  dlg.d.linhas.clear();
+  Clicar(m->Bqrcodegerar);
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("QR Code salvo")));
+  EXPECT_TRUE(StreamEhPng(Valor(QStringLiteral("QRcode")).toByteArray()));
+  EXPECT_TRUE(m->Bver->isEnabled());
+  EXPECT_FALSE(m->Bqrcodegerar->isEnabled());
+  QByteArray mostrado;
+  m->MostrarQr = [&](const QByteArray& b) { mostrado = b; };
+  Clicar(m->Bver);
+  EXPECT_EQ(mostrado, Valor(QStringLiteral("QRcode")).toByteArray());
+  dlg.d.respostas = {2};
+  Clicar(m->Bqrexcluir);
+  EXPECT_FALSE(Valor(QStringLiteral("QRcode")).isNull());
+  dlg.d.respostas = {1};
+  Clicar(m->Bqrexcluir);
+  EXPECT_TRUE(Valor(QStringLiteral("QRcode")).isNull());
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Excluído")));
+  EXPECT_TRUE(m->Blocal->isEnabled());
+  EXPECT_FALSE(m->Bver->isEnabled());
+
+  // A QR from a file: refused when it is not a PNG, stored when it is.
+  const QString pasta = apoio::NovaPasta(QStringLiteral("qr"));
+  const QString falso = pasta + QStringLiteral("/qr.png");
+  {
+    QFile f(falso);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("GIF89a não é png");
+  }
+  m->EscolherArquivoQr = [&] { return falso; };
+  dlg.d.linhas.clear();
+  Clicar(m->Blocal);
+  EXPECT_EQ(dlg.d.Contar(QStringLiteral("erro")), 1);
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Arquivo inválido. Selecione uma imagem PNG.")));
+  EXPECT_TRUE(Valor(QStringLiteral("QRcode")).isNull());
+  const QString verdadeiro = pasta + QStringLiteral("/bom.png");
+  QImage img(40, 40, QImage::Format_RGB32);
+  img.fill(Qt::black);
+  ASSERT_TRUE(img.save(verdadeiro));
+  m->EscolherArquivoQr = [&] { return verdadeiro; };
+  Clicar(m->Blocal);
+  QFile lido(verdadeiro);
+  ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+  EXPECT_EQ(Valor(QStringLiteral("QRcode")).toByteArray(), lido.readAll());
+  EXPECT_TRUE(m->Bqrexcluir->isEnabled());
+
+  // Clearing the link: empty values, switch off, usarlink 0; an empty QR counts as none afterwards.
+  dlg.d.respostas = {1};
+  Clicar(m->Blinklimpar);
+  EXPECT_EQ(Valor(QStringLiteral("link")).toString(), QString());
+  EXPECT_FALSE(Valor(QStringLiteral("QRcode")).isNull());
+  EXPECT_TRUE(Valor(QStringLiteral("QRcode")).toByteArray().isEmpty());
+  EXPECT_EQ(Valor(QStringLiteral("usarlink")).toInt(), 0);
+  EXPECT_FALSE(m->CheckLink->isChecked());
+  EXPECT_TRUE(m->Plink->isHidden());
+  Clicar(m->CheckLink);
+  m->Elink->setText(QStringLiteral("www.b.org"));
+  m->Etlink->setText(QStringLiteral("B"));
+  Clicar(m->Bqrsalvar);
+  EXPECT_TRUE(m->Bqrcodegerar->isEnabled());
+  EXPECT_TRUE(m->Blocal->isEnabled());
+  EXPECT_FALSE(m->Bver->isEnabled());
+  // Generating now stores a real picture, not the empty value left by the clearing.
+  Clicar(m->Bqrcodegerar);
+  EXPECT_TRUE(StreamEhPng(Valor(QStringLiteral("QRcode")).toByteArray()));
+}
+
+TEST_F(Materiais, BotoesEntregamODocumentoEOsFiltros) {
+  const qint64 v = NovaVotacao();
+  NovoCargo(v, QStringLiteral("Presidente"), 1);
+  const qint64 vice = NovoCargo(v, QStringLiteral("Vice"), 2);
+  NovoConcorrente(vice);
+  NovoEleitor(v);
+  Abrir();
+  ASSERT_EQ(m->CcarM->count(), 3);
+  EXPECT_EQ(m->CcarM->itemText(2), QStringLiteral("Vice"));
+  EXPECT_EQ(m->CcarM->itemData(2).toLongLong(), vice);
+
+  Clicar(m->Blisteleitor);  // CgruM on item 0: every group
+  ASSERT_EQ(chamadas.size(), 1u);
+  EXPECT_EQ(chamadas[0].Gerador, QStringLiteral("GerarListaEleitores"));
+  EXPECT_EQ(chamadas[0].IdItem, 0);
+  EXPECT_EQ(chamadas[0].IdVotacao, v);
+  EXPECT_EQ(falsos.pedidos, 1);  // the save dialog was asked (and cancelled)
+
+  m->CcarM->setCurrentIndex(2);
+  Clicar(m->Blistcon);
+  ASSERT_EQ(chamadas.size(), 2u);
+  EXPECT_EQ(chamadas[1].Gerador, QStringLiteral("GerarListaConcorrentes"));
+  EXPECT_EQ(chamadas[1].IdCargo, vice);
+
+  const struct {
+    QPushButton* b;
+    const char* gerador;
+  } botoes[] = {{m->Blist, "GerarEditalConvocacao"}, {m->Bcheck, "GerarChecklist"}, {m->Blbranco, "GerarListaEmBranco"},
+                {m->Bicab, "GerarCabine"},          {m->Bicar, "GerarCartaz"},     {m->Bpostagem, "GerarStory"},
+                {m->Bpost, "GerarPostagem"},        {m->Btit, "GerarTitulosEleitor"}};
+  for (const auto& b : botoes) {
+    chamadas.clear();
+    Clicar(b.b);
+    ASSERT_EQ(chamadas.size(), 1u) << b.gerador;
+    EXPECT_EQ(chamadas[0].Gerador, QString::fromLatin1(b.gerador));
+  }
+  // The folder emissions ask for the folder first; cancelled here, so no builder runs.
+  chamadas.clear();
+  falsos.pedidos = 0;
+  for (QPushButton* b : {m->Bconcorrente, m->Bicon}) Clicar(b);
+  EXPECT_EQ(falsos.pedidos, 2);
+  EXPECT_TRUE(chamadas.empty());
+  EXPECT_EQ(dlg.d.linhas.size(), 0u);
+  // Every document of a button has its usage-event artefact.
+  for (int i = 0; i <= static_cast<int>(TDocumentoMaterial::Participantes); ++i)
+    EXPECT_FALSE(ArtefatoDoDocumento(static_cast<TDocumentoMaterial>(i)).isEmpty()) << i;
+  EXPECT_EQ(ArtefatoDoDocumento(TDocumentoMaterial::PostagensVencedores), QStringLiteral("resultados/vencedor"));
+  EXPECT_EQ(ArtefatoDoDocumento(TDocumentoMaterial::Zeressima), QStringLiteral("resultados/zeressima"));
+}
