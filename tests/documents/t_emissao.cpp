@@ -676,3 +676,34 @@ TEST_F(Emissao, BlocosDoCartaz) {
   EXPECT_DOUBLE_EQ(hb, 0);
   EXPECT_DOUBLE_EQ(MargensCartaz().Esquerda, 10);
 }
+
+TEST_F(Emissao, FalhaNoMeioDoLoteGuardaAsImagensJaGravadasEFechaOProgresso) {
+  const qint64 v = NovaVotacao(QStringLiteral("Lote"));
+  const qint64 c = NovoCargo(v, QStringLiteral("Cargo"), 1);
+  for (const char* n : {"1", "2", "3"}) NovoConcorrente(c, QString::fromLatin1(n));
+  int n = 0;
+  DefinirGeradorDeTeste([&](const TChamadaGerador&, TOpcoesImpressao& op) -> TDocumentoPtr {
+    if (++n == 2) throw std::runtime_error("Falha ao montar a postagem.");
+    return DocumentoPequeno(op);
+  });
+  falsos.respostas = {pasta};
+  TOpcoesImpressao o = Opcoes();
+  EXPECT_EQ(EmitirPostagensConcorrentes(v, 0, o), TResultadoEmissao::Falhou);
+  EXPECT_EQ(Arquivos(pasta), QStringList{QStringLiteral("CRV_Lote_Concorrente_Cargo_1.png")});
+  EXPECT_TRUE(abertos.isEmpty());
+  EXPECT_EQ(dialogos.d.Contar(QStringLiteral("erro")), 1);
+  EXPECT_EQ(dialogos.d.Contar(QStringLiteral("progresso")), 1);
+  EXPECT_EQ(dialogos.d.Contar(QStringLiteral("fechar")), 1);
+  // The voter cards show the progress box while rendering and close it when writing fails.
+  dialogos.d.linhas.clear();
+  n = 10;
+  const QString arquivo = pasta + QStringLiteral("/CRV_Lote_Concorrente_Cargo_1.png");
+  falsos.respostas = {arquivo + QStringLiteral("/titulos.pdf")};
+  TOpcoesImpressao t = Opcoes();
+  EXPECT_EQ(EmitirTitulosEleitor(v, 0, 0, t), TResultadoEmissao::Falhou);
+  ASSERT_EQ(dialogos.d.linhas.size(), 3u);
+  EXPECT_EQ(dialogos.d.linhas[0].tipo, QStringLiteral("progresso"));
+  EXPECT_EQ(dialogos.d.linhas[0].textos[0], QStringLiteral("Gerando"));
+  EXPECT_EQ(dialogos.d.linhas[1].tipo, QStringLiteral("fechar"));
+  EXPECT_EQ(dialogos.d.linhas[2].tipo, QStringLiteral("erro"));
+}
