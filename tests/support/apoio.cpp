@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QUuid>
+#include <ctime>
 
 #include "core/uapp.h"
 
@@ -35,6 +36,17 @@ QString NovoXdgData() {
   const QString p = NovaPasta(QStringLiteral("xdgdata"));
   qputenv("XDG_DATA_HOME", p.toUtf8());
   return p;
+}
+
+FusoNoTeste::FusoNoTeste(const char* fuso) : tinha_(qEnvironmentVariableIsSet("TZ")), anterior_(qgetenv("TZ")) {
+  qputenv("TZ", fuso);
+  tzset();
+}
+
+FusoNoTeste::~FusoNoTeste() {
+  if (tinha_) qputenv("TZ", anterior_);
+  else qunsetenv("TZ");
+  tzset();
 }
 
 void DialogosGravados::Mensagem(const QString& l1, const QString& l2, const QString& l3) {

@@ -1,5 +1,6 @@
 #pragma once
 // Test support: private folders, a recording dialogs object, process-ending hook.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -17,6 +18,20 @@ QString NovaPasta(const QString& nome = QStringLiteral("pasta"));
 
 // Points XDG_DATA_HOME at a new empty folder and returns it (the data folder is <it>/Ciranduvel/).
 QString NovoXdgData();
+
+// While alive, the machine's time zone is the one named (TZ, e.g. "America/Sao_Paulo"); the previous
+// setting comes back when it goes.
+class FusoNoTeste {
+ public:
+  explicit FusoNoTeste(const char* fuso);
+  ~FusoNoTeste();
+  FusoNoTeste(const FusoNoTeste&) = delete;
+  FusoNoTeste& operator=(const FusoNoTeste&) = delete;
+
+ private:
+  bool tinha_;
+  QByteArray anterior_;
+};
 
 // Dialogs that record what was shown and answer confirmations from a queue (default: 2 = no).
 class DialogosGravados : public IDialogos {
