@@ -1,6 +1,7 @@
 #include "support/apoio.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <ctime>
 
@@ -9,6 +10,17 @@
 namespace apoio {
 namespace {
 QString g_raiz;
+}
+
+void PrepararAmbienteDeTeste() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
+}
+
+int RodarTestes() {
+  QTemporaryDir raiz;
+  DefinirRaizTeste(raiz.path());
+  return RUN_ALL_TESTS();
 }
 
 void DefinirRaizTeste(const QString& raiz) {
