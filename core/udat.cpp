@@ -116,6 +116,13 @@ void TConexao::Open() {
   if (db_) return;
   sqlite3* db = nullptr;
   const QByteArray caminho = QFile::encodeName(DatabaseName);
+  // A new database file is readable by its owner only, whatever the umask (the engine would make it
+  // 0644); its journal files take the same mode from it.
+  const int novo = ::open(caminho.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (novo >= 0) {
+    ::fchmod(novo, 0600);
+    ::close(novo);
+  }
   const int rc = sqlite3_open_v2(caminho.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);

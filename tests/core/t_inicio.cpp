@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -156,7 +157,16 @@ class Inicio : public ::testing::Test {
 };
 
 TEST_F(Inicio, PrimeiroInicioCriaPastaConfigEBancoCifradoComTudo) {
-  ASSERT_EQ(Iniciar(), -1);
+  const mode_t mascara = ::umask(022);  // the usual one: files would be readable by everyone
+  const int codigo = Iniciar();
+  ::umask(mascara);
+  ASSERT_EQ(codigo, -1);
+  // The database, the settings and the master key are the owner's alone.
+  for (const QString& arquivo : {Banco(), Config(), protetor::PastaChaveMestra() + QStringLiteral("chave_mestra")}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(arquivo).constData(), &st), 0) << qPrintable(arquivo);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << qPrintable(arquivo);
+  }
   EXPECT_EQ(PastaDados, pasta);
   EXPECT_EQ(ArquivoConfig, Config());
   EXPECT_TRUE(dt.d.Mostrou(QStringLiteral("progresso"), QStringLiteral("Iniciando")));
