@@ -2,5 +2,8 @@
 # Configures and builds into build/ (Release with debug info), using every core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# In CI (CI=true) the program's own warnings are errors.
+werror=()
+if [ "${CI:-}" = "true" ]; then werror=(-DCIRANDUVEL_WERROR=ON); fi
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${werror[@]}" >/dev/null
 cmake --build build -j"$(nproc)"
