@@ -9,6 +9,7 @@ PKGS=(
   libqrencode-dev libespeak-ng-dev espeak-ng-data espeak-ng libsdl2-dev
   fonts-liberation2 fonts-dejavu-core fonts-noto-color-emoji
   libgtest-dev googletest poppler-utils zbar-tools xvfb xauth sox
+  xdotool imagemagick x11-utils x11-xserver-utils
 )
 BACKPORTS_PKGS=(libsqlcipher-dev sqlcipher)
 
