@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "core/plataforma_protetor.h"
+#include "core/upastas.h"
 
 // ---------------------------------------------------------------------------------------------------
 // Random secrets
@@ -166,14 +167,8 @@ bool Derivar(const QByteArray& mestra, const QByteArray& entropia, unsigned char
 }  // namespace
 
 QString PastaChaveMestra() {
-  QString base = qEnvironmentVariable("XDG_STATE_HOME");
-  if (base.isEmpty() || !QDir::isAbsolutePath(base)) {
-    const QString home = qEnvironmentVariable("HOME");
-    if (home.isEmpty() || !QDir::isAbsolutePath(home)) return QString();
-    base = home + QStringLiteral("/.local/state");
-  }
-  if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
-  return base + QStringLiteral("Ciranduvel/");
+  const QString base = BaseXdg(TBaseXdg::Estado);
+  return base.isEmpty() ? QString() : base + QStringLiteral("Ciranduvel/");
 }
 
 bool ChaveMestraRecusada() {

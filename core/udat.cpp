@@ -11,7 +11,6 @@
 #include <cstring>
 #include <openssl/crypto.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -117,6 +116,13 @@ void TConexao::Open() {
   if (db_) return;
   sqlite3* db = nullptr;
   const QByteArray caminho = QFile::encodeName(DatabaseName);
+  // A new database file is readable by its owner only, whatever the umask (the engine would make it
+  // 0644); its journal files take the same mode from it.
+  const int novo = ::open(caminho.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (novo >= 0) {
+    ::fchmod(novo, 0600);
+    ::close(novo);
+  }
   const int rc = sqlite3_open_v2(caminho.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -618,70 +624,25 @@ bool ConfirmarResetDadosLocais(const QString& motivo) {
   return sim;
 }
 
-// Empties one folder that was opened without following links: links are removed as links,
-// subfolders are emptied and removed, anything that cannot be removed is left alone.
-void EsvaziarPastaFd(int fdPasta, dev_t disp, ino_t inoPreservado) {
-  DIR* d = fdopendir(fdPasta);
-  if (!d) {
-    ::close(fdPasta);
-    return;
-  }
-  std::vector<std::string> nomes;
-  while (dirent* e = readdir(d)) {
-    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-    nomes.emplace_back(e->d_name);
-  }
-  const int fd = dirfd(d);
-  for (const auto& nome : nomes) {
-    struct stat st {};
-    if (fstatat(fd, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (st.st_dev == disp && st.st_ino == inoPreservado) continue;
-    if (S_ISDIR(st.st_mode)) {
-      const int sub = openat(fd, nome.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (sub >= 0) {
-        EsvaziarPastaFd(sub, disp, inoPreservado);
-        unlinkat(fd, nome.c_str(), AT_REMOVEDIR);
-      }
-    } else {
-      unlinkat(fd, nome.c_str(), 0);
-    }
-  }
-  closedir(d);
-}
-
 }  // namespace
-
-// The reset's recursive delete: only the data folder itself, never through a symbolic link, and
-// never the single-instance lock file when it lives there.
-void ApagarPastaRecursiva(const QString& pasta) {
-  QString alvo = pasta.trimmed();
-  if (alvo.isEmpty() || PastaDados.isEmpty()) return;
-  if (!alvo.endsWith(QLatin1Char('/'))) alvo += QLatin1Char('/');
-  if (!QDir::isAbsolutePath(alvo) || QDir::cleanPath(alvo) != QDir::cleanPath(PastaDados)) return;
-  const QByteArray nome = QFile::encodeName(QDir::cleanPath(alvo));
-  const int fd = ::open(nome.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return;
-  dev_t disp = 0;
-  ino_t ino = 0;
-  const QString trava = ArquivoInstancia();
-  struct stat st {};
-  if (!trava.isEmpty() && ::stat(QFile::encodeName(trava).constData(), &st) == 0) {
-    disp = st.st_dev;
-    ino = st.st_ino;
-  }
-  EsvaziarPastaFd(fd, disp, ino);
-}
 
 namespace {
 
-void ResetarBancoLocal(TDtm& dtm, const QString& motivo) {
-  RegistrarLogSistema(QStringLiteral("db.reset_local"), QStringLiteral("Reset local solicitado. Motivo: ") + motivo);
+// Closes the database and moves the whole data folder aside (it stays as it was, in a sibling folder
+// the program never reads again), so the start goes on with a fresh folder. Returns the text of the
+// "db.reset_local" line, which names the kept folder; it is written once the new database holds the
+// log. A failed move leaves everything in place and stops the start with its message.
+QString ResetarBancoLocal(TDtm& dtm, const QString& motivo) {
   DesvincularLog();
   dtm.QueryLog.reset();
   dtm.Query.Close();
   if (dtm.conec.Connected()) dtm.conec.Close();
-  ApagarPastaRecursiva(PastaDados);
+  QString erro;
+  const QString guardada = GuardarPastaDados(&erro);
+  if (guardada.isEmpty()) throw std::runtime_error(erro.toStdString());
   QDir().mkpath(PastaDados);
+  return QStringLiteral("Reset local solicitado. Motivo: ") + motivo + QStringLiteral(". Dados anteriores guardados em ") +
+         guardada;
 }
 
 [[noreturn]] void CancelarInstalacao(bool comMensagem) {
@@ -793,9 +754,10 @@ void TDtm::bancodedados() {
   QString caminho = PastaDados + QStringLiteral("data.crv");
   conec.DatabaseName = caminho;
 
-  // The local data emptied, the folder and its defaults prepared again, and a fresh path.
+  // The local data moved aside, the folder and its defaults prepared again, and a fresh path.
+  QString linhaReset;
   auto recomecar = [&](const QString& motivo) {
-    ResetarBancoLocal(*this, motivo);
+    linhaReset = ResetarBancoLocal(*this, motivo);
     pastasarquivos();
     caminho = PastaDados + QStringLiteral("data.crv");
     conec.DatabaseName = caminho;
@@ -892,6 +854,7 @@ void TDtm::bancodedados() {
                         QStringLiteral("Falha ao preparar estrutura do banco de dados: ") + QString::fromUtf8(e.what()));
     throw;
   }
+  if (!linhaReset.isEmpty()) RegistrarLogSistema(QStringLiteral("db.reset_local"), linhaReset);
 }
 
 void TDtm::DataModuleDestroy() {

@@ -177,6 +177,3 @@ int ChamadasDoBanco();  // calls counted since the last FalharChamadaDoBanco
 // Inner steps of the database opening.
 bool ArquivoEhSQLiteSemCifra(const QString& caminho);  // first 16 bytes are "SQLite format 3\0"
 bool ErroDeBancoIlegivel(const QString& erro);
-// Empties the data folder (PastaDados) and nothing else: any other folder is refused; symbolic
-// links are removed as links, never followed; entries that cannot be removed are skipped.
-void ApagarPastaRecursiva(const QString& pasta);

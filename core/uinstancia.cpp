@@ -21,8 +21,8 @@ struct Finalizacao {
 } g_finalizacao;
 
 QString PastaTrava() {
-  const QString run = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (!run.isEmpty() && QDir::isAbsolutePath(run) && QDir(run).exists()) return run;
+  const QString run = BaseXdg(TBaseXdg::Execucao);
+  if (!run.isEmpty() && QDir(run).exists()) return run;
   const QString dados = CalcularPastaDados();
   if (dados.isEmpty()) return QString();
   QDir().mkpath(dados);

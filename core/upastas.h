@@ -1,9 +1,46 @@
 #pragma once
-// The local data folder and the settings file path.
+// The local data folder, the settings file path and the base folders the program keeps its files in.
 #include <QString>
 
 extern QString PastaDados;     // with a trailing '/', empty until prepared
 extern QString ArquivoConfig;  // PastaDados + "config.ini"
 
+// The base folders of the freedesktop layout.
+enum class TBaseXdg {
+  Dados,     // $XDG_DATA_HOME, else $HOME/.local/share
+  Estado,    // $XDG_STATE_HOME, else $HOME/.local/state
+  Execucao,  // $XDG_RUNTIME_DIR (no default)
+};
+
+// The base folder with a trailing '/'. An empty or relative variable is not used (the default is
+// taken instead); empty when no absolute base exists (HOME empty or relative, or no runtime folder
+// given).
+QString BaseXdg(TBaseXdg base);
+
 // $XDG_DATA_HOME/Ciranduvel/ (default ~/.local/share/Ciranduvel/). Empty when no absolute base exists.
 QString CalcularPastaDados();
+
+// ---- Kept copies of the data folder and the one delete routine of the local data ------------------
+
+// True for the name of a kept copy of the data folder: "Ciranduvel.anterior-AAAAMMDD-HHMMSS", or that
+// name followed by "-2", "-3", ... (the name form alone, nothing else is looked at).
+bool EhNomePastaAnterior(const QString& nome);
+
+// Moves every entry of the data folder (PastaDados), except the single-instance lock file this process
+// holds there, into a new sibling folder "Ciranduvel.anterior-AAAAMMDD-HHMMSS" (local time; "-2", "-3",
+// ... when the name is taken), made for this move alone and never read again by the program. Returns
+// the new folder's path, without a trailing '/'. On failure nothing is lost: whatever was moved is put
+// back, the new folder is removed when it is empty again, *erro gets a Portuguese sentence and the
+// result is empty.
+QString GuardarPastaDados(QString* erro);
+
+// Deletes the entries of a folder that is the data folder or one of its kept copies (any other folder,
+// or a folder that is itself a symbolic link, is refused); with removerPasta the folder itself goes
+// too. Symbolic links inside are removed as links, never followed; the single-instance lock file this
+// process holds is kept; an entry that cannot be removed is skipped. True when nothing but the lock
+// file (and, without removerPasta, the folder) is left.
+bool ApagarPastaRecursiva(const QString& pasta, bool removerPasta = false);
+
+// Deletes every kept copy of the data folder (its siblings named as EhNomePastaAnterior says; a link of
+// that name is left alone). True when all of them are gone.
+bool ApagarPastasAnteriores();

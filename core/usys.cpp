@@ -97,11 +97,13 @@ bool ConcluirApagarDadosLocais() {
 
   const QFileInfo info(marcada);
   if (info.isSymLink()) return recusar("link simbólico");
-  if (!info.exists()) return true;
-  if (!info.isDir()) return recusar("não é uma pasta");
+  if (info.exists() && !info.isDir()) return recusar("não é uma pasta");
 
-  // removeRecursively deletes symbolic links themselves and never descends through them.
-  if (!QDir(marcada).removeRecursively()) return recusar("falha ao apagar");
+  // The one delete routine of the local data: no link followed, nothing outside the data folder and
+  // its kept copies.
+  bool ok = !info.exists() || ApagarPastaRecursiva(marcada, true);
+  if (!ApagarPastasAnteriores()) ok = false;
+  if (!ok) return recusar("falha ao apagar");
   return true;
 }
 

@@ -27,8 +27,10 @@ void ApagarDadosLocais();
 bool ApagarDadosLocaisPendente();
 void CancelarApagarDadosLocais();  // tests only
 // Run by the program body after the database is closed: deletes the marked data folder and all it
-// holds, without following symbolic links. Refuses any folder that is not the program's data folder.
-// True when the folder is gone; false when nothing was marked or the deletion was refused or failed.
+// holds, and the kept copies of earlier resets beside it ("Ciranduvel.anterior-..."), without
+// following symbolic links. Refuses any folder that is not the program's data folder. True when they
+// are gone (the lock file of this still running instance stays until it ends); false when nothing was
+// marked or the deletion was refused or failed.
 bool ConcluirApagarDadosLocais();
 
 // ---- Grid comparison rules -------------------------------------------------------------------------

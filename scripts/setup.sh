@@ -9,11 +9,22 @@ PKGS=(
   libqrencode-dev libespeak-ng-dev espeak-ng-data espeak-ng libsdl2-dev
   fonts-liberation2 fonts-dejavu-core fonts-noto-color-emoji fonts-symbola
   libgtest-dev googletest poppler-utils zbar-tools xvfb xauth sox
+  xdotool imagemagick x11-utils x11-xserver-utils qt6-translations-l10n
 )
 BACKPORTS_PKGS=(libsqlcipher-dev sqlcipher)
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+# Installing needs root: as root directly, otherwise through sudo (a fresh Debian has no sudo).
+exigir_root() {
+  if [ -n "$SUDO" ] && ! command -v sudo >/dev/null 2>&1; then
+    echo "Faltam pacotes do Debian (${need:-SQLCipher 4 do bookworm-backports}) e este usuário não é root" \
+         "nem tem o sudo instalado: nada foi instalado." >&2
+    echo "Rode este comando como root (por exemplo depois de \"su -\"), ou instale e configure o sudo." >&2
+    exit 1
+  fi
+}
 
 missing() {
   # One dpkg-query for the whole list: prints the names that are not installed.
@@ -41,6 +52,7 @@ if [ -z "$need" ] && [ -z "$need_bp" ]; then
   exit 0
 fi
 
+exigir_root
 export DEBIAN_FRONTEND=noninteractive
 
 if [ -n "$need_bp" ]; then

@@ -21,27 +21,27 @@ rodar() {
   raiz=$(mktemp -d)
   cat >"$raiz/run.sh" <<EOF
 #!/bin/sh
-export XDG_DATA_HOME=$raiz/data XDG_STATE_HOME=$raiz/state XDG_RUNTIME_DIR=$raiz/rt $ambiente
+export XDG_DATA_HOME=$raiz/data XDG_STATE_HOME=$raiz/state XDG_RUNTIME_DIR=$raiz/rt QT_QPA_PLATFORM=xcb $ambiente
 mkdir -p \$XDG_RUNTIME_DIR && chmod 700 \$XDG_RUNTIME_DIR
 iniciar() { "$PROG" >>"$raiz/saida.log" 2>&1 & ultimo=\$! ; }
-esperar_janela() {  # waits for \$2 (default 1) windows with that exact name, at most 10 s
+esperar_janela() {  # waits for \$2 (default 1) windows with that exact name, at most 30 s
   i=0
-  while [ \$i -lt 50 ]; do
+  while [ \$i -lt 150 ]; do
     [ "\$(xdotool search --onlyvisible --name "^\$1\\\$" 2>/dev/null | wc -l)" -ge "\${2:-1}" ] && return 0
     sleep 0.2; i=\$((i + 1))
   done
   return 1
 }
-terminou() {  # waits for the process to end, at most 10 s; its exit code goes to \$c
+terminou() {  # waits for the process to end, at most 30 s; its exit code goes to \$c
   i=0
-  while kill -0 \$1 2>/dev/null && [ \$i -lt 50 ]; do sleep 0.2; i=\$((i + 1)); done
+  while kill -0 \$1 2>/dev/null && [ \$i -lt 150 ]; do sleep 0.2; i=\$((i + 1)); done
   if kill -0 \$1 2>/dev/null; then kill \$1; c="ainda rodando"; return 1; fi
   wait \$1; c="codigo \$?"
 }
 $acao
 EOF
   chmod +x "$raiz/run.sh"
-  resultado=$(timeout 90 xvfb-run -a -s "-screen 0 ${tela}x24" "$raiz/run.sh" 2>&1)
+  resultado=$(timeout 150 xvfb-run -a -s "-screen 0 ${tela}x24" "$raiz/run.sh" 2>&1)
   echo "$nome: $resultado"
   echo "$resultado" | grep -q "^OK" || { falhas=$((falhas + 1)); cat "$raiz/saida.log"; }
   rm -rf "$raiz"

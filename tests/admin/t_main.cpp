@@ -253,7 +253,9 @@ TEST_F(JanelaPrincipal, StatusLateralSegueOStatusDaEleicao) {
     for (int i = 0; i < 7; ++i) EXPECT_EQ(controles[i]->isEnabled(), c.esperado[i]) << controles[i]->objectName().toStdString();
     // Disabled menu buttons show their disabled icon.
     for (int i = 0; i < 7; ++i) {
-      if (!c.esperado[i]) EXPECT_EQ(controles[i]->property("EstadoIcone").toInt(), 1);
+      if (!c.esperado[i]) {
+        EXPECT_EQ(controles[i]->property("EstadoIcone").toInt(), 1);
+      }
     }
   }
 }

@@ -65,8 +65,11 @@ TEST(Programa, PrefereXcbComDisplaySemPlataformaEscolhida) {
     else qunsetenv("QT_QPA_PLATFORM");
     if (c.comArgumento) PreferirXcb(3, comOpcao);
     else PreferirXcb(1, semOpcao);
-    if (c.esperado) EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray(c.esperado));
-    else EXPECT_FALSE(qEnvironmentVariableIsSet("QT_QPA_PLATFORM"));
+    if (c.esperado) {
+      EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray(c.esperado));
+    } else {
+      EXPECT_FALSE(qEnvironmentVariableIsSet("QT_QPA_PLATFORM"));
+    }
   }
 }
 

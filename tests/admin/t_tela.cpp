@@ -70,7 +70,9 @@ TEST(VerificarTela, MostraAMensagemDaRegraParaATelaDaJanela) {
     const TAvaliacaoTela esperado = AvaliarTela(escala, largura, altura, minimo, minimo, true);
     EXPECT_EQ(VerificarTela(&janela, minimo, minimo, true), esperado.ok);
     ASSERT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), esperado.mensagem ? 1 : 0);
-    if (esperado.mensagem) EXPECT_EQ(dlg.d.linhas[0].textos.value(1), esperado.l2);
+    if (esperado.mensagem) {
+      EXPECT_EQ(dlg.d.linhas[0].textos.value(1), esperado.l2);
+    }
   }
 }
 

@@ -35,7 +35,9 @@ TEST_F(Protecao, IdaEVoltaComAcentosEMesmaEntropia) {
     const QString p = ProtegerTexto(texto, QString::fromLatin1(kEntropiaDBKey), true);
     ASSERT_FALSE(p.isEmpty());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z0-9+/]+=*$")).match(p).hasMatch()) << p.toStdString();
-    if (texto.size() >= 6) EXPECT_FALSE(QByteArray::fromBase64(p.toLatin1()).contains(texto.toUtf8()));
+    if (texto.size() >= 6) {
+      EXPECT_FALSE(QByteArray::fromBase64(p.toLatin1()).contains(texto.toUtf8()));
+    }
     EXPECT_EQ(DesprotegerTexto(p, QString::fromLatin1(kEntropiaDBKey)), texto);
   }
   // The master key lives outside the data folder, readable by its owner only.

@@ -1,19 +1,23 @@
 // Start-up of the data layer on a private data folder: first and second start, the legacy plain
-// file, an unreadable file, a key that cannot be recovered, the single-instance lock and the reset's
-// recursive delete.
+// file, an unreadable file, a key that cannot be recovered (each "Sim" keeps the old data in a sibling
+// folder), the single-instance lock and the delete routine of the local data.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +28,7 @@
 #include "core/uini.h"
 #include "core/uinstancia.h"
 #include "core/upastas.h"
+#include "core/urelogio.h"
 #include "support/apoio.h"
 #include "support/banco_teste.h"
 
@@ -114,6 +119,24 @@ class Inicio : public ::testing::Test {
     return DesprotegerTexto(ValorIni(Config(), QStringLiteral("Seguranca"), QStringLiteral("DBKey")),
                             QString::fromLatin1(kEntropiaDBKey));
   }
+  // The kept copy the reset makes at the fake clock's time (12:00:00 in São Paulo), with its suffix.
+  QString Guardada(const QString& sufixo = QString()) const {
+    return xdg + QStringLiteral("/Ciranduvel.anterior-20260310-120000") + sufixo;
+  }
+  // The folders beside the data folder, by name.
+  QStringList Irmas() const {
+    return QDir(xdg).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+  }
+  // Every file below a folder with its contents, by relative path.
+  static std::map<QString, QByteArray> Arquivos(const QString& raiz) {
+    std::map<QString, QByteArray> r;
+    QDirIterator it(raiz, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString f = it.next();
+      r[QDir(raiz).relativeFilePath(f)] = Ler(f);
+    }
+    return r;
+  }
   int Confirmacoes() const { return dt.d.Contar(QStringLiteral("confirmar")); }
   bool PerguntouReset() const {
     return dt.d.Mostrou(QStringLiteral("confirmar"),
@@ -124,6 +147,9 @@ class Inicio : public ::testing::Test {
            dt.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Instalação cancelada"));
   }
 
+  apoio::FusoNoTeste fuso{"America/Sao_Paulo"};
+  TRelogioFalso relogio;  // 10/03/2026 15:00 UTC
+  TRelogioNoTeste relogioNoTeste{&relogio};
   apoio::DialogosNoTeste dt;
   apoio::EncerrarLanca encerrar;
   std::unique_ptr<TDtm> dtm;
@@ -131,7 +157,16 @@ class Inicio : public ::testing::Test {
 };
 
 TEST_F(Inicio, PrimeiroInicioCriaPastaConfigEBancoCifradoComTudo) {
-  ASSERT_EQ(Iniciar(), -1);
+  const mode_t mascara = ::umask(022);  // the usual one: files would be readable by everyone
+  const int codigo = Iniciar();
+  ::umask(mascara);
+  ASSERT_EQ(codigo, -1);
+  // The database, the settings and the master key are the owner's alone.
+  for (const QString& arquivo : {Banco(), Config(), protetor::PastaChaveMestra() + QStringLiteral("chave_mestra")}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(arquivo).constData(), &st), 0) << qPrintable(arquivo);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << qPrintable(arquivo);
+  }
   EXPECT_EQ(PastaDados, pasta);
   EXPECT_EQ(ArquivoConfig, Config());
   EXPECT_TRUE(dt.d.Mostrou(QStringLiteral("progresso"), QStringLiteral("Iniciando")));
@@ -201,21 +236,139 @@ TEST_F(Inicio, BancoSqlitePuroPerguntaResetENaoEncerraSemTocar) {
   EXPECT_TRUE(QFile::exists(pasta + QStringLiteral("log.png")));
 }
 
-TEST_F(Inicio, BancoSqlitePuroComSimApagaAPastaEComecaDoZero) {
+TEST_F(Inicio, BancoSqlitePuroComSimGuardaAPastaEComecaDoZero) {
   CriarSqlitePuro(Banco());
   Escrever(pasta + QStringLiteral("log.png"), "logo");
+  Escrever(pasta + QStringLiteral("config.ini"), "[Sistema]\nIntervalo=5\nNovidades=1\n");
   Escrever(pasta + QStringLiteral("relatorios/Erros_importacao.txt"), "x");
+  Escrever(pasta + QStringLiteral(".oculto"), "y");
+  const auto antes = Arquivos(pasta);
   dt.d.respostas = {1};
   ASSERT_EQ(Iniciar(), -1);
   EXPECT_EQ(Confirmacoes(), 1);
+  EXPECT_TRUE(dt.d.Mostrou(QStringLiteral("confirmar"), QStringLiteral("APAGAR todos os dados locais")));
+
+  // Everything that was there is kept, byte for byte, in the new sibling folder.
+  EXPECT_EQ(Irmas(), (QStringList{QStringLiteral("Ciranduvel"), QStringLiteral("Ciranduvel.anterior-20260310-120000")}));
+  EXPECT_EQ(Arquivos(Guardada()), antes);
+  EXPECT_EQ(QFileInfo(Guardada()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+            QFileDevice::Permissions());
+
+  // The data folder starts again from nothing.
   EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("log.png")));
   EXPECT_FALSE(QFileInfo::exists(pasta + QStringLiteral("relatorios")));
+  EXPECT_EQ(ValorIni(Config(), QStringLiteral("Sistema"), QStringLiteral("Intervalo")), QStringLiteral("0"));
   EXPECT_EQ(ValorIni(Config(), QStringLiteral("Sistema"), QStringLiteral("Novidades")), QStringLiteral("1"));
   dtm->P(QStringLiteral("SELECT count(*) AS n FROM votacao"));
   EXPECT_EQ(dtm->Query.FieldByName(QStringLiteral("n")).AsInteger(), 0);
+
+  // The new database's log says where the old data went.
+  const QStringList log = apoio::LinhasDoLog();
+  EXPECT_EQ(log.filter(QStringLiteral("db.reset_local")).size(), 1) << qPrintable(log.join(QLatin1Char('\n')));
+  EXPECT_EQ(log.filter(QStringLiteral("banco_legado_sqlite_puro")).filter(Guardada()).size(), 1)
+      << qPrintable(log.join(QLatin1Char('\n')));
   Fechar();
   EXPECT_NE(Ler(Banco()).left(16), QByteArray("SQLite format 3\0", 16));
   EXPECT_EQ(ConsultarArquivo(Banco(), ChaveAtual(), "SELECT valor FROM cv_meta"), QStringLiteral("103"));
+  // The kept plain file still reads as it was.
+  EXPECT_EQ(ConsultarArquivo(Guardada() + QStringLiteral("/data.crv"), QString(), "SELECT titulo FROM votacao"),
+            QStringLiteral("antiga"));
+}
+
+TEST_F(Inicio, PastaGuardadaNuncaReusaUmNomeQueJaExiste) {
+  const struct {
+    QStringList ocupadas;
+    QString esperada;
+  } casos[] = {
+      {{}, QString()},
+      {{QString()}, QStringLiteral("-2")},
+      {{QString(), QStringLiteral("-2")}, QStringLiteral("-3")},
+      {{QString(), QStringLiteral("-3")}, QStringLiteral("-2")},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.esperada.toStdString());
+    SetUp();
+    for (const QString& o : c.ocupadas) Escrever(Guardada(o) + QStringLiteral("/ja_estava.txt"), "antes");
+    CriarSqlitePuro(Banco());
+    const QByteArray legado = Ler(Banco());
+    dt.d.respostas = {1};
+    ASSERT_EQ(Iniciar(), -1);
+    EXPECT_EQ(Ler(Guardada(c.esperada) + QStringLiteral("/data.crv")), legado);
+    for (const QString& o : c.ocupadas) {
+      EXPECT_EQ(Arquivos(Guardada(o)), (std::map<QString, QByteArray>{{QStringLiteral("ja_estava.txt"), "antes"}}));
+    }
+    EXPECT_EQ(Irmas().size(), c.ocupadas.size() + 2);
+    Fechar();
+  }
+}
+
+TEST_F(Inicio, ResetGuardaTudoMenosATravaQueSegueValendo) {
+  // Without XDG_RUNTIME_DIR the lock file lives in the data folder: it stays there, held.
+  LiberarInstancia();
+  const QByteArray run = qgetenv("XDG_RUNTIME_DIR");
+  qunsetenv("XDG_RUNTIME_DIR");
+  CriarSqlitePuro(Banco());
+  dt.d.respostas = {1};
+  const int codigo = Iniciar();
+  const QString trava = ArquivoInstancia();
+  const bool travaNaPasta = trava == pasta + QStringLiteral("Ciranduvel.InstanceLock");
+  const bool travaExiste = QFile::exists(trava);
+  const bool travaGuardada = QFile::exists(Guardada() + QStringLiteral("/Ciranduvel.InstanceLock"));
+  const bool bancoGuardado = QFile::exists(Guardada() + QStringLiteral("/data.crv"));
+  // Another process cannot take the lock: it still guards the same file.
+  const int fd = ::open(QFile::encodeName(trava).constData(), O_RDWR | O_CLOEXEC);
+  const bool ocupada = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0;
+  if (fd >= 0) ::close(fd);
+  Fechar();
+  LiberarInstancia();
+  qputenv("XDG_RUNTIME_DIR", run);
+  ASSERT_EQ(codigo, -1);
+  EXPECT_TRUE(travaNaPasta) << qPrintable(trava);
+  EXPECT_TRUE(travaExiste);
+  EXPECT_FALSE(travaGuardada);
+  EXPECT_TRUE(bancoGuardado);
+  EXPECT_TRUE(ocupada);
+}
+
+// Keeps a small file system mounted for the test's lifetime.
+class Montagem {
+ public:
+  explicit Montagem(const QString& ponto) : ponto_(QFile::encodeName(ponto)) {
+    QDir().mkpath(ponto);
+    montada_ = ::mount("tmpfs", ponto_.constData(), "tmpfs", 0, "size=64k") == 0;
+  }
+  ~Montagem() {
+    if (montada_) ::umount2(ponto_.constData(), MNT_DETACH);
+  }
+  bool Montada() const { return montada_; }
+
+ private:
+  QByteArray ponto_;
+  bool montada_ = false;
+};
+
+TEST_F(Inicio, ResetQueNaoConsegueMoverNadaApagaEPara) {
+  CriarSqlitePuro(Banco());
+  Escrever(pasta + QStringLiteral("config.ini"), "[Sistema]\nIntervalo=5\nNovidades=1\n");
+  Escrever(pasta + QStringLiteral("log.png"), "logo");
+  // A folder that is a mount point cannot be moved; the entries before it in the order of the move
+  // (config.ini, data.crv, log.png) are moved first and must come back.
+  Montagem montagem(pasta + QStringLiteral("z_montada"));
+  if (!montagem.Montada()) GTEST_SKIP() << "sem permissão para montar tmpfs";
+  Escrever(pasta + QStringLiteral("z_montada/dentro.txt"), "dentro");
+  const auto antes = Arquivos(pasta);
+  dt.d.respostas = {1};
+  try {
+    Iniciar();
+    ADD_FAILURE() << "o início devia parar";
+  } catch (const std::runtime_error& e) {
+    EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("Nenhum dado foi apagado"))) << e.what();
+    EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Não foi possível mover os dados locais")))
+        << e.what();
+  }
+  EXPECT_EQ(Arquivos(pasta), antes);
+  EXPECT_EQ(Irmas(), QStringList{QStringLiteral("Ciranduvel")});
+  EXPECT_FALSE(dtm->conec.Connected());
 }
 
 TEST_F(Inicio, BancoIlegivelPerguntaUmaVez) {
@@ -243,6 +396,9 @@ TEST_F(Inicio, BancoIlegivelPerguntaUmaVez) {
     } else {
       dtm->P(QStringLiteral("SELECT count(*) AS n FROM cv_meta"));
       EXPECT_EQ(dtm->Query.FieldByName(QStringLiteral("n")).AsInteger(), 1);
+      EXPECT_EQ(Ler(Guardada() + QStringLiteral("/data.crv")), lixo);
+      EXPECT_TRUE(QFile::exists(Guardada() + QStringLiteral("/config.ini")));
+      EXPECT_EQ(apoio::LinhasDoLog().filter(QStringLiteral("erro_open: ")).filter(Guardada()).size(), 1);
     }
     Fechar();
   }
@@ -269,12 +425,24 @@ TEST_F(Inicio, ChaveIndisponivelNuncaETrocadaEPerguntaOReset) {
 
   dt.d.linhas.clear();
   dt.d.respostas = {1};
+  const auto antes = Arquivos(pasta);
   ASSERT_EQ(Iniciar(), -1);
   EXPECT_EQ(Confirmacoes(), 1);
   EXPECT_NE(ValorIni(Config(), QStringLiteral("Seguranca"), QStringLiteral("DBKey")), protegida);
   EXPECT_EQ(ChaveAtual().size(), 64);
   dtm->P(QStringLiteral("SELECT count(*) AS n FROM votacao"));
   EXPECT_EQ(dtm->Query.FieldByName(QStringLiteral("n")).AsInteger(), 0);
+  Fechar();
+
+  // The old database and the settings holding its key are kept as they were: when the computer's
+  // protection comes back, they open again by hand.
+  EXPECT_EQ(Arquivos(Guardada()), antes);
+  Escrever(idMaquina, "00112233445566778899aabbccddeeff\n");
+  const QString chaveAntiga = DesprotegerTexto(
+      ValorIni(Guardada() + QStringLiteral("/config.ini"), QStringLiteral("Seguranca"), QStringLiteral("DBKey")),
+      QString::fromLatin1(kEntropiaDBKey));
+  EXPECT_EQ(ConsultarArquivo(Guardada() + QStringLiteral("/data.crv"), chaveAntiga, "SELECT titulo_votacao FROM votacao"),
+            QStringLiteral("t"));
 }
 
 TEST_F(Inicio, ChaveMestraRecusadaParaSemPerguntarENadaApaga) {
@@ -452,6 +620,45 @@ TEST(ApagarPastaRecursiva, RecusaPastaDeDadosQueELink) {
   ApagarPastaRecursiva(PastaDados);
   PastaDados = antes;
   EXPECT_TRUE(QFile::exists(fora + QStringLiteral("/precioso.txt")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ApagarPastaRecursiva, SoCopiasGuardadasPeloNomeAoLadoDaPastaDeDados) {
+  const QString base = apoio::NovaPasta(QStringLiteral("base"));
+  const QString outra = apoio::NovaPasta(QStringLiteral("outra"));
+  const struct {
+    QString pasta;
+    bool apaga;
+  } casos[] = {
+      {base + QStringLiteral("/Ciranduvel.anterior-20260310-120000"), true},
+      {base + QStringLiteral("/Ciranduvel.anterior-20260310-120000-2"), true},
+      {base + QStringLiteral("/Ciranduvel.anterior-20260310-120000-17"), true},
+      {base + QStringLiteral("/Ciranduvel.anterior-20260310-1200"), false},
+      {base + QStringLiteral("/Ciranduvel.anterior-20260310-120000-0"), false},
+      {base + QStringLiteral("/Ciranduvel.anterior-x"), false},
+      {base + QStringLiteral("/Ciranduvel.anterior-20260310-120000.bak"), false},
+      {base + QStringLiteral("/Outro.anterior-20260310-120000"), false},
+      {outra + QStringLiteral("/Ciranduvel.anterior-20260310-120000"), false},  // not beside the data folder
+      {base + QStringLiteral("/Ciranduvel/Ciranduvel.anterior-20260310-120000"), false},
+  };
+  const QString antes = PastaDados;
+  PastaDados = base + QStringLiteral("/Ciranduvel/");
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.pasta.toStdString());
+    Escrever(c.pasta + QStringLiteral("/sub/a.txt"), "x");
+    EXPECT_EQ(ApagarPastaRecursiva(c.pasta, true), c.apaga);
+    EXPECT_EQ(QFileInfo::exists(c.pasta), !c.apaga);
+    EXPECT_EQ(QFile::exists(c.pasta + QStringLiteral("/sub/a.txt")), !c.apaga);
+  }
+  // A link of that name is refused; what it points at stays.
+  ASSERT_TRUE(QFile::link(outra, base + QStringLiteral("/Ciranduvel.anterior-20260311-080000")));
+  Escrever(outra + QStringLiteral("/precioso.txt"), "fica");
+  EXPECT_FALSE(ApagarPastaRecursiva(base + QStringLiteral("/Ciranduvel.anterior-20260311-080000"), true));
+  EXPECT_EQ(Ler(outra + QStringLiteral("/precioso.txt")), QByteArray("fica"));
+  PastaDados = antes;
 }
 
 }  // namespace

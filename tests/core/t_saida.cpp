@@ -101,8 +101,11 @@ TEST_F(Saida, PastaDeSaidaVoltaAoDesktop) {
 
 TEST_F(Saida, DesktopInexistenteViraHome) {
   const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-  if (QFileInfo(desktop).isDir()) EXPECT_EQ(PastaDesktop(), desktop);
-  else EXPECT_EQ(PastaDesktop(), QDir::homePath());
+  if (QFileInfo(desktop).isDir()) {
+    EXPECT_EQ(PastaDesktop(), desktop);
+  } else {
+    EXPECT_EQ(PastaDesktop(), QDir::homePath());
+  }
 }
 
 TEST_F(Saida, LogoPersonalizadoOuInterno) {

@@ -203,6 +203,31 @@ TEST_F(ApagarDados, RecusaOutraPasta) {
   EXPECT_TRUE(QFileInfo::exists(outra + QStringLiteral("/a.txt")));
 }
 
+TEST_F(ApagarDados, LevaAsCopiasGuardadasPeloNomeSo) {
+  const QString base = QFileInfo(SemBarra(PastaDados)).path() + QLatin1Char('/');
+  const QString fora = apoio::NovaPasta(QStringLiteral("fora"));
+  Escrever(fora + QStringLiteral("/importante.txt"));
+  const QStringList vao{QStringLiteral("Ciranduvel.anterior-20260310-120000"),
+                        QStringLiteral("Ciranduvel.anterior-20260310-120000-2")};
+  const QStringList ficam{QStringLiteral("Ciranduvel.anterior-velho"), QStringLiteral("Ciranduvel.bak"),
+                          QStringLiteral("Outro")};
+  for (const QString& n : vao + ficam) {
+    ASSERT_TRUE(QDir().mkpath(base + n + QStringLiteral("/sub")));
+    Escrever(base + n + QStringLiteral("/sub/a.txt"));
+  }
+  // Links of that name form are left alone, and so is what they point at.
+  ASSERT_TRUE(QFile::link(fora, base + QStringLiteral("Ciranduvel.anterior-20260311-080000")));
+  Escrever(base + QStringLiteral("Ciranduvel.anterior-20260312-080000"));  // a file of that name
+  ApagarDadosLocais();
+  EXPECT_TRUE(ConcluirApagarDadosLocais());
+  EXPECT_FALSE(QFileInfo::exists(PastaDados));
+  for (const QString& n : vao) EXPECT_FALSE(QFileInfo::exists(base + n)) << qPrintable(n);
+  for (const QString& n : ficam) EXPECT_TRUE(QFileInfo::exists(base + n + QStringLiteral("/sub/a.txt"))) << qPrintable(n);
+  EXPECT_TRUE(QFileInfo(base + QStringLiteral("Ciranduvel.anterior-20260311-080000")).isSymLink());
+  EXPECT_TRUE(QFileInfo::exists(base + QStringLiteral("Ciranduvel.anterior-20260312-080000")));
+  EXPECT_TRUE(QFileInfo::exists(fora + QStringLiteral("/importante.txt")));
+}
+
 TEST(Tela, FigurasDoMonitor) {
   EXPECT_EQ(EscalaTelaPercentual(), 100);  // the offscreen screen: 96 DPI, no scaling
   int w = 0, h = 0;

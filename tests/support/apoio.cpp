@@ -1,13 +1,26 @@
 #include "support/apoio.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QUuid>
+#include <ctime>
 
 #include "core/uapp.h"
 
 namespace apoio {
 namespace {
 QString g_raiz;
+}
+
+void PrepararAmbienteDeTeste() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
+}
+
+int RodarTestes() {
+  QTemporaryDir raiz;
+  DefinirRaizTeste(raiz.path());
+  return RUN_ALL_TESTS();
 }
 
 void DefinirRaizTeste(const QString& raiz) {
@@ -35,6 +48,17 @@ QString NovoXdgData() {
   const QString p = NovaPasta(QStringLiteral("xdgdata"));
   qputenv("XDG_DATA_HOME", p.toUtf8());
   return p;
+}
+
+FusoNoTeste::FusoNoTeste(const char* fuso) : tinha_(qEnvironmentVariableIsSet("TZ")), anterior_(qgetenv("TZ")) {
+  qputenv("TZ", fuso);
+  tzset();
+}
+
+FusoNoTeste::~FusoNoTeste() {
+  if (tinha_) qputenv("TZ", anterior_);
+  else qunsetenv("TZ");
+  tzset();
 }
 
 void DialogosGravados::Mensagem(const QString& l1, const QString& l2, const QString& l3) {

@@ -1,12 +1,21 @@
 #pragma once
 // Test support: private folders, a recording dialogs object, process-ending hook.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/udialogo.h"
 
 namespace apoio {
+
+// The environment of a test program, set before its application starts: the offscreen platform and
+// the silent audio driver unless others were chosen.
+void PrepararAmbienteDeTeste();
+// Runs every test with a private root folder for this process (removed afterwards); the exit code.
+int RodarTestes();
 
 // Folder of this test process; XDG_DATA_HOME, XDG_STATE_HOME and XDG_RUNTIME_DIR point below it.
 void DefinirRaizTeste(const QString& raiz);
@@ -17,6 +26,20 @@ QString NovaPasta(const QString& nome = QStringLiteral("pasta"));
 
 // Points XDG_DATA_HOME at a new empty folder and returns it (the data folder is <it>/Ciranduvel/).
 QString NovoXdgData();
+
+// While alive, the machine's time zone is the one named (TZ, e.g. "America/Sao_Paulo"); the previous
+// setting comes back when it goes.
+class FusoNoTeste {
+ public:
+  explicit FusoNoTeste(const char* fuso);
+  ~FusoNoTeste();
+  FusoNoTeste(const FusoNoTeste&) = delete;
+  FusoNoTeste& operator=(const FusoNoTeste&) = delete;
+
+ private:
+  bool tinha_;
+  QByteArray anterior_;
+};
 
 // Dialogs that record what was shown and answer confirmations from a queue (default: 2 = no).
 class DialogosGravados : public IDialogos {
