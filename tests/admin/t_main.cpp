@@ -391,7 +391,6 @@ TEST_F(JanelaPrincipal, JanelaNormalPoeOConteudoEm190) {
 
 }  // namespace
 
-#include "t_main.moc"
 
 namespace {
 
