@@ -421,6 +421,24 @@ void TQuery::Next() {
   }
 }
 
+void TQuery::Percorrer(const std::function<void(sqlite3_stmt*)>& fn) {
+  Preparar();
+  sqlite3* db = conec_->Handle();
+  try {
+    for (;;) {
+      ContarChamada();
+      const int rc = sqlite3_step(stmt_);
+      if (rc == SQLITE_DONE) break;
+      if (rc != SQLITE_ROW) throw ErroBanco(sqlite3_errmsg(db), sqlite3_extended_errcode(db));
+      fn(stmt_);
+    }
+  } catch (...) {
+    Close();
+    throw;
+  }
+  Close();
+}
+
 void TQuery::ExecSQL() {
   Preparar();
   sqlite3* db = conec_->Handle();

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -117,6 +118,11 @@ class TQuery {
   qint64 UltimoIdInserido() const;
   int LinhasAfetadas() const;
   TTransacao* Transaction() const { return trans_; }
+  // Runs the SELECT given by SetSQL and the parameters and hands every row to fn as the engine's
+  // statement (columns read with sqlite3_column_*), copying nothing: for scans of many rows. The
+  // preparation and each step count in the failure hook. Raises ErroBanco (not shown); the query is
+  // closed afterwards, also when fn raises.
+  void Percorrer(const std::function<void(sqlite3_stmt*)>& fn);
 
  private:
   void Preparar();

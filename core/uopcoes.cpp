@@ -1,0 +1,157 @@
+#include "core/uopcoes.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QSaveFile>
+
+#include "core/uapp.h"
+#include "core/ucript.h"
+#include "core/udialogo.h"
+#include "core/uini.h"
+#include "core/ulog.h"
+#include "core/upastas.h"
+#include "core/usys.h"
+
+namespace {
+
+const QString kSistema = QStringLiteral("Sistema");
+
+QString SenhaGravada() { return LerIni(kSistema, QStringLiteral("Senha"), QString()).trimmed(); }
+
+}  // namespace
+
+// ---- Start-up password --------------------------------------------------------------------------------
+
+bool SenhaGuardada() { return !SenhaGravada().isEmpty(); }
+
+QString TextoBotaoSenha() { return SenhaGuardada() ? QStringLiteral("Remover") : QStringLiteral("Inserir"); }
+
+bool SenhaNovaValida(const QString& texto) {
+  const QString t = texto.trimmed();
+  if (t.isEmpty() || t.size() > 6) return false;
+  for (const QChar c : t)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  return true;
+}
+
+bool ConfirmarInserirSenha() {
+  return Confirmar(QStringLiteral("Ao inserir a senha, ela é solicitada em dois momentos:"),
+                   QStringLiteral("Sempre que o software é iniciado e ao iniciar a votação"),
+                   QStringLiteral("Caso perca ou esqueça, o reset da senha exclui todos os dados do Ciranduvel")) == 1;
+}
+
+bool GravarSenhaNova(const QString& texto) {
+  if (!SenhaNovaValida(texto)) {
+    Mensagem(QStringLiteral("Senha inválida"), QStringLiteral("Use apenas números. Entre um e seis dígitos"));
+    return false;
+  }
+  const QString protegida = ProtegerTexto(texto.trimmed(), QString::fromLatin1(kEntropiaSenha), true);
+  if (protegida.isEmpty()) {
+    // Never store an empty value as if the password had been set.
+    RegistrarLogSistema(QStringLiteral("senha.protecao_fail"), QStringLiteral("Falha ao proteger a senha."));
+    Mensagem(QStringLiteral("Não foi possível salvar a senha"));
+    return false;
+  }
+  GravarIni(kSistema, QStringLiteral("Senha"), protegida);
+  if (SenhaGravada() != protegida) {
+    Mensagem(QStringLiteral("Não foi possível salvar a senha"));
+    return false;
+  }
+  return true;
+}
+
+QString SenhaEsperada() {
+  const QString g = SenhaGravada();
+  if (g.isEmpty()) return QString();
+  return DesprotegerTexto(g, QString::fromLatin1(kEntropiaSenha)).trimmed();
+}
+
+void RemoverSenha() { GravarIni(kSistema, QStringLiteral("Senha"), QString()); }
+
+bool VerificarSenhaCom(const std::function<bool(const QString& esperada)>& prompt) {
+  if (!SenhaGuardada()) return true;
+  return prompt && prompt(SenhaEsperada());
+}
+
+// ---- Erasing all local data ---------------------------------------------------------------------------
+
+bool PedirApagarTudo() {
+  if (Confirmar(QStringLiteral("Chaves, opções, eleições, todos os dados serão apagados"),
+                QStringLiteral("Essa ação é irreversível"), QStringLiteral("Tem certeza?")) != 1)
+    return false;
+  Mensagem(QStringLiteral("O Ciranduvel será encerrado"), QStringLiteral("Acesse novamente"));
+  ApagarDadosLocais();
+  PedirTermino();
+  return true;
+}
+
+// ---- Custom logo --------------------------------------------------------------------------------------
+
+TImagemAjustada AjustarImagemNaCaixa(const QImage& origem, int largura, int altura) {
+  TImagemAjustada r;
+  if (origem.isNull() || largura <= 0 || altura <= 0) return r;
+  const qint64 w = origem.width(), h = origem.height();
+  QRect corte(0, 0, origem.width(), origem.height());
+  // Compare w/h with largura/altura in whole numbers.
+  if (w * altura > h * largura) {
+    const int novaLargura = static_cast<int>((h * largura + altura / 2) / altura);
+    corte = QRect(static_cast<int>((w - novaLargura) / 2), 0, novaLargura, origem.height());
+    r.cortouLaterais = novaLargura < w;
+  } else if (w * altura < h * largura) {
+    const int novaAltura = static_cast<int>((w * altura + largura / 2) / largura);
+    corte = QRect(0, static_cast<int>((h - novaAltura) / 2), origem.width(), novaAltura);
+    r.cortouTopoBase = novaAltura < h;
+  }
+  r.imagem = origem.copy(corte).scaled(largura, altura, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return r;
+}
+
+QString CaminhoLogoPersonalizado() { return PastaDados.isEmpty() ? QString() : PastaDados + QStringLiteral("log.png"); }
+
+bool DefinirLogo(const QString& arquivo, QImage& ajustada) {
+  ajustada = QImage();
+  const QString kErro = QStringLiteral("MSG C01: Erro ao carregar imagem");
+  auto falhar = [&]() {
+    ajustada = QImage();
+    Mensagem(kErro);
+    RegistrarLogSistema(QStringLiteral("ui.logo_erro"), kErro);
+    return false;
+  };
+  QImageReader leitor(arquivo);
+  leitor.setAutoTransform(true);
+  const QImage origem = leitor.read();
+  if (origem.isNull()) return falhar();
+  const TImagemAjustada a = AjustarImagemNaCaixa(origem, kLadoLogo, kLadoLogo);
+  if (a.imagem.isNull()) return falhar();
+  ajustada = a.imagem;
+  if (a.cortouLaterais) Mensagem(QStringLiteral("A imagem foi cortada nas laterais (esquerda/direita)"));
+  else if (a.cortouTopoBase) Mensagem(QStringLiteral("A imagem foi cortada em cima/baixo (topo/base)"));
+
+  const QString destino = CaminhoLogoPersonalizado();
+  if (destino.isEmpty()) return falhar();
+  QByteArray png;
+  QBuffer buf(&png);
+  buf.open(QIODevice::WriteOnly);
+  if (!a.imagem.save(&buf, "PNG")) return falhar();
+  QSaveFile f(destino);
+  if (!f.open(QIODevice::WriteOnly) || f.write(png) != png.size() || !f.commit()) return falhar();
+  GravarIni(kSistema, QStringLiteral("Logo"), destino);
+  return true;
+}
+
+bool PedirRemoverLogo() {
+  if (Confirmar(QStringLiteral("Tem certeza?")) != 1) return false;
+  GravarIni(kSistema, QStringLiteral("Logo"), QString());
+  return true;
+}
+
+QImage CarregarLogoGuardado() {
+  const QString caminho = LerIni(kSistema, QStringLiteral("Logo"), QString()).trimmed();
+  if (caminho.isEmpty()) return QImage();
+  QImage img(caminho);
+  if (img.isNull()) {
+    Mensagem(QStringLiteral("MSG C04: Não foi possível carregar o arquivo"));
+    GravarIni(kSistema, QStringLiteral("Logo"), QString());
+  }
+  return img;
+}

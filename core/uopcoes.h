@@ -1,0 +1,60 @@
+#pragma once
+// The Opções screen's work without widgets: the start-up password (one to six digits kept protected in
+// Sistema/Senha), erasing all local data, and the custom logo (fitted to 512 x 512 and kept as log.png
+// in the data folder, its path in Sistema/Logo).
+#include <QImage>
+#include <QString>
+#include <functional>
+
+// ---- Start-up password --------------------------------------------------------------------------------
+
+// A password is stored (Sistema/Senha not blank).
+bool SenhaGuardada();
+// Caption of Bsenha: "Remover" when a password is stored, else "Inserir".
+QString TextoBotaoSenha();
+// One to six characters after trimming, each a digit 0-9.
+bool SenhaNovaValida(const QString& texto);
+// The question asked before a new password is typed; true for yes.
+bool ConfirmarInserirSenha();
+// Checks and stores a typed new password: an invalid one shows "Senha inválida" / "Use apenas números.
+// Entre um e seis dígitos" and stores nothing. True when the password is now stored (protected).
+bool GravarSenhaNova(const QString& texto);
+// The stored password read back; empty when none is stored or it cannot be read back (then the prompt
+// accepts no typed text).
+QString SenhaEsperada();
+// Clears Sistema/Senha.
+void RemoverSenha();
+// True at once when no password is stored; otherwise the prompt runs with the expected password and
+// its answer (true only when the right password was typed) is the result.
+bool VerificarSenhaCom(const std::function<bool(const QString& esperada)>& prompt);
+
+// ---- Erasing all local data ---------------------------------------------------------------------------
+
+// Asks "Chaves, opções, eleições, todos os dados serão apagados" / "Essa ação é irreversível" /
+// "Tem certeza?"; on yes shows "O Ciranduvel será encerrado" / "Acesse novamente", marks the data folder
+// for deletion at the program's end and asks the application to end. True when confirmed.
+bool PedirApagarTudo();
+
+// ---- Custom logo --------------------------------------------------------------------------------------
+
+inline constexpr int kLadoLogo = 512;
+
+struct TImagemAjustada {
+  QImage imagem;
+  bool cortouLaterais = false;  // left and right were cut
+  bool cortouTopoBase = false;  // top and bottom were cut
+};
+// Fills a box of largura x altura: the picture is centred and cut to the box's proportion, then scaled.
+TImagemAjustada AjustarImagemNaCaixa(const QImage& origem, int largura, int altura);
+
+// PastaDados + "log.png".
+QString CaminhoLogoPersonalizado();
+// Loads a chosen picture, fits it to 512 x 512 (showing the cut message), writes log.png through a
+// temporary file and stores its path in Sistema/Logo. On any failure: "MSG C01: Erro ao carregar imagem"
+// shown, the event "ui.logo_erro" logged, nothing stored; returns false. `ajustada` gets the picture.
+bool DefinirLogo(const QString& arquivo, QImage& ajustada);
+// Asks "Tem certeza?"; on yes clears Sistema/Logo (log.png stays). True when removed.
+bool PedirRemoverLogo();
+// The stored custom logo: null when none is set; when it is set but cannot be read, "MSG C04: Não foi
+// possível carregar o arquivo" is shown, Sistema/Logo cleared, and a null picture returned.
+QImage CarregarLogoGuardado();

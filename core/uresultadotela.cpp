@@ -1,0 +1,138 @@
+#include "core/uresultadotela.h"
+
+#include <QFontMetrics>
+#include <QSaveFile>
+
+// ---- Group line ---------------------------------------------------------------------------------------
+
+QString JuntarNomesParaLeitura(const QStringList& nomes) {
+  if (nomes.isEmpty()) return QString();
+  if (nomes.size() == 1) return nomes.front();
+  return nomes.mid(0, nomes.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") + nomes.back();
+}
+
+TLinhaGrupos MontarLinhaGrupos(const QString& legendaAtual, const QFont& fonte, int largura, int margem, bool todos) {
+  const QString prefixo = QString::fromUtf8(kPrefixoGrupos);
+  QString texto = legendaAtual;
+  if (texto.left(prefixo.size()).toUpper() == prefixo) texto = texto.mid(prefixo.size());
+  QStringList nomes;
+  for (const QString& n : texto.split(QLatin1Char(','))) {
+    const QString t = n.trimmed();
+    if (!t.isEmpty()) nomes << t;
+  }
+  TLinhaGrupos r;
+  if (nomes.isEmpty()) {
+    r.legenda = QString::fromUtf8(kSemGruposEscolhidos);
+    return r;
+  }
+  const QFontMetrics fm(fonte);
+  const int limite = largura - margem;
+  auto cabe = [&](const QString& t) { return fm.horizontalAdvance(prefixo + t) <= limite; };
+
+  const QString completo = JuntarNomesParaLeitura(nomes);
+  if (cabe(completo)) {
+    r.legenda = prefixo + completo;
+    r.dica = r.legenda;
+    return r;
+  }
+  QString melhor;
+  for (int k = 1; k <= nomes.size(); ++k) {
+    QString t = nomes.mid(0, k).join(QStringLiteral(", "));
+    const int resto = static_cast<int>(nomes.size()) - k;
+    if (resto > 0) t += QStringLiteral(" (+%1)").arg(resto);
+    if (!cabe(t)) break;
+    melhor = t;
+  }
+  if (melhor.isEmpty()) {
+    const QString primeiro =
+        nomes.size() > 1 ? nomes.front() + QStringLiteral(" (+%1)").arg(nomes.size() - 1) : nomes.front();
+    melhor = cabe(primeiro) ? primeiro : QStringLiteral("(+%1)").arg(nomes.size());
+  }
+  r.legenda = (todos ? QString::fromUtf8(kPrefixoTodosGrupos) : prefixo) + melhor;
+  r.dica = completo;
+  return r;
+}
+
+// ---- Clipboard and CSV --------------------------------------------------------------------------------
+
+QString LimparCelula(const QString& texto) {
+  QString t = texto;
+  t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  t.replace(QLatin1Char('\t'), QLatin1Char(' '));
+  t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return t;
+}
+
+bool LinhaGruposNaExportacao(bool visivel, const QString& legenda) {
+  const QString t = legenda.trimmed();
+  return visivel && !t.isEmpty() && t.toUpper() != QStringLiteral("GRUPOS:");
+}
+
+QString TextoParaClipboard(const QString& linhaGrupos, const TTabelaTexto& t) {
+  QString r;
+  const QString fim = QStringLiteral("\r\n");
+  auto linha = [&](const QStringList& celulas) {
+    QStringList limpas;
+    for (const QString& c : celulas) limpas << LimparCelula(c);
+    r += limpas.join(QLatin1Char('\t')) + fim;
+  };
+  if (!linhaGrupos.isEmpty()) r += LimparCelula(linhaGrupos) + fim;
+  linha(t.titulos);
+  for (const auto& l : t.linhas) linha(l);
+  return r;
+}
+
+QString CampoCsv(const QString& campo) {
+  if (campo.contains(QLatin1Char('\n')) || campo.contains(QLatin1Char('\r')) || campo.contains(QLatin1Char('"')) ||
+      campo.contains(QLatin1Char(';'))) {
+    QString c = campo;
+    c.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return QLatin1Char('"') + c + QLatin1Char('"');
+  }
+  return campo;
+}
+
+QByteArray ConteudoCsv(const QString& linhaGrupos, const TTabelaTexto& t) {
+  QString texto;
+  const QString fim = QStringLiteral("\r\n");
+  auto linha = [&](const QStringList& campos) {
+    QStringList c;
+    for (const QString& f : campos) c << CampoCsv(f);
+    texto += c.join(QLatin1Char(';')) + fim;
+  };
+  if (!linhaGrupos.isEmpty()) {
+    QString g = linhaGrupos;
+    g.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    g.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    g.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    linha({g});
+  }
+  linha(t.titulos);
+  for (const auto& l : t.linhas) linha(l);
+  return QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
+}
+
+QString NomePropostoCsv(const QString& tituloJanela, const QString& cargo) {
+  QString n = QStringLiteral("%1 - %2.csv").arg(tituloJanela, cargo);
+  n.replace(QLatin1Char('\\'), QLatin1Char('-'));
+  n.replace(QLatin1Char('/'), QLatin1Char('-'));
+  n.replace(QLatin1Char(':'), QStringLiteral(" - "));
+  for (const QChar c : {QLatin1Char('*'), QLatin1Char('?'), QLatin1Char('<'), QLatin1Char('>'), QLatin1Char('|')})
+    n.remove(c);
+  n.replace(QLatin1Char('"'), QLatin1Char('\''));
+  n = n.trimmed();
+  if (n.size() > 120) n = n.left(n.at(119).isHighSurrogate() ? 119 : 120);
+  return n;
+}
+
+bool GravarArquivoInteiro(const QString& caminho, const QByteArray& dados) {
+  if (caminho.isEmpty()) return false;
+  QSaveFile f(caminho);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  if (f.write(dados) != dados.size()) {
+    f.cancelWriting();
+    return false;
+  }
+  return f.commit();
+}

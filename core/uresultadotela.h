@@ -1,0 +1,53 @@
+#pragma once
+// The results screen's work without widgets: the line naming the chosen groups (measured with the
+// label's font), the table as clipboard text and as a CSV file, and the file name proposed for it.
+#include <QByteArray>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// ---- Group line ---------------------------------------------------------------------------------------
+
+inline constexpr const char* kPrefixoGrupos = "GRUPOS SELECIONADOS: ";
+inline constexpr const char* kPrefixoTodosGrupos = "SELECIONADO TODOS GRUPOS: ";
+inline constexpr const char* kSemGruposEscolhidos = "Selecione os grupos para exibir o resultado";
+
+struct TLinhaGrupos {
+  QString legenda;  // the label's caption
+  QString dica;     // its hint (empty when there is none)
+};
+// Names joined for reading: "A"; "A e B"; "A, B e C".
+QString JuntarNomesParaLeitura(const QStringList& nomes);
+// The line for the label's current caption (names separated by commas, with or without the
+// "GRUPOS SELECIONADOS: " prefix), measured with `fonte` against largura - margem; `todos` when every
+// group is ticked.
+TLinhaGrupos MontarLinhaGrupos(const QString& legendaAtual, const QFont& fonte, int largura, int margem, bool todos);
+
+// ---- Clipboard and CSV --------------------------------------------------------------------------------
+
+// The table as the grid shows it: the title row and the data rows, every column (the hidden Id too).
+struct TTabelaTexto {
+  QStringList titulos;
+  std::vector<QStringList> linhas;
+};
+
+// TAB, CR LF, CR and LF each become one blank.
+QString LimparCelula(const QString& texto);
+// The group line heads the copy and the CSV only when the label is shown and its trimmed caption is
+// neither empty nor "GRUPOS:" (compared upper-cased).
+bool LinhaGruposNaExportacao(bool visivel, const QString& legenda);
+// Clipboard text: the group line (when given, cleaned), the title row and every row, cells joined by
+// TAB, each line ended by CR LF.
+QString TextoParaClipboard(const QString& linhaGrupos, const TTabelaTexto& t);
+// A CSV field: between double quotes (its quotes doubled) when it holds LF, CR, a double quote or ";".
+QString CampoCsv(const QString& campo);
+// The CSV file's bytes: UTF-8 with a byte-order mark, fields separated by ";", lines ended by CR LF; the
+// group line (when given, its line breaks turned into blanks) as one field on the first line.
+QByteArray ConteudoCsv(const QString& linhaGrupos, const TTabelaTexto& t);
+// "<title> - <position>.csv" with "\" and "/" -> "-", ":" -> " - ", "*?<>|" removed, '"' -> "'", trimmed
+// and cut to 120 characters.
+QString NomePropostoCsv(const QString& tituloJanela, const QString& cargo);
+// Writes the bytes through a temporary file renamed over `caminho` (an older file stays intact on any
+// failure). False on failure.
+bool GravarArquivoInteiro(const QString& caminho, const QByteArray& dados);

@@ -1,0 +1,224 @@
+// Opções screen without widgets: the start-up password, erasing all data, the custom logo.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include "core/uapp.h"
+#include "core/ucript.h"
+#include "core/uini.h"
+#include "core/ulog.h"
+#include "core/uopcoes.h"
+#include "core/upastas.h"
+#include "core/usys.h"
+#include "support/banco_teste.h"
+#include "t_votacoes_apoio.h"
+
+namespace {
+
+using Opcoes = BancoVotacoes;
+
+QString Guardada() { return LerIni(QStringLiteral("Sistema"), QStringLiteral("Senha"), QString()); }
+
+TEST_F(Opcoes, SenhaNovaPorTabela) {
+  struct {
+    const char* digitada;
+    bool aceita;
+    const char* esperada;  // read back
+  } casos[] = {{"1234567", false, ""}, {"12a4", false, ""},  {"", false, ""},         {"   ", false, ""},
+               {"12 34", false, ""},   {"١٢٣", false, ""}, {"0042", true, "0042"}, {" 123456 ", true, "123456"},
+               {"7", true, "7"}};
+  for (const auto& k : casos) {
+    RemoverSenha();
+    dialogos.d.linhas.clear();
+    const QString t = QString::fromUtf8(k.digitada);
+    EXPECT_EQ(SenhaNovaValida(t), k.aceita) << k.digitada;
+    EXPECT_EQ(GravarSenhaNova(t), k.aceita) << k.digitada;
+    EXPECT_EQ(SenhaGuardada(), k.aceita) << k.digitada;
+    EXPECT_EQ(TextoBotaoSenha(), k.aceita ? QStringLiteral("Remover") : QStringLiteral("Inserir")) << k.digitada;
+    EXPECT_EQ(dialogos.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Senha inválida")), !k.aceita)
+        << k.digitada;
+    EXPECT_EQ(SenhaEsperada(), QString::fromUtf8(k.esperada)) << k.digitada;
+    if (k.aceita) {
+      // Kept protected, never in clear.
+      EXPECT_NE(Guardada().trimmed(), QString::fromUtf8(k.esperada)) << k.digitada;
+      if (strlen(k.esperada) >= 4) {
+        EXPECT_FALSE(Guardada().contains(QString::fromUtf8(k.esperada))) << k.digitada;
+      }
+      EXPECT_EQ(DesprotegerTexto(Guardada(), QString::fromLatin1(kEntropiaSenha)), QString::fromUtf8(k.esperada));
+    }
+  }
+}
+
+TEST_F(Opcoes, VerificarSenha) {
+  int chamadas = 0;
+  QString recebida;
+  auto prompt = [&](bool resposta) {
+    return [&, resposta](const QString& esperada) {
+      ++chamadas;
+      recebida = esperada;
+      return resposta;
+    };
+  };
+  // No password: passes without asking.
+  EXPECT_TRUE(VerificarSenhaCom(prompt(false)));
+  EXPECT_EQ(chamadas, 0);
+
+  ASSERT_TRUE(GravarSenhaNova(QStringLiteral("0042")));
+  EXPECT_TRUE(VerificarSenhaCom(prompt(true)));
+  EXPECT_EQ(recebida, QStringLiteral("0042"));
+  // A cancelled prompt fails and keeps the password.
+  EXPECT_FALSE(VerificarSenhaCom(prompt(false)));
+  EXPECT_TRUE(SenhaGuardada());
+  EXPECT_EQ(chamadas, 2);
+
+  // A stored value that cannot be read back: the prompt expects nothing typed can match.
+  GravarIni(QStringLiteral("Sistema"), QStringLiteral("Senha"), QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"));
+  EXPECT_FALSE(VerificarSenhaCom(prompt(false)));
+  EXPECT_EQ(recebida, QString());
+  RemoverSenha();
+  EXPECT_FALSE(SenhaGuardada());
+  EXPECT_EQ(TextoBotaoSenha(), QStringLiteral("Inserir"));
+}
+
+TEST_F(Opcoes, ApagarTudoPerguntaMarcaAPastaEEncerra) {
+  struct {
+    int resposta;
+    bool apaga;
+  } casos[] = {{2, false}, {1, true}};
+  for (const auto& k : casos) {
+    dialogos.d.linhas.clear();
+    dialogos.d.respostas = {k.resposta};
+    EXPECT_EQ(PedirApagarTudo(), k.apaga);
+    EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("confirmar"), QStringLiteral("todos os dados serão apagados")));
+    EXPECT_EQ(dialogos.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("O Ciranduvel será encerrado")), k.apaga);
+    EXPECT_EQ(ApagarDadosLocaisPendente(), k.apaga);
+    EXPECT_EQ(TerminoPedido(), k.apaga);
+    CancelarApagarDadosLocais();
+    LimparTerminoPedido();
+  }
+  EXPECT_TRUE(QDir(PastaDados).exists());  // deleted only at the program's end
+}
+
+// ---- Logo ---------------------------------------------------------------------------------------------
+
+// A picture with a red band on the left, blue on the right (or top / bottom) and green in the middle.
+QString NovaFigura(int w, int h, const char* formato = "PNG") {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(Qt::green);
+  QPainter p(&img);
+  if (w > h) {
+    const int faixa = (w - h) / 2;
+    p.fillRect(0, 0, faixa, h, Qt::red);
+    p.fillRect(w - faixa, 0, faixa, h, Qt::blue);
+  } else if (h > w) {
+    const int faixa = (h - w) / 2;
+    p.fillRect(0, 0, w, faixa, Qt::red);
+    p.fillRect(0, h - faixa, w, faixa, Qt::blue);
+  }
+  p.end();
+  const QString f = apoio::NovaPasta(QStringLiteral("figura")) + QStringLiteral("/figura.") +
+                    QString::fromLatin1(formato).toLower();
+  img.save(f, formato);
+  return f;
+}
+
+TEST_F(Opcoes, LogoRecortadoAoQuadradoComAMensagemDoCorte) {
+  struct {
+    int w, h;
+    const char* mensagem;  // "" = none
+  } casos[] = {{1920, 1080, "A imagem foi cortada nas laterais (esquerda/direita)"},
+               {1080, 1920, "A imagem foi cortada em cima/baixo (topo/base)"},
+               {300, 300, ""}};
+  for (const auto& k : casos) {
+    dialogos.d.linhas.clear();
+    QImage ajustada;
+    ASSERT_TRUE(DefinirLogo(NovaFigura(k.w, k.h), ajustada)) << k.w << "x" << k.h;
+    EXPECT_EQ(dialogos.d.Contar(QStringLiteral("mensagem")), *k.mensagem ? 1 : 0);
+    if (*k.mensagem) {
+      EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("mensagem"), QString::fromUtf8(k.mensagem)));
+    }
+    const QString salvo = LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString());
+    EXPECT_EQ(salvo, PastaDados + QStringLiteral("log.png"));
+    const QImage lido(salvo);
+    ASSERT_EQ(lido.size(), QSize(512, 512));
+    // Only the green middle is left, edges included.
+    for (const QPoint& pt : {QPoint(2, 2), QPoint(509, 256), QPoint(256, 509), QPoint(256, 2)}) {
+      const QColor c = lido.pixelColor(pt);
+      EXPECT_GT(c.green(), 200) << k.w << "x" << k.h << " em " << pt.x() << "," << pt.y();
+      EXPECT_LT(c.red(), 40);
+      EXPECT_LT(c.blue(), 40);
+    }
+    EXPECT_EQ(ajustada.size(), QSize(512, 512));
+  }
+}
+
+TEST_F(Opcoes, LogoQueNaoEhFiguraOuNaoPodeSerGravado) {
+  // Not a picture.
+  const QString texto = apoio::NovaPasta() + QStringLiteral("/nao_e_figura.png");
+  {
+    QFile f(texto);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("isto não é uma figura");
+  }
+  // log.png that cannot be replaced (a folder stands in its place).
+  struct {
+    const char* nome;
+    bool pastaNoLugar;
+  } casos[] = {{"nao_e_figura", false}, {"destino_impossivel", true}};
+  for (const auto& k : casos) {
+    dialogos.d.linhas.clear();
+    d->E(QStringLiteral("DELETE FROM log_local"));
+    GravarIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString());
+    if (k.pastaNoLugar) QDir().mkpath(PastaDados + QStringLiteral("log.png"));
+    QImage ajustada;
+    EXPECT_FALSE(DefinirLogo(k.pastaNoLugar ? NovaFigura(100, 100) : texto, ajustada)) << k.nome;
+    EXPECT_TRUE(ajustada.isNull()) << k.nome;
+    EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("MSG C01: Erro ao carregar imagem")))
+        << k.nome;
+    EXPECT_EQ(LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString()), QString()) << k.nome;
+    const QStringList linhas = apoio::LinhasDoLog();
+    ASSERT_EQ(linhas.size(), 1) << k.nome;
+    EXPECT_TRUE(linhas[0].contains(QStringLiteral("ui.logo_erro | MSG C01: Erro ao carregar imagem"))) << k.nome;
+  }
+}
+
+TEST_F(Opcoes, LogoGuardadoRemovidoOuSumido) {
+  QImage ajustada;
+  ASSERT_TRUE(DefinirLogo(NovaFigura(600, 600), ajustada));
+  EXPECT_EQ(CarregarLogoGuardado().size(), QSize(512, 512));
+  // Removing asks first; "no" keeps it, "yes" clears the setting and leaves the file.
+  dialogos.d.respostas = {2, 1};
+  EXPECT_FALSE(PedirRemoverLogo());
+  EXPECT_FALSE(LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString()).isEmpty());
+  EXPECT_TRUE(PedirRemoverLogo());
+  EXPECT_TRUE(LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString()).isEmpty());
+  EXPECT_TRUE(QFile::exists(PastaDados + QStringLiteral("log.png")));
+  EXPECT_TRUE(CarregarLogoGuardado().isNull());
+  EXPECT_EQ(dialogos.d.Contar(QStringLiteral("mensagem")), 0);
+  // A logo file that disappeared.
+  GravarIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), PastaDados + QStringLiteral("sumiu.png"));
+  EXPECT_TRUE(CarregarLogoGuardado().isNull());
+  EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("MSG C04: Não foi possível carregar o arquivo")));
+  EXPECT_TRUE(LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString()).isEmpty());
+}
+
+TEST(AjustarImagemNaCaixa, CortesEProporcoes) {
+  struct {
+    int w, h, cw, ch;
+    bool laterais, topo;
+  } casos[] = {{1920, 1080, 512, 512, true, false}, {1080, 1920, 512, 512, false, true},
+               {512, 512, 512, 512, false, false},  {1000, 500, 200, 100, false, false},
+               {1001, 500, 200, 100, true, false},  {10, 10, 512, 512, false, false}};
+  for (const auto& k : casos) {
+    QImage img(k.w, k.h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    const TImagemAjustada a = AjustarImagemNaCaixa(img, k.cw, k.ch);
+    EXPECT_EQ(a.imagem.size(), QSize(k.cw, k.ch)) << k.w << "x" << k.h;
+    EXPECT_EQ(a.cortouLaterais, k.laterais) << k.w << "x" << k.h;
+    EXPECT_EQ(a.cortouTopoBase, k.topo) << k.w << "x" << k.h;
+  }
+  EXPECT_TRUE(AjustarImagemNaCaixa(QImage(), 512, 512).imagem.isNull());
+}
+
+}  // namespace
