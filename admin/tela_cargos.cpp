@@ -15,6 +15,7 @@
 
 #include "admin/flexiswitch.h"
 #include "admin/tela_concorrentes.h"
+#include "admin/tela_resultados.h"
 #include "admin/uformulario.h"
 #include "core/ucontexto.h"
 #include "admin/usomtela.h"
@@ -166,7 +167,8 @@ void TTelaCargos::listacargo() {
 void TTelaCargos::CargosCombo() {
   // The candidates screen's combo here; the materials and results screens fill theirs from the same list.
   QComboBox* ccar = fmain_ && fmain_->TelaConcorrentes ? fmain_->TelaConcorrentes->Ccar : nullptr;
-  QComboBox* combos[] = {ccar, fmain_ && fmain_->TelaMateriais ? fmain_->TelaMateriais->CcarM : nullptr, CcarR()};
+  QComboBox* ccarR = fmain_ && fmain_->TelaResultados ? fmain_->TelaResultados->CcarR : nullptr;
+  QComboBox* combos[] = {ccar, fmain_ && fmain_->TelaMateriais ? fmain_->TelaMateriais->CcarM : nullptr, ccarR};
   QPushButton* bconadi = fmain_ && fmain_->TelaConcorrentes ? fmain_->TelaConcorrentes->Bconadi : nullptr;
   for (QComboBox* c : combos) {
     if (!c) continue;

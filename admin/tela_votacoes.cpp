@@ -1,6 +1,8 @@
 #include "admin/tela_votacoes.h"
 #include "admin/tela_materiais.h"
 
+#include "admin/tela_resultados.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
@@ -471,12 +473,14 @@ void TTelaVotacoes::carregarvotacao() {
     for (TTelaBase* t : fmain_->Telas()) t->CarregarVotacao(v);
   CarregarVotacaoTelaUrna(v);
   CarregarVotacaoTelaEleitores(v);
-  CarregarVotacaoTelaResultados(v);
 
   if (fmain_ && fmain_->TelaCargos) fmain_->TelaCargos->listacargo();
   listagrupo();
-  MarcarTodosGruposResultado();
-  BaplicarGClick();
+  // By default every group counts.
+  if (fmain_ && fmain_->TelaResultados) {
+    fmain_->TelaResultados->MarcarTodosGrupos();
+    fmain_->TelaResultados->BaplicarGClick();
+  }
   HouveNovosEleitores(false);
   if (fmain_ && fmain_->TelaMateriais) fmain_->TelaMateriais->carregarlink();
 
@@ -513,7 +517,6 @@ void TTelaVotacoes::FecharVotacao() {
       if (t != this) t->FecharVotacao();
   FecharVotacaoTelaEleitores();
   FecharVotacaoTelaGrupos();
-  FecharVotacaoTelaResultados();
   if (fmain_ && fmain_->TelaMateriais) fmain_->TelaMateriais->linklimpar();
   FecharVotacaoTelaUrna();
 }

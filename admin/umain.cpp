@@ -28,6 +28,8 @@
 #include "admin/tela_cargos.h"
 #include "admin/tela_concorrentes.h"
 #include "admin/tela_materiais.h"
+#include "admin/tela_opcoes.h"
+#include "admin/tela_resultados.h"
 #include "admin/tela_votacoes.h"
 #include "admin/utelabase.h"
 #include "core/ucontexto.h"
@@ -305,11 +307,14 @@ void TFmain::CriarTelas() {
   TelaCargos = new TTelaCargos(this, Pcar);
   TelaConcorrentes = new TTelaConcorrentes(this, Pcon);
   TelaMateriais = new TTelaMateriais(this, Pmat);
+  TelaResultados = new TTelaResultados(this, Pres);
+  TelaOpcoes = new TTelaOpcoes(this, Popc);
 }
 
 std::vector<TTelaBase*> TFmain::Telas() const {
   std::vector<TTelaBase*> telas;
-  for (TTelaBase* t : std::initializer_list<TTelaBase*>{TelaVotacoes, TelaCargos, TelaConcorrentes, TelaMateriais})
+  for (TTelaBase* t : std::initializer_list<TTelaBase*>{TelaVotacoes, TelaCargos, TelaConcorrentes, TelaMateriais,
+                                                       TelaResultados, TelaOpcoes})
     if (t) telas.push_back(t);
   return telas;
 }
@@ -398,7 +403,7 @@ void TFmain::TratarMudancaDpi(int dpi) {
 
 bool TFmain::VerificarTelaInicio() { return VerificarTela(this, 1024, 700, true); }
 
-bool TFmain::verificarsenha() { return VerificarSenhaInicio(); }
+bool TFmain::verificarsenha() { return TelaOpcoes ? TelaOpcoes->verificarsenha() : true; }
 
 void TFmain::FormCreate() {
   SenhaVerificada_ = false;
@@ -412,8 +417,8 @@ void TFmain::FormCreate() {
   IniciarSyncFrases();
   AtualizarBarraTitulo(CorFundo);
   IniciarTelasVazias();
-  IniciarTelaOpcoes();
-  AtualizarListaLog();
+  TelaOpcoes->IniciarTelaOpcoes();
+  TelaOpcoes->AtualizarListaLog();
   EstilizarSwitches(this);
   EstilizarBotoes(this);
   LigarBotoes(this);
@@ -462,7 +467,7 @@ void TFmain::CarregarEstadoOpcoes() {
       GravarIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString());
     }
   }
-  CarregarEstadoTelaOpcoes();
+  TelaOpcoes->CarregarEstadoTelaOpcoes();
 }
 
 void TFmain::FormShow() {
@@ -517,10 +522,10 @@ void TFmain::TrabalhoAoMostrar(int tag) {
       StatusVotacao();
       break;
     case 7:
-      Resultado();
+      TelaResultados->Resultado();
       break;
     case 10:
-      MostrarLogSistema();
+      TelaOpcoes->MostrarLogSistema();
       break;
     default:
       break;

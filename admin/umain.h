@@ -16,6 +16,8 @@ class TTelaVotacoes;
 class TTelaCargos;
 class TTelaConcorrentes;
 class TTelaMateriais;
+class TTelaResultados;
+class TTelaOpcoes;
 class TTelaBase;
 
 // Design size of the window's client area (fits a 1024 x 700 work area with the window frame).
@@ -77,6 +79,8 @@ class TFmain : public QWidget {
   TTelaCargos* TelaCargos = nullptr;
   TTelaConcorrentes* TelaConcorrentes = nullptr;
   TTelaMateriais* TelaMateriais = nullptr;
+  TTelaResultados* TelaResultados = nullptr;
+  TTelaOpcoes* TelaOpcoes = nullptr;
   // Every screen that exists, in menu order.
   std::vector<TTelaBase*> Telas() const;
 

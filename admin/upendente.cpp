@@ -37,17 +37,4 @@ void StatusVotacao() {}
 void CarregarVotacaoTelaUrna(const TDadosVotacao&) {}
 void FecharVotacaoTelaUrna() {}
 
-void Resultado() {}
-void BaplicarGClick() {}
-void CarregarVotacaoTelaResultados(const TDadosVotacao&) {}
-void MarcarTodosGruposResultado() {}
-void FecharVotacaoTelaResultados() {}
 
-void AtualizarListaLog() {}
-void ClogcategoriaChange() {}
-void MostrarLogSistema() {}
-void IniciarTelaOpcoes() {}
-void CarregarEstadoTelaOpcoes() {}
-bool VerificarSenhaInicio() { return true; }
-
-QComboBox* CcarR() { return nullptr; }

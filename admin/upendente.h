@@ -55,21 +55,4 @@ void StatusVotacao();
 void CarregarVotacaoTelaUrna(const TDadosVotacao& v);
 void FecharVotacaoTelaUrna();  // CheckAutomatico off, FundoUrna white
 
-// Results screen.
-void Resultado();
-void BaplicarGClick();  // apply the ticked groups
-void CarregarVotacaoTelaResultados(const TDadosVotacao& v);  // Spercentuais and Spesos off
-void MarcarTodosGruposResultado();                           // every item of CKgrupo ticked
-void FecharVotacaoTelaResultados();                          // TabResultado and CcarR emptied
 
-// Options screen and log viewer.
-void AtualizarListaLog();
-void ClogcategoriaChange();
-void MostrarLogSistema();          // Clogcategoria on item 1 ("Sistema"), then ClogcategoriaChange
-void IniciarTelaOpcoes();          // log combos on item 0 when none is chosen; Ilogo from the setting Logo
-void CarregarEstadoTelaOpcoes();   // caption of Bsenha, Blogolimpar with a custom logo
-bool VerificarSenhaInicio();       // true when none is stored or the right one was typed
-
-// Position combo of the results screen (nullptr until it exists).
-class QComboBox;
-QComboBox* CcarR();

@@ -75,10 +75,11 @@ bool VerificarSenhaCom(const std::function<bool(const QString& esperada)>& promp
 
 // ---- Erasing all local data ---------------------------------------------------------------------------
 
-bool PedirApagarTudo() {
+bool PedirApagarTudo(const std::function<void()>& aoConfirmar) {
   if (Confirmar(QStringLiteral("Chaves, opções, eleições, todos os dados serão apagados"),
                 QStringLiteral("Essa ação é irreversível"), QStringLiteral("Tem certeza?")) != 1)
     return false;
+  if (aoConfirmar) aoConfirmar();
   Mensagem(QStringLiteral("O Ciranduvel será encerrado"), QStringLiteral("Acesse novamente"));
   ApagarDadosLocais();
   PedirTermino();

@@ -33,7 +33,8 @@ bool VerificarSenhaCom(const std::function<bool(const QString& esperada)>& promp
 // Asks "Chaves, opções, eleições, todos os dados serão apagados" / "Essa ação é irreversível" /
 // "Tem certeza?"; on yes shows "O Ciranduvel será encerrado" / "Acesse novamente", marks the data folder
 // for deletion at the program's end and asks the application to end. True when confirmed.
-bool PedirApagarTudo();
+// aoConfirmar runs right after the "yes" (the password prompt closes itself there).
+bool PedirApagarTudo(const std::function<void()>& aoConfirmar = {});
 
 // ---- Custom logo --------------------------------------------------------------------------------------
 

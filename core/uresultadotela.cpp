@@ -2,6 +2,36 @@
 
 #include <QFontMetrics>
 #include <QSaveFile>
+#include <algorithm>
+
+#include "core/uapuracao.h"
+#include "core/udat.h"
+
+// ---- Groups of the selection panel ---------------------------------------------------------------------
+
+std::vector<TGrupoResultado> GruposDaVotacao(qint64 idVotacao, bool crescente) {
+  std::vector<TGrupoResultado> r;
+  if (!Dtm || idVotacao <= 0) return r;
+  Dtm->P(QStringLiteral("SELECT id_grupo, nome FROM grupo WHERE id_votacao = :v ORDER BY id_grupo"),
+         {{QStringLiteral("v"), idVotacao}});
+  try {
+    while (!Dtm->Query.Eof()) {
+      r.push_back({Dtm->Query.Field(0).AsInteger(), Dtm->Query.Field(1).AsString()});
+      Dtm->Query.Next();
+    }
+  } catch (const ErroBanco& e) {
+    Dtm->Query.Close();
+    if (e.Mostrado()) throw;
+    AvisarFalhaDoBanco(QStringLiteral("db.query_open_fail"), QStringLiteral("Erro ao acessar banco de dados."), e);
+    throw ErroBanco(e.what(), e.codigo(), true);
+  }
+  Dtm->Query.Close();
+  std::stable_sort(r.begin(), r.end(), [crescente](const TGrupoResultado& a, const TGrupoResultado& b) {
+    const int c = CompararNomesPt(a.nome, b.nome);
+    return crescente ? c < 0 : c > 0;
+  });
+  return r;
+}
 
 // ---- Group line ---------------------------------------------------------------------------------------
 

@@ -7,6 +7,16 @@
 #include <QStringList>
 #include <vector>
 
+// ---- Groups of the selection panel ---------------------------------------------------------------------
+
+struct TGrupoResultado {
+  qint64 id = 0;
+  QString nome;
+};
+// The election's groups by name in Portuguese order (crescente false: the reverse). Raises ErroBanco
+// (already shown) on a failed read.
+std::vector<TGrupoResultado> GruposDaVotacao(qint64 idVotacao, bool crescente);
+
 // ---- Group line ---------------------------------------------------------------------------------------
 
 inline constexpr const char* kPrefixoGrupos = "GRUPOS SELECIONADOS: ";
