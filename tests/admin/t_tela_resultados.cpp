@@ -1,0 +1,324 @@
+// The results screen driven through its real widgets: a closed election with voter identification,
+// a position chosen, groups unticked and applied, weights, copy and CSV, sorting, and the database
+// failing at each call of the tally.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QtTest/QTest>
+
+#include "admin/flexiswitch.h"
+#include "admin/tela_resultados.h"
+#include "admin/tela_votacoes.h"
+#include "admin/uformulario.h"
+#include "admin/umain.h"
+#include "core/ucontexto.h"
+#include "core/udat.h"
+#include "core/usys.h"
+#include "support/apoio.h"
+
+namespace {
+
+class FmainTeste : public TFmain {
+ public:
+  bool VerificarTelaInicio() override { return true; }
+  bool verificarsenha() override { return true; }
+};
+
+class TelaResultados : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Atual = TContextoVotacao{};
+    apoio::NovoXdgData();
+    d = new TDtm;
+    Dtm = d;
+    d->DataModuleCreate();
+    DefinirAbridorUrl([this](const QUrl& u) {
+      abertos.push_back(u.toLocalFile());
+      return true;
+    });
+    Montar();
+    w = new FmainTeste;
+    w->FormCreate();
+    r = w->TelaResultados;
+    ASSERT_TRUE(r);
+    QTest::mouseClick(w->TelaVotacoes->Bvabrir, Qt::LeftButton);
+    dlg.d.linhas.clear();
+  }
+  void TearDown() override {
+    FalharChamadaDoBanco(0);
+    delete w;
+    DefinirAbridorUrl({});
+    delete d;
+    Dtm = nullptr;
+    Atual = TContextoVotacao{};
+  }
+  qint64 Inserir(const QString& sql, const TParametros& p) {
+    d->E(sql, p);
+    return d->Query.UltimoIdInserido();
+  }
+  void Votos(qint64 g, qint64 c, const char* tipo, int n, qint64 k = 0) {
+    for (int i = 0; i < n; ++i)
+      Inserir(QStringLiteral("INSERT INTO voto (id_votacao, id_grupo, id_cargo, id_concorrente, ordem_slot, tipo_voto) "
+                             "VALUES (:v, :g, :c, :k, 1, :t)"),
+              {{QStringLiteral("v"), v},
+               {QStringLiteral("g"), g},
+               {QStringLiteral("c"), c},
+               {QStringLiteral("k"), k > 0 ? QVariant(k) : QVariant()},
+               {QStringLiteral("t"), QString::fromLatin1(tipo)}});
+  }
+  // Groups Alunos (weight 1), Docentes (3), Técnicos (1); "Presidente" with Ana and Beto, one winner.
+  // Ana: Alunos 2, Docentes 1; Beto: Alunos 3; blank: Técnicos 1; null: Docentes 1.
+  void Montar() {
+    v = Inserir(QStringLiteral("INSERT INTO votacao (uuid_votacao, titulo_votacao, status, identifica_eleitor, "
+                               "data_inicio_real, data_fim_real, duracao_votacao, cor) "
+                               "VALUES ('u-1', 'Grêmio: 2026/A', 2, 1, '2026-03-10 12:00:00', '2026-03-10 13:02:05', 3725, 1234)"),
+                {});
+    auto grupo = [&](const char* nome, int peso) {
+      return Inserir(QStringLiteral("INSERT INTO grupo (id_votacao, nome, peso) VALUES (:v, :n, :p)"),
+                     {{QStringLiteral("v"), v}, {QStringLiteral("n"), QString::fromUtf8(nome)}, {QStringLiteral("p"), peso}});
+    };
+    gt = grupo("Técnicos", 1);
+    ga = grupo("Alunos", 1);
+    gd = grupo("Docentes", 3);
+    c = Inserir(QStringLiteral("INSERT INTO cargo (id_votacao, nome, quantidade_digitos, qtde_win, qtde_votos, ordem_exibicao, "
+                               "repetir) VALUES (:v, 'Presidente', 2, 1, 1, 1, 0)"),
+                {{QStringLiteral("v"), v}});
+    auto conc = [&](const char* nome, const char* num) {
+      return Inserir(QStringLiteral("INSERT INTO concorrente (id_cargo, nome, numero, legenda) VALUES (:c, :n, :k, '')"),
+                     {{QStringLiteral("c"), c}, {QStringLiteral("n"), QString::fromUtf8(nome)}, {QStringLiteral("k"), QString::fromLatin1(num)}});
+    };
+    ana = conc("Ana", "10");
+    beto = conc("Beto", "20");
+    Votos(ga, c, "valido", 2, ana);
+    Votos(gd, c, "valido", 1, ana);
+    Votos(ga, c, "valido", 3, beto);
+    Votos(gt, c, "branco", 1);
+    Votos(gd, c, "nulo", 1);
+  }
+  // "number|name|votes|%" per row of the table as shown.
+  std::vector<std::string> Tabela() const {
+    std::vector<std::string> l;
+    for (int i = 1; i < LinhasDaGrade(r->TabResultado); ++i) {
+      QStringList cel;
+      for (int k = 0; k < 4; ++k) cel << TextoCelula(r->TabResultado, k, i);
+      l.push_back(cel.join(QLatin1Char('|')).toStdString());
+    }
+    return l;
+  }
+  QListWidgetItem* Item(const QString& nome) const {
+    for (int i = 0; i < r->CKgrupo->count(); ++i)
+      if (r->CKgrupo->item(i)->text() == nome) return r->CKgrupo->item(i);
+    return nullptr;
+  }
+  QString VotosNaListaDeVotacoes() const {
+    QTableWidget* g = w->TelaVotacoes->TabVotacao;
+    return TextoCelula(g, 3, LinhaDoId(g, 4, v));
+  }
+  void Clicar(QPushButton* b) {
+    ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+
+  apoio::DialogosNoTeste dlg;
+  TDtm* d = nullptr;
+  FmainTeste* w = nullptr;
+  TTelaResultados* r = nullptr;
+  qint64 v = 0, ga = 0, gd = 0, gt = 0, c = 0, ana = 0, beto = 0;
+  std::vector<QString> abertos;
+};
+
+TEST_F(TelaResultados, CaminhoCompletoCargoGruposPesosCopiaECsv) {
+  // The closed election opens on the results screen with every group ticked.
+  ASSERT_EQ(w->Paineis->currentWidget(), w->Pres);
+  EXPECT_EQ(Atual.GruposSelecionados, (std::vector<qint64>{ga, gd, gt}));
+  EXPECT_EQ(r->BgruR->text(), QStringLiteral("Grupos (3)"));
+  EXPECT_EQ(r->LgrupoS->text(), QStringLiteral("GRUPOS SELECIONADOS: Alunos, Docentes e Técnicos"));
+  for (QWidget* x : std::initializer_list<QWidget*>{r->Lgrupo, r->BgruR, r->Spesos, r->LgrupoS, r->Lpesos, r->Bpresenca})
+    EXPECT_FALSE(x->isHidden()) << x->objectName().toStdString();
+  EXPECT_EQ(r->Ltotal->text(), QStringLiteral("8"));
+  EXPECT_EQ(r->Lvalido->text(), QStringLiteral("6"));
+  EXPECT_EQ(r->Ldata->text(), QStringLiteral("10/03/2026"));
+  EXPECT_EQ(r->Lduracao->text(), QStringLiteral("1h 2m 5s"));
+  EXPECT_EQ(VotosNaListaDeVotacoes(), QStringLiteral("8"));
+  EXPECT_EQ(LinhasDaGrade(r->TabResultado), 1);
+  EXPECT_FALSE(r->BcsvR->isEnabled());
+  EXPECT_TRUE(Atual.PercentualSobreTotal);  // the percentage switch starts off
+
+  // A position: percentages over all votes, with the blank and null rows; a tie marks both.
+  r->CcarR->setCurrentIndex(1);
+  EXPECT_EQ(Atual.CargoSelecionadoId, c);
+  EXPECT_EQ(Tabela(), (std::vector<std::string>{"10|Ana 🏆|3|37,50%", "20|Beto 🏆|3|37,50%", "—|Brancos|1|12,50%",
+                                                "—|Nulos|1|12,50%"}));
+  EXPECT_EQ(IdDaCelula(r->TabResultado, 4, 1), ana);
+  EXPECT_TRUE(r->BcsvR->isEnabled());
+  EXPECT_TRUE(r->BcopiarR->isEnabled());
+
+  // Weights on: Docentes counts 3 in the votes, the base and the null row; the summary does not weigh.
+  QTest::mouseClick(r->Spesos, Qt::LeftButton);
+  EXPECT_TRUE(Atual.ResultadoPonderado);
+  EXPECT_EQ(Tabela(), (std::vector<std::string>{"10|Ana 🏆|5|41,67%", "20|Beto|3|25,00%", "—|Brancos|1|8,33%",
+                                                "—|Nulos|3|25,00%"}));
+  EXPECT_EQ(r->Ltotal->text(), QStringLiteral("8"));
+
+  // Percentages over valid votes: no blank and null rows.
+  QTest::mouseClick(r->Spercentuais, Qt::LeftButton);
+  EXPECT_FALSE(Atual.PercentualSobreTotal);
+  EXPECT_EQ(Tabela(), (std::vector<std::string>{"10|Ana 🏆|5|62,50%", "20|Beto|3|37,50%"}));
+  QTest::mouseClick(r->Spercentuais, Qt::LeftButton);
+
+  // Docentes unticked and applied.
+  Clicar(r->BgruR);
+  ASSERT_FALSE(r->Pselecao->isHidden());
+  EXPECT_FALSE(r->CcarR->isEnabled());
+  ASSERT_EQ(r->CKgrupo->count(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(r->CKgrupo->item(i)->checkState(), Qt::Checked);
+  Item(QStringLiteral("Docentes"))->setCheckState(Qt::Unchecked);
+  Clicar(r->BaplicarG);
+  EXPECT_TRUE(r->Pselecao->isHidden());
+  EXPECT_TRUE(r->CcarR->isEnabled());
+  EXPECT_EQ(r->BgruR->text(), QStringLiteral("Grupos (2)"));
+  EXPECT_EQ(Atual.GruposSelecionados.size(), 2u);
+  EXPECT_EQ(Tabela(), (std::vector<std::string>{"20|Beto 🏆|3|50,00%", "10|Ana|2|33,33%", "—|Brancos|1|16,67%",
+                                                "—|Nulos|0|0,00%"}));
+  EXPECT_EQ(r->Ltotal->text(), QStringLiteral("6"));
+  EXPECT_EQ(VotosNaListaDeVotacoes(), QStringLiteral("8"));  // a restricted count leaves the list alone
+  // Reopening shows the same two ticked; "Cancelar" applies nothing.
+  Clicar(r->BgruR);
+  EXPECT_EQ(Item(QStringLiteral("Docentes"))->checkState(), Qt::Unchecked);
+  EXPECT_EQ(Item(QStringLiteral("Alunos"))->checkState(), Qt::Checked);
+  Clicar(r->BlimparG);
+  Clicar(r->BcancelarG);
+  EXPECT_EQ(Atual.GruposSelecionados.size(), 2u);
+
+  // Copy: the group line, then the title row and the rows, TAB between cells, CR LF after each line.
+  Clicar(r->BcopiarR);
+  const QString copia = QGuiApplication::clipboard()->text();
+  EXPECT_TRUE(copia.startsWith(r->LgrupoS->text() + QStringLiteral("\r\nNúm.\tConcorrente\tVotos\t%\tId\r\n")))
+      << copia.toStdString();
+  EXPECT_TRUE(copia.contains(QStringLiteral("20\tBeto 🏆\t3\t50,00%\t%1\r\n").arg(beto)));
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Dados copiados para a área de transferência")));
+
+  // CSV: the proposed name, the bytes, the folder opened.
+  QString proposto;
+  const QString pasta = apoio::NovaPasta(QStringLiteral("csv"));
+  r->EscolherArquivoCsv = [&](const QString& p) {
+    proposto = p;
+    return pasta + QStringLiteral("/resultado");
+  };
+  Clicar(r->BcsvR);
+  EXPECT_TRUE(proposto.endsWith(QStringLiteral(" - Presidente.csv"))) << proposto.toStdString();
+  EXPECT_TRUE(proposto.contains(QStringLiteral("Grêmio -  2026-A"))) << proposto.toStdString();
+  for (const QChar ch : proposto) EXPECT_FALSE(QStringLiteral("/\\:*?<>|\"").contains(ch)) << proposto.toStdString();
+  QFile f(pasta + QStringLiteral("/resultado.csv"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+  EXPECT_TRUE(bytes.contains(QString::fromUtf8("\r\nNúm.;Concorrente;Votos;%;Id\r\n").toUtf8()));
+  EXPECT_TRUE(bytes.endsWith("\r\n"));
+  ASSERT_FALSE(abertos.empty());
+  EXPECT_EQ(QDir(abertos.back()).absolutePath(), QDir(pasta).absolutePath());
+
+  // Sorting by the votes column, twice.
+  r->TabResultadoHeaderClick(2);
+  EXPECT_EQ(TextoCelula(r->TabResultado, 1, 1), QStringLiteral("Nulos"));
+  r->TabResultadoHeaderClick(2);
+  EXPECT_EQ(TextoCelula(r->TabResultado, 1, 1), QStringLiteral("Beto 🏆"));
+
+  // Every group unticked: nothing to count, the summary covers every vote again.
+  Clicar(r->BgruR);
+  Clicar(r->BlimparG);
+  Clicar(r->BaplicarG);
+  EXPECT_EQ(LinhasDaGrade(r->TabResultado), 1);
+  EXPECT_EQ(r->LgrupoS->text(), QStringLiteral("Selecione os grupos para exibir o resultado"));
+  EXPECT_EQ(r->BgruR->text(), QStringLiteral("Grupos"));
+  EXPECT_TRUE(Atual.GruposSelecionados.empty());
+  EXPECT_EQ(r->Ltotal->text(), QStringLiteral("8"));
+
+  // "Selecione o cargo": the table empties, the export and PDF buttons go off.
+  r->CcarR->setCurrentIndex(0);
+  EXPECT_FALSE(r->BcsvR->isEnabled());
+  EXPECT_FALSE(r->Bpdf->isEnabled());
+  EXPECT_FALSE(r->BcopiarR->isEnabled());
+}
+
+TEST_F(TelaResultados, CsvCanceladoOuImpossivel) {
+  r->CcarR->setCurrentIndex(1);
+  // Cancelled: nothing written, nothing shown.
+  r->EscolherArquivoCsv = [](const QString&) { return QString(); };
+  Clicar(r->BcsvR);
+  EXPECT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 0);
+  EXPECT_TRUE(abertos.empty());
+  // The chosen folder is a file: one message with the path, nothing opened.
+  const QString arquivo = apoio::NovaPasta(QStringLiteral("csv")) + QStringLiteral("/arquivo");
+  {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("antigo");
+  }
+  const QString alvo = arquivo + QStringLiteral("/resultado.csv");
+  r->EscolherArquivoCsv = [&](const QString&) { return alvo; };
+  Clicar(r->BcsvR);
+  EXPECT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 1);
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Não foi possível salvar o arquivo")));
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), alvo));
+  EXPECT_TRUE(abertos.empty());
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("antigo"));
+}
+
+TEST_F(TelaResultados, SemIdentificacaoGruposEPesosSomem) {
+  d->E(QStringLiteral("UPDATE votacao SET identifica_eleitor = 0 WHERE id_votacao = :v"), {{QStringLiteral("v"), v}});
+  r->Resultado();
+  for (QWidget* x : std::initializer_list<QWidget*>{r->Lgrupo, r->BgruR, r->Spesos, r->LgrupoS, r->Lpesos, r->Bpresenca})
+    EXPECT_TRUE(x->isHidden()) << x->objectName().toStdString();
+  // The switch ignored without identification, even when on.
+  QTest::mouseClick(r->Spesos, Qt::LeftButton);
+  r->CcarR->setCurrentIndex(1);
+  EXPECT_EQ(Tabela(), (std::vector<std::string>{"10|Ana 🏆|3|37,50%", "20|Beto 🏆|3|37,50%", "—|Brancos|1|12,50%",
+                                                "—|Nulos|1|12,50%"}));
+  // The copy starts with the title row.
+  Clicar(r->BcopiarR);
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("Núm.\t")));
+}
+
+TEST_F(TelaResultados, BancoFalhandoEmCadaChamadaDeixaTudoVazio) {
+  r->CcarR->setCurrentIndex(1);
+  const auto completa = Tabela();
+  ASSERT_EQ(completa.size(), 4u);
+  FalharChamadaDoBanco(1000000);
+  r->CcarRChange();
+  const int chamadas = ChamadasDoBanco();
+  FalharChamadaDoBanco(0);
+  ASSERT_GT(chamadas, 3);
+  for (int n = 1; n <= chamadas; ++n) {
+    r->CcarRChange();  // a full table and summary on screen before each failure
+    ASSERT_EQ(Tabela(), completa);
+    dlg.d.linhas.clear();
+    FalharChamadaDoBanco(n);
+    r->CcarRChange();
+    FalharChamadaDoBanco(0);
+    EXPECT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 1) << "chamada " << n;
+    EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("MSG C03"))) << "chamada " << n;
+    EXPECT_EQ(dlg.d.Contar(QStringLiteral("erro")), 0) << "chamada " << n;
+    EXPECT_EQ(LinhasDaGrade(r->TabResultado), 1) << "chamada " << n;
+    for (QLabel* l : {r->Ltotal, r->Lvalido, r->Lbranco, r->Lnulo, r->Ldata, r->Lduracao})
+      EXPECT_EQ(l->text(), QStringLiteral("-")) << "chamada " << n;
+    for (QPushButton* b : {r->BcsvR, r->Bpdf, r->BcopiarR}) EXPECT_FALSE(b->isEnabled()) << "chamada " << n;
+  }
+  r->CcarRChange();
+  EXPECT_EQ(Tabela(), completa);
+  EXPECT_TRUE(r->BcsvR->isEnabled());
+}
+
+}  // namespace
