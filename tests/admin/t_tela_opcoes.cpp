@@ -1,0 +1,325 @@
+// The Opções screen driven through its real widgets: the start-up password (the real prompt included),
+// the logo, erase-all, and the log viewer.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include "admin/flexiswitch.h"
+#include "admin/tela_opcoes.h"
+#include "admin/udialog.h"
+#include "admin/umain.h"
+#include "core/uapp.h"
+#include "core/ucontexto.h"
+#include "core/udat.h"
+#include "core/uini.h"
+#include "core/uopcoes.h"
+#include "core/upastas.h"
+#include "core/usys.h"
+#include "support/apoio.h"
+#include "support/banco_teste.h"
+
+namespace {
+
+// A termination asked for by a test (a queued QCoreApplication::exit) is consumed here. An exit with no
+// event loop running leaves Qt's "quit now" mark set, which would end every later modal dialog at
+// once; a short run of the application's own loop clears it.
+void ConsumirTermino() {
+  QCoreApplication::processEvents();
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
+  LimparTerminoPedido();
+}
+
+class FmainTeste : public TFmain {
+ public:
+  bool VerificarTelaInicio() override { return true; }
+};
+
+class TelaOpcoes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Atual = TContextoVotacao{};
+    LimparTerminoPedido();
+    CancelarApagarDadosLocais();
+    apoio::NovoXdgData();
+    d = new TDtm;
+    Dtm = d;
+    d->DataModuleCreate();
+    d->E(QStringLiteral("DELETE FROM log_local"));
+  }
+  void Abrir(std::function<bool(const QString&)> senha = [](const QString&) { return true; }) {
+    w = new FmainTeste;
+    o = w->TelaOpcoes;
+    ASSERT_TRUE(o);
+    o->PedirSenha = std::move(senha);
+    w->FormCreate();
+    dlg.d.linhas.clear();
+  }
+  void TearDown() override {
+    delete w;
+    ConsumirTermino();
+    CancelarApagarDadosLocais();
+    delete d;
+    Dtm = nullptr;
+    Atual = TContextoVotacao{};
+  }
+  void Clicar(QPushButton* b) {
+    ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+  void Linha(qint64 origem, const QString& detalhe, int diasAtras, const QString& codigo = QStringLiteral("teste.x")) {
+    d->E(QStringLiteral("INSERT INTO log_local (id_origem, data_hora, evento_tecnico, detalhe_humano) VALUES (:o, :d, :c, :h)"),
+         {{QStringLiteral("o"), origem},
+          {QStringLiteral("d"), QDateTime::currentDateTime().addDays(-diasAtras).toString("yyyy-MM-dd HH:mm:ss")},
+          {QStringLiteral("c"), codigo},
+          {QStringLiteral("h"), detalhe}});
+  }
+  qint64 Votacao(const QString& titulo) {
+    d->E(QStringLiteral("INSERT INTO votacao (uuid_votacao, titulo_votacao) VALUES (:u, :t)"),
+         {{QStringLiteral("u"), titulo + QStringLiteral("-u")}, {QStringLiteral("t"), titulo}});
+    return d->Query.UltimoIdInserido();
+  }
+  QString Senha() const { return LerIni(QStringLiteral("Sistema"), QStringLiteral("Senha"), QString()); }
+  QStringList Memo() const { return o->Mlog->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+
+  apoio::DialogosNoTeste dlg;
+  TDtm* d = nullptr;
+  FmainTeste* w = nullptr;
+  TTelaOpcoes* o = nullptr;
+};
+
+TEST_F(TelaOpcoes, SenhaNovaPelaTela) {
+  Abrir();
+  EXPECT_EQ(o->Bsenha->text(), QStringLiteral("Inserir"));
+  struct {
+    int confirma;
+    const char* digitada;  // nullptr = prompt cancelled
+    bool guardada;
+  } casos[] = {{2, "1234", false}, {1, nullptr, false}, {1, "1234567", false}, {1, "12a4", false}, {1, "0042", true}};
+  for (const auto& k : casos) {
+    dlg.d.linhas.clear();
+    dlg.d.respostas = {k.confirma};
+    int pedidas = 0;
+    o->PedirSenhaNova = [&] {
+      ++pedidas;
+      return k.digitada ? QString::fromUtf8(k.digitada) : QString();
+    };
+    Clicar(o->Bsenha);
+    EXPECT_EQ(pedidas, k.confirma == 1 ? 1 : 0) << (k.digitada ? k.digitada : "cancelado");
+    EXPECT_EQ(SenhaGuardada(), k.guardada) << (k.digitada ? k.digitada : "cancelado");
+    EXPECT_EQ(o->Bsenha->text(), k.guardada ? QStringLiteral("Remover") : QStringLiteral("Inserir"));
+    const bool invalida = k.confirma == 1 && k.digitada && !k.guardada;
+    EXPECT_EQ(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Senha inválida")), invalida)
+        << (k.digitada ? k.digitada : "cancelado");
+  }
+  EXPECT_NE(Senha(), QStringLiteral("0042"));
+  EXPECT_EQ(SenhaEsperada(), QStringLiteral("0042"));
+
+  // Removing asks for it first: a cancelled prompt keeps it, the right one removes it.
+  QString esperada;
+  o->PedirSenha = [&](const QString& e) {
+    esperada = e;
+    return false;
+  };
+  dlg.d.linhas.clear();
+  Clicar(o->Bsenha);
+  EXPECT_EQ(esperada, QStringLiteral("0042"));
+  EXPECT_TRUE(SenhaGuardada());
+  EXPECT_EQ(o->Bsenha->text(), QStringLiteral("Remover"));
+  EXPECT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 0);
+  o->PedirSenha = [](const QString&) { return true; };
+  Clicar(o->Bsenha);
+  EXPECT_FALSE(SenhaGuardada());
+  EXPECT_EQ(o->Bsenha->text(), QStringLiteral("Inserir"));
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Sua senha foi deletada e não será mais solicitada")));
+}
+
+TEST_F(TelaOpcoes, SenhaNaPartidaDoPrograma) {
+  ASSERT_TRUE(GravarSenhaNova(QStringLiteral("0042")));
+  // A failed prompt ends the program before any election is loaded.
+  Abrir([](const QString&) { return false; });
+  EXPECT_TRUE(TerminoPedido());
+  EXPECT_FALSE(w->SenhaVerificada());
+  delete w;
+  w = nullptr;
+  ConsumirTermino();
+  QString esperada;
+  Abrir([&](const QString& e) {
+    esperada = e;
+    return true;
+  });
+  EXPECT_FALSE(TerminoPedido());
+  EXPECT_TRUE(w->SenhaVerificada());
+  EXPECT_EQ(esperada, QStringLiteral("0042"));
+  EXPECT_EQ(o->Bsenha->text(), QStringLiteral("Remover"));
+}
+
+// The real prompt: typing the digits closes it; "Resetar" with "Sim" erases everything and ends.
+TEST_F(TelaOpcoes, PromptDeSenhaReal) {
+  ASSERT_TRUE(GravarSenhaNova(QStringLiteral("0042")));
+  // The screen as built, with its own prompt.
+  w = new FmainTeste;
+  o = w->TelaOpcoes;
+
+  QTimer::singleShot(0, [] {
+    auto* p = qobject_cast<TFdialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->L1->text(), QStringLiteral("Digite corretamente sua senha:"));
+    EXPECT_EQ(p->Bnao->text(), QStringLiteral("Resetar"));
+    QTest::keyClicks(p->Esenha, QStringLiteral("0042"));
+  });
+  EXPECT_TRUE(o->verificarsenha());
+
+  QTimer::singleShot(0, [] {
+    auto* p = qobject_cast<TFdialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(p);
+    QTest::keyClicks(p->Esenha, QStringLiteral("9"));
+    EXPECT_EQ(p->L1->text(), QStringLiteral("Senha incorreta"));
+    QTest::mouseClick(p->Bcan, Qt::LeftButton);
+  });
+  EXPECT_FALSE(o->verificarsenha());
+  EXPECT_FALSE(ApagarDadosLocaisPendente());
+
+  dlg.d.respostas = {1};
+  QTimer::singleShot(0, [] {
+    auto* p = qobject_cast<TFdialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(p);
+    QTest::mouseClick(p->Bnao, Qt::LeftButton);
+  });
+  EXPECT_FALSE(o->verificarsenha());
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("confirmar"), QStringLiteral("todos os dados serão apagados")));
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("O Ciranduvel será encerrado")));
+  EXPECT_TRUE(ApagarDadosLocaisPendente());
+  EXPECT_TRUE(TerminoPedido());
+}
+
+TEST_F(TelaOpcoes, LogoEApagarTudo) {
+  Abrir();
+  EXPECT_FALSE(o->Blogolimpar->isEnabled());
+  const QString pasta = apoio::NovaPasta(QStringLiteral("img"));
+  const QString larga = pasta + QStringLiteral("/larga.png");
+  QImage img(1920, 1080, QImage::Format_RGB32);
+  img.fill(Qt::darkCyan);
+  ASSERT_TRUE(img.save(larga));
+  o->EscolherImagem = [&] { return larga; };
+  Clicar(o->Blogo);
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("A imagem foi cortada nas laterais (esquerda/direita)")));
+  EXPECT_FALSE(o->Ilogo->pixmap().isNull());
+  EXPECT_TRUE(o->Blogolimpar->isEnabled());
+  EXPECT_EQ(QImage(PastaDados + QStringLiteral("log.png")).size(), QSize(512, 512));
+  EXPECT_EQ(LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString()), PastaDados + QStringLiteral("log.png"));
+
+  // Not a picture: MSG C01, the event, the preview cleared.
+  const QString texto = pasta + QStringLiteral("/texto.png");
+  {
+    QFile f(texto);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("texto");
+  }
+  dlg.d.linhas.clear();
+  o->EscolherImagem = [&] { return texto; };
+  Clicar(o->Blogo);
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("MSG C01: Erro ao carregar imagem")));
+  EXPECT_TRUE(o->Ilogo->pixmap().isNull());
+  EXPECT_TRUE(apoio::LinhasDoLog().join(QLatin1Char('\n')).contains(QStringLiteral("ui.logo_erro")));
+
+  // A cancelled dialog does nothing.
+  dlg.d.linhas.clear();
+  o->EscolherImagem = [] { return QString(); };
+  Clicar(o->Blogo);
+  EXPECT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 0);
+
+  // Removing: asked first, then the button goes off.
+  dlg.d.respostas = {1};
+  Clicar(o->Blogolimpar);
+  EXPECT_FALSE(o->Blogolimpar->isEnabled());
+  EXPECT_TRUE(LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString()).isEmpty());
+
+  // Erase-all: "no" keeps everything; "yes" marks the data folder and ends.
+  dlg.d.respostas = {2};
+  Clicar(o->Blimpar);
+  EXPECT_FALSE(ApagarDadosLocaisPendente());
+  EXPECT_FALSE(TerminoPedido());
+  dlg.d.respostas = {1};
+  Clicar(o->Blimpar);
+  EXPECT_TRUE(ApagarDadosLocaisPendente());
+  EXPECT_TRUE(TerminoPedido());
+}
+
+TEST_F(TelaOpcoes, VisorDoLog) {
+  const qint64 a = Votacao(QStringLiteral("Grêmio"));
+  const qint64 b = Votacao(QStringLiteral("Conselho"));
+  const qint64 apagada = Votacao(QStringLiteral("Apagada"));
+  Linha(0, QStringLiteral("sistema hoje"), 0, QStringLiteral("sis.hoje"));
+  Linha(0, QStringLiteral("sistema antigo"), 10);
+  Linha(a, QStringLiteral("grêmio hoje"), 0, QStringLiteral("urna.abre"));
+  Linha(b, QStringLiteral("conselho hoje"), 1);
+  Linha(apagada, QStringLiteral("da apagada"), 2);
+  d->E(QStringLiteral("DELETE FROM votacao WHERE id_votacao = :v"), {{QStringLiteral("v"), apagada}});
+  Abrir();
+  d->E(QStringLiteral("DELETE FROM log_local WHERE id_origem = 0 AND evento_tecnico NOT LIKE 'sis.%' "
+                      "AND detalhe_humano <> 'sistema antigo'"));
+
+  // Opening Opções from the menu: the system lines of the last 7 days.
+  QTest::mouseClick(w->Bopc, Qt::LeftButton);
+  ASSERT_EQ(w->Paineis->currentWidget(), w->Popc);
+  EXPECT_EQ(o->Clogcategoria->currentIndex(), 1);
+  EXPECT_TRUE(o->Clogvotacoes->isHidden());
+  EXPECT_TRUE(o->Ilogvotacoes->isHidden());
+  ASSERT_EQ(Memo().size(), 1);
+  EXPECT_TRUE(Memo()[0].endsWith(QStringLiteral("[Sistema] sistema hoje")));
+
+  // Elections: titles in brackets, "[Votação]" for a deleted one; the election combo newest first.
+  o->Clogcategoria->setCurrentIndex(0);
+  EXPECT_FALSE(o->Clogvotacoes->isHidden());
+  ASSERT_EQ(o->Clogvotacoes->count(), 3);  // "Todas as votações", Conselho, Grêmio (the deleted one has no title)
+  EXPECT_EQ(o->Clogvotacoes->itemText(0), QStringLiteral("Todas as votações"));
+  EXPECT_EQ(o->Clogvotacoes->itemText(1), QStringLiteral("Conselho"));
+  const QString texto = o->Mlog->toPlainText();
+  EXPECT_TRUE(texto.contains(QStringLiteral("[Grêmio] grêmio hoje")));
+  EXPECT_TRUE(texto.contains(QStringLiteral("[Conselho] conselho hoje")));
+  EXPECT_TRUE(texto.contains(QStringLiteral("[Votação] da apagada")));
+
+  // Technical codes: on adds them, changing a combo turns the switch off again.
+  QTest::mouseClick(o->CheckDadosTec, Qt::LeftButton);
+  EXPECT_TRUE(o->Mlog->toPlainText().contains(QStringLiteral("[Grêmio] urna.abre | grêmio hoje")));
+  o->Clogvotacoes->setCurrentIndex(2);  // Grêmio
+  EXPECT_FALSE(o->CheckDadosTec->isChecked());
+  EXPECT_EQ(Memo().size(), 1);
+  EXPECT_TRUE(Memo()[0].endsWith(QStringLiteral("[Grêmio] grêmio hoje")));
+
+  // Copy.
+  Clicar(o->Blogcopiar);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), o->Mlog->toPlainText());
+
+  // "Limpar este tipo": only the listed lines go.
+  dlg.d.respostas = {1};
+  Clicar(o->Bloglimpar);
+  EXPECT_EQ(Memo(), QStringList{QStringLiteral("Sem registros para o filtro selecionado.")});
+  EXPECT_EQ(apoio::LinhasDoLog(1, 2, b).size(), 1);
+  const QString sistema = apoio::LinhasDoLog(0, 2, 0).join(QLatin1Char('\n'));
+  EXPECT_TRUE(sistema.contains(QStringLiteral("sistema hoje")));
+  EXPECT_TRUE(sistema.contains(QStringLiteral("sistema antigo")));
+  // Toggling the technical switch on an empty listing leaves the memo empty.
+  QTest::mouseClick(o->CheckDadosTec, Qt::LeftButton);
+  EXPECT_TRUE(o->Mlog->toPlainText().isEmpty());
+  // System, every period: both system lines.
+  o->Clogcategoria->setCurrentIndex(1);
+  o->Clogperiodo->setCurrentIndex(2);
+  EXPECT_TRUE(o->Mlog->toPlainText().contains(QStringLiteral("[Sistema] sistema antigo")));
+  EXPECT_FALSE(o->Mlog->toPlainText().contains(QStringLiteral("grêmio")));
+}
+
+}  // namespace
