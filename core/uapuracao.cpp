@@ -24,9 +24,11 @@ TDtm& D() {
   return *Dtm;
 }
 
+// A statement of its own on the data module's connection: a caller reading the shared query (a document
+// walking its positions) keeps its rows.
 void Ler(const QString& sql, qint64 idVotacao, const std::function<void(sqlite3_stmt*)>& fn) {
-  TQuery& q = D().Query;
-  q.Close();
+  TDtm& d = D();
+  TQuery q(&d.conec, &d.Trans);
   q.SetSQL(sql);
   q.Params({{QStringLiteral("v"), idVotacao}});
   q.Percorrer(fn);

@@ -24,7 +24,8 @@
 //   filter add up to 0 has no winner.
 //
 // Failure: a failed read is logged and shown once ("MSG C03") and raised as ErroBanco with
-// Mostrado() == true; nothing partial is returned.
+// Mostrado() == true; nothing partial is returned. The reads use statements of their own on the data
+// module's connection, so a caller's open shared query (Dtm->Query) is left as it was.
 #include <QString>
 #include <QStringList>
 #include <unordered_map>

@@ -398,6 +398,25 @@ TEST_F(Apuracao, TodasAsTabelasNaOrdemDaCedula) {
   EXPECT_FALSE(TApuracao::Apurar(Escolhas(999999)).Encontrada());
 }
 
+TEST_F(Apuracao, ConsultaCompartilhadaDoChamadorContinuaNoLugar) {
+  const qint64 v = Votacao(0);
+  const qint64 g = NovoGrupoDireto(v, QStringLiteral("G"));
+  const qint64 c1 = Cargo(v, QStringLiteral("Primeiro"), 1, 1);
+  const qint64 c2 = Cargo(v, QStringLiteral("Segundo"), 1, 2);
+  Votos(v, g, c1, "branco", 2);
+  // A document walking the positions on the shared query asks for each table.
+  d->P(QStringLiteral("SELECT id_cargo FROM cargo WHERE id_votacao = :v ORDER BY ordem_exibicao"), {{QStringLiteral("v"), v}});
+  std::vector<qint64> vistos;
+  while (!d->Query.Eof()) {
+    const qint64 id = d->Query.Field(0).AsInteger();
+    vistos.push_back(id);
+    EXPECT_TRUE(TApuracao::Apurar(Escolhas(v, {}, false, false)).Tabela(id).encontrado);
+    d->Query.Next();
+  }
+  d->Query.Close();
+  EXPECT_EQ(vistos, (std::vector<qint64>{c1, c2}));
+}
+
 TEST(ApuracaoTextos, Duracao) {
   struct {
     const char* duracao;
