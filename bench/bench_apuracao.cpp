@@ -10,6 +10,7 @@
 //   apuracao_leitura_ms     the same four columns of the election's rows only read (no grouping)
 //   apuracao_leitura_ratio  apuracao_1m_ms / apuracao_leitura_ms
 //   apuracao_tabela_ms      median time to build one position's table from a finished tally
+//   apuracao_votos_contados votes the tally counted (1 000 000: every row of the election read)
 #include <sqlite3.h>
 
 #include <QDir>
@@ -179,10 +180,22 @@ int BenchApuracao() {
     };
     servico();  // warm-up of the file and the page cache
     std::vector<double> s, g, l, razaoG, razaoL;
-    for (int i = 0; i < 7; ++i) {
-      const double a = servico();
-      const double b = Agrupada(db, grande.id, controle);
-      const double c = Leitura(db, grande.id, controle);
+    // The three sides take turns at going first, so none always reads right after another.
+    for (int i = 0; i < 9; ++i) {
+      double a = 0, b = 0, c = 0;
+      if (i % 3 == 0) {
+        a = servico();
+        b = Agrupada(db, grande.id, controle);
+        c = Leitura(db, grande.id, controle);
+      } else if (i % 3 == 1) {
+        c = Leitura(db, grande.id, controle);
+        a = servico();
+        b = Agrupada(db, grande.id, controle);
+      } else {
+        b = Agrupada(db, grande.id, controle);
+        c = Leitura(db, grande.id, controle);
+        a = servico();
+      }
       s.push_back(a);
       g.push_back(b);
       l.push_back(c);
@@ -203,6 +216,7 @@ int BenchApuracao() {
     std::printf("apuracao_leitura_ms: %.1f\n", MedianaApuracao(l));
     std::printf("apuracao_leitura_ratio: %.3f\n", MedianaApuracao(razaoL));
     std::printf("apuracao_tabela_ms: %.4f\n", MedianaApuracao(tab));
+    std::printf("apuracao_votos_contados: %lld\n", static_cast<long long>(pronta.Resumo().total));
     if (controle == 0) std::printf("apuracao_controle: 0\n");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "apuracao: %s\n", e.what());
