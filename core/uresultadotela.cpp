@@ -65,20 +65,23 @@ TLinhaGrupos MontarLinhaGrupos(const QString& legendaAtual, const QFont& fonte, 
     r.dica = r.legenda;
     return r;
   }
+  // The shortened line is measured with the prefix it is shown with, so it is never cut on screen.
+  const QString prefixoMostrado = todos ? QString::fromUtf8(kPrefixoTodosGrupos) : prefixo;
+  auto cabeMostrado = [&](const QString& t) { return fm.horizontalAdvance(prefixoMostrado + t) <= limite; };
   QString melhor;
   for (int k = 1; k <= nomes.size(); ++k) {
     QString t = nomes.mid(0, k).join(QStringLiteral(", "));
     const int resto = static_cast<int>(nomes.size()) - k;
     if (resto > 0) t += QStringLiteral(" (+%1)").arg(resto);
-    if (!cabe(t)) break;
+    if (!cabeMostrado(t)) break;
     melhor = t;
   }
   if (melhor.isEmpty()) {
     const QString primeiro =
         nomes.size() > 1 ? nomes.front() + QStringLiteral(" (+%1)").arg(nomes.size() - 1) : nomes.front();
-    melhor = cabe(primeiro) ? primeiro : QStringLiteral("(+%1)").arg(nomes.size());
+    melhor = cabeMostrado(primeiro) ? primeiro : QStringLiteral("(+%1)").arg(nomes.size());
   }
-  r.legenda = (todos ? QString::fromUtf8(kPrefixoTodosGrupos) : prefixo) + melhor;
+  r.legenda = prefixoMostrado + melhor;
   r.dica = completo;
   return r;
 }

@@ -31,7 +31,8 @@ struct TLinhaGrupos {
 QString JuntarNomesParaLeitura(const QStringList& nomes);
 // The line for the label's current caption (names separated by commas, with or without the
 // "GRUPOS SELECIONADOS: " prefix), measured with `fonte` against largura - margem; `todos` when every
-// group is ticked.
+// group is ticked. The full list is measured after "GRUPOS SELECIONADOS: "; a shortened line is measured
+// with the prefix it is shown with ("SELECIONADO TODOS GRUPOS: " when `todos`), so it is never cut.
 TLinhaGrupos MontarLinhaGrupos(const QString& legendaAtual, const QFont& fonte, int largura, int margem, bool todos);
 
 // ---- Clipboard and CSV --------------------------------------------------------------------------------

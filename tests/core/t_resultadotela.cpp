@@ -59,9 +59,14 @@ TEST(LinhaGrupos, LegendasPorTabela) {
       {"um_largo_demais", QStringLiteral("Alunos"), Largura(p + QStringLiteral("Alunos")) + margem - 1, false,
        p + QStringLiteral("(+1)"), QStringLiteral("Alunos")},
       {"todos_muitos", muitos.join(QStringLiteral(", ")),
-       Largura(p + muitos.mid(0, 3).join(QStringLiteral(", ")) + QStringLiteral(" (+9)")) + margem, true,
+       Largura(QString::fromUtf8(kPrefixoTodosGrupos) + muitos.mid(0, 3).join(QStringLiteral(", ")) +
+               QStringLiteral(" (+9)")) + margem,
+       true,
        QString::fromUtf8(kPrefixoTodosGrupos) + muitos.mid(0, 3).join(QStringLiteral(", ")) + QStringLiteral(" (+9)"),
        JuntarNomesParaLeitura(muitos)},
+      // What fits after the short prefix but not after the one shown is left out.
+      {"todos_medido_com_o_prefixo_mostrado", tres, Largura(p + QStringLiteral("Alunos, Docentes (+1)")) + margem, true,
+       QString::fromUtf8(kPrefixoTodosGrupos) + QStringLiteral("Alunos (+2)"), QStringLiteral("Alunos, Docentes e Técnicos")},
   };
   for (const auto& k : casos) {
     const TLinhaGrupos r = MontarLinhaGrupos(k.legenda, FonteFixa(), k.largura, margem, k.todos);
