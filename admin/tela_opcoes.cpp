@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -15,6 +14,7 @@
 #include "admin/udialog.h"
 #include "admin/uformulario.h"
 #include "admin/umain.h"
+#include "admin/usalvar.h"
 #include "admin/uvisual.h"
 #include "core/uapp.h"
 #include "core/udialogo.h"
@@ -37,8 +37,9 @@ QPixmap Previa(const QImage& img, int lado) {
 TTelaOpcoes::TTelaOpcoes(TFmain* fmain, QWidget* painel) : TTelaBase(fmain, painel, "TelaOpcoes"), Popc(painel) {
   CriarControles();
   EscolherImagem = [this] {
-    return QFileDialog::getOpenFileName(Popc, QStringLiteral("Selecionar imagem"), QString(),
-                                        QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
+    return EscolherArquivoParaAbrir(Popc, QStringLiteral("Selecionar imagem"),
+                                    QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"),
+                                    QStandardPaths::PicturesLocation);
   };
   PedirSenhaNova = [this] { return PedirSenhaNovaComDialogo(); };
   PedirSenha = [this](const QString& esperada) { return PedirSenhaComDialogo(esperada); };

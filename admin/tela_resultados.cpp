@@ -45,8 +45,16 @@ TTelaResultados::TTelaResultados(TFmain* fmain, QWidget* painel)
   DefinirGrade(TabResultado, kColunaIdResultado);
   DefinirFormulario(Pselecao);
   EscolherArquivoCsv = [this](const QString& proposto) {
-    return QFileDialog::getSaveFileName(Pres, QStringLiteral("Salvar como"), PastaSaida() + QLatin1Char('/') + proposto,
-                                        QStringLiteral("CSV (*.csv)"));
+    QFileDialog dlg(Pres, QStringLiteral("Salvar como"), PastaSaida() + QLatin1Char('/') + proposto,
+                    QStringLiteral("CSV (*.csv)"));
+    dlg.setObjectName(QStringLiteral("SaveDlg"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setDefaultSuffix(QStringLiteral("csv"));
+    if (dlg.exec() != QDialog::Accepted) return QString();
+    const QStringList escolhidos = dlg.selectedFiles();
+    return escolhidos.isEmpty() ? QString() : escolhidos.first();
   };
 }
 
