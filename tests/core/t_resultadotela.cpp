@@ -175,6 +175,10 @@ TEST(ExportacaoResultado, GravacaoSubstituiOuDeixaOAntigoIntacto) {
   const QString cheio = apoio::NovaPasta(QStringLiteral("tmpfs"));
   if (::mount("tmpfs", QFile::encodeName(cheio).constData(), "tmpfs", 0, "size=64k") != 0)
     GTEST_SKIP() << "tmpfs não pôde ser montado";
+  struct Desmontar {
+    QByteArray ponto;
+    ~Desmontar() { ::umount(ponto.constData()); }
+  } desmontar{QFile::encodeName(cheio)};
   const QString antigo = cheio + QStringLiteral("/resultado.csv");
   EXPECT_TRUE(GravarArquivoInteiro(antigo, "antigo"));
   EXPECT_FALSE(GravarArquivoInteiro(antigo, QByteArray(1 << 20, 'x')));
@@ -183,7 +187,6 @@ TEST(ExportacaoResultado, GravacaoSubstituiOuDeixaOAntigoIntacto) {
   EXPECT_EQ(g.readAll(), QByteArray("antigo"));
   g.close();
   EXPECT_EQ(QDir(cheio).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("resultado.csv")});
-  ::umount(QFile::encodeName(cheio).constData());
 }
 
 }  // namespace
