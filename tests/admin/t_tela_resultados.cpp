@@ -24,6 +24,7 @@
 #include "core/ucontexto.h"
 #include "core/udat.h"
 #include "core/usys.h"
+#include "documents/uimpressaociranduvel.h"
 #include "support/apoio.h"
 
 namespace {
@@ -319,6 +320,36 @@ TEST_F(TelaResultados, BancoFalhandoEmCadaChamadaDeixaTudoVazio) {
   r->CcarRChange();
   EXPECT_EQ(Tabela(), completa);
   EXPECT_TRUE(r->BcsvR->isEnabled());
+}
+
+class SalvarCancelado : public IDialogosDocumentos {
+ public:
+  bool SalvarDocumentoComo(const QString&, const QString&, const QString&, int, QString&) override { return false; }
+  bool EscolherPastaSaida(const QString&, QString&) override { return false; }
+};
+
+TEST_F(TelaResultados, BotoesDeDocumentosPedemCadaDocumentoComAEscolhaDaTela) {
+  SalvarCancelado cancelado;
+  std::vector<TChamadaGerador> chamadas;
+  DefinirDialogosDocumentos(&cancelado);
+  DefinirGeradorDeTeste([&](const TChamadaGerador& k, TOpcoesImpressao&) -> TDocumentoPtr {
+    chamadas.push_back(k);
+    return std::make_unique<TDocumentoRelatorio>();
+  });
+  r->CcarR->setCurrentIndex(1);
+  for (QPushButton* b : {r->Bpdf, r->Bvencedores, r->Bata, r->Bpresenca}) Clicar(b);
+  DefinirGeradorDeTeste({});
+  DefinirDialogosDocumentos(nullptr);
+  QStringList geradores;
+  for (const auto& k : chamadas) geradores << k.Gerador;
+  EXPECT_TRUE(geradores.contains(QStringLiteral("GerarResultadoPorCargo"))) << geradores.join(' ').toStdString();
+  for (const auto& k : chamadas) {
+    EXPECT_EQ(k.IdVotacao, v);
+    if (k.Gerador == QStringLiteral("GerarResultadoPorCargo")) {
+      EXPECT_EQ(k.IdCargo, c);
+    }
+  }
+  EXPECT_GE(chamadas.size(), 3u) << geradores.join(' ').toStdString();
 }
 
 }  // namespace
