@@ -11,7 +11,7 @@
 #include "core/uqrcode.h"
 #include "core/usaida.h"
 #include "core/usys.h"
-#include "documents/uapuracao_pendente.h"
+#include "core/uapuracao.h"
 #include "documents/ugravacao.h"
 #include "documents/urenderizadorpdf.h"
 #include "documents/urenderizadorpng.h"
@@ -437,7 +437,22 @@ int QuantidadeVencedores(qint64 idCargo) {
 }
 
 std::vector<qint64> ListarVencedoresDoCargo(qint64 idVotacao, qint64 idCargo, bool ponderado) {
-  return VencedoresMarcadosPelaApuracao_Provisorio(idVotacao, idCargo, QuantidadeVencedores(idCargo), ponderado);
+  // The tally's own winner marks, with every group of the election chosen and the results screen's
+  // weighting: the group filter narrows only the screen and the results document.
+  TEscolhasApuracao escolhas;
+  escolhas.idVotacao = idVotacao;
+  escolhas.pesos = ponderado;
+  TDtm& d = D();
+  d.P(QStringLiteral("SELECT id_grupo FROM grupo WHERE id_votacao = :id ORDER BY id_grupo"), {{QStringLiteral("id"), idVotacao}});
+  while (!d.Query.Eof()) {
+    escolhas.grupos.push_back(d.Query.Field(0).AsInteger());
+    d.Query.Next();
+  }
+  d.Query.Close();
+  std::vector<qint64> ids;
+  for (const TLinhaResultado& l : TApuracao::Apurar(escolhas).Tabela(idCargo).Vencedores())
+    if (l.tipo == TTipoLinhaResultado::Concorrente) ids.push_back(l.idConcorrente);
+  return ids;
 }
 
 std::vector<std::pair<qint64, QString>> CargosComNome(qint64 idVotacao) {

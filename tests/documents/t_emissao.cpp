@@ -2,6 +2,9 @@
 // encrypted database: file names, cancel, failures shown once, safe writing, refusals and batches.
 #include <gtest/gtest.h>
 
+#include "core/uapuracao.h"
+#include "core/ucontexto.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -532,10 +535,34 @@ TEST_F(Emissao, VencedoresComEmpatePesosEVotosSoBrancos) {
   NovoConcorrente(branco, QStringLiteral("1"));
   Votar(v, ga, branco, 0, QStringLiteral("branco"), 2);
   Votar(v, ga, branco, 0, QStringLiteral("nulo"));
+  // Weights count with voter identification on.
+  d->E(QStringLiteral("UPDATE votacao SET identifica_eleitor = 1 WHERE id_votacao = :v"), {{QStringLiteral("v"), v}});
 
-  EXPECT_EQ(ListarVencedoresDoCargo(v, empate, false), (std::vector<qint64>{e2, e3, e1}));
-  EXPECT_EQ(ListarVencedoresDoCargo(v, nulo, false), std::vector<qint64>{primeiro[0]});
-  EXPECT_EQ(ListarVencedoresDoCargo(v, zero, false), std::vector<qint64>{primeiro[1]});
+  // The same winners as the tally marks, whatever the group filter of the results screen.
+  auto DaApuracao = [&](qint64 cargo, bool pesos, std::vector<qint64> grupos) {
+    TEscolhasApuracao e;
+    e.idVotacao = v;
+    e.pesos = pesos;
+    e.grupos = std::move(grupos);
+    std::vector<qint64> ids;
+    for (const auto& l : TApuracao::Apurar(e).Tabela(cargo).Vencedores()) ids.push_back(l.idConcorrente);
+    return ids;
+  };
+  for (qint64 c : {empate, nulo, zero, peso, branco})
+    for (bool pesos : {false, true}) {
+      EXPECT_EQ(ListarVencedoresDoCargo(v, c, pesos), DaApuracao(c, pesos, {ga, gb})) << c << " " << pesos;
+    }
+  Atual.GruposSelecionados = {gb};  // a group ticked off on the results screen changes nothing here
+  EXPECT_EQ(ListarVencedoresDoCargo(v, peso, false), DaApuracao(peso, false, {ga, gb}));
+  Atual.GruposSelecionados.clear();
+  EXPECT_EQ(ListarVencedoresDoCargo(v, empate, false).size(), 3u) << "ties at the last place win too";
+  for (qint64 x : {e1, e2, e3}) {
+    const auto w = ListarVencedoresDoCargo(v, empate, false);
+    EXPECT_NE(std::find(w.begin(), w.end(), x), w.end());
+  }
+  // qtde_win NULL or 0: nobody is marked.
+  EXPECT_TRUE(ListarVencedoresDoCargo(v, nulo, false).empty());
+  EXPECT_TRUE(ListarVencedoresDoCargo(v, zero, false).empty());
   EXPECT_EQ(ListarVencedoresDoCargo(v, peso, false), std::vector<qint64>{alunos});
   EXPECT_EQ(ListarVencedoresDoCargo(v, peso, true), std::vector<qint64>{prof});
   EXPECT_TRUE(ListarVencedoresDoCargo(v, branco, false).empty());
@@ -548,10 +575,10 @@ TEST_F(Emissao, VencedoresComEmpatePesosEVotosSoBrancos) {
   falsos.respostas = {pasta};
   TOpcoesImpressao o = Opcoes();
   EXPECT_EQ(EmitirPostagensVencedores(v, 0, o, false), TResultadoEmissao::Concluida);
-  EXPECT_EQ(chamadas.size(), 6u);
+  EXPECT_EQ(chamadas.size(), 4u) << "three tied, one weighted; nobody where no winner is asked or no valid vote";
   EXPECT_EQ(chamadas[0].Vencedores, 2);
   EXPECT_EQ(chamadas[0].Gerador, QStringLiteral("GerarPostagemVencedor"));
-  EXPECT_EQ(Arquivos(pasta).size(), 6);
+  EXPECT_EQ(Arquivos(pasta).size(), 4);
   EXPECT_TRUE(Arquivos(pasta).contains(QStringLiteral("CRV_V_Venceu_Conselho_10.png")));
   EXPECT_EQ(falsos.pedidos.back().titulo, QStringLiteral("Escolha a pasta para salvar os vencedores"));
 }
