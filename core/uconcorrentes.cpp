@@ -20,7 +20,7 @@ bool SoDigitos(const QString& s) {
 std::vector<TLinhaConcorrente> ListarConcorrentes(qint64 idCargo) {
   TDtm& d = DtmCriado();
   d.P(QStringLiteral("SELECT nome, numero, id_concorrente FROM concorrente WHERE id_cargo = :c "
-                     "ORDER BY nome COLLATE NOCASE"),
+                     "ORDER BY nome COLLATE PTBR, id_concorrente"),
       {{QStringLiteral("c"), idCargo}});
   return LerLinhas<TLinhaConcorrente>(d.Query, [](const TQuery& q) {
     TLinhaConcorrente l;

@@ -15,7 +15,7 @@ struct TLinhaConcorrente {
   QString nome, numero;
   qint64 id = 0;
 };
-// The candidates of the position by name, without regard to letter case.
+// The candidates of the position in Portuguese order of their names.
 std::vector<TLinhaConcorrente> ListarConcorrentes(qint64 idCargo);
 
 struct TConcorrente {

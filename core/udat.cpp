@@ -26,6 +26,7 @@
 #include "core/upastas.h"
 #include "core/uqrcode.h"
 #include "core/uschema.h"
+#include "core/usys.h"
 
 TDtm* Dtm = nullptr;
 
@@ -110,6 +111,26 @@ int ChamadasDoBanco() { return g_chamadas; }
 // ---------------------------------------------------------------------------------------------
 // TConexao
 
+namespace {
+
+// "COLLATE PTBR": names in Portuguese order (CompararNomes); names that rule holds equal but that
+// differ are ordered by their code units, so the engine always sees one strict order.
+int CompararColacaoPortugues(void*, int tamA, const void* a, int tamB, const void* b) {
+  const QStringView x(static_cast<const char16_t*>(a), tamA / 2);
+  const QStringView y(static_cast<const char16_t*>(b), tamB / 2);
+  const int r = CompararNomes(x, y);
+  if (r != 0) return r;
+  return x.compare(y, Qt::CaseSensitive);
+}
+
+void RegistrarColacaoPortugues(sqlite3* db) {
+  const int rc = sqlite3_create_collation_v2(db, kColacaoNomes, SQLITE_UTF16_ALIGNED, nullptr,
+                                             CompararColacaoPortugues, nullptr);
+  if (rc != SQLITE_OK) LancarSqlite(db, rc);
+}
+
+}  // namespace
+
 TConexao::~TConexao() { Close(); }
 
 void TConexao::Open() {
@@ -130,6 +151,12 @@ void TConexao::Open() {
     throw ErroBanco(msg, rc);
   }
   sqlite3_extended_result_codes(db, 1);
+  try {
+    RegistrarColacaoPortugues(db);
+  } catch (...) {
+    sqlite3_close_v2(db);
+    throw;
+  }
   db_ = db;
 }
 
@@ -233,6 +260,67 @@ QByteArray TCampo::AsBytes() const {
 // ---------------------------------------------------------------------------------------------
 // TQuery
 
+namespace {
+
+// Binds one value: a QByteArray as a blob, a null QVariant as NULL, integers as integers, text as text.
+int VincularValor(sqlite3_stmt* st, int i, const QVariant& valor) {
+  int rc = SQLITE_OK;
+  if (valor.isNull()) {
+    rc = sqlite3_bind_null(st, i);
+  } else {
+    switch (valor.typeId()) {
+      case QMetaType::QByteArray: {
+        const QByteArray b = valor.toByteArray();
+        rc = b.isEmpty() ? sqlite3_bind_zeroblob(st, i, 0)
+                         : sqlite3_bind_blob64(st, i, b.constData(), static_cast<sqlite3_uint64>(b.size()),
+                                               SQLITE_TRANSIENT);
+        break;
+      }
+      case QMetaType::Bool:
+      case QMetaType::Int:
+      case QMetaType::UInt:
+      case QMetaType::Long:
+      case QMetaType::LongLong:
+      case QMetaType::Short:
+      case QMetaType::UShort:
+      case QMetaType::Char:
+      case QMetaType::SChar:
+      case QMetaType::UChar:
+        rc = sqlite3_bind_int64(st, i, valor.toLongLong());
+        break;
+      case QMetaType::ULong:
+      case QMetaType::ULongLong:
+        rc = sqlite3_bind_int64(st, i, static_cast<sqlite3_int64>(valor.toULongLong()));
+        break;
+      case QMetaType::Double:
+      case QMetaType::Float:
+        rc = sqlite3_bind_double(st, i, valor.toDouble());
+        break;
+      case QMetaType::QDateTime: {
+        const QByteArray t = valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+        rc = sqlite3_bind_text64(st, i, t.constData(), static_cast<sqlite3_uint64>(t.size()), SQLITE_TRANSIENT,
+                                 SQLITE_UTF8);
+        break;
+      }
+      case QMetaType::QDate: {
+        const QByteArray t = valor.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+        rc = sqlite3_bind_text64(st, i, t.constData(), static_cast<sqlite3_uint64>(t.size()), SQLITE_TRANSIENT,
+                                 SQLITE_UTF8);
+        break;
+      }
+      default: {
+        const QByteArray t = valor.toString().toUtf8();
+        rc = sqlite3_bind_text64(st, i, t.constData(), static_cast<sqlite3_uint64>(t.size()), SQLITE_TRANSIENT,
+                                 SQLITE_UTF8);
+        break;
+      }
+    }
+  }
+  return rc;
+}
+
+}  // namespace
+
 TQuery::~TQuery() { Close(); }
 
 void TQuery::Close() {
@@ -295,57 +383,7 @@ void TQuery::Preparar() {
       sqlite3_finalize(st);
       throw ErroBanco("Parâmetro não encontrado: " + nome.toStdString(), SQLITE_RANGE);
     }
-    if (valor.isNull()) {
-      rc = sqlite3_bind_null(st, i);
-    } else {
-      switch (valor.typeId()) {
-        case QMetaType::QByteArray: {
-          const QByteArray b = valor.toByteArray();
-          rc = b.isEmpty() ? sqlite3_bind_zeroblob(st, i, 0)
-                           : sqlite3_bind_blob64(st, i, b.constData(), static_cast<sqlite3_uint64>(b.size()),
-                                                 SQLITE_TRANSIENT);
-          break;
-        }
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-          rc = sqlite3_bind_int64(st, i, valor.toLongLong());
-          break;
-        case QMetaType::ULong:
-        case QMetaType::ULongLong:
-          rc = sqlite3_bind_int64(st, i, static_cast<sqlite3_int64>(valor.toULongLong()));
-          break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-          rc = sqlite3_bind_double(st, i, valor.toDouble());
-          break;
-        case QMetaType::QDateTime: {
-          const QByteArray t = valor.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
-          rc = sqlite3_bind_text64(st, i, t.constData(), static_cast<sqlite3_uint64>(t.size()), SQLITE_TRANSIENT,
-                                   SQLITE_UTF8);
-          break;
-        }
-        case QMetaType::QDate: {
-          const QByteArray t = valor.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-          rc = sqlite3_bind_text64(st, i, t.constData(), static_cast<sqlite3_uint64>(t.size()), SQLITE_TRANSIENT,
-                                   SQLITE_UTF8);
-          break;
-        }
-        default: {
-          const QByteArray t = valor.toString().toUtf8();
-          rc = sqlite3_bind_text64(st, i, t.constData(), static_cast<sqlite3_uint64>(t.size()), SQLITE_TRANSIENT,
-                                   SQLITE_UTF8);
-          break;
-        }
-      }
-    }
+    rc = VincularValor(st, i, valor);
     if (rc != SQLITE_OK) {
       sqlite3_finalize(st);
       LancarSqlite(db, rc);
@@ -483,6 +521,72 @@ TCampo TQuery::Field(int i) const {
 
 qint64 TQuery::UltimoIdInserido() const { return ultimoId_; }
 int TQuery::LinhasAfetadas() const { return linhas_; }
+
+// ---------------------------------------------------------------------------------------------
+// TComando
+
+TComando::TComando(TConexao* c, const QString& sql) : conec_(c) {
+  sqlite3* db = ExigirConexao(c);
+  const QByteArray texto = sql.toUtf8();
+  const char* resto = nullptr;
+  ContarChamada();
+  const int rc = sqlite3_prepare_v2(db, texto.constData(), static_cast<int>(texto.size()), &stmt_, &resto);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+    LancarSqlite(db, rc);
+  }
+  if (!stmt_) throw ErroBanco("Nenhum comando SQL para executar.", SQLITE_MISUSE);
+  while (resto && *resto && static_cast<unsigned char>(*resto) <= ' ') ++resto;
+  if (resto && *resto) {
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+    throw ErroBanco("Apenas um comando SQL por execução.", SQLITE_MISUSE);
+  }
+}
+
+TComando::~TComando() { sqlite3_finalize(stmt_); }
+
+int TComando::Indice(const QString& nome) const {
+  const QByteArray chave = ":" + (nome.startsWith(QLatin1Char(':')) ? nome.mid(1) : nome).toUtf8();
+  const int i = sqlite3_bind_parameter_index(stmt_, chave.constData());
+  if (i == 0) throw ErroBanco("Parâmetro não encontrado: " + nome.toStdString(), SQLITE_RANGE);
+  return i;
+}
+
+void TComando::Conferir(int rc) {
+  if (rc != SQLITE_OK) LancarSqlite(conec_->Handle(), rc);
+}
+
+void TComando::Vincular(int indice, const QVariant& valor) { Conferir(VincularValor(stmt_, indice, valor)); }
+
+void TComando::Vincular(int indice, qint64 valor) { Conferir(sqlite3_bind_int64(stmt_, indice, valor)); }
+
+void TComando::Vincular(int indice, const QString& valor) {
+  if (valor.isNull()) {
+    Conferir(sqlite3_bind_null(stmt_, indice));
+    return;
+  }
+  // UTF-16 as the string holds it; the engine copies it.
+  Conferir(sqlite3_bind_text16(stmt_, indice, valor.utf16(), static_cast<int>(valor.size() * 2), SQLITE_TRANSIENT));
+}
+
+void TComando::Executar() {
+  sqlite3* db = ExigirConexao(conec_);
+  ContarChamada();
+  int rc;
+  while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) {
+    std::string msg = sqlite3_errmsg(db);
+    const int codigo = sqlite3_extended_errcode(db);
+    sqlite3_reset(stmt_);
+    throw ErroBanco(msg, codigo);
+  }
+  linhas_ = sqlite3_changes(db);
+  ultimoId_ = sqlite3_last_insert_rowid(db);
+  sqlite3_reset(stmt_);
+}
 
 // ---------------------------------------------------------------------------------------------
 // TDtm: query helpers

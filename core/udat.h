@@ -40,6 +40,11 @@ void AvisarFalhaDoBanco(const QString& evento, const QString& sentenca, const st
 // NULL, integers as integers, QString as text, double as real.
 using TParametros = std::vector<std::pair<QString, QVariant>>;
 
+// Name of the collation every connection has for ordering names ("ORDER BY nome COLLATE PTBR"):
+// Portuguese order, as CompararNomes in core/usys.h. Only for queries: no table or index uses it, so
+// the file stays readable without it.
+inline constexpr char kColacaoNomes[] = "PTBR";
+
 class TConexao {
  public:
   TConexao() = default;
@@ -137,6 +142,33 @@ class TQuery {
   std::vector<QVariant> linha_;
   int linhas_ = 0;        // rows changed by the last ExecSQL
   qint64 ultimoId_ = 0;   // rowid of the last insert of ExecSQL
+};
+
+// A statement prepared once and run many times, each time with new values: for a batch of rows
+// inside one transaction, which the caller opens and commits (TDtm::Trans, TDtm::Executar). The
+// preparation and every run are counted by the failure hook of the tests.
+class TComando {
+ public:
+  TComando(TConexao* c, const QString& sql);  // exactly one statement; raises ErroBanco
+  ~TComando();
+  TComando(const TComando&) = delete;
+  TComando& operator=(const TComando&) = delete;
+
+  int Indice(const QString& nome) const;  // position of ":nome"; raises ErroBanco when missing
+  void Vincular(int indice, const QVariant& valor);  // same rules as TParametros
+  void Vincular(int indice, qint64 valor);
+  void Vincular(int indice, const QString& valor);
+  // Runs the statement to its end; the values stay bound for the next run. Raises ErroBanco.
+  void Executar();
+  qint64 UltimoIdInserido() const { return ultimoId_; }
+  int LinhasAfetadas() const { return linhas_; }
+
+ private:
+  void Conferir(int rc);
+  TConexao* conec_;
+  sqlite3_stmt* stmt_ = nullptr;
+  qint64 ultimoId_ = 0;
+  int linhas_ = 0;
 };
 
 class TDtm {

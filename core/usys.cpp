@@ -2,6 +2,7 @@
 
 #include "core/urelogio.h"
 
+#include <QCollator>
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
@@ -10,7 +11,9 @@
 #include <QIODevice>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTextBoundaryFinder>
 #include <QUuid>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -188,7 +191,7 @@ int TipoColunaGrade(int tag, int coluna) {
 TChaveGrade ChaveGrade(const QString& texto, int tag, int coluna) {
   TChaveGrade k;
   k.texto = texto.trimmed();
-  k.textoUtf8 = k.texto.toUtf8();
+  k.chaveNome = ChaveNome(k.texto);
   bool ok = false;
   const qint64 v = k.texto.toLongLong(&ok, 10);
   if (ok) {
@@ -206,28 +209,78 @@ TChaveGrade ChaveGrade(const QString& texto, int tag, int coluna) {
   return k;
 }
 
-int CompararTextoSemCaixa(const QByteArray& a, const QByteArray& b) {
-  const int n = static_cast<int>(std::min(a.size(), b.size()));
-  for (int i = 0; i < n; ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'a' && x <= 'z') x -= 32;
-    if (y >= 'a' && y <= 'z') y -= 32;
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return Sinal(a.size(), b.size());
-}
-
 int CompararChavesGrade(const TChaveGrade& a, const TChaveGrade& b) {
   if (a.ehInteiro && b.ehInteiro) return Sinal(a.inteiro, b.inteiro);
   if (a.ehData && b.ehData) return Sinal(a.dia, b.dia);
   if (a.tipoColuna == 1 && b.tipoColuna == 1) return Sinal(a.dataHora, b.dataHora);
   if (a.tipoColuna == 2 && b.tipoColuna == 2) return Sinal(a.inteiroColuna, b.inteiroColuna);
-  return CompararTextoSemCaixa(a.textoUtf8, b.textoUtf8);
+  if (a.chaveNome && b.chaveNome) return a.chaveNome->compare(*b.chaveNome);
+  return CompararNomes(a.texto, b.texto);
 }
 
 int CompararTextosGrade(const QString& a, const QString& b, int tag, int coluna) {
   return CompararChavesGrade(ChaveGrade(a, tag, coluna), ChaveGrade(b, tag, coluna));
+}
+
+std::vector<int> OrdemDasChaves(const std::vector<TChaveGrade>& chaves, bool ascendente) {
+  const size_t n = chaves.size();
+  std::vector<int> v(n), aux(n);
+  for (size_t r = 0; r < n; ++r) v[r] = static_cast<int>(r);
+  auto antes = [&](int a, int b) {
+    const int cmp = CompararChavesGrade(chaves[a], chaves[b]);
+    return ascendente ? cmp < 0 : cmp > 0;
+  };
+  // Bottom-up merge sort: stable, and safe with a column that mixes numbers and texts (whose
+  // comparison is not a strict order), since every step reads inside the two runs it merges.
+  for (size_t largura = 1; largura < n; largura *= 2) {
+    for (size_t ini = 0; ini < n; ini += 2 * largura) {
+      const size_t meio = std::min(ini + largura, n), fim = std::min(ini + 2 * largura, n);
+      size_t i = ini, j = meio, k = ini;
+      // The right run's element goes first only when strictly before: equal ones keep their order.
+      while (i < meio && j < fim) aux[k++] = antes(v[j], v[i]) ? v[j++] : v[i++];
+      while (i < meio) aux[k++] = v[i++];
+      while (j < fim) aux[k++] = v[j++];
+    }
+    v.swap(aux);
+  }
+  return v;
+}
+
+// ---- Names in Portuguese order -------------------------------------------------------------------------
+
+namespace {
+// One collator per thread: a collator is not to be shared between threads.
+const QCollator& ColadorPortugues() {
+  thread_local const QCollator c = [] {
+    QCollator k(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    k.setCaseSensitivity(Qt::CaseInsensitive);  // base letter, then accent; case alone ties
+    k.setNumericMode(false);
+    k.setIgnorePunctuation(false);
+    return k;
+  }();
+  return c;
+}
+}  // namespace
+
+int CompararNomes(QStringView a, QStringView b) {
+  const int r = ColadorPortugues().compare(a, b);
+  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+QCollatorSortKey ChaveNome(const QString& nome) { return ColadorPortugues().sortKey(nome); }
+
+QString CortarTexto(const QString& texto, int max) {
+  if (texto.size() <= max) return texto;
+  if (max <= 0) return QString();
+  QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, texto);
+  f.setPosition(max);
+  qsizetype fim = f.isAtBoundary() ? max : f.toPreviousBoundary();
+  if (fim <= 0) {
+    // One "character" longer than the limit (a letter with very many marks): cut between code points.
+    fim = max;
+    if (texto[fim - 1].isHighSurrogate()) --fim;
+  }
+  return texto.left(fim);
 }
 
 // ---- Pictures, GUIDs ----------------------------------------------------------------------------------

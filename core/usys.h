@@ -2,9 +2,13 @@
 // Small shared services: opening files and web addresses, erasing the local data at the program's end,
 // the comparison rules of the sortable grids, display figures and new GUID texts.
 #include <QByteArray>
+#include <QCollatorSortKey>
 #include <QString>
+#include <QStringView>
 #include <QUrl>
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QIODevice;
 class QScreen;
@@ -33,12 +37,26 @@ void CancelarApagarDadosLocais();  // tests only
 // marked or the deletion was refused or failed.
 bool ConcluirApagarDadosLocais();
 
+// ---- Names in Portuguese order ---------------------------------------------------------------------
+
+// Compares two names as a Brazilian reader orders them: letters by their base letter, then by accent,
+// letter case ignored, so that "álvaro" and "Élida" come before "Zélia"; signs before digits before
+// letters. Below, equal to or above 0. Names the rule holds equal ("Ana", "ana") keep whatever order
+// the caller gives them.
+int CompararNomes(QStringView a, QStringView b);
+// A key of one name for many comparisons: keys compare (QCollatorSortKey::compare) as CompararNomes.
+QCollatorSortKey ChaveNome(const QString& nome);
+
+// A text cut to at most max code units, never inside a character: a letter with its accents or a
+// character outside the basic plane stays whole or goes whole.
+QString CortarTexto(const QString& texto, int max);
+
 // ---- Grid comparison rules -------------------------------------------------------------------------
 
 // A cell text read once for sorting (trimmed; its whole-number, date and typed-column readings).
 struct TChaveGrade {
   QString texto;          // trimmed
-  QByteArray textoUtf8;   // for the case-insensitive text comparison
+  std::optional<QCollatorSortKey> chaveNome;  // for the text comparison in Portuguese order
   bool ehInteiro = false;
   qint64 inteiro = 0;     // whole number (64-bit), when ehInteiro
   bool ehData = false;
@@ -51,11 +69,12 @@ struct TChaveGrade {
 // Typed column of a grid by its Tag: 1 date and time, 2 integer, 0 none.
 int TipoColunaGrade(int tag, int coluna);
 TChaveGrade ChaveGrade(const QString& texto, int tag, int coluna);
-// Below, equal to or above 0, as a is below, equal to or above b.
+// Below, equal to or above 0, as a is below, equal to or above b. Texts compare as CompararNomes.
 int CompararChavesGrade(const TChaveGrade& a, const TChaveGrade& b);
 int CompararTextosGrade(const QString& a, const QString& b, int tag, int coluna);
-// Text comparison ignoring the case of ASCII letters only (byte order of UTF-8 otherwise).
-int CompararTextoSemCaixa(const QByteArray& a, const QByteArray& b);
+// The order of the rows by their keys: ordem[r] is the index of the key that goes in row r. Stable
+// (equal keys keep their order, ascending or descending) and O(n log n).
+std::vector<int> OrdemDasChaves(const std::vector<TChaveGrade>& chaves, bool ascendente);
 
 // ---- Pictures, GUIDs ---------------------------------------------------------------------------------
 

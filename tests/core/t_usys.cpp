@@ -55,13 +55,18 @@ TEST(ComparacaoDaGrade, RegrasNaOrdemCerta) {
       {"—", "5", 1, 3, -1},
       {"—", "0", 2, 1, 0},
       {"abc", "-1", 4, 1, 1},
-      {"—", "5", 3, 1, 1},  // TabEleitor has no typed column: text, "—" is above ASCII
-      // text, ASCII case ignored
+      {"—", "5", 3, 1, -1},  // TabEleitor has no typed column: text, signs before digits
+      // text in Portuguese order, case ignored
       {"A10", "a2", 3, 0, -1},
       {"abc", "ABC", 3, 0, 0},
       {"Ana", "ana maria", 3, 0, -1},
-      {"Érica", "Zeca", 3, 0, 1},  // non-ASCII letters keep their byte order
-      {"_x", "ax", 3, 0, 1},       // letters are compared upper-cased: 'A' (65) is below '_' (95)
+      {"Érica", "Zeca", 3, 0, -1},  // accented letters sort with their base letter
+      {"álvaro", "Zélia", 3, 0, -1},
+      {"Élida", "elida", 3, 0, 1},  // the accent counts after the base letters
+      {"Ávila", "avila", 3, 0, 1},
+      {"ÉLIDA", "élida", 3, 0, 0},  // case alone does not
+      {"Çarol", "Daniel", 3, 0, -1},
+      {"_x", "ax", 3, 0, -1},       // signs before letters
   };
   for (const auto& c : casos) {
     const int r = CompararTextosGrade(QString::fromUtf8(c.a), QString::fromUtf8(c.b), c.tag, c.coluna);
