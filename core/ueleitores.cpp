@@ -83,13 +83,13 @@ void ValidarEleitor(const TEleitorEdicao& e) {
     throw ErroRegra(QStringLiteral("Edoc"), QStringLiteral("Documento inválido"),
                     QStringLiteral("Use de 1 a 12 dígitos, apenas números"));
   if (DocumentoEmUso(e.idVotacao, doc, e.idEleitor))
-    throw ErroRegra(QStringLiteral("Edoc"), QStringLiteral("Já existe um eleitor com esse documento"),
+    throw ErroRegra(TTipoRegra::Duplicado, QStringLiteral("Edoc"), QStringLiteral("Já existe um eleitor com esse documento"),
                     QStringLiteral("Cadastre outro número"));
 }
 
 qint64 SalvarEleitor(const TEleitorEdicao& e) {
   qint64 status = -1;
-  if (!StatusDaVotacao(e.idVotacao, status)) throw ErroRegra(QString(), QStringLiteral("Votação não encontrada"));
+  if (!StatusDaVotacao(e.idVotacao, status)) throw ErroRegra(TTipoRegra::NaoEncontrado, QString(), QStringLiteral("Votação não encontrada"));
   // Adding is still possible while voting (a voter missing from the list); anything else only in
   // configuration.
   if (status != 0 && !(status == 1 && e.idEleitor == 0)) ExigirGruposEmConfiguracao(e.idVotacao);
@@ -100,14 +100,14 @@ qint64 SalvarEleitor(const TEleitorEdicao& e) {
                 {QStringLiteral("v"), e.idVotacao}};
   qint64 id = e.idEleitor;
   if (e.idEleitor != 0) {
-    if (!LerEleitor(e.idEleitor, e.idVotacao).encontrado) throw ErroRegra(QString(), QStringLiteral("Eleitor não encontrado"));
+    if (!LerEleitor(e.idEleitor, e.idVotacao).encontrado) throw ErroRegra(TTipoRegra::NaoEncontrado, QString(), QStringLiteral("Eleitor não encontrado"));
     p.emplace_back(QStringLiteral("e"), e.idEleitor);
     NumaTransacao([&] {
       d.Es(QStringLiteral("UPDATE eleitor SET nome = :nome, documento = :doc WHERE id_eleitor = :e AND id_votacao = :v"),
            p);
     });
   } else {
-    if (!LerGrupo(e.idGrupo, e.idVotacao).encontrado) throw ErroRegra(QString(), QStringLiteral("Grupo não encontrado"));
+    if (!LerGrupo(e.idGrupo, e.idVotacao).encontrado) throw ErroRegra(TTipoRegra::NaoEncontrado, QString(), QStringLiteral("Grupo não encontrado"));
     p.emplace_back(QStringLiteral("g"), e.idGrupo);
     NumaTransacao([&] {
       d.Es(QStringLiteral("INSERT INTO eleitor (id_votacao, id_grupo, nome, documento) VALUES (:v, :g, :nome, :doc)"), p);
@@ -152,9 +152,9 @@ QString TextoMoverAposInicio() {
 
 int MoverEleitores(const std::vector<qint64>& ids, qint64 idGrupoDestino, qint64 idVotacao) {
   qint64 status = -1;
-  if (!StatusDaVotacao(idVotacao, status)) throw ErroRegra(QString(), QStringLiteral("Votação não encontrada"));
-  if (status != 0) throw ErroRegra(QString(), TextoMoverAposInicio());
-  if (!LerGrupo(idGrupoDestino, idVotacao).encontrado) throw ErroRegra(QString(), QStringLiteral("Grupo não encontrado"));
+  if (!StatusDaVotacao(idVotacao, status)) throw ErroRegra(TTipoRegra::NaoEncontrado, QString(), QStringLiteral("Votação não encontrada"));
+  if (status != 0) throw ErroRegra(TTipoRegra::StatusBloqueado, QString(), TextoMoverAposInicio());
+  if (!LerGrupo(idGrupoDestino, idVotacao).encontrado) throw ErroRegra(TTipoRegra::NaoEncontrado, QString(), QStringLiteral("Grupo não encontrado"));
   if (ids.empty()) return 0;
   return PorId(QStringLiteral("UPDATE eleitor SET id_grupo = :g WHERE id_eleitor = :e AND id_votacao = :v"), ids,
                idVotacao, idGrupoDestino);
@@ -171,7 +171,7 @@ bool GravarIdentificacaoEleitor(qint64 idVotacao, bool ligar) {
       {{QStringLiteral("v"), idVotacao}});
   if (d.Query.Eof()) {
     d.Query.Close();
-    throw ErroRegra(QString(), QStringLiteral("Votação não encontrada"));
+    throw ErroRegra(TTipoRegra::NaoEncontrado, QString(), QStringLiteral("Votação não encontrada"));
   }
   const bool ligada = d.Query.Field(0).AsInteger() == 1;
   const bool automatico = d.Query.Field(1).AsInteger() == 1;

@@ -17,9 +17,9 @@ bool StatusDaVotacao(qint64 idVotacao, qint64& status) {
 
 void ExigirGruposEmConfiguracao(qint64 idVotacao) {
   qint64 status = -1;
-  if (!StatusDaVotacao(idVotacao, status)) throw ErroRegra(QString(), QStringLiteral("Votação não encontrada"));
+  if (!StatusDaVotacao(idVotacao, status)) throw ErroRegra(TTipoRegra::NaoEncontrado, QString(), QStringLiteral("Votação não encontrada"));
   if (status != 0)
-    throw ErroRegra(QString(), QStringLiteral("Esta votação não está em configuração"),
+    throw ErroRegra(TTipoRegra::StatusBloqueado, QString(), QStringLiteral("Esta votação não está em configuração"),
                     QStringLiteral("Grupos e eleitores só podem ser alterados antes do início da votação"));
 }
 
@@ -88,7 +88,7 @@ qint64 SalvarGrupo(const TGrupoEdicao& g) {
   ValidarGrupo(g);
   ExigirGruposEmConfiguracao(g.idVotacao);
   if (g.idGrupo != 0 && !LerGrupo(g.idGrupo, g.idVotacao).encontrado)
-    throw ErroRegra(QString(), QStringLiteral("Grupo não encontrado"));
+    throw ErroRegra(TTipoRegra::NaoEncontrado, QString(), QStringLiteral("Grupo não encontrado"));
   TDtm& d = DtmCriado();
   TParametros p{{QStringLiteral("nome"), CortarTexto(g.nome, 40)},
                 {QStringLiteral("peso"), PesoDoCampo(g.peso)},
