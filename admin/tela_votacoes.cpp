@@ -19,6 +19,8 @@
 
 #include "admin/flexiswitch.h"
 #include "admin/tela_cargos.h"
+#include "admin/tela_eleitores.h"
+#include "admin/tela_grupos.h"
 #include "admin/tela_concorrentes.h"
 #include "admin/uformulario.h"
 #include "admin/ugrade.h"
@@ -472,16 +474,15 @@ void TTelaVotacoes::carregarvotacao() {
   if (fmain_)
     for (TTelaBase* t : fmain_->Telas()) t->CarregarVotacao(v);
   CarregarVotacaoTelaUrna(v);
-  CarregarVotacaoTelaEleitores(v);
 
   if (fmain_ && fmain_->TelaCargos) fmain_->TelaCargos->listacargo();
-  listagrupo();
+  if (fmain_ && fmain_->TelaGrupos) fmain_->TelaGrupos->listagrupo();
   // By default every group counts.
   if (fmain_ && fmain_->TelaResultados) {
     fmain_->TelaResultados->MarcarTodosGrupos();
     fmain_->TelaResultados->BaplicarGClick();
   }
-  HouveNovosEleitores(false);
+  if (fmain_ && fmain_->TelaEleitores) fmain_->TelaEleitores->HouveNovosEleitores(false);
   if (fmain_ && fmain_->TelaMateriais) fmain_->TelaMateriais->carregarlink();
 
   Atual.TelaCarregada = true;
@@ -515,8 +516,6 @@ void TTelaVotacoes::FecharVotacao() {
   if (fmain_)
     for (TTelaBase* t : fmain_->Telas())
       if (t != this) t->FecharVotacao();
-  FecharVotacaoTelaEleitores();
-  FecharVotacaoTelaGrupos();
   if (fmain_ && fmain_->TelaMateriais) fmain_->TelaMateriais->linklimpar();
   FecharVotacaoTelaUrna();
 }

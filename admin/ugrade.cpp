@@ -49,7 +49,7 @@ void OrdenarGrade(QTableWidget* grade, int coluna, bool ehColuna, int modo) {
   const int linhas = grade->rowCount();
   if (linhas < 2) return;
 
-  // The exchange sort runs on the keys; the rows are moved once at the end.
+  // The sort runs on the keys; the rows are moved once at the end.
   const int tag = grade->property("Tag").toInt();
   std::vector<TChaveGrade> chaves;
   chaves.reserve(linhas);
@@ -57,23 +57,10 @@ void OrdenarGrade(QTableWidget* grade, int coluna, bool ehColuna, int modo) {
     const QTableWidgetItem* it = grade->item(r, coluna);
     chaves.push_back(ChaveGrade(it ? it->text() : QString(), tag, coluna));
   }
-  std::vector<int> ordem(linhas);
-  for (int r = 0; r < linhas; ++r) ordem[r] = r;
-
-  bool trocou = true;
-  bool algumaTroca = false;
-  while (trocou) {
-    trocou = false;
-    for (int i = 0; i + 1 < linhas; ++i) {
-      const int cmp = CompararChavesGrade(chaves[ordem[i]], chaves[ordem[i + 1]]);
-      if (ascendente ? cmp > 0 : cmp < 0) {
-        std::swap(ordem[i], ordem[i + 1]);
-        trocou = true;
-        algumaTroca = true;
-      }
-    }
-  }
-  if (!algumaTroca) return;
+  const std::vector<int> ordem = OrdemDasChaves(chaves, ascendente);
+  bool mudou = false;
+  for (int r = 0; r < linhas && !mudou; ++r) mudou = ordem[r] != r;
+  if (!mudou) return;
 
   grade->setSortingEnabled(false);  // Qt's own sorting would fight this order
   grade->setUpdatesEnabled(false);

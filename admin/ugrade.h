@@ -11,7 +11,7 @@ class QTableWidget;
 
 // mode 0 toggles (descending when the header holds "↑", else ascending), 1 ascending, 2 descending.
 // Nothing unless ehColuna is true and 0 <= coluna < the column count. Whole rows move (hidden columns
-// too), by a stable exchange sort on the cell texts of that column.
+// too), by a stable sort of the cell texts of that column (OrdemDasChaves; names in Portuguese order).
 void OrdenarGrade(QTableWidget* grade, int coluna, bool ehColuna, int modo);
 
 // The header text of a column without any arrow, trimmed.

@@ -27,6 +27,8 @@
 
 #include "admin/tela_cargos.h"
 #include "admin/tela_concorrentes.h"
+#include "admin/tela_eleitores.h"
+#include "admin/tela_grupos.h"
 #include "admin/tela_materiais.h"
 #include "admin/tela_opcoes.h"
 #include "admin/tela_resultados.h"
@@ -306,6 +308,8 @@ void TFmain::CriarTelas() {
   TelaVotacoes = new TTelaVotacoes(this, Pvot);
   TelaCargos = new TTelaCargos(this, Pcar);
   TelaConcorrentes = new TTelaConcorrentes(this, Pcon);
+  TelaGrupos = new TTelaGrupos(this, Pgru);
+  TelaEleitores = new TTelaEleitores(this, Pele);
   TelaMateriais = new TTelaMateriais(this, Pmat);
   TelaResultados = new TTelaResultados(this, Pres);
   TelaOpcoes = new TTelaOpcoes(this, Popc);
@@ -313,8 +317,8 @@ void TFmain::CriarTelas() {
 
 std::vector<TTelaBase*> TFmain::Telas() const {
   std::vector<TTelaBase*> telas;
-  for (TTelaBase* t : std::initializer_list<TTelaBase*>{TelaVotacoes, TelaCargos, TelaConcorrentes, TelaMateriais,
-                                                       TelaResultados, TelaOpcoes})
+  for (TTelaBase* t : std::initializer_list<TTelaBase*>{TelaVotacoes, TelaCargos, TelaConcorrentes, TelaGrupos,
+                                                       TelaEleitores, TelaMateriais, TelaResultados, TelaOpcoes})
     if (t) telas.push_back(t);
   return telas;
 }
@@ -566,7 +570,7 @@ void TFmain::BCButtonClick(QPushButton* sender) {
 void TFmain::StatusLateral() {
   const TStatusVotacao status = Atual.VotacaoAtualStatus;
   HabilitarBotao(Bmat);
-  const bool identificacao = StatusLateralEleitores(status);
+  const bool identificacao = TelaEleitores && TelaEleitores->StatusLateral(status);
   if (status == TStatusVotacao::Encerrada) {
     HabilitarBotao(Bres);
     DesabilitarBotao(Burn);

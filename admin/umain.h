@@ -15,6 +15,8 @@ class TFlexiSwitch;
 class TTelaVotacoes;
 class TTelaCargos;
 class TTelaConcorrentes;
+class TTelaGrupos;
+class TTelaEleitores;
 class TTelaMateriais;
 class TTelaResultados;
 class TTelaOpcoes;
@@ -78,6 +80,8 @@ class TFmain : public QWidget {
   TTelaVotacoes* TelaVotacoes = nullptr;
   TTelaCargos* TelaCargos = nullptr;
   TTelaConcorrentes* TelaConcorrentes = nullptr;
+  TTelaGrupos* TelaGrupos = nullptr;
+  TTelaEleitores* TelaEleitores = nullptr;
   TTelaMateriais* TelaMateriais = nullptr;
   TTelaResultados* TelaResultados = nullptr;
   TTelaOpcoes* TelaOpcoes = nullptr;

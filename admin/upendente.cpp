@@ -19,13 +19,7 @@ void BridgeLog_ContarVotacaoTocada(qint64) {}
 void IniciarSyncFrases() {}
 void IniciarComunicados(const QString&) {}
 
-void listagrupo() {}
-void FecharVotacaoTelaGrupos() {}
-
-void HouveNovosEleitores(bool) {}
-void CarregarVotacaoTelaEleitores(const TDadosVotacao&) {}
-void FecharVotacaoTelaEleitores() {}
-bool StatusLateralEleitores(TStatusVotacao) { return false; }
+void BridgeLog_ImportacaoCsv(qint64, const QString&, int, int, int, int, bool, const QString&) {}
 
 void BridgeLog_Artefato(const QString&, bool) {}
 bool UrlValidaPendente(const QString& url) {
@@ -34,7 +28,9 @@ bool UrlValidaPendente(const QString& url) {
 }
 
 void StatusVotacao() {}
+void DesligarAutomaticoTelaUrna() {}
 void CarregarVotacaoTelaUrna(const TDadosVotacao&) {}
 void FecharVotacaoTelaUrna() {}
 
 
+QComboBox* CgruM() { return nullptr; }

@@ -31,17 +31,9 @@ void BridgeLog_ContarVotacaoTocada(qint64 idVotacao);
 void IniciarSyncFrases();
 void IniciarComunicados(const QString& gatilho);
 
-// Groups screen.
-void listagrupo();                // refill its grid and the group lists of the other screens
-void FecharVotacaoTelaGrupos();   // TabGrupo, Cgru emptied
-
-// Voters screen.
-void HouveNovosEleitores(bool avisar);
-void CarregarVotacaoTelaEleitores(const TDadosVotacao& v);  // Checkeleitor := identifica_eleitor
-void FecharVotacaoTelaEleitores();  // Bcsv on, Checkeleitor off and enabled, TabEleitor and Cmgrupo emptied
-// The menu state's part on that screen (Bcsv, Beleditar, Beleexcluir, Checkeleitor); true when the
-// voter identification is on.
-bool StatusLateralEleitores(TStatusVotacao status);
+// Voter import: the usage event of one import (with the usage-event recorders to come).
+void BridgeLog_ImportacaoCsv(qint64 idVotacao, const QString& separador, int lidos, int validos, int invalidos,
+                             int duplicados, bool sucesso, const QString& motivo);
 
 // Usage event of a document emission (artefact of the document, success or failure).
 void BridgeLog_Artefato(const QString& artefato, bool sucesso);
@@ -51,8 +43,12 @@ bool UrlValidaPendente(const QString& url);
 
 // Booth screen.
 void StatusVotacao();
+// The automatic-release switch CheckAutomatico turned off (automatico = 0 is already stored).
+void DesligarAutomaticoTelaUrna();
 // Combos, switches, interval and buttons of the booth screen from the loaded election.
 void CarregarVotacaoTelaUrna(const TDadosVotacao& v);
 void FecharVotacaoTelaUrna();  // CheckAutomatico off, FundoUrna white
 
-
+// Group filter of the materials screen (nullptr until it exists).
+class QComboBox;
+QComboBox* CgruM();
