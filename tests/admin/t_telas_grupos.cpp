@@ -1,0 +1,318 @@
+// The groups and voters screens driven through their real widgets, on a fresh encrypted database:
+// the group form and its lists, voters and the identification switch, and the CSV import.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QtTest/QTest>
+
+#include "admin/flexiswitch.h"
+#include "admin/tela_eleitores.h"
+#include "admin/tela_grupos.h"
+#include "admin/tela_votacoes.h"
+#include "admin/umain.h"
+#include "core/ucontexto.h"
+#include "core/udat.h"
+#include "core/upastas.h"
+#include "support/apoio.h"
+
+namespace {
+
+class FmainTeste : public TFmain {
+ public:
+  bool VerificarTelaInicio() override { return true; }
+  bool verificarsenha() override { return true; }
+};
+
+class TelasGrupos : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Atual = TContextoVotacao{};
+    apoio::NovoXdgData();
+    d = new TDtm;
+    Dtm = d;
+    d->DataModuleCreate();
+  }
+  void TearDown() override {
+    delete w;
+    delete d;
+    Dtm = nullptr;
+    Atual = TContextoVotacao{};
+  }
+  // An election in configuration, the window started and the election opened.
+  void AbrirVotacao(int automatico = 0) {
+    d->E(QStringLiteral("INSERT INTO votacao (uuid_votacao, titulo_votacao, status, cor, automatico, identifica_eleitor) "
+                        "VALUES ('u-1', 'Grêmio', 0, 1234, :a, 0)"),
+         {{QStringLiteral("a"), automatico}});
+    votacao = d->Query.UltimoIdInserido();
+    w = new FmainTeste;
+    w->FormCreate();
+    g = w->TelaGrupos;
+    e = w->TelaEleitores;
+    ASSERT_TRUE(g && e);
+    QTest::mouseClick(w->TelaVotacoes->Bvabrir, Qt::LeftButton);
+    ASSERT_TRUE(Atual.TelaCarregada);
+    dlg.d.linhas.clear();
+  }
+  void Clicar(QPushButton* b) {
+    ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+  qint64 Int(const QString& sql) {
+    d->P(sql);
+    const qint64 n = d->Query.Eof() ? 0 : d->Query.Field(0).AsInteger();
+    d->Query.Close();
+    return n;
+  }
+  void NovoGrupoPelaTela(const QString& nome, const QString& peso = QStringLiteral("1")) {
+    Clicar(g->Bgruadi);
+    g->Egru->setText(nome);
+    g->Epeso->setText(peso);
+    Clicar(g->Bgrusal);
+  }
+  void NovoEleitorPelaTela(const QString& nome, const QString& doc) {
+    Clicar(e->Beleadi);
+    e->Enome->setText(nome);
+    e->Edoc->setText(doc);
+    Clicar(e->Belesal);
+  }
+  QStringList Itens(const QComboBox* c) const {
+    QStringList l;
+    for (int i = 0; i < c->count(); ++i) l << c->itemText(i);
+    return l;
+  }
+  QStringList Coluna(QTableWidget* t, int c) const {
+    QStringList l;
+    for (int r = 0; r < t->rowCount(); ++r) l << (t->item(r, c) ? t->item(r, c)->text() : QString());
+    return l;
+  }
+  QString ArquivoCsv(const QByteArray& conteudo) {
+    const QString arq = apoio::NovaPasta(QStringLiteral("csv")) + QStringLiteral("/eleitores.csv");
+    QFile f(arq);
+    f.open(QIODevice::WriteOnly);
+    f.write(conteudo);
+    f.close();
+    return arq;
+  }
+
+  apoio::DialogosNoTeste dlg;
+  TDtm* d = nullptr;
+  FmainTeste* w = nullptr;
+  TTelaGrupos* g = nullptr;
+  TTelaEleitores* e = nullptr;
+  qint64 votacao = 0;
+};
+
+TEST_F(TelasGrupos, FormularioDeGruposListasEOrdem) {
+  AbrirVotacao();
+  EXPECT_EQ(Atual.GrupoSelecionadoId, 0);
+  EXPECT_FALSE(e->Cgru->isEnabled()) << "no group: the group combos are off";
+  EXPECT_FALSE(e->Cmgrupo->isEnabled());
+  EXPECT_FALSE(g->Bgruvazio->isEnabled());
+
+  NovoGrupoPelaTela(QStringLiteral("Turma"), QStringLiteral("0"));
+  ASSERT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 1);
+  EXPECT_EQ(dlg.d.linhas[0].textos[0], QStringLiteral("Peso inválido"));
+  EXPECT_EQ(g->Epeso->text(), QStringLiteral("1")) << "the weight is put back";
+  EXPECT_FALSE(g->PgruAdi->isHidden()) << "the form stays open";
+  Clicar(g->Bgrusal);
+  EXPECT_TRUE(g->PgruAdi->isHidden());
+  NovoGrupoPelaTela(QStringLiteral("Zélia"), QStringLiteral("3"));
+  NovoGrupoPelaTela(QStringLiteral("álvaro"), QStringLiteral("2"));
+  EXPECT_EQ(Coluna(g->TabGrupo, 0), (QStringList{"álvaro", "Turma", "Zélia"})) << "Portuguese order";
+  EXPECT_EQ(Coluna(g->TabGrupo, 2), (QStringList{"0", "0", "0"}));
+  EXPECT_EQ(g->LinhaAtual(), 1) << "after adding, the first row";
+  EXPECT_EQ(Itens(e->Cgru), (QStringList{"Todos os grupos", "álvaro", "Turma", "Zélia"}));
+  EXPECT_EQ(Itens(e->Cmgrupo), (QStringList{"Mudar grupo", "álvaro", "Turma", "Zélia"}));
+  EXPECT_EQ(e->Cgru->currentIndex(), 1);
+  EXPECT_TRUE(g->Bgruvazio->isEnabled());
+
+  // A header sort reorders the lists the same way.
+  g->TabGrupoHeaderClick(1);  // weight ascending
+  EXPECT_EQ(Coluna(g->TabGrupo, 0), (QStringList{"Turma", "álvaro", "Zélia"}));
+  EXPECT_EQ(Itens(e->Cgru), (QStringList{"Todos os grupos", "Turma", "álvaro", "Zélia"}));
+
+  // Editing keeps the edited group selected.
+  g->DefinirLinhaAtual(3);
+  Clicar(g->Bgrueditar);
+  EXPECT_EQ(g->Egru->text(), QStringLiteral("Zélia"));
+  EXPECT_EQ(g->Epeso->text(), QStringLiteral("3"));
+  g->Egru->setText(QStringLiteral("Élida"));
+  Clicar(g->Bgrusal);
+  EXPECT_EQ(g->NomeNaLinha(g->LinhaAtual()), QStringLiteral("Élida"));
+
+  // Empty groups: all three go, with the message and the log line.
+  dlg.d.respostas = {1};
+  Clicar(g->Bgruvazio);
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("3 grupos vazios foram excluídos")));
+  EXPECT_EQ(g->TabGrupo->rowCount(), 0);
+  EXPECT_FALSE(e->Cgru->isEnabled());
+  EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM log_local WHERE evento_tecnico = 'grupo.excluir_vazios'")), 1);
+}
+
+TEST_F(TelasGrupos, EleitoresIdentificacaoSelecaoEExclusao) {
+  AbrirVotacao(1);
+  w->BCButtonClick(w->Bele);
+  Clicar(e->Beleadi);
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("crie grupos de eleitores")));
+  EXPECT_TRUE(e->Peleadi->isHidden());
+  EXPECT_FALSE(e->Checkeleitor->isEnabled()) << "no voter: the switch is off";
+
+  NovoGrupoPelaTela(QStringLiteral("A"));
+  NovoGrupoPelaTela(QStringLiteral("B"));
+  dlg.d.linhas.clear();
+  NovoEleitorPelaTela(QStringLiteral("Ana"), QStringLiteral("1"));
+  // The first voter turns identification on, which turns automatic release off.
+  EXPECT_TRUE(e->Checkeleitor->isChecked());
+  EXPECT_TRUE(e->Checkeleitor->isEnabled());
+  EXPECT_EQ(Int(QStringLiteral("SELECT identifica_eleitor FROM votacao")), 1);
+  EXPECT_EQ(Int(QStringLiteral("SELECT automatico FROM votacao")), 0);
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Eleitores! Identificação de Eleitores ativada!")));
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("O modo automático está indisponível")));
+  dlg.d.linhas.clear();
+  NovoEleitorPelaTela(QStringLiteral("Beto"), QStringLiteral("2"));
+  NovoEleitorPelaTela(QStringLiteral("Caio"), QStringLiteral("3"));
+  EXPECT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 0) << "more voters show nothing";
+  NovoEleitorPelaTela(QStringLiteral("Dani"), QStringLiteral("2"));
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Já existe um eleitor com esse documento")));
+  Clicar(e->Belecancelar);
+  EXPECT_EQ(e->Lqtdeeleitor->text(), QStringLiteral("3 Eleitores"));
+  EXPECT_EQ(g->Celula(2, 1), QStringLiteral("3"));
+
+  // "Todos os grupos": no adding, the group column shown.
+  e->Cgru->setCurrentIndex(0);
+  EXPECT_FALSE(e->Beleadi->isEnabled());
+  EXPECT_FALSE(e->TabEleitor->isColumnHidden(2));
+  EXPECT_EQ(Coluna(e->TabEleitor, 2), (QStringList{"A", "A", "A"}));
+
+  // Search: one letter as you type; Enter goes on from the current row and wraps with a question.
+  e->Elocalizar->setText(QStringLiteral("c"));
+  EXPECT_EQ(e->Celula(0, e->LinhaAtual()), QStringLiteral("Caio"));
+  e->Elocalizar->setText(QStringLiteral("a "));
+  e->Elocalizar->setText(QStringLiteral("AN"));
+  EXPECT_EQ(e->Celula(0, e->LinhaAtual()), QStringLiteral("Ana"));
+  dlg.d.respostas = {1};
+  QTest::keyClick(e->Elocalizar, Qt::Key_Return);
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("confirmar"), QStringLiteral("Fim da lista. Deseja continuar do início?")));
+  EXPECT_EQ(e->Celula(0, e->LinhaAtual()), QStringLiteral("Ana"));
+
+  // Move two voters to B: the screen shows B's voters.
+  e->TabEleitor->clearSelection();
+  e->TabEleitor->selectRow(0);
+  e->TabEleitor->setSelectionMode(QAbstractItemView::MultiSelection);
+  e->TabEleitor->selectRow(1);
+  e->TabEleitor->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  EXPECT_EQ(e->Beleexcluir->text(), QStringLiteral("Excluir seleção"));
+  EXPECT_FALSE(e->Beleditar->isEnabled());
+  dlg.d.respostas = {1};
+  e->Cmgrupo->setCurrentIndex(2);
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("confirmar"), QStringLiteral("para o grupo \"B\" ?")));
+  EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM eleitor e JOIN grupo g ON g.id_grupo = e.id_grupo WHERE g.nome = 'B'")), 2);
+  EXPECT_EQ(e->Cmgrupo->currentIndex(), 0);
+  EXPECT_EQ(e->TabEleitor->rowCount(), 2);
+  EXPECT_EQ(Coluna(g->TabGrupo, 2), (QStringList{"1", "2"}));
+
+  // Delete both of B: its count goes to 0; then the last voter: identification goes off.
+  e->TabEleitor->selectAll();
+  dlg.d.respostas = {1};
+  Clicar(e->Beleexcluir);
+  EXPECT_EQ(g->Celula(2, 2), QStringLiteral("0"));
+  e->Cgru->setCurrentIndex(1);
+  e->TabEleitor->selectAll();
+  dlg.d.respostas = {1};
+  Clicar(e->Beleexcluir);
+  EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM eleitor")), 0);
+  EXPECT_FALSE(e->Checkeleitor->isChecked());
+  EXPECT_FALSE(e->Checkeleitor->isEnabled());
+  EXPECT_EQ(Int(QStringLiteral("SELECT identifica_eleitor FROM votacao")), 0);
+  EXPECT_EQ(Int(QStringLiteral("SELECT automatico FROM votacao")), 0) << "turning it off leaves automatic release off";
+}
+
+TEST_F(TelasGrupos, ImportacaoNumaVotacaoSemEleitores) {
+  AbrirVotacao();
+  w->BCButtonClick(w->Bele);
+  NovoGrupoPelaTela(QStringLiteral("Turma Ç"), QStringLiteral("4"));
+  dlg.d.linhas.clear();
+  e->EscolherArquivoCsv = [this] {
+    return ArquivoCsv(QByteArray("\xEF\xBB\xBF" "Zélia;30;turma ç\r\n\"Silva, Ana\";10;Nova\r\nBeto;20;NOVA\r\n"));
+  };
+  dlg.d.respostas = {1};  // "Deseja continuar?"
+  Clicar(e->Bcsv);
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Total de linhas: 3")));
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Nome: Zélia | Documento: 30 | Grupo: turma ç")));
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Importação concluída. Registros carregados: 3")));
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Eleitores! Identificação de Eleitores ativada!")));
+  EXPECT_EQ(dlg.d.Contar(QStringLiteral("progresso")), dlg.d.Contar(QStringLiteral("fechar")));
+  EXPECT_EQ(Int(QStringLiteral("SELECT identifica_eleitor FROM votacao")), 1);
+  EXPECT_TRUE(e->Checkeleitor->isChecked());
+  // Every voter listed, with their groups; one new group, weight 1.
+  EXPECT_EQ(e->Cgru->currentIndex(), 0);
+  EXPECT_EQ(Coluna(e->TabEleitor, 0), (QStringList{"Beto", "Silva, Ana", "Zélia"}));
+  EXPECT_EQ(Coluna(e->TabEleitor, 2), (QStringList{"Nova", "Nova", "Turma Ç"}));
+  EXPECT_EQ(Coluna(g->TabGrupo, 0), (QStringList{"Nova", "Turma Ç"}));
+  EXPECT_EQ(Coluna(g->TabGrupo, 1), (QStringList{"1", "4"}));
+  EXPECT_EQ(Coluna(g->TabGrupo, 2), (QStringList{"2", "1"}));
+  EXPECT_FALSE(QFile::exists(PastaDados + QStringLiteral("Erros_importacao.txt")));
+}
+
+TEST_F(TelasGrupos, ImportacaoComErroNaoGravaEAtualizacaoAvisa) {
+  AbrirVotacao();
+  w->BCButtonClick(w->Bele);
+  e->EscolherArquivoCsv = [this] { return ArquivoCsv(QByteArray("Ana;1;A\n\nBeto;x;A\n")); };
+  dlg.d.respostas = {2};  // do not open the report
+  Clicar(e->Bcsv);
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("confirmar"), QStringLiteral("Foram encontrados erros no arquivo")));
+  QFile erros(PastaDados + QStringLiteral("Erros_importacao.txt"));
+  ASSERT_TRUE(erros.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(erros.readAll()),
+            QStringLiteral("Linha 2: vazia.\nLinha 3: documento inválido (não contém apenas números).\n"));
+  EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM eleitor")) + Int(QStringLiteral("SELECT COUNT(*) FROM grupo")), 0);
+
+  // A file with a known document: the warning file, and declining at the end stores nothing.
+  d->E(QStringLiteral("INSERT INTO grupo (id_votacao, nome, peso) VALUES (:v, 'A', 1)"), {{QStringLiteral("v"), votacao}});
+  d->E(QStringLiteral("INSERT INTO eleitor (id_votacao, id_grupo, nome, documento) VALUES (:v, :g, 'Ana', '1')"),
+       {{QStringLiteral("v"), votacao}, {QStringLiteral("g"), d->Query.UltimoIdInserido()}});
+  e->EscolherArquivoCsv = [this] { return ArquivoCsv(QByteArray("Ana Maria;1;B\n")); };
+  dlg.d.linhas.clear();
+  dlg.d.respostas = {2, 2};  // no report, no going on
+  Clicar(e->Bcsv);
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("confirmar"), QStringLiteral("eles serão atualizados")));
+  EXPECT_TRUE(QFile::exists(PastaDados + QStringLiteral("Aviso_atualizacao.txt")));
+  EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM grupo")), 1);
+  EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM eleitor WHERE nome = 'Ana'")), 1);
+
+  // A file that is not there.
+  e->EscolherArquivoCsv = [] { return QStringLiteral("/nao/existe.csv"); };
+  dlg.d.linhas.clear();
+  Clicar(e->Bcsv);
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("MSG C04: Não foi possível carregar o arquivo")));
+}
+
+TEST_F(TelasGrupos, FalhaAoGravarAImportacaoNaoDeixaNadaEFechaOProgresso) {
+  AbrirVotacao();
+  w->BCButtonClick(w->Bele);
+  e->EscolherArquivoCsv = [this] { return ArquivoCsv(QByteArray("Ana;1;A\nBeto;2;B\n")); };
+  d->conec.ExecuteDirect(QStringLiteral(
+      "CREATE TEMP TRIGGER falha BEFORE INSERT ON eleitor WHEN (SELECT COUNT(*) FROM eleitor) >= 1 "
+      "BEGIN SELECT RAISE(ABORT, 'falha de teste'); END"));
+  dlg.d.respostas = {1};
+  QTest::mouseClick(e->Bcsv, Qt::LeftButton);
+  EXPECT_EQ(dlg.d.Contar(QStringLiteral("progresso")), 2) << "Verificando, Importando";
+  EXPECT_EQ(dlg.d.Contar(QStringLiteral("progresso")), dlg.d.Contar(QStringLiteral("fechar")));
+  int c03 = 0;
+  for (const auto& l : dlg.d.linhas)
+    if (l.tipo == QLatin1String("mensagem") && l.textos.value(0).startsWith(QStringLiteral("MSG C03"))) ++c03;
+  EXPECT_EQ(c03, 1) << "one failure, one message";
+  EXPECT_FALSE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Importação concluída")));
+  EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM eleitor")) + Int(QStringLiteral("SELECT COUNT(*) FROM grupo")), 0);
+  EXPECT_EQ(g->TabGrupo->rowCount(), 0);
+}
+
+}  // namespace
