@@ -7,7 +7,7 @@
 //                      synchronous = OFF to show the cost of the cipher and the wrapper alone
 #include <sqlite3.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -79,9 +79,9 @@ double VotosSqlitePuro(sqlite3* db, int linhas, int base) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A GUI application (fonts, painting) on the offscreen platform unless one was chosen.
+  // A GUI application (fonts, painting, widgets) on the offscreen platform unless one was chosen.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   QTemporaryDir raiz(QDir::currentPath() + QStringLiteral("/ciranduvel-bench-XXXXXX"));
   if (!raiz.isValid()) {
     std::fprintf(stderr, "não foi possível criar a pasta temporária\n");

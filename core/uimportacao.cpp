@@ -160,7 +160,10 @@ QStringList CamposDaLinha(const QString& linha, QChar sep) {
       if (fechou)
         while (i < n && linha[i] != sep) campo += linha[i++];
     } else {
-      while (i < n && linha[i] != sep) campo += linha[i++];
+      const qsizetype fim = linha.indexOf(sep, i);
+      const qsizetype ate = fim < 0 ? n : fim;
+      campo = linha.mid(i, ate - i);
+      i = ate;
     }
     campos.append(campo);
     if (i < n && linha[i] == sep) {
@@ -294,18 +297,25 @@ int SalvarEleitoresGrupos(qint64 idVotacao, const std::vector<TLinhaImportacao>&
     TComando mudaEleitor(&d.conec, QStringLiteral("UPDATE eleitor SET nome = ?1, id_grupo = ?2 WHERE id_eleitor = ?3"));
     novoGrupo.Vincular(1, idVotacao);
     novoEleitor.Vincular(1, idVotacao);
+    QHash<QString, qint64> porGrafia;
     for (const TLinhaImportacao& l : linhas) {
-      const QString grupo = CortarTexto(AparaCsv(l.grupo), 40);
-      const QString chave = grupo.toCaseFolded();
-      auto g = grupos.constFind(chave);
+      // Most rows repeat a spelling already seen: that look-up skips trimming and folding.
       qint64 idGrupo;
-      if (g == grupos.constEnd()) {
-        novoGrupo.Vincular(2, grupo);
-        novoGrupo.Executar();
-        idGrupo = novoGrupo.UltimoIdInserido();
-        grupos.insert(chave, idGrupo);
+      if (auto visto = porGrafia.constFind(l.grupo); visto != porGrafia.constEnd()) {
+        idGrupo = visto.value();
       } else {
-        idGrupo = g.value();
+        const QString grupo = CortarTexto(AparaCsv(l.grupo), 40);
+        const QString chave = grupo.toCaseFolded();
+        auto g = grupos.constFind(chave);
+        if (g == grupos.constEnd()) {
+          novoGrupo.Vincular(2, grupo);
+          novoGrupo.Executar();
+          idGrupo = novoGrupo.UltimoIdInserido();
+          grupos.insert(chave, idGrupo);
+        } else {
+          idGrupo = g.value();
+        }
+        porGrafia.insert(l.grupo, idGrupo);
       }
       const QString nome = CortarTexto(AparaCsv(l.nome), 40);
       const QString doc = AparaCsv(l.documento);
