@@ -262,6 +262,7 @@ void TTelaEleitores::HouveNovosEleitores(bool avisar) {
 }
 
 void TTelaEleitores::CgruChange() {
+  if (!Atual.TelaCarregada) return;
   TTelaGrupos* gru = fmain_ ? fmain_->TelaGrupos : nullptr;
   const int i = Cgru->currentIndex();
   if (gru && i > 0 && i < gru->RowCount()) {
@@ -428,6 +429,7 @@ void TTelaEleitores::BeleexcluirClick() {
 }
 
 void TTelaEleitores::CmgrupoChange() {
+  if (!Atual.TelaCarregada) return;
   const int i = Cmgrupo->currentIndex();
   if (i <= 0) return;
   // The combo goes back to "Mudar grupo" whatever happens next.
