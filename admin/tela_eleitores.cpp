@@ -265,10 +265,13 @@ void TTelaEleitores::CgruChange() {
   if (!Atual.TelaCarregada) return;
   TTelaGrupos* gru = fmain_ ? fmain_->TelaGrupos : nullptr;
   const int i = Cgru->currentIndex();
-  if (gru && i > 0 && i < gru->RowCount()) {
+  if (gru && i > 0) {
+    // The item carries its group's id; the group grid follows it.
+    const qint64 id = Cgru->currentData().toLongLong();
     const QSignalBlocker bloqueio(gru->TabGrupo);
-    gru->DefinirLinhaAtual(i);
-    Atual.GrupoSelecionadoId = gru->IdNaLinha(i);
+    const int r = LinhaDoId(gru->TabGrupo, 3, id);
+    if (r > 0) gru->DefinirLinhaAtual(r);
+    Atual.GrupoSelecionadoId = id;
   }
   listaeleitor();
 }
@@ -450,7 +453,7 @@ void TTelaEleitores::CmgrupoChange() {
   }
   TTelaGrupos* gru = fmain_ ? fmain_->TelaGrupos : nullptr;
   if (!gru) return;
-  const qint64 destino = gru->IdNaLinha(i);
+  const qint64 destino = Cmgrupo->currentData().toLongLong();
   std::vector<qint64> ids;
   for (const int r : LinhasSelecionadas()) ids.push_back(IdNaLinha(r));
   try {

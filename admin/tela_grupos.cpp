@@ -10,6 +10,7 @@
 #include <QTableWidget>
 
 #include "admin/tela_eleitores.h"
+#include "admin/tela_materiais.h"
 #include "admin/uformulario.h"
 #include "admin/ugrade.h"
 #include "admin/umain.h"
@@ -32,13 +33,7 @@ void TTelaGrupos::IniciarVazia() {
   ZeraTab(TabGrupo);
 }
 
-void TTelaGrupos::FecharVotacao() {
-  ZeraTab(TabGrupo);
-  if (QComboBox* c = CgruM()) {
-    const QSignalBlocker bloqueio(c);
-    c->clear();
-  }
-}
+void TTelaGrupos::FecharVotacao() { ZeraTab(TabGrupo); }
 
 void TTelaGrupos::CriarControles() {
   QWidget* p = Pgru;
@@ -134,7 +129,8 @@ void TTelaGrupos::GrupoCombo() {
   TTelaEleitores* ele = fmain_ ? fmain_->TelaEleitores : nullptr;
   QComboBox* cgru = ele ? ele->Cgru : nullptr;
   QComboBox* cmgrupo = ele ? ele->Cmgrupo : nullptr;
-  QComboBox* combos[] = {cgru, CgruM(), cmgrupo};
+  QComboBox* cgruM = fmain_ && fmain_->TelaMateriais ? fmain_->TelaMateriais->CgruM : nullptr;
+  QComboBox* combos[] = {cgru, cgruM, cmgrupo};
   for (QComboBox* c : combos) {
     if (!c) continue;
     const QSignalBlocker bloqueio(c);
@@ -152,7 +148,7 @@ void TTelaGrupos::GrupoCombo() {
       if (!c) continue;
       const QSignalBlocker bloqueio(c);
       c->addItem(primeiros[i]);
-      for (int r = 1; r < RowCount(); ++r) c->addItem(NomeNaLinha(r));
+      for (int r = 1; r < RowCount(); ++r) c->addItem(NomeNaLinha(r), IdNaLinha(r));  // the group's id travels with it
       c->setCurrentIndex(i == 0 ? LinhaAtual() : 0);
       c->setEnabled(true);
     }

@@ -31,6 +31,3 @@ void StatusVotacao() {}
 void DesligarAutomaticoTelaUrna() {}
 void CarregarVotacaoTelaUrna(const TDadosVotacao&) {}
 void FecharVotacaoTelaUrna() {}
-
-
-QComboBox* CgruM() { return nullptr; }

@@ -48,7 +48,3 @@ void DesligarAutomaticoTelaUrna();
 // Combos, switches, interval and buttons of the booth screen from the loaded election.
 void CarregarVotacaoTelaUrna(const TDadosVotacao& v);
 void FecharVotacaoTelaUrna();  // CheckAutomatico off, FundoUrna white
-
-// Group filter of the materials screen (nullptr until it exists).
-class QComboBox;
-QComboBox* CgruM();

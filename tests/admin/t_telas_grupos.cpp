@@ -16,6 +16,7 @@
 #include "admin/flexiswitch.h"
 #include "admin/tela_eleitores.h"
 #include "admin/tela_grupos.h"
+#include "admin/tela_materiais.h"
 #include "admin/tela_votacoes.h"
 #include "admin/umain.h"
 #include "core/ucontexto.h"
@@ -131,6 +132,12 @@ TEST_F(TelasGrupos, FormularioDeGruposListasEOrdem) {
   EXPECT_EQ(g->LinhaAtual(), 1) << "after adding, the first row";
   EXPECT_EQ(Itens(e->Cgru), (QStringList{"Todos os grupos", "álvaro", "Turma", "Zélia"}));
   EXPECT_EQ(Itens(e->Cmgrupo), (QStringList{"Mudar grupo", "álvaro", "Turma", "Zélia"}));
+  ASSERT_TRUE(w->TelaMateriais);
+  EXPECT_EQ(Itens(w->TelaMateriais->CgruM), Itens(e->Cgru));
+  for (int i = 1; i < e->Cmgrupo->count(); ++i) {
+    EXPECT_EQ(e->Cmgrupo->itemData(i).toLongLong(), g->IdNaLinha(i)) << "each item carries its group's id";
+    EXPECT_EQ(w->TelaMateriais->CgruM->itemData(i).toLongLong(), g->IdNaLinha(i));
+  }
   EXPECT_EQ(e->Cgru->currentIndex(), 1);
   EXPECT_TRUE(g->Bgruvazio->isEnabled());
 
@@ -138,6 +145,7 @@ TEST_F(TelasGrupos, FormularioDeGruposListasEOrdem) {
   g->TabGrupoHeaderClick(1);  // weight ascending
   EXPECT_EQ(Coluna(g->TabGrupo, 0), (QStringList{"Turma", "álvaro", "Zélia"}));
   EXPECT_EQ(Itens(e->Cgru), (QStringList{"Todos os grupos", "Turma", "álvaro", "Zélia"}));
+  EXPECT_EQ(Itens(w->TelaMateriais->CgruM), Itens(e->Cgru));
 
   // Editing keeps the edited group selected.
   g->DefinirLinhaAtual(3);
