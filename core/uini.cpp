@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "core/ulog.h"
+#include "core/upontos.h"
 #include "core/upastas.h"
 
 namespace {
@@ -94,6 +95,7 @@ void GravarArquivoAtomico(const QByteArray& caminho, const std::string& dados) {
     throw;
   }
   ::close(fd);
+  PontoDeTeste("ini.antes_de_renomear");
   if (::rename(tmp.constData(), caminho.constData()) != 0) {
     const int e = errno;
     ::unlink(tmp.constData());
@@ -190,4 +192,27 @@ void GravarIni(const QString& secao, const QString& chave, const QString& valor)
     RegistrarFalhaIni(MontarEventoIni(QStringLiteral("ini.write_fail"), secao, chave, QStringLiteral("erro=") + falha),
                       QString::fromUtf8(kHumanoEscritaErro));
   }
+}
+
+void GravarArquivoIni(const QString& caminho, const QString& secao, const TChavesIni& chaves) {
+  std::lock_guard<std::mutex> trava(g_iniLock);
+  CSimpleIniA ini(true, false, false);
+  ini.SetSpaces(false);
+  const std::string s = secao.toStdString();
+  for (const auto& [chave, valor] : chaves) {
+    if (ini.SetValue(s.c_str(), chave.toUtf8().constData(), valor.toUtf8().constData()) < 0)
+      throw std::runtime_error("Falha ao alterar o valor");
+  }
+  std::string saida;
+  if (ini.Save(saida, false) < 0) throw std::runtime_error("Falha ao montar o arquivo");
+  GravarArquivoAtomico(QFile::encodeName(caminho), saida);
+}
+
+QString LerValorArquivoIni(const QString& caminho, const QString& secao, const QString& chave,
+                           const QString& padrao) {
+  std::lock_guard<std::mutex> trava(g_iniLock);
+  CSimpleIniA ini(true, false, false);
+  CarregarIni(ini, LerArquivo(QFile::encodeName(caminho)));
+  const char* v = ini.GetValue(secao.toUtf8().constData(), chave.toUtf8().constData(), nullptr);
+  return v ? QString::fromUtf8(v) : padrao;
 }

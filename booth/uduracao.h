@@ -1,0 +1,36 @@
+#pragma once
+// How long a real booth was open, in whole seconds, in votacao.duracao_votacao: counted on the
+// monotonic clock (which counts sleep, never the wall clock), added to what earlier openings stored,
+// saved at the start, every minute and at the stop. A test booth is not counted.
+#include <QObject>
+#include <functional>
+
+class QTimer;
+
+class TContadorDuracao : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TContadorDuracao(QObject* owner = nullptr);
+  ~TContadorDuracao() override;  // a count still running is stopped and saved
+
+  // Shows the total on the poll-worker window after each save (may stay empty).
+  std::function<void(qint64 segundos)> OnMostrarDuracao;
+
+  void IniciarContagemDuracao(qint64 idVotacao);
+  void PararContagemDuracao();
+  qint64 ObterDuracaoSegundos() const;
+  void SalvarDuracaoVotacao();
+  void TimerDuracaoTimer();
+
+  bool Contando() const { return FContando; }
+  qint64 IdVotacao() const { return FIdVotacao; }
+  QTimer* TimerDuracao() const { return FTimer; }
+
+ private:
+  QTimer* FTimer = nullptr;
+  qint64 FAcumulada = 0;
+  qint64 FInicioMs = 0;
+  bool FContando = false;
+  qint64 FIdVotacao = 0;
+};
