@@ -9,6 +9,8 @@ void Urna::SetUp() {
   DefinirDialogos(&dialogos);
   apoio::NovoBanco(dtm);
   TDtm& d = *dtm;
+  // These tests check what is written and rolled back, not what survives a power cut.
+  d.conec.ExecuteDirect(QStringLiteral("PRAGMA synchronous = OFF"));
   d.E(QStringLiteral("INSERT INTO votacao (uuid_votacao, titulo_votacao, status) VALUES ('u-1', 'Grêmio', 1)"));
   idv = d.Query.UltimoIdInserido();
   auto cargo = [&](const QString& nome, int votos, int ordem) {
