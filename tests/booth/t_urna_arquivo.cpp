@@ -22,7 +22,7 @@ void Escrever(const QString& caminho, const QByteArray& texto) {
 
 struct CasoArquivo {
   const char* nome;
-  const char* conteudo;  // %1 = this election's id, %2 = another election's; empty: no file
+  const char* conteudo;  // @V = this election's id, @O = another election's; empty: no file
   bool tmp;              // a left-over ".tmp" too
   bool interrompida;     // reported on this booth
   bool outraVotacao;     // logged under the other election
@@ -37,7 +37,7 @@ TEST_P(UrnaArquivo, VerificacaoNaAbertura) {
   const QString caminho = CaminhoEstadoUrna();
   const qint64 outra = idv + 100;
   if (*c.conteudo)
-    Escrever(caminho, QString::fromLatin1(c.conteudo).arg(QString::number(idv), QString::number(outra)).toUtf8());
+    Escrever(caminho, QString::fromLatin1(c.conteudo).replace(QStringLiteral("@V"), QString::number(idv)).replace(QStringLiteral("@O"), QString::number(outra)).toUtf8());
   if (c.tmp) Escrever(caminho + QStringLiteral(".tmp"), "[urna]\nestado=em_sessao\n");
   AbrirUrna();
   EXPECT_FALSE(QFile::exists(caminho));
@@ -63,17 +63,17 @@ TEST_P(UrnaArquivo, VerificacaoNaAbertura) {
 INSTANTIATE_TEST_SUITE_P(
     Tabela, UrnaArquivo,
     ::testing::Values(
-        CasoArquivo{"emSessao", "[urna]\nversao=1\nestado=em_sessao\nid_votacao=%1\nsessao_id=abc-123\n", false, true, false},
-        CasoArquivo{"maiusculasEBrancos", "[urna]\nestado=  EM_SESSAO  \nid_votacao=%1\nsessao_id=abc-123\n", false, true, false},
+        CasoArquivo{"emSessao", "[urna]\nversao=1\nestado=em_sessao\nid_votacao=@V\nsessao_id=abc-123\n", false, true, false},
+        CasoArquivo{"maiusculasEBrancos", "[urna]\nestado=  EM_SESSAO  \nid_votacao=@V\nsessao_id=abc-123\n", false, true, false},
         CasoArquivo{"semIdVotacao", "[urna]\nestado=em_sessao\nsessao_id=abc-123\n", false, true, false},
-        CasoArquivo{"outraVotacao", "[urna]\nestado=em_sessao\nid_votacao=%2\nsessao_id=abc-123\n", false, false, true},
-        CasoArquivo{"outroEstado", "[urna]\nestado=livre\nid_votacao=%1\nsessao_id=abc-123\n", false, false, false},
-        CasoArquivo{"comTmpQueSobrou", "[urna]\nestado=em_sessao\nid_votacao=%1\nsessao_id=abc-123\n", true, true, false},
+        CasoArquivo{"outraVotacao", "[urna]\nestado=em_sessao\nid_votacao=@O\nsessao_id=abc-123\n", false, false, true},
+        CasoArquivo{"outroEstado", "[urna]\nestado=livre\nid_votacao=@V\nsessao_id=abc-123\n", false, false, false},
+        CasoArquivo{"comTmpQueSobrou", "[urna]\nestado=em_sessao\nid_votacao=@V\nsessao_id=abc-123\n", true, true, false},
         CasoArquivo{"soOTmpQueSobrou", "", true, false, false}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(Urna, AvisoDeInterrupcaoFicaAteALiberacaoSeguinte) {
-  Escrever(CaminhoEstadoUrna(), QStringLiteral("[urna]\nestado=em_sessao\nid_votacao=%1\nsessao_id=abc-123\n").arg(idv).toUtf8());
+  Escrever(CaminhoEstadoUrna(), QStringLiteral("[urna]\nestado=em_sessao\nid_votacao=@V\nsessao_id=abc-123\n").replace(QStringLiteral("@V"), QString::number(idv)).toUtf8());
   AbrirUrna(true);
   EXPECT_EQ(op.status, kAviso);
   ctrl->LiberarEleitor();  // refused: no voter
@@ -153,7 +153,7 @@ TEST_F(Urna, PastaSemEscritaNaoParaASessao) {
 }
 
 TEST_F(Urna, EncerrarConsomeOArquivoDaPropriaVotacao) {
-  Escrever(CaminhoEstadoUrna(), QStringLiteral("[urna]\nestado=em_sessao\nid_votacao=%1\nsessao_id=abc-123\n").arg(idv).toUtf8());
+  Escrever(CaminhoEstadoUrna(), QStringLiteral("[urna]\nestado=em_sessao\nid_votacao=@V\nsessao_id=abc-123\n").replace(QStringLiteral("@V"), QString::number(idv)).toUtf8());
   dialogos.respostas = {1};
   EXPECT_TRUE(EncerrarVotacaoDaUrna(idv, false));
   EXPECT_FALSE(QFile::exists(CaminhoEstadoUrna()));
