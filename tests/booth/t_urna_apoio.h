@@ -34,23 +34,40 @@ class OperadorFalso : public IJanelaOperador {
   bool identifica = false, visivel = true;
   int dispositivo = -1;
 
+  QStringList trilha;  // every text shown, in order (totals and times left out)
+
   void VincularEventos(const TEventosOperador& e) override { eventos = e; }
-  void MostrarEstado(qint32 e) override { estado = e; }
-  void MostrarSessao(const QString& e, const QString& c) override { sessao = e + QLatin1Char('|') + c; }
+  void MostrarEstado(qint32 e) override {
+    estado = e;
+    trilha << QStringLiteral("estado %1").arg(e);
+  }
+  void MostrarSessao(const QString& e, const QString& c) override {
+    sessao = e + QLatin1Char('|') + c;
+    trilha << QStringLiteral("sessao ") + sessao;
+  }
   void MostrarStatus(const QString& t) override {
     status = t;
     statusTodos.push_back(t);
+    trilha << QStringLiteral("status ") + t;
   }
   void MostrarPosicao(int c, int cs, int v, int vs) override {
     posicao = QStringLiteral("%1/%2 %3/%4").arg(c).arg(cs).arg(v).arg(vs);
+    trilha << QStringLiteral("posicao ") + posicao;
   }
   void MostrarContagemAuto(bool m, int s) override {
     contagem = m ? QString::number(s) : QString();
     if (m) contagens.push_back(s);
+    trilha << QStringLiteral("contagem ") + contagem;
   }
-  void MostrarTotalVotos(qint64 n) override { total = n; }
+  void MostrarTotalVotos(qint64 n) override {
+    total = n;
+    trilha << QStringLiteral("total");
+  }
   void MostrarDuracao(qint64 s) override { duracao = s; }
-  void VotoRegistrado(qint64 g, const QString& h) override { votosRegistrados.emplace_back(g, h); }
+  void VotoRegistrado(qint64 g, const QString& h) override {
+    votosRegistrados.emplace_back(g, h);
+    trilha << QStringLiteral("voto do grupo %1").arg(g);
+  }
   void LimparEleitorSelecionado() override {
     ++limpezas;
     idEleitor = 0;
