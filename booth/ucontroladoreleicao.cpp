@@ -40,9 +40,6 @@ const TEventoUrna kEventos[] = {
 const char kAvisoInterrupcao[] =
     "Atenção: foi detectada uma sessão anterior interrompida.\r\nA urna foi reiniciada com segurança.";
 
-// Runs a command of the booth: a failure is shown once and goes no further.
-void Comando(const std::function<void()>& fn) { Protegido(fn, "urna"); }
-
 }  // namespace
 
 TControladorEleicao::TControladorEleicao(QObject* owner) : QObject(owner) {
@@ -106,11 +103,39 @@ void TControladorEleicao::RegistrarEvento(const QString& codigo, const QString& 
     const QString d = detalhe.trimmed();
     if (!d.isEmpty()) tecnico += QStringLiteral(" | ") + d;
     const QString sentenca = SentencaDoEvento(c, d);
+    if (FProfundidade > 0 && !FNaGravacao) FLogPendente.emplace_back(tecnico, sentenca);
+    else EscreverLinha(tecnico, sentenca);
+  } catch (...) {
+  }
+}
+
+void TControladorEleicao::EscreverLinha(const QString& tecnico, const QString& sentenca) {
+  try {
     if (OnLog) OnLog(tecnico, sentenca);
     else if (FIdVotacao < 1) RegistrarLogSistema(tecnico, sentenca);
     else RegistrarLog(tecnico, sentenca, FIdVotacao);
   } catch (...) {
   }
+}
+
+void TControladorEleicao::DescarregarLog() {
+  if (FLogPendente.empty()) return;
+  std::vector<std::pair<QString, QString>> linhas;
+  linhas.swap(FLogPendente);
+  auto escrever = [this, &linhas] {
+    for (const auto& [t, s] : linhas) EscreverLinha(t, s);
+  };
+  try {
+    if (OnLoteDeLog) OnLoteDeLog(escrever);
+    else escrever();
+  } catch (...) {
+  }
+}
+
+void TControladorEleicao::Comando(const std::function<void()>& fn) {
+  ++FProfundidade;
+  Protegido(fn, "urna");
+  if (--FProfundidade == 0) DescarregarLog();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -434,18 +459,30 @@ bool TControladorEleicao::Gravar(TGravacaoVotos& g) {
   g.id_votacao = FIdVotacao;
   g.id_grupo = FIdGrupo;
   g.id_eleitor = EleitorAMarcar();
+  // The lines of the step so far go first, so the log keeps its order.
+  DescarregarLog();
+  if (g.linhaDoLog) {
+    auto linha = g.linhaDoLog;
+    g.linhaDoLog = [this, linha] {
+      FNaGravacao = true;
+      linha();
+      FNaGravacao = false;
+    };
+  }
   if (FModoTeste) {
     // A test booth records nothing; its log line is written as in a real one.
     if (g.linhaDoLog) g.linhaDoLog();
     return true;
   }
-  return Protegido(
+  const bool ok = Protegido(
       [this, &g] {
         if (!OnRegistrarVoto)
           throw std::runtime_error("A urna não está ligada ao banco de dados. O voto não foi registrado.");
         OnRegistrarVoto(g);
       },
       "urna.voto");
+  FNaGravacao = false;
+  return ok;
 }
 
 bool TControladorEleicao::RegistrarVotoAtual(qint32 tipo, const QString& numero) {

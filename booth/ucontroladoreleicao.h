@@ -37,6 +37,9 @@ class TControladorEleicao : public QObject {
   std::function<void()> OnAguardando;
   // Asked at every release with identification: the voter of this election has not voted yet.
   std::function<bool(qint64 id_eleitor)> OnEleitorPodeVotar;
+  // Runs the log lines of one step as one write (one commit for all of them); unassigned: each line
+  // is written on its own.
+  std::function<void(const std::function<void()>& linhas)> OnLoteDeLog;
 
   // ---- Configuration, in the opening's order ----
   void ConfigurarAutomatico(bool automatico, int codigo_intervalo, bool identifica);
@@ -111,6 +114,11 @@ class TControladorEleicao : public QObject {
   void SalvarEstadoUrna();
   void VerificarSessaoInterrompida();
   qint64 EleitorAMarcar() const;
+  // One command of a window or the countdown: a failure is shown once; the step's log lines are
+  // written together when the outermost command ends.
+  void Comando(const std::function<void()>& fn);
+  void EscreverLinha(const QString& tecnico, const QString& sentenca);
+  void DescarregarLog();
   bool EmSessao() const;  // a session open and the state 2, 3 or 4
 
   IJanelaOperador* FFormOperador = nullptr;
@@ -139,4 +147,7 @@ class TControladorEleicao : public QObject {
   bool FAvisoInterrupcao = false;   // the interruption notice stays until the next release
   bool FFechada = false;            // the booth was closed
   bool FEstadoDefinido = false;     // SetEstado ran at least once
+  int FProfundidade = 0;            // commands running (nested through a modal message)
+  bool FNaGravacao = false;         // inside a store's transaction: lines go straight into it
+  std::vector<std::pair<QString, QString>> FLogPendente;
 };

@@ -4,8 +4,30 @@
 #include "booth/udados_urna.h"
 #include "booth/uestado_urna.h"
 #include "booth/uvoz.h"
+#include "core/uacesso.h"
+#include "core/udat.h"
 #include "core/udialogo.h"
 #include "core/ulog.h"
+
+namespace {
+
+// The lines of one booth step in one transaction (one commit). Inside a transaction someone else left
+// open they simply join it. A failure loses the lines, never anything else.
+void EscreverLinhasJuntas(const std::function<void()>& linhas) {
+  if (!Dtm || Dtm->Trans.Active()) {
+    linhas();
+    return;
+  }
+  try {
+    Dtm->Trans.StartTransaction();
+    linhas();
+    Dtm->Trans.Commit();
+  } catch (...) {
+    DesfazerTransacao();
+  }
+}
+
+}  // namespace
 
 TServicosUrna::TServicosUrna(qint64 idVotacao, IJanelaOperador* operador, IJanelaVotacao* votacao, ISomUrna* som)
     : idVotacao_(idVotacao), operador_(operador), votacao_(votacao), som_(som) {}
@@ -20,6 +42,7 @@ void TServicosUrna::Ligar(TControladorEleicao& c) {
   c.OnAguardando = [this] { CtrlAguardando(); };
   c.OnLog = [this](const QString& e, const QString& d) { CtrlRegistrarLog(e, d); };
   c.OnEleitorPodeVotar = [this](qint64 id) { return CtrlEleitorPodeVotar(id); };
+  c.OnLoteDeLog = [](const std::function<void()>& linhas) { EscreverLinhasJuntas(linhas); };
 }
 
 void TServicosUrna::Desvincular() {
