@@ -19,6 +19,9 @@
 #include "admin/upendente.h"
 #include "admin/utela.h"
 #include "admin/uvisual.h"
+#include "booth/ucontroladoreleicao.h"
+#include "booth/uduracao.h"
+#include "booth/uservicos_urna.h"
 #include "core/uapp.h"
 #include "core/udialogo.h"
 #include "core/uini.h"
@@ -142,7 +145,10 @@ TFmain::TFmain(QWidget* parent) : QWidget(parent) {
 }
 
 TFmain::~TFmain() {
-  // The booth objects go first: the controller, then the poll-worker window, then the voter window.
+  // The booth objects go first: the duration saved, the controller, then the poll-worker window,
+  // then the voter window.
+  PararContagemDuracao();
+  DesligarUrna();
   delete ControladorAtual;
   ControladorAtual = nullptr;
   delete FormOperadorAtual;

@@ -5,13 +5,19 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
+#include "booth/ujanelas_urna.h"
+#include "booth/utipos_urna.h"
 #include "core/ucores.h"
 #include "documents/uimpressaociranduvel.h"
 
 class QTimer;
 class TFlexiSwitch;
+class TControladorEleicao;
+class TContadorDuracao;
+class TServicosUrna;
 class TTelaVotacoes;
 class TTelaCargos;
 class TTelaConcorrentes;
@@ -72,9 +78,42 @@ class TFmain : public QWidget {
   QTimer* TimerBridgeLog = nullptr;
 
   // The booth objects (filled when the booth opens); freed in this order when the window goes.
-  QObject* ControladorAtual = nullptr;
+  TControladorEleicao* ControladorAtual = nullptr;
   QWidget* FormOperadorAtual = nullptr;
   QWidget* FormVotacaoAtual = nullptr;
+  // The booth's handlers over its widget-free services, bound to the open booth's election.
+  std::unique_ptr<TServicosUrna> ServicosUrna;
+
+  // ---- Booth: the controller's handlers (thin, over booth/uservicos_urna.h and booth/udados_urna.h) ----
+  // Binds the open booth's controller, windows and sound to the handlers below, for election idVotacao
+  // (the booth's own id, whatever the main window shows meanwhile).
+  void LigarUrna(TControladorEleicao* controlador, qint64 idVotacao, IJanelaOperador* operador,
+                 IJanelaVotacao* votacao, ISomUrna* som);
+  // The booth is going: the controller and the handlers forget the windows.
+  void DesligarUrna();
+  qint32 CargoAtualId() const;
+  TResultadoGravacao PersistirVoto(const TGravacaoVotos& gravacao);
+  void CtrlIniciarCargo(qint32 idCargo, qint32 digitos);
+  bool CtrlChecarNumero(const QString& numero);
+  void CtrlNumeroCompleto(qint32 idCargo, const QString& numero, bool valido);
+  void CtrlEleitorVotou(qint64 idEleitor);
+  void CtrlAguardando();
+  void CtrlRegistrarLog(const QString& evento, const QString& detalhe);
+  qint64 LookupConcorrenteId(qint32 idCargo, const QString& numero);
+  void CarregarConcorrentes(TConcArray& lista, qint32 idCargo);
+  void CarregarSomCargoBytes(QByteArray& bytes, qint32 idCargo);
+  void CarregarSomConcorrenteBytes(QByteArray& bytes, qint32 idConcorrente);
+  qint64 ObterTotalVotosDaVotacao(qint64 idVotacao);
+  void AtualizarTotalVotosOperador();
+  bool ExisteOutraVotacaoEmAndamento(qint64 idVotacao, qint64& idOutra, QString& titulo);
+  // ENCERRAR of the booth screen.
+  void BencerrarClick();
+  // Voting duration of a real booth.
+  void IniciarContagemDuracao(qint64 idVotacao);
+  void PararContagemDuracao();
+  qint64 ObterDuracaoSegundos() const;
+  void SalvarDuracaoVotacao();
+  TContadorDuracao* ContadorDuracao() const { return contadorDuracao_; }
 
   // The screens.
   TTelaVotacoes* TelaVotacoes = nullptr;
@@ -138,6 +177,7 @@ class TFmain : public QWidget {
 
  private:
   friend class TBarraTitulo;
+  TContadorDuracao* contadorDuracao_ = nullptr;  // made on first use, owned by the window
   void CriarControles();
   void CriarMenu();
   void CriarPainelSobre();

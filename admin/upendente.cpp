@@ -31,3 +31,7 @@ void StatusVotacao() {}
 void DesligarAutomaticoTelaUrna() {}
 void CarregarVotacaoTelaUrna(const TDadosVotacao&) {}
 void FecharVotacaoTelaUrna() {}
+
+void BridgeLog_VotacaoEncerrada(qint64, int, const QString&) {}
+QString BridgeLog_ModoVotacaoAtual() { return QString(); }
+

@@ -48,3 +48,8 @@ void DesligarAutomaticoTelaUrna();
 // Combos, switches, interval and buttons of the booth screen from the loaded election.
 void CarregarVotacaoTelaUrna(const TDadosVotacao& v);
 void FecharVotacaoTelaUrna();  // CheckAutomatico off, FundoUrna white
+
+// Closing an election from the booth screen: its usage event (election, success, voting-mode word).
+void BridgeLog_VotacaoEncerrada(qint64 idVotacao, int sucesso, const QString& modo);
+QString BridgeLog_ModoVotacaoAtual();  // the voting-mode word of the current election ("" for now)
+
