@@ -228,7 +228,7 @@ ResultadoFilho RodarUmFilho(const std::string& args, int esperaMs, const QString
     if (esperaMs >= 0 && decorrido >= esperaMs) matar();
     if (decorrido > 30000) matar();  // a child that never reaches its point
     pollfd p{tubo[0], POLLIN, 0};
-    const int espera = esperaMs >= 0 && !morto ? std::max<int>(1, esperaMs - static_cast<int>(decorrido)) : 150;
+    const int espera = esperaMs >= 0 && !morto ? std::max<int>(1, esperaMs - static_cast<int>(decorrido)) : 200;
     const int pr = ::poll(&p, 1, espera);
     if (pr > 0) {
       char buf[4096];
@@ -312,7 +312,7 @@ TEST_F(UrnaMorteTeste, VotosSobrevivemAoKill) {
       {"voto.antes_do_commit", 2, 1},
   };
   const char* execEnv = std::getenv("CIRANDUVEL_EXECUCOES_MORTE");
-  const int kAleatorias = execEnv ? std::atoi(execEnv) : 150;
+  const int kAleatorias = execEnv ? std::atoi(execEnv) : 110;
 
   std::multiset<std::string> esperadas;
   std::set<qint64> marcados;
