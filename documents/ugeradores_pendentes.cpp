@@ -5,16 +5,10 @@
 TDocumentoPtr GerarZeressima(qint64, TOpcoesImpressao&) { return nullptr; }
 TDocumentoPtr GerarListaComparecimento(qint64, TOpcoesImpressao&) { return nullptr; }
 TDocumentoPtr GerarListaEmBranco(qint64, TOpcoesImpressao&) { return nullptr; }
-TDocumentoPtr GerarEditalConvocacao(qint64, TOpcoesImpressao&) { return nullptr; }
-TDocumentoPtr GerarAtaFinalizacao(qint64, TOpcoesImpressao&) { return nullptr; }
-TDocumentoPtr GerarChecklist(qint64, TOpcoesImpressao&) { return nullptr; }
-TDocumentoPtr GerarCartaz(qint64, TOpcoesImpressao&) { return nullptr; }
-TDocumentoPtr GerarCabine(qint64, TOpcoesImpressao&) { return nullptr; }
 TDocumentoPtr GerarStory(qint64, TOpcoesImpressao&) { return nullptr; }
 TDocumentoPtr GerarPostagem(qint64, TOpcoesImpressao&) { return nullptr; }
 TDocumentoPtr GerarListaConcorrentes(qint64, qint64, TOpcoesImpressao&) { return nullptr; }
 TDocumentoPtr GerarListaEleitores(qint64, qint64, TOpcoesImpressao&) { return nullptr; }
-TDocumentoPtr GerarTitulosEleitor(qint64, qint64, TOpcoesImpressao&) { return nullptr; }
 void PreencherResumoResultado(qint64, qint64, TOpcoesImpressao&, bool, bool) {}
 TDocumentoPtr GerarResultadoPorCargo(const TTabelaTextos&, const QString&, const QString&, TOpcoesImpressao&) {
   return nullptr;

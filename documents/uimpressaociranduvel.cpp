@@ -354,6 +354,12 @@ void AdicionarImagem(TPagina* pagina, double x, double y, double largura, double
   e->CarregarDeStream(stream);
 }
 
+void AdicionarLinhaCentrada(TPagina* pagina, const QString& fonte, double x, double y, double largura,
+                            const QString& texto, int tamanho, bool negrito, TColor cor) {
+  const double w = MedirLarguraTextoMm(fonte, tamanho, texto, 96);
+  AdicionarTexto(pagina, fonte, x + (largura - w) / 2, y, 0, texto, tamanho, negrito, 0, cor, false);
+}
+
 void AdicionarBlocoTexto(TPagina* pagina, const QString& fonte, int tamanho, double x, double y, double largura,
                          const QString& texto, TColor cor, bool negrito, int maxLinhas, double& altura) {
   altura = 0;
@@ -363,8 +369,10 @@ void AdicionarBlocoTexto(TPagina* pagina, const QString& fonte, int tamanho, dou
   if (linhas.isEmpty()) linhas << t;
   if (maxLinhas > 0 && linhas.size() > maxLinhas) linhas = linhas.mid(0, maxLinhas);
   const double passo = std::max(5.0, 0.42 * tamanho);
+  // Each line placed by hand where its measured width is centred on the column: the PDF renderer
+  // aligns only one-line labels, and only within its own box.
   for (int i = 0; i < linhas.size(); ++i)
-    AdicionarTexto(pagina, fonte, x, y + i * passo, largura, linhas[i], tamanho, negrito, 1, cor, false);
+    AdicionarLinhaCentrada(pagina, fonte, x, y + i * passo, largura, linhas[i], tamanho, negrito, cor);
   altura = linhas.size() * passo;
 }
 
@@ -399,7 +407,7 @@ void AdicionarBlocoLink(TPagina* pagina, const TCartazParams& p, double x, doubl
   if (!pagina || !p.UsarLink) return;
   const double lado = p.LadoQR > 0 ? p.LadoQR : 34;
   const QString legenda = p.TituloLink.trimmed().isEmpty() ? QStringLiteral("Acesse") : p.TituloLink.trimmed();
-  AdicionarTexto(pagina, p.Fonte, x, y - 7, lado, legenda, 12, true, 1, p.CorSecundaria, false);
+  AdicionarLinhaCentrada(pagina, p.Fonte, x, y - 7, lado, legenda, 12, true, p.CorSecundaria);
   if (p.ImagemQR && !p.ImagemQR->isEmpty()) {
     AdicionarImagem(pagina, x, y, lado, lado, p.ImagemQR);
   } else if (!p.TextoQR.trimmed().isEmpty()) {

@@ -80,6 +80,9 @@ struct TCartazParams {
 
 TMargens MargensCartaz();  // 10 mm on every side
 void AdicionarImagem(TPagina* pagina, double x, double y, double largura, double altura, const QByteArray* stream);
+// One line of text whose measured width is centred on the column from x to x + largura.
+void AdicionarLinhaCentrada(TPagina* pagina, const QString& fonte, double x, double y, double largura,
+                            const QString& texto, int tamanho, bool negrito, TColor cor);
 void AdicionarBlocoTexto(TPagina* pagina, const QString& fonte, int tamanho, double x, double y, double largura,
                          const QString& texto, TColor cor, bool negrito, int maxLinhas, double& altura);
 void AdicionarCabecalhoCartaz(TPagina* pagina, const TCartazParams& p, double x, double y, double largura,

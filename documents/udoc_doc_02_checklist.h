@@ -1,0 +1,5 @@
+#pragma once
+#include <QStringList>
+
+// The checklist's 29 tasks, in order.
+QStringList ItensDoChecklist();

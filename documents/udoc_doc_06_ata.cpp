@@ -1,0 +1,222 @@
+// The closing minutes: who closes the election, when it ran, the vote counts, the attendance and the
+// winners of every position, as running prose on framed pages.
+#include "documents/udoc_doc_06_ata.h"
+
+#include <QLocale>
+#include <stdexcept>
+
+#include "core/ucontexto.h"
+#include "core/udat.h"
+#include "core/urelogio.h"
+#include "documents/ugeradores.h"
+#include "documents/uimpressaociranduvel.h"
+#include "documents/upaginamoldurada.h"
+#include "documents/utextosdata_cartaz.h"
+
+namespace {
+
+TDtm& D() {
+  if (!Dtm) throw std::runtime_error("O módulo de dados não foi criado.");
+  return *Dtm;
+}
+
+qint64 ConsultarContagem(const QString& sql, const TParametros& p) {
+  TDtm& d = D();
+  d.P(sql, p);
+  const qint64 n = d.Query.Eof() ? 0 : d.Query.Field(0).AsInteger();
+  d.Query.Close();
+  return n;
+}
+
+struct TCargoAta {
+  qint64 id_cargo = 0;
+  QString nome;
+};
+
+QString DataHora(const QDateTime& dt) {
+  if (!dt.isValid()) return QStringLiteral("—");
+  return dt.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" às ") + dt.toString(QStringLiteral("HH:mm"));
+}
+
+}  // namespace
+
+QString FormatarPercentual(double valor) {
+  QString t = QString::number(valor, 'f', 2);
+  t.replace(QLatin1Char('.'), QLatin1Char(','));
+  return t + QLatin1Char('%');
+}
+
+QString FormatarDuracao(qint64 m) {
+  if (m <= 0) return QStringLiteral("—");
+  const qint64 h = m / 60, r = m % 60;
+  if (h == 0) return QStringLiteral("%1 min").arg(r);
+  if (r == 0) return QStringLiteral("%1 h").arg(h);
+  return QStringLiteral("%1 h %2 min").arg(h).arg(r);
+}
+
+QString DuracaoEmMinutos(const QDateTime& a, const QDateTime& b) {
+  if (!a.isValid() || !b.isValid() || a > b) return QStringLiteral("—");
+  return FormatarDuracao(a.secsTo(b) / 60);
+}
+
+std::vector<TVencedorAta> CarregarVencedoresCargo(qint64 idVotacao, qint64 idCargo, bool ponderado) {
+  const std::vector<qint64> marcados = ListarVencedoresDoCargo(idVotacao, idCargo, ponderado);
+  std::vector<TVencedorAta> r;
+  if (marcados.empty()) return r;
+  const QString peso = ponderado ? QStringLiteral("COALESCE(g.peso, 1)") : QStringLiteral("1");
+  TDtm& d = D();
+  // Every candidate of the position with its valid votes, over every group.
+  d.P(QStringLiteral("SELECT co.id_concorrente, co.numero, co.nome, "
+                     "COALESCE(SUM(CASE WHEN v.id_voto IS NULL THEN 0 ELSE %1 END), 0) AS votos FROM concorrente co "
+                     "LEFT JOIN voto v ON v.id_concorrente = co.id_concorrente AND v.id_votacao = :v "
+                     "AND v.id_cargo = co.id_cargo AND v.tipo_voto = 'valido' "
+                     "LEFT JOIN grupo g ON g.id_grupo = v.id_grupo "
+                     "WHERE co.id_cargo = :c GROUP BY co.id_concorrente")
+          .arg(peso),
+      {{QStringLiteral("v"), idVotacao}, {QStringLiteral("c"), idCargo}});
+  std::vector<TVencedorAta> todos;
+  double total = 0;
+  while (!d.Query.Eof()) {
+    TVencedorAta w;
+    w.id_concorrente = d.Query.Field(0).AsInteger();
+    w.numero = d.Query.Field(1).AsString().trimmed();
+    w.nome = d.Query.Field(2).AsString().trimmed();
+    w.votos = d.Query.Field(3).AsFloat();
+    total += w.votos;
+    todos.push_back(w);
+    d.Query.Next();
+  }
+  d.Query.Close();
+  for (qint64 id : marcados)
+    for (const TVencedorAta& w : todos)
+      if (w.id_concorrente == id) {
+        TVencedorAta x = w;
+        x.percentual = total > 0 ? x.votos * 100.0 / total : 0;
+        r.push_back(x);
+      }
+  return r;
+}
+
+QString TextoVencedores(const std::vector<TVencedorAta>& vencedores) {
+  QStringList partes;
+  for (const TVencedorAta& w : vencedores) {
+    QString t;
+    if (!w.numero.isEmpty()) t = w.numero + QStringLiteral(" — ");
+    t += TextoOuPadrao(w.nome, QStringLiteral("—")) + QStringLiteral(" (") + FormatarPercentual(w.percentual) +
+         QLatin1Char(')');
+    partes << t;
+  }
+  return partes.join(QStringLiteral(", "));
+}
+
+TDocumentoPtr GerarAtaFinalizacao(qint64 idVotacao, TOpcoesImpressao& opcoes) {
+  const bool ponderado = Atual.ResultadoPonderado;
+  TOpcoesImpressao op = opcoes;
+  op.TituloVotacao = NormalizarEspacos(TextoOuPadrao(opcoes.TituloVotacao, QStringLiteral("Votação")));
+  const QString titulo = op.TituloVotacao;
+
+  auto doc = std::make_unique<TDocumentoRelatorio>();
+  TDadosDocumento dados;
+  dados.PadraoTitulo = QStringLiteral("Ciranduvel – Ata de Finalização – %s");
+  dados.Assunto = QStringLiteral("Ata de Finalização");
+  dados.PalavrasChave = QStringLiteral("Ciranduvel; Ata; Finalização; Resultado");
+  dados.TituloCabecalho = QStringLiteral("Ata de Finalização");
+  TPaletaModelo paleta;
+  TPaginaMoldurada m;
+  m.Cabecalho = PreparacaoPadrao(*doc, op, dados, &paleta);
+  m.Doc = doc.get();
+  m.Orientacao = opcoes.Orientacao;
+  m.CorDoTexto = paleta.CorDoTexto;
+  m.CorSecundaria = paleta.CorSecundaria;
+  m.CorDaBorda = paleta.CorDaBorda;
+  m.CorTema = paleta.CorTema;
+
+  const TDatasVotacao datas = LerDatasVotacao(idVotacao);
+  const TParametros pv{{QStringLiteral("id"), idVotacao}};
+  const qint64 todos = ConsultarContagem(QStringLiteral("SELECT COUNT(1) FROM voto WHERE id_votacao = :id"), pv);
+  const qint64 validos = ConsultarContagem(
+      QStringLiteral("SELECT COUNT(1) FROM voto WHERE id_votacao = :id AND tipo_voto = 'valido'"), pv);
+  const qint64 brancos = ConsultarContagem(
+      QStringLiteral("SELECT COUNT(1) FROM voto WHERE id_votacao = :id AND tipo_voto = 'branco'"), pv);
+  const qint64 nulos =
+      ConsultarContagem(QStringLiteral("SELECT COUNT(1) FROM voto WHERE id_votacao = :id AND tipo_voto = 'nulo'"), pv);
+  qint64 cadastrados = 0, votaram = 0, ausentes = 0;
+  if (datas.IdentificaEleitor) {
+    cadastrados = ConsultarContagem(QStringLiteral("SELECT COUNT(1) FROM eleitor WHERE id_votacao = :id"), pv);
+    votaram = ConsultarContagem(
+        QStringLiteral("SELECT COUNT(1) FROM eleitor WHERE id_votacao = :id AND COALESCE(votou, 0) = 1"), pv);
+    ausentes = votaram > cadastrados ? 0 : cadastrados - votaram;
+  }
+  std::vector<TCargoAta> cargos;
+  {
+    TDtm& d = D();
+    d.P(QStringLiteral("SELECT id_cargo, nome FROM cargo WHERE id_votacao = :id ORDER BY ordem_exibicao, id_cargo"), pv);
+    while (!d.Query.Eof()) {
+      cargos.push_back({d.Query.Field(0).AsInteger(), d.Query.Field(1).AsString().trimmed()});
+      d.Query.Next();
+    }
+    d.Query.Close();
+  }
+
+  QDate dia = datas.Inicio.isValid() ? datas.Inicio.date() : datas.Prevista.isValid() ? datas.Prevista : HojeLocal();
+  const QString textoData = dia.isValid() ? dia.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("—");
+  QString duracao = DuracaoEmMinutos(datas.Inicio, datas.Fim);
+  if (duracao == QStringLiteral("—")) duracao = FormatarDuracao(datas.DuracaoSegundos / 60);
+  const QString tituloAspas = QStringLiteral("“") + titulo + QStringLiteral("”");
+
+  NovaPaginaMoldurada(m, false);
+  const QString inst = InstituicaoAtual.trimmed();
+  QString p1 = inst.isEmpty() ? QStringLiteral("Registra-se, por meio desta ata, o encerramento da votação ")
+                              : QStringLiteral("A instituição ") + inst +
+                                    QStringLiteral(" registra, por meio desta ata, o encerramento da votação ");
+  p1 += tituloAspas + QStringLiteral(", realizada em ") + textoData + QLatin1Char('.');
+  if (datas.Inicio.isValid() && datas.Fim.isValid())
+    p1 += QStringLiteral(" A votação teve início em ") + DataHora(datas.Inicio) + QStringLiteral(" e foi encerrada em ") +
+          DataHora(datas.Fim) + QStringLiteral(", totalizando ") + duracao + QStringLiteral(" de duração.");
+  else if (duracao != QStringLiteral("—"))
+    p1 += QStringLiteral(" A duração total registrada foi de ") + duracao + QLatin1Char('.');
+  AdicionarParagrafo(m, p1, 2.4);
+
+  AdicionarParagrafo(m,
+                     QStringLiteral("Ao final do processo, foram registrados %1 votos. Desses, %2 foram válidos, %3 foram "
+                                    "em branco e %4 foram nulos.")
+                         .arg(todos)
+                         .arg(validos)
+                         .arg(brancos)
+                         .arg(nulos),
+                     2.0);
+  if (datas.IdentificaEleitor)
+    AdicionarParagrafo(m,
+                       QStringLiteral("Como a identificação do eleitor por documento estava habilitada, constavam %1 "
+                                      "eleitores cadastrados. Compareceram %2 eleitores, e %3 não compareceram.")
+                           .arg(cadastrados)
+                           .arg(votaram)
+                           .arg(ausentes),
+                       2.0);
+  if (cargos.empty()) {
+    AdicionarParagrafo(m,
+                       QStringLiteral("Não havia cargos cadastrados nesta votação, de modo que não há vencedores a "
+                                      "registrar."),
+                       2.0);
+    return doc;
+  }
+  AdicionarParagrafo(m, QStringLiteral("Segundo a apuração dos votos válidos, o resultado por cargo ficou assim:"), 1.6);
+  for (const TCargoAta& c : cargos) {
+    const TParametros pc{{QStringLiteral("id"), c.id_cargo}};
+    const qint64 concorrentes = ConsultarContagem(QStringLiteral("SELECT COUNT(1) FROM concorrente WHERE id_cargo = :id"), pc);
+    QString vencedores = TextoVencedores(CarregarVencedoresCargo(idVotacao, c.id_cargo, ponderado));
+    if (vencedores.trimmed().isEmpty())
+      vencedores = QStringLiteral(
+          "não foi possível apurar vencedores (sem concorrentes cadastrados ou sem votos válidos).");
+    QString t = QStringLiteral("No cargo \"") + TextoOuPadrao(c.nome, QStringLiteral("—")) +
+                QStringLiteral("\", participaram ") + QString::number(concorrentes) +
+                QStringLiteral(" concorrentes. Segundo a apuração, os vencedores foram: ") + vencedores;
+    if (!t.endsWith(QLatin1Char('.'))) t += QLatin1Char('.');
+    AdicionarParagrafo(m, t, 1.2);
+  }
+  AdicionarParagrafo(m,
+                     QStringLiteral("Nada mais havendo a registrar, esta ata é emitida para fins de comprovação e "
+                                    "arquivamento."),
+                     0);
+  return doc;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The closing minutes' text helpers and the winners they name.
+#include <QDateTime>
+#include <QString>
+#include <vector>
+
+// Two decimals, a decimal comma, no thousands separator, then "%" (55,00%).
+QString FormatarPercentual(double valor);
+// Minutes as "45 min", "2 h", "1 h 30 min"; "—" for 0 or less.
+QString FormatarDuracao(qint64 minutos);
+// The whole minutes from a to b through FormatarDuracao; "—" when either is missing or a is after b.
+QString DuracaoEmMinutos(const QDateTime& a, const QDateTime& b);
+
+struct TVencedorAta {
+  qint64 id_concorrente = 0;
+  QString numero, nome;  // trimmed
+  double votos = 0;      // valid votes, weighted when the tally weighs them
+  double percentual = 0; // of the position's valid votes counted the same way
+};
+// The winners the tally marks for the position, in its order, with their shares.
+std::vector<TVencedorAta> CarregarVencedoresCargo(qint64 idVotacao, qint64 idCargo, bool ponderado);
+// "numero — nome (xx,xx%)" joined by ", "; empty without winners.
+QString TextoVencedores(const std::vector<TVencedorAta>& vencedores);
