@@ -93,8 +93,9 @@ TTextoAjustado AjustarTextoAoCampo(const QString& texto, int tamanho, double lar
   for (QString& l : linhas) {
     // A word longer than the field, or the rest of a third line: cut to fit.
     if (MedirLarguraTextoMm(QStringLiteral("Arial"), t, l, 96) <= largura) continue;
-    while (l.size() > 1 && MedirLarguraTextoMm(QStringLiteral("Arial"), t, l + QStringLiteral("…"), 96) > largura) l.chop(1);
+    while (!l.isEmpty() && MedirLarguraTextoMm(QStringLiteral("Arial"), t, l + QStringLiteral("…"), 96) > largura) l.chop(1);
     l += QStringLiteral("…");
+    if (MedirLarguraTextoMm(QStringLiteral("Arial"), t, l, 96) > largura) l.clear();
   }
   r.Linhas = linhas;
   return r;
