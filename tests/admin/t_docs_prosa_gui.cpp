@@ -97,6 +97,7 @@ TEST_F(DocumentosProsaJanela, CadaBotaoGravaEAbreSeuPdf) {
   ASSERT_TRUE(Atual.TelaCarregada);
   w->BCButtonClick(w->Bmat);
   TTelaMateriais* m = w->TelaMateriais;
+  dlg.d.linhas.clear();
   struct Botao {
     TDocumentoMaterial doc;
     const char* nome;  // the proposed file name's start
