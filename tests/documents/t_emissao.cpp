@@ -288,7 +288,7 @@ TEST_F(Emissao, CancelarNaoGravaNaoAbreNaoMostra) {
 }
 
 TEST_F(Emissao, ConstrutorSemDocumentoParaQuietamente) {
-  DefinirGeradorDeTeste({});  // the real builders of documents still to come give no document
+  semDocumento = true;  // a builder that gives no document
   const qint64 v = NovaVotacao(QStringLiteral("Conselho"));
   TOpcoesImpressao o = Opcoes();
   EXPECT_EQ(EmitirChecklist(v, 0, o), TResultadoEmissao::SemDocumento);
@@ -684,10 +684,11 @@ TEST_F(Emissao, BlocosDoCartaz) {
   ASSERT_EQ(pl.Elementos.size(), 2u);
   const auto* leg = dynamic_cast<TElementoTexto*>(pl.Elementos[0].get());
   ASSERT_NE(leg, nullptr);
-  EXPECT_EQ(leg->Alinhamento, 1);
+  // Placed by hand where its measured width is centred over the square.
+  EXPECT_EQ(leg->Alinhamento, 0);
   EXPECT_FALSE(leg->QuebraLinha);
   EXPECT_DOUBLE_EQ(leg->Y, 43);
-  EXPECT_DOUBLE_EQ(leg->Largura, 34);
+  EXPECT_NEAR(leg->X + MedirLarguraTextoMm(QStringLiteral("Arial"), 12, c.TituloLink, 96) / 2, 100 + 34 / 2.0, 1e-9);
   EXPECT_NE(dynamic_cast<TElementoQRCode*>(pl.Elementos[1].get()), nullptr);
   c.UsarLink = false;
   TPagina nada;
