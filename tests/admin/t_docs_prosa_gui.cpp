@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "admin/tela_materiais.h"
+#include "admin/tela_resultados.h"
 #include "admin/tela_votacoes.h"
 #include "admin/udialogosdocumentos.h"
 #include "admin/umain.h"
@@ -113,8 +114,10 @@ TEST_F(DocumentosProsaJanela, CadaBotaoGravaEAbreSeuPdf) {
     abertos.clear();
     ResponderSalvar(destino, &proposto);
     if (b.doc == TDocumentoMaterial::AtaFinalizacao) {
-      // Its button lives on the results screen; the window's emission is the same one.
-      EXPECT_EQ(w->gerarmateriais(b.doc), TResultadoEmissao::Concluida);
+      // Its button lives on the results screen.
+      w->BCButtonClick(w->Bres);
+      ASSERT_TRUE(w->TelaResultados && w->TelaResultados->Bata->isEnabled());
+      QTest::mouseClick(w->TelaResultados->Bata, Qt::LeftButton);
     } else {
       QPushButton* botao = m->BotaoDoDocumento(b.doc);
       ASSERT_TRUE(botao && botao->isEnabled());
