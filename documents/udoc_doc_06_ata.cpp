@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <stdexcept>
 
+#include "core/uapuracao.h"
 #include "core/ucontexto.h"
 #include "core/udat.h"
 #include "core/urelogio.h"
@@ -59,42 +60,35 @@ QString DuracaoEmMinutos(const QDateTime& a, const QDateTime& b) {
   return FormatarDuracao(a.secsTo(b) / 60);
 }
 
-std::vector<TVencedorAta> CarregarVencedoresCargo(qint64 idVotacao, qint64 idCargo, bool ponderado) {
-  const std::vector<qint64> marcados = ListarVencedoresDoCargo(idVotacao, idCargo, ponderado);
+std::vector<TVencedorAta> CarregarVencedoresCargo(const TApuracao& apuracao, qint64 idCargo) {
   std::vector<TVencedorAta> r;
-  if (marcados.empty()) return r;
-  const QString peso = ponderado ? QStringLiteral("COALESCE(g.peso, 1)") : QStringLiteral("1");
-  TDtm& d = D();
-  // Every candidate of the position with its valid votes, over every group.
-  d.P(QStringLiteral("SELECT co.id_concorrente, co.numero, co.nome, "
-                     "COALESCE(SUM(CASE WHEN v.id_voto IS NULL THEN 0 ELSE %1 END), 0) AS votos FROM concorrente co "
-                     "LEFT JOIN voto v ON v.id_concorrente = co.id_concorrente AND v.id_votacao = :v "
-                     "AND v.id_cargo = co.id_cargo AND v.tipo_voto = 'valido' "
-                     "LEFT JOIN grupo g ON g.id_grupo = v.id_grupo "
-                     "WHERE co.id_cargo = :c GROUP BY co.id_concorrente")
-          .arg(peso),
-      {{QStringLiteral("v"), idVotacao}, {QStringLiteral("c"), idCargo}});
-  std::vector<TVencedorAta> todos;
-  double total = 0;
-  while (!d.Query.Eof()) {
+  for (const TLinhaResultado& l : apuracao.Tabela(idCargo).Vencedores()) {
     TVencedorAta w;
-    w.id_concorrente = d.Query.Field(0).AsInteger();
-    w.numero = d.Query.Field(1).AsString().trimmed();
-    w.nome = d.Query.Field(2).AsString().trimmed();
-    w.votos = d.Query.Field(3).AsFloat();
-    total += w.votos;
-    todos.push_back(w);
+    w.id_concorrente = l.idConcorrente;
+    w.numero = l.numero.trimmed();
+    w.nome = l.nome.trimmed();
+    w.votos = static_cast<double>(l.votos);
+    w.percentual = l.percentual;
+    r.push_back(w);
+  }
+  return r;
+}
+
+TApuracao ApuracaoDaAta(qint64 idVotacao, bool ponderado) {
+  // The same choices as the winner posts: every group of the election, the results screen's weighting,
+  // shares over the position's valid votes.
+  TEscolhasApuracao e;
+  e.idVotacao = idVotacao;
+  e.pesos = ponderado;
+  e.percentuaisSobreValidos = true;
+  TDtm& d = D();
+  d.P(QStringLiteral("SELECT id_grupo FROM grupo WHERE id_votacao = :id ORDER BY id_grupo"), {{QStringLiteral("id"), idVotacao}});
+  while (!d.Query.Eof()) {
+    e.grupos.push_back(d.Query.Field(0).AsInteger());
     d.Query.Next();
   }
   d.Query.Close();
-  for (qint64 id : marcados)
-    for (const TVencedorAta& w : todos)
-      if (w.id_concorrente == id) {
-        TVencedorAta x = w;
-        x.percentual = total > 0 ? x.votos * 100.0 / total : 0;
-        r.push_back(x);
-      }
-  return r;
+  return TApuracao::Apurar(e);
 }
 
 QString TextoVencedores(const std::vector<TVencedorAta>& vencedores) {
@@ -201,10 +195,11 @@ TDocumentoPtr GerarAtaFinalizacao(qint64 idVotacao, TOpcoesImpressao& opcoes) {
     return doc;
   }
   AdicionarParagrafo(m, QStringLiteral("Segundo a apuração dos votos válidos, o resultado por cargo ficou assim:"), 1.6);
+  const TApuracao apuracao = ApuracaoDaAta(idVotacao, ponderado);
   for (const TCargoAta& c : cargos) {
     const TParametros pc{{QStringLiteral("id"), c.id_cargo}};
     const qint64 concorrentes = ConsultarContagem(QStringLiteral("SELECT COUNT(1) FROM concorrente WHERE id_cargo = :id"), pc);
-    QString vencedores = TextoVencedores(CarregarVencedoresCargo(idVotacao, c.id_cargo, ponderado));
+    QString vencedores = TextoVencedores(CarregarVencedoresCargo(apuracao, c.id_cargo));
     if (vencedores.trimmed().isEmpty())
       vencedores = QStringLiteral(
           "não foi possível apurar vencedores (sem concorrentes cadastrados ou sem votos válidos).");

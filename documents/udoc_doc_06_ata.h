@@ -17,7 +17,10 @@ struct TVencedorAta {
   double votos = 0;      // valid votes, weighted when the tally weighs them
   double percentual = 0; // of the position's valid votes counted the same way
 };
+class TApuracao;
+// The tally the minutes name their winners from: every group, weighted when asked, shares over valid votes.
+TApuracao ApuracaoDaAta(qint64 idVotacao, bool ponderado);
 // The winners the tally marks for the position, in its order, with their shares.
-std::vector<TVencedorAta> CarregarVencedoresCargo(qint64 idVotacao, qint64 idCargo, bool ponderado);
+std::vector<TVencedorAta> CarregarVencedoresCargo(const TApuracao& apuracao, qint64 idCargo);
 // "numero — nome (xx,xx%)" joined by ", "; empty without winners.
 QString TextoVencedores(const std::vector<TVencedorAta>& vencedores);

@@ -2,7 +2,6 @@
 // validity and group, nine cards a landscape page.
 #include "documents/udoc_ele_01_titulos.h"
 
-#include <QCollator>
 #include <QCollatorSortKey>
 #include <QLocale>
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "core/udat.h"
 #include "core/urelogio.h"
 #include "core/usaida.h"
+#include "core/usys.h"
 #include "documents/ucomponentesrelatorio.h"
 #include "documents/ugeradores.h"
 #include "documents/uimpressaociranduvel.h"
@@ -121,11 +121,9 @@ std::vector<TEleitorItem> CarregarEleitoresDosTitulos(qint64 idVotacao, qint64 i
   }
   d.Query.Close();
   // Portuguese order: accents and case never move a name past another letter.
-  QCollator col{QLocale(QLocale::Portuguese, QLocale::Brazil)};
-  col.setCaseSensitivity(Qt::CaseInsensitive);
   std::vector<QCollatorSortKey> chaves;
   chaves.reserve(r.size());
-  for (const auto& e : r) chaves.push_back(col.sortKey(e.nome));
+  for (const auto& e : r) chaves.push_back(ChaveNome(e.nome));
   std::vector<size_t> ordem(r.size());
   for (size_t i = 0; i < ordem.size(); ++i) ordem[i] = i;
   std::stable_sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) { return chaves[a].compare(chaves[b]) < 0; });

@@ -10,6 +10,7 @@
 #include <functional>
 #include <sys/mount.h>
 
+#include "core/uapuracao.h"
 #include "core/ucontexto.h"
 #include "core/udat.h"
 #include "core/uqrcode.h"
@@ -351,7 +352,7 @@ TEST_F(Prosa, AtaComoTabelaDeCasos) {
                      const qint64 b = NovoConcorrente(c, QString(), QStringLiteral("Bia"));
                      Votar(v, g, c, a, 2);
                      Votar(v, g, c, b, 2);
-                     const qint64 c2 = NovoCargo(v, QStringLiteral("Fiscal"), 2, QVariant());
+                     const qint64 c2 = NovoCargo(v, QStringLiteral("Fiscal"), 2, 1);
                      const qint64 f = NovoConcorrente(c2, QStringLiteral("7"), QStringLiteral("  "));
                      NovoConcorrente(c2, QStringLiteral("8"), QStringLiteral("Caio"));
                      Votar(v, g, c2, f, 1);
@@ -369,14 +370,19 @@ TEST_F(Prosa, AtaComoTabelaDeCasos) {
                      NovoConcorrente(c, QStringLiteral("10"), QStringLiteral("Ana"));
                      Votar(v, g, c, 0, 3, QStringLiteral("branco"));
                      NovoCargo(v, QStringLiteral("Vazio"), 2, 0);
+                     // No winner asked for (NULL): the tally marks no one.
+                     const qint64 c3 = NovoCargo(v, QStringLiteral("Sem número de eleitos"), 3, QVariant());
+                     Votar(v, g, c3, NovoConcorrente(c3, QStringLiteral("5"), QStringLiteral("Rui")), 2);
                      return v;
                    },
                    {QStringLiteral("No cargo \"Presidente\", participaram 1 concorrentes. Segundo a apuração, os vencedores "
                                    "foram: não foi possível apurar vencedores (sem concorrentes cadastrados ou sem votos "
                                    "válidos). No cargo \"Vazio\", participaram 0 concorrentes. Segundo a apuração, os "
                                    "vencedores foram: não foi possível apurar vencedores (sem concorrentes cadastrados ou "
-                                   "sem votos válidos). Nada mais")},
-                   {QStringLiteral("válidos).."), QStringLiteral("Ana (")}});
+                                   "sem votos válidos). No cargo \"Sem número de eleitos\", participaram 1 "
+                                   "concorrentes. Segundo a apuração, os vencedores foram: não foi possível apurar "
+                                   "vencedores (sem concorrentes cadastrados ou sem votos válidos). Nada mais")},
+                   {QStringLiteral("válidos).."), QStringLiteral("Ana ("), QStringLiteral("Rui (")}});
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     InstituicaoAtual = QStringLiteral("Escola Estadual Aurora");
@@ -392,6 +398,7 @@ TEST_F(Prosa, AtaComoTabelaDeCasos) {
 
 TEST_F(Prosa, AtaNomeiaOsMesmosVencedoresQueAApuracaoComPesos) {
   const qint64 v = NovaVotacao();
+  Definir(v, QStringLiteral("identifica_eleitor"), 1);  // weights apply with identification on
   const qint64 alunos = NovoGrupo(v, QStringLiteral("Alunos"), 1);
   const qint64 profs = NovoGrupo(v, QStringLiteral("Professores"), 5);
   const qint64 c = NovoCargo(v, QStringLiteral("Diretor"), 1, 1);
@@ -405,7 +412,7 @@ TEST_F(Prosa, AtaNomeiaOsMesmosVencedoresQueAApuracaoComPesos) {
     const std::vector<qint64> marcados = ListarVencedoresDoCargo(v, c, ponderado);
     ASSERT_EQ(marcados.size(), 1u);
     EXPECT_EQ(marcados[0], ponderado ? p : a);
-    const std::vector<TVencedorAta> w = CarregarVencedoresCargo(v, c, ponderado);
+    const std::vector<TVencedorAta> w = CarregarVencedoresCargo(ApuracaoDaAta(v, ponderado), c);
     ASSERT_EQ(w.size(), 1u);
     EXPECT_EQ(w[0].id_concorrente, marcados[0]);
     const QString texto = Plano(ferramentas::TextoPdf(Emitir(Ata(), v, QStringLiteral("ata_%1").arg(ponderado ? 1 : 0))));
