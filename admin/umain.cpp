@@ -74,11 +74,6 @@ const TEntradaMenu* EntradaDoMenu(int tag) {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-QString SemBarraFinal(QString s) {
-  while (s.endsWith(QLatin1Char('/'))) s.chop(1);
-  return s;
-}
-
 QString CorDoTexto(TColor fundo) {
   return QStringLiteral("color: %1; background: transparent;").arg(CorParaHex(CorTextoContraste(fundo)));
 }
@@ -105,7 +100,6 @@ QString SecaoAjuda(int tag) {
   return e ? U(e->secao) : QStringLiteral("desconhecida");
 }
 
-QString UrlSite() { return SemBarraFinal(QStringLiteral(CIRANDUVEL_URL_SITE).trimmed()); }
 QString UrlInstagram() { return QStringLiteral(CIRANDUVEL_URL_INSTAGRAM).trimmed(); }
 QString UrlFacebook() { return QStringLiteral(CIRANDUVEL_URL_FACEBOOK).trimmed(); }
 

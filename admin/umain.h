@@ -12,6 +12,7 @@
 #include "booth/utipos_urna.h"
 #include "core/ucores.h"
 #include "documents/uimpressaociranduvel.h"
+#include "online/ubridge.h"
 
 class QTimer;
 class TFlexiSwitch;
@@ -47,8 +48,8 @@ struct TLink {
 };
 TLink LinkDoBotao(const QString& nomeBotao, int menuAtual);
 
-// Addresses set when the program is built (empty = not configured).
-QString UrlSite();
+// Addresses set when the program is built (empty = not configured). The site address is
+// UrlSite of the web-service client.
 QString UrlInstagram();
 QString UrlFacebook();
 

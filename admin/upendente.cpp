@@ -10,11 +10,9 @@ void BridgeLog_DefinirUrnaAberta(int) {}
 void BridgeLog_InstalacaoRealizada() {}
 void BridgeLog_SessaoIniciada() {}
 void BridgeLog_SessaoEncerrada() {}
-void BridgeLog_ContarLink(const QString&) {}
 void BridgeLog_Registrar(const QString&, const QString&) {}
 void BridgeLog_VotacaoCriada(qint64) {}
 void BridgeLog_VotacaoExcluida(qint64) {}
-void BridgeLog_ContarVotacaoTocada(qint64) {}
 
 void IniciarSyncFrases() {}
 void IniciarComunicados(const QString&) {}

@@ -6,6 +6,7 @@
 
 #include "core/ucontexto.h"
 #include "core/uvotacoes.h"
+#include "online/ubridgerec.h"  // session counters
 
 class QPushButton;
 
@@ -21,11 +22,9 @@ void BridgeLog_DefinirUrnaAberta(int aberta);
 void BridgeLog_InstalacaoRealizada();
 void BridgeLog_SessaoIniciada();
 void BridgeLog_SessaoEncerrada();
-void BridgeLog_ContarLink(const QString& chave);
 void BridgeLog_Registrar(const QString& evento, const QString& json);
 void BridgeLog_VotacaoCriada(qint64 idVotacao);
 void BridgeLog_VotacaoExcluida(qint64 idVotacao);  // reads the title and vote count before they go
-void BridgeLog_ContarVotacaoTocada(qint64 idVotacao);
 
 // Tip phrases and notices.
 void IniciarSyncFrases();
