@@ -15,6 +15,7 @@
 #include "online/ubridge.h"
 
 class QTimer;
+class TEnvioBridgeLog;
 class TFlexiSwitch;
 class TControladorEleicao;
 class TContadorDuracao;
@@ -75,8 +76,9 @@ class TFmain : public QWidget {
   TFlexiSwitch* CheckNovidades = nullptr;
   QPushButton *Bface1 = nullptr, *Binst1 = nullptr;
 
-  // Usage-event sender's timer (not running until the sender starts it).
+  // Usage events: the sending timer (every 180000 ms from the window's creation) and the sender.
   QTimer* TimerBridgeLog = nullptr;
+  TEnvioBridgeLog* EnvioBridgeLog = nullptr;
 
   // The booth objects (filled when the booth opens); freed in this order when the window goes.
   TControladorEleicao* ControladorAtual = nullptr;
@@ -153,6 +155,15 @@ class TFmain : public QWidget {
   // election and the screens' filters, and records its usage event (a cancel records none). grade:
   // the results grid, for the results document only.
   TResultadoEmissao gerarmateriais(TDocumentoMaterial documento, const TTabelaTextos* grade = nullptr);
+
+  // Usage events. The booth state: 0 none open, 1 open for real voting, 2 open in test mode.
+  void BridgeLog_DefinirUrnaAberta(int estado);
+  bool BridgeLog_PodeSincronizar() const;
+  void BridgeLog_Sincronizar(const QString& motivo);  // "inicio", "timer", "fechamento"
+  void TimerBridgeLogTimer();
+  QString BridgeLog_ModoVotacaoAtual() const;  // "teste" while the booth runs as a test, else "real"
+  // Records artefato_gerado for the current election (documents, posts, results copied or saved).
+  void BridgeLog_Artefato(const QString& tipoArtefato, bool sucesso);
   void TratarMudancaDpi(int dpi);
 
   // The menu button and the panel of a Tag (nullptr for a Tag with no screen).

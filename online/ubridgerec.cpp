@@ -45,6 +45,9 @@ bool VotacaoFinal(TQuery* query, TTransacao* trans, const char* evento, qint64 i
 
 }  // namespace
 
+TQuery* QueryLogDtm() { return Dtm && Dtm->QueryLog ? Dtm->QueryLog.get() : nullptr; }
+TTransacao* TransDtm() { return Dtm && Dtm->QueryLog ? &Dtm->Trans : nullptr; }
+
 const TSessaoBridgeLog& SessaoBridgeLog() { return g_sessao; }
 void ReiniciarSessaoBridgeLog() { g_sessao = TSessaoBridgeLog(); }
 

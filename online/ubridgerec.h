@@ -11,6 +11,10 @@
 class TQuery;
 class TTransacao;
 
+// The data module's log query and transaction (nullptr without a data module): what every caller passes.
+TQuery* QueryLogDtm();
+TTransacao* TransDtm();
+
 bool BridgeLog_InstalacaoRealizada(TQuery* query, TTransacao* trans);
 bool BridgeLog_SessaoIniciada(TQuery* query, TTransacao* trans);
 bool BridgeLog_SessaoEncerrada(TQuery* query, TTransacao* trans);
