@@ -11,7 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "apoio_online.h"
+#include "support/apoio_online.h"
 #include "core/urelogio.h"
 #include "support/apoio.h"
 

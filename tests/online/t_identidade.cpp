@@ -6,7 +6,7 @@
 #include <memory>
 #include <thread>
 
-#include "apoio_online.h"
+#include "support/apoio_online.h"
 #include "core/uini.h"
 #include "online/ubridgelog.h"
 #include "support/apoio.h"

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "apoio_online.h"
+#include "support/apoio_online.h"
 #include "core/urelogio.h"
 #include "online/ubridgeenvio.h"
 #include "online/ubridgelog.h"

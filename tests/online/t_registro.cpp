@@ -6,7 +6,7 @@
 #include <QTimeZone>
 #include <memory>
 
-#include "apoio_online.h"
+#include "support/apoio_online.h"
 #include "core/uini.h"
 #include "core/urelogio.h"
 #include "core/usys.h"
