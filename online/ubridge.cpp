@@ -203,28 +203,29 @@ QString TextoInstallIdDerivado(const TFatosMaquina& f) {
          QStringLiteral("Ciranduvel|InstallId");
 }
 
-QString MachineHashV2() {
-  const QString h = HashMinusculo(TextoMachineHashV2(FatosMaquina()));
+namespace {
+
+QString HashV2De(const TFatosMaquina& f) {
+  const QString h = HashMinusculo(TextoMachineHashV2(f));
   if (h.isEmpty())
     RegistrarLogSistema(QStringLiteral("bridge.machine_hash_v2_fail"),
                         QStringLiteral("Falha ao calcular identificador v2 da máquina."));
   return h;
 }
 
-QString MachineHashLegacy() {
-  const QString h = HashMinusculo(TextoMachineHashLegacy(FatosMaquina()));
+QString HashLegacyDe(const TFatosMaquina& f) {
+  const QString h = HashMinusculo(TextoMachineHashLegacy(f));
   if (h.isEmpty())
     RegistrarLogSistema(QStringLiteral("bridge.machine_hash_legacy_fail"),
                         QStringLiteral("Falha ao calcular identificador legado da máquina."));
   return h;
 }
 
-TJson MachineFingerprint() {
-  const TFatosMaquina f = FatosMaquina();
+TJson FingerprintDe(const TFatosMaquina& f, const QString& v2, const QString& legacy) {
   TJson j = TJson::object();
   j["versao"] = "2";
-  j["machine_hash"] = MachineHashV2().toStdString();
-  j["machine_hash_legacy"] = MachineHashLegacy().toStdString();
+  j["machine_hash"] = v2.toStdString();
+  j["machine_hash_legacy"] = legacy.toStdString();
   TJson c = TJson::object();
   c["computer_name"] = f.nomeComputador.toStdString();
   c["volume_serial"] = f.serialVolume.toStdString();
@@ -234,15 +235,29 @@ TJson MachineFingerprint() {
   return j;
 }
 
+}  // namespace
+
+QString MachineHashV2() { return HashV2De(FatosMaquina()); }
+
+QString MachineHashLegacy() { return HashLegacyDe(FatosMaquina()); }
+
+TJson MachineFingerprint() {
+  const TFatosMaquina f = FatosMaquina();
+  return FingerprintDe(f, HashV2De(f), HashLegacyDe(f));
+}
+
 QString MachineFingerprintJson() { return QString::fromStdString(EscreverJson(MachineFingerprint())); }
 
 void AdicionarIdentidade(TJson& obj) {
   if (!obj.is_object()) return;
+  // The facts are read once for this call; nothing is kept for the next one.
+  const TFatosMaquina f = FatosMaquina();
+  const QString v2 = HashV2De(f), legacy = HashLegacyDe(f);
   obj["install_id"] = ObterInstallId().toStdString();
-  obj["machine_hash"] = MachineHashV2().toStdString();
-  obj["machine_hash_legacy"] = MachineHashLegacy().toStdString();
+  obj["machine_hash"] = v2.toStdString();
+  obj["machine_hash_legacy"] = legacy.toStdString();
   obj.erase("machine_fingerprint");
-  obj["machine_fingerprint"] = MachineFingerprint();
+  obj["machine_fingerprint"] = FingerprintDe(f, v2, legacy);
 }
 
 std::string EscreverJson(const TJson& j) { return j.dump(-1, ' ', false, TJson::error_handler_t::replace); }

@@ -252,14 +252,49 @@ bool ErroTabelaAusente(const std::exception& erro) { return ErroTabelaAusente(QS
 
 QString DataHoraPadrao(const QDateTime& dt) {
   if (!dt.isValid()) return QString();
-  if (dt.time() == QTime(0, 0)) return dt.toString(QStringLiteral("dd/MM/yyyy"));
-  return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+  const QDate d = dt.date();
+  const QTime t = dt.time();
+  const QString data = QString::asprintf("%02d/%02d/%04d", d.day(), d.month(), d.year());
+  if (t == QTime(0, 0)) return data;
+  return data + QString::asprintf(" %02d:%02d:%02d", t.hour(), t.minute(), t.second());
 }
+
+namespace {
+
+// "yyyy-MM-dd HH:mm:ss" (or with a "T"), the form the program stores, read without the general parser.
+bool LerFormaGravada(const QString& t, QDateTime& dt) {
+  if (t.size() != 19) return false;
+  auto dig = [&t](int i, int n, int& v) {
+    v = 0;
+    for (int k = i; k < i + n; ++k) {
+      const char16_t c = t.at(k).unicode();
+      if (c < '0' || c > '9') return false;
+      v = v * 10 + (c - '0');
+    }
+    return true;
+  };
+  const char16_t sep = t.at(10).unicode();
+  if (t.at(4) != QLatin1Char('-') || t.at(7) != QLatin1Char('-') || (sep != ' ' && sep != 'T') ||
+      t.at(13) != QLatin1Char(':') || t.at(16) != QLatin1Char(':'))
+    return false;
+  int a, m, d, h, mi, s;
+  if (!dig(0, 4, a) || !dig(5, 2, m) || !dig(8, 2, d) || !dig(11, 2, h) || !dig(14, 2, mi) || !dig(17, 2, s))
+    return false;
+  const QDate data(a, m, d);
+  const QTime hora(h, mi, s);
+  if (!data.isValid() || !hora.isValid()) return false;
+  dt = QDateTime(data, hora);
+  return true;
+}
+
+}  // namespace
 
 QDateTime LerDataHoraGravada(const QString& texto) {
   const QString t = texto.trimmed();
-  static const char* const kFormatos[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd'T'HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz",
-                                          "yyyy-MM-dd HH:mm", "yyyy-MM-dd", "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy"};
+  QDateTime rapido;
+  if (LerFormaGravada(t, rapido)) return rapido;
+  static const char* const kFormatos[] = {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm", "yyyy-MM-dd",
+                                          "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy"};
   for (const char* f : kFormatos) {
     const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
     if (dt.isValid()) return dt;
