@@ -496,13 +496,13 @@ void TFmain::FormShow() {
 // ---- Shut-down ----------------------------------------------------------------------------------------
 
 void TFmain::FormClose() {
+  // The window goes at once; the last send gets 5 s in all, then is cancelled (its rows stay pending).
+  hide();
   TimerBridgeLog->stop();
   try {
     BridgeLog_SessaoEncerrada(QueryLogDtm(), TransDtm());
   } catch (...) {
   }
-  // The window goes at once; the last send gets 5 s in all, then is cancelled (its rows stay pending).
-  hide();
   BridgeLog_Sincronizar(QStringLiteral("fechamento"));
   EnvioBridgeLog->Aguardar(5000);
 }

@@ -116,7 +116,7 @@ TEST_F(JanelaEventos, EnviaAoIniciarEPulaOFechamentoDentroDe20Segundos) {
   w_ = std::make_unique<FmainSemPerguntas>();
   w_->FormCreate();
   QSignalSpy fim(w_->EnvioBridgeLog, &TEnvioBridgeLog::Concluido);
-  ASSERT_TRUE(fim.wait(10000));
+  ASSERT_TRUE(QTest::qWaitFor([&fim] { return fim.count() > 0; }, 10000));
   EXPECT_EQ(servidor.PedidosPara("/wp-json/ciranduvel/v1/log/batch"), 1);
   dtm_->P(QStringLiteral("SELECT COUNT(*) FROM log_bridge WHERE status_envio = 'enviado'"));
   EXPECT_EQ(dtm_->Query.Field(0).AsInteger(), 1) << "the start sends what earlier runs left";

@@ -266,6 +266,17 @@ TEST_F(Http, LinhaDeFalhaNoMaximoUmaACada30Segundos) {
   EXPECT_EQ(apoio::LinhasComCodigo(QStringLiteral("sys.http.fail")), 1);
 }
 
+TEST(Tls, PreparadoUmaVezParaTodasAsThreads) {
+  bool a = false, b = false;
+  std::thread ta([&a] { a = GarantirOpenSSL(); });
+  std::thread tb([&b] { b = GarantirOpenSSL(); });
+  ta.join();
+  tb.join();
+  EXPECT_TRUE(a);
+  EXPECT_TRUE(b);
+  EXPECT_TRUE(GarantirOpenSSL());
+}
+
 TEST_F(Http, CancelamentoEncerraOPedidoComoSemResposta) {
   apoio::ClienteDeTeste cliente(2000, 60000, 60000);
   TServidorHttps s;

@@ -287,7 +287,7 @@ TEST_F(Lote, PortaoOcupadoUrnaAbertaEVinteSegundos) {
   EXPECT_TRUE(envio.Ocupado());
   EXPECT_FALSE(envio.PodeSincronizar());
   EXPECT_FALSE(envio.Sincronizar(QStringLiteral("timer")));
-  ASSERT_TRUE(fim.wait(10000));
+  ASSERT_TRUE(QTest::qWaitFor([&fim] { return fim.count() > 0; }, 10000));
   EXPECT_TRUE(fim.at(0).at(0).toBool());
   EXPECT_FALSE(envio.Ocupado());
   EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM log_bridge WHERE status_envio = 'enviado'")), 1);
@@ -300,7 +300,7 @@ TEST_F(Lote, PortaoOcupadoUrnaAbertaEVinteSegundos) {
   envio.Sincronizar(QStringLiteral("timer"));
   envio.Reiniciar();  // a send in flight is left alone
   EXPECT_TRUE(envio.Ocupado());
-  ASSERT_TRUE(fim.wait(10000));
+  ASSERT_TRUE(QTest::qWaitFor([&fim] { return fim.count() > 1; }, 10000));
   relogio.Avancar(1000);
   EXPECT_FALSE(envio.PodeSincronizar());
   envio.Reiniciar();
@@ -315,7 +315,7 @@ TEST_F(Lote, FalhaDoEnvioRegistraOMotivoESemSiteNadaAcontece) {
   QSignalSpy fim(&envio, &TEnvioBridgeLog::Concluido);
   cliente.Ajustes().internet = 0;
   ASSERT_TRUE(envio.Sincronizar(QStringLiteral("timer")));
-  ASSERT_TRUE(fim.wait(10000));
+  ASSERT_TRUE(QTest::qWaitFor([&fim] { return fim.count() > 0; }, 10000));
   EXPECT_TRUE(apoio::LinhaComCodigo(QStringLiteral("bridgelog.envio_falha"))
                   .endsWith(QStringLiteral("Falha ao sincronizar monitoramento (timer): Sem internet ou servidor "
                                            "indisponível.")));
