@@ -9,7 +9,6 @@ void IniciarComunicados(const QString&) {}
 
 void BridgeLog_ImportacaoCsv(qint64, const QString&, int, int, int, int, bool, const QString&) {}
 
-
 void StatusVotacao() {}
 void DesligarAutomaticoTelaUrna() {}
 void CarregarVotacaoTelaUrna(const TDadosVotacao&) {}
