@@ -27,12 +27,13 @@ bool BridgeLog_MontarLote(TQuery& rows, int maxLote, std::vector<qint64>& ids, Q
   ids.clear();
   json.clear();
   eventos = 0;
-  const QString install = ObterInstallId();
-  const QString hash = MachineHashV2();
-  if (install.isEmpty() || hash.trimmed().isEmpty()) return false;
   TJson corpo = TJson::object();
   corpo["versao_contrato"] = "2.0";
   AdicionarIdentidade(corpo);
+  // No batch without an identity.
+  const std::string install = corpo.value("install_id", std::string());
+  const std::string hash = corpo.value("machine_hash", std::string());
+  if (install.empty() || QString::fromStdString(hash).trimmed().isEmpty()) return false;
   corpo["versao_app"] = S(VersaoApp());
   corpo["is_test"] = 0;
   TJson lista = TJson::array();
