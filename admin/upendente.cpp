@@ -7,8 +7,6 @@ bool VerificarAtualizacao(QPushButton*) { return true; }
 void IniciarSyncFrases() {}
 void IniciarComunicados(const QString&) {}
 
-void BridgeLog_ImportacaoCsv(qint64, const QString&, int, int, int, int, bool, const QString&) {}
-
 void StatusVotacao() {}
 void DesligarAutomaticoTelaUrna() {}
 void CarregarVotacaoTelaUrna(const TDadosVotacao&) {}

@@ -19,10 +19,6 @@ bool VerificarAtualizacao(QPushButton* bupdate);  // before a new election; true
 void IniciarSyncFrases();
 void IniciarComunicados(const QString& gatilho);
 
-// Voter import: the usage event of one import (with the usage-event recorders to come).
-void BridgeLog_ImportacaoCsv(qint64 idVotacao, const QString& separador, int lidos, int validos, int invalidos,
-                             int duplicados, bool sucesso, const QString& motivo);
-
 
 // Booth screen.
 void StatusVotacao();
