@@ -19,6 +19,7 @@
 #include "admin/ugrade.h"
 #include "admin/umain.h"
 #include "admin/upendente.h"
+#include "online/ubridgerec.h"
 #include "admin/uvisual.h"
 #include "core/uapp.h"
 #include "core/ucontexto.h"
@@ -544,7 +545,7 @@ void TTelaEleitores::BcsvClick() {
                          QStringLiteral("Deseja abrir o relatório com os erros?")) == 1) {
       AbrirNoWindows(relatorio);
     }
-    BridgeLog_ImportacaoCsv(votacao, exame.separador, exame.linhas, 0, exame.TiposDeErro(), 0, false,
+    BridgeLog_ImportacaoCsv(QueryLogDtm(), TransDtm(), votacao, exame.separador, exame.linhas, 0, exame.TiposDeErro(), 0, false,
                             exame.MotivoRecusa());
     return;
   }
@@ -570,7 +571,7 @@ void TTelaEleitores::BcsvClick() {
   } catch (...) {
     // Nothing was stored: the box closes, the outcome is recorded and the lists show the database.
     FecharProgresso();
-    BridgeLog_ImportacaoCsv(votacao, exame.separador, exame.linhas, exame.linhas, 0, exame.jaCadastrados ? 1 : 0,
+    BridgeLog_ImportacaoCsv(QueryLogDtm(), TransDtm(), votacao, exame.separador, exame.linhas, exame.linhas, 0, exame.jaCadastrados ? 1 : 0,
                             false, QStringLiteral("erro_gravacao"));
     try {
       throw;
@@ -584,7 +585,7 @@ void TTelaEleitores::BcsvClick() {
     }
   }
   FecharProgresso();
-  BridgeLog_ImportacaoCsv(votacao, exame.separador, exame.linhas, exame.linhas, 0, exame.jaCadastrados ? 1 : 0, true,
+  BridgeLog_ImportacaoCsv(QueryLogDtm(), TransDtm(), votacao, exame.separador, exame.linhas, exame.linhas, 0, exame.jaCadastrados ? 1 : 0, true,
                           QStringLiteral("ok"));
   Mensagem(TextoImportacaoConcluida(registros));
   RecarregarAposImportacao();

@@ -16,6 +16,7 @@
 #include "admin/uformulario.h"
 #include "admin/umain.h"
 #include "admin/upendente.h"
+#include "online/uhttp.h"
 #include "admin/uvisual.h"
 #include "core/uapp.h"
 #include "core/ucontexto.h"
@@ -318,7 +319,7 @@ void TTelaMateriais::BqrsalvarClick() {
     Mensagem(QStringLiteral("Preencha o título do link"));
     return;
   }
-  if (!UrlValidaPendente(link)) {
+  if (!UrlValida(link)) {
     Mensagem(QStringLiteral("Ops! Parece que o link não é válido"));
     return;
   }

@@ -441,10 +441,10 @@ bool TTelaResultados::SalvarResultadoComoCSV() {
   if (!GravarArquivoInteiro(arquivo, dados)) {
     RegistrarLogSistema(QStringLiteral("resultados.csv_fail"), QStringLiteral("Falha ao salvar o CSV: ") + arquivo);
     Mensagem(QStringLiteral("Não foi possível salvar o arquivo"), arquivo);
-    BridgeLog_Artefato(QStringLiteral("resultados/csv_tabela"), false);
+    if (fmain_) fmain_->BridgeLog_Artefato(QStringLiteral("resultados/csv_tabela"), false);
     return false;
   }
-  BridgeLog_Artefato(QStringLiteral("resultados/csv_tabela"), true);
+  if (fmain_) fmain_->BridgeLog_Artefato(QStringLiteral("resultados/csv_tabela"), true);
   AbrirNoWindows(QFileInfo(arquivo).absolutePath());
   return true;
 }
@@ -452,7 +452,7 @@ bool TTelaResultados::SalvarResultadoComoCSV() {
 void TTelaResultados::BcopiarRClick() {
   CopiarResultadoParaClipboard();
   Mensagem(QStringLiteral("Dados copiados para a área de transferência"));
-  BridgeLog_Artefato(QStringLiteral("resultados/copiar"), true);
+  if (fmain_) fmain_->BridgeLog_Artefato(QStringLiteral("resultados/copiar"), true);
 }
 
 void TTelaResultados::BcsvRClick() {
@@ -461,6 +461,6 @@ void TTelaResultados::BcsvRClick() {
   } catch (const std::exception& e) {
     RegistrarLogSistema(QStringLiteral("resultados.csv_fail"),
                         QStringLiteral("Falha ao salvar o CSV: ") + QString::fromUtf8(e.what()));
-    BridgeLog_Artefato(QStringLiteral("resultados/csv_tabela"), false);
+    if (fmain_) fmain_->BridgeLog_Artefato(QStringLiteral("resultados/csv_tabela"), false);
   }
 }

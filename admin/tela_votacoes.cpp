@@ -34,6 +34,7 @@
 #include "core/uini.h"
 #include "core/udat.h"
 #include "core/uvotacoes.h"
+#include "online/ubridgerec.h"
 
 // The colour swatch of the election form: a rounded rectangle in the chosen colour; a click opens the
 // colour dialog.
@@ -397,7 +398,11 @@ void TTelaVotacoes::BvsalvarClick() {
       n.opcoes = {FScargo->isChecked(), Fsconcorrente->isChecked(), FSgrupo->isChecked(), FSeleitor->isChecked()};
       novoId = InserirVotacao(n);
       linha = 1;
-      BridgeLog_VotacaoCriada(novoId);
+      try {
+        BridgeLog_VotacaoCriada(QueryLogDtm(), TransDtm(), novoId);
+      } catch (...) {
+        // The usage event never stops the election from being created.
+      }
     }
   } catch (const ErroRegra& e) {
     MostrarErroRegra(e, {EvotTitulo});
@@ -433,7 +438,7 @@ void TTelaVotacoes::BvexcluirClick() {
   const qint64 id = Atual.VotacaoAtualId;
   if (id > 0) {
     try {
-      BridgeLog_VotacaoExcluida(id);
+      BridgeLog_VotacaoExcluida(QueryLogDtm(), TransDtm(), id);
     } catch (...) {
     }
   }

@@ -4,8 +4,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -27,6 +25,8 @@
 #include "core/uini.h"
 #include "core/ulog.h"
 #include "core/usys.h"
+#include "online/ubridgeenvio.h"
+#include "online/ubridgerec.h"
 
 #include "admin/tela_cargos.h"
 #include "admin/tela_concorrentes.h"
@@ -74,11 +74,6 @@ const TEntradaMenu* EntradaDoMenu(int tag) {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-QString SemBarraFinal(QString s) {
-  while (s.endsWith(QLatin1Char('/'))) s.chop(1);
-  return s;
-}
-
 QString CorDoTexto(TColor fundo) {
   return QStringLiteral("color: %1; background: transparent;").arg(CorParaHex(CorTextoContraste(fundo)));
 }
@@ -105,7 +100,6 @@ QString SecaoAjuda(int tag) {
   return e ? U(e->secao) : QStringLiteral("desconhecida");
 }
 
-QString UrlSite() { return SemBarraFinal(QStringLiteral(CIRANDUVEL_URL_SITE).trimmed()); }
 QString UrlInstagram() { return QStringLiteral(CIRANDUVEL_URL_INSTAGRAM).trimmed(); }
 QString UrlFacebook() { return QStringLiteral(CIRANDUVEL_URL_FACEBOOK).trimmed(); }
 
@@ -145,6 +139,7 @@ TFmain::TFmain(QWidget* parent) : QWidget(parent) {
 }
 
 TFmain::~TFmain() {
+  if (EnvioBridgeLog) EnvioBridgeLog->Cancelar();  // a running send is cancelled and its worker joined
   // The booth objects go first: the duration saved, the controller, then the poll-worker window,
   // then the voter window.
   PararContagemDuracao();
@@ -161,6 +156,9 @@ TFmain::~TFmain() {
 void TFmain::CriarControles() {
   TimerBridgeLog = new QTimer(this);
   TimerBridgeLog->setObjectName(QStringLiteral("TimerBridgeLog"));
+  TimerBridgeLog->setInterval(180000);
+  connect(TimerBridgeLog, &QTimer::timeout, this, &TFmain::TimerBridgeLogTimer);
+  EnvioBridgeLog = new TEnvioBridgeLog(this);
 
   Paineis = new QStackedWidget(this);
   Paineis->setObjectName(QStringLiteral("Paineis"));
@@ -423,7 +421,8 @@ void TFmain::FormCreate() {
     return;
   }
   AplicarDicas(this);
-  BridgeLog_Sincronizar(QStringLiteral("inicio"), false);
+  TimerBridgeLog->start();
+  BridgeLog_Sincronizar(QStringLiteral("inicio"));
   IniciarSyncFrases();
   AtualizarBarraTitulo(CorFundo);
   IniciarTelasVazias();
@@ -445,8 +444,12 @@ void TFmain::FormCreate() {
   TelaVotacoes->listavotacao();
   if (!TelaVotacoes->AbrirVotacaoEmAndamento()) BCButtonClick(Bvot);
 
-  BridgeLog_InstalacaoRealizada();
-  BridgeLog_SessaoIniciada();
+  try {
+    BridgeLog_InstalacaoRealizada(QueryLogDtm(), TransDtm());
+    BridgeLog_SessaoIniciada(QueryLogDtm(), TransDtm());
+  } catch (...) {
+    // The usage events never stop the start.
+  }
   FecharProgresso();
 }
 
@@ -481,8 +484,7 @@ void TFmain::CarregarEstadoOpcoes() {
 }
 
 void TFmain::FormShow() {
-  BridgeLog_ReiniciarEnvio();
-  BridgeLog_DefinirUrnaAberta(0);
+  EnvioBridgeLog->Reiniciar();  // also: no booth open
   MostrarProgresso(QStringLiteral("Verificando comunicados..."));
   QCoreApplication::processEvents();
   Protegido([] { IniciarComunicados(QStringLiteral("startup")); }, "IniciarComunicados");
@@ -494,9 +496,37 @@ void TFmain::FormShow() {
 // ---- Shut-down ----------------------------------------------------------------------------------------
 
 void TFmain::FormClose() {
+  // The window goes at once; the last send gets 5 s in all, then is cancelled (its rows stay pending).
+  hide();
   TimerBridgeLog->stop();
-  BridgeLog_SessaoEncerrada();
-  BridgeLog_Sincronizar(QStringLiteral("fechamento"), false);
+  try {
+    BridgeLog_SessaoEncerrada(QueryLogDtm(), TransDtm());
+  } catch (...) {
+  }
+  BridgeLog_Sincronizar(QStringLiteral("fechamento"));
+  EnvioBridgeLog->Aguardar(5000);
+}
+
+// ---- Usage events ---------------------------------------------------------------------------------------
+
+void TFmain::BridgeLog_DefinirUrnaAberta(int estado) { EnvioBridgeLog->DefinirUrnaAberta(estado); }
+
+bool TFmain::BridgeLog_PodeSincronizar() const { return EnvioBridgeLog->PodeSincronizar(); }
+
+void TFmain::BridgeLog_Sincronizar(const QString& motivo) { EnvioBridgeLog->Sincronizar(motivo); }
+
+void TFmain::TimerBridgeLogTimer() { BridgeLog_Sincronizar(QStringLiteral("timer")); }
+
+QString TFmain::BridgeLog_ModoVotacaoAtual() const {
+  return Atual.UrnaModoTeste ? QStringLiteral("teste") : QStringLiteral("real");
+}
+
+void TFmain::BridgeLog_Artefato(const QString& tipoArtefato, bool sucesso) {
+  try {
+    BridgeLog_ArtefatoGerado(QueryLogDtm(), TransDtm(), Atual.VotacaoAtualId, tipoArtefato, sucesso,
+                             BridgeLog_ModoVotacaoAtual());
+  } catch (...) {
+  }
 }
 
 // ---- Menu ----------------------------------------------------------------------------------------------
@@ -618,9 +648,7 @@ void TFmain::Abrirlink(QPushButton* sender) {
   } catch (...) {
     // Counting a link never stops it from opening.
   }
-  const QJsonObject dados{{QStringLiteral("link"), l.chave}};
-  BridgeLog_Registrar(QStringLiteral("link_aberto"),
-                      QString::fromUtf8(QJsonDocument(dados).toJson(QJsonDocument::Compact)));
+  BridgeLog_LinkAberto(QueryLogDtm(), TransDtm(), l.chave);
   if (l.pagina.isEmpty()) {
     RegistrarLogSistema(QStringLiteral("ui.link_sem_endereco"),
                         QStringLiteral("Endereço não configurado para o link: ") + l.chave);

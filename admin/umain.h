@@ -12,8 +12,10 @@
 #include "booth/utipos_urna.h"
 #include "core/ucores.h"
 #include "documents/uimpressaociranduvel.h"
+#include "online/ubridge.h"
 
 class QTimer;
+class TEnvioBridgeLog;
 class TFlexiSwitch;
 class TControladorEleicao;
 class TContadorDuracao;
@@ -47,8 +49,8 @@ struct TLink {
 };
 TLink LinkDoBotao(const QString& nomeBotao, int menuAtual);
 
-// Addresses set when the program is built (empty = not configured).
-QString UrlSite();
+// Addresses set when the program is built (empty = not configured). The site address is
+// UrlSite of the web-service client.
 QString UrlInstagram();
 QString UrlFacebook();
 
@@ -74,8 +76,9 @@ class TFmain : public QWidget {
   TFlexiSwitch* CheckNovidades = nullptr;
   QPushButton *Bface1 = nullptr, *Binst1 = nullptr;
 
-  // Usage-event sender's timer (not running until the sender starts it).
+  // Usage events: the sending timer (every 180000 ms from the window's creation) and the sender.
   QTimer* TimerBridgeLog = nullptr;
+  TEnvioBridgeLog* EnvioBridgeLog = nullptr;
 
   // The booth objects (filled when the booth opens); freed in this order when the window goes.
   TControladorEleicao* ControladorAtual = nullptr;
@@ -152,6 +155,15 @@ class TFmain : public QWidget {
   // election and the screens' filters, and records its usage event (a cancel records none). grade:
   // the results grid, for the results document only.
   TResultadoEmissao gerarmateriais(TDocumentoMaterial documento, const TTabelaTextos* grade = nullptr);
+
+  // Usage events. The booth state: 0 none open, 1 open for real voting, 2 open in test mode.
+  void BridgeLog_DefinirUrnaAberta(int estado);
+  bool BridgeLog_PodeSincronizar() const;
+  void BridgeLog_Sincronizar(const QString& motivo);  // "inicio", "timer", "fechamento"
+  void TimerBridgeLogTimer();
+  QString BridgeLog_ModoVotacaoAtual() const;  // "teste" while the booth runs as a test, else "real"
+  // Records artefato_gerado for the current election (documents, posts, results copied or saved).
+  void BridgeLog_Artefato(const QString& tipoArtefato, bool sucesso);
   void TratarMudancaDpi(int dpi);
 
   // The menu button and the panel of a Tag (nullptr for a Tag with no screen).

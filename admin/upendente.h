@@ -14,32 +14,11 @@ void IniciarBotaoAtualizacao(QPushButton* b);
 void AtualizarAgora(QPushButton* b);
 bool VerificarAtualizacao(QPushButton* bupdate);  // before a new election; true = go on
 
-// Usage events: sending, recording and counters.
-void BridgeLog_Sincronizar(const QString& motivo, bool forcar);
-void BridgeLog_ReiniciarEnvio();  // no send running, last send time 0
-void BridgeLog_DefinirUrnaAberta(int aberta);
-void BridgeLog_InstalacaoRealizada();
-void BridgeLog_SessaoIniciada();
-void BridgeLog_SessaoEncerrada();
-void BridgeLog_ContarLink(const QString& chave);
-void BridgeLog_Registrar(const QString& evento, const QString& json);
-void BridgeLog_VotacaoCriada(qint64 idVotacao);
-void BridgeLog_VotacaoExcluida(qint64 idVotacao);  // reads the title and vote count before they go
-void BridgeLog_ContarVotacaoTocada(qint64 idVotacao);
 
 // Tip phrases and notices.
 void IniciarSyncFrases();
 void IniciarComunicados(const QString& gatilho);
 
-// Voter import: the usage event of one import (with the usage-event recorders to come).
-void BridgeLog_ImportacaoCsv(qint64 idVotacao, const QString& separador, int lidos, int validos, int invalidos,
-                             int duplicados, bool sucesso, const QString& motivo);
-
-// Usage event of a document emission (artefact of the document, success or failure).
-void BridgeLog_Artefato(const QString& artefato, bool sucesso);
-// Link check of the materials screen until the online client's UrlValida is part of the program:
-// true when the trimmed, lower-cased text is not empty and holds a ".".
-bool UrlValidaPendente(const QString& url);
 
 // Booth screen.
 void StatusVotacao();

@@ -5,7 +5,7 @@ set -euo pipefail
 PKGS=(
   build-essential cmake pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-  libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libsimpleini-dev
+  libssl-dev libcurl4-openssl-dev ca-certificates nlohmann-json3-dev libsimpleini-dev
   libqrencode-dev libespeak-ng-dev espeak-ng-data espeak-ng libsdl2-dev
   fonts-liberation2 fonts-dejavu-core fonts-noto-color-emoji fonts-symbola
   libgtest-dev googletest poppler-utils zbar-tools xvfb xauth sox

@@ -1,0 +1,342 @@
+#include "online/ubridge.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QUuid>
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <ifaddrs.h>
+#include <linux/if_packet.h>
+#include <mutex>
+#include <net/if.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "core/uini.h"
+#include "core/ulog.h"
+#include "online/uhttp.h"
+
+namespace {
+
+std::mutex g_installLock;
+std::mutex g_testeLock;
+bool g_temSiteTeste = false;
+QString g_siteTeste;
+std::atomic<const TFatosMaquina*> g_fatosTeste{nullptr};
+
+const char kBaseApi[] = "/wp-json/ciranduvel/v1";
+
+QString SemBarraFinal(QString s) {
+  while (s.endsWith(QLatin1Char('/'))) s.chop(1);
+  return s;
+}
+
+QString OuPadrao(const QString& v, const char* padrao) {
+  const QString t = v.trimmed();
+  return t.isEmpty() ? QString::fromLatin1(padrao) : t;
+}
+
+QString LerNomeComputador() {
+  char nome[HOST_NAME_MAX + 1] = {0};
+  if (gethostname(nome, sizeof nome - 1) != 0) return {};
+  return QString::fromLocal8Bit(nome);
+}
+
+QString LerNomeUsuario() {
+  const passwd* pw = getpwuid(geteuid());
+  return pw && pw->pw_name ? QString::fromLocal8Bit(pw->pw_name) : QString();
+}
+
+QString LerSerialVolume() {
+  struct statvfs s {};
+  if (statvfs("/", &s) != 0) return {};
+  const quint32 v = static_cast<quint32>(s.f_fsid & 0xFFFFFFFFu);
+  return QStringLiteral("%1").arg(v, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+// A program-specific id derived from /etc/machine-id, so the machine id itself never leaves the
+// computer.
+QString LerMachineGuid() {
+  QFile f(QStringLiteral("/etc/machine-id"));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QByteArray id = f.read(512).trimmed();
+  if (id.isEmpty()) return {};
+  QString hex;
+  if (!HmacSha256Hex(id, QByteArrayLiteral("Ciranduvel"), hex) || hex.size() < 32) return {};
+  const QString h = hex.left(32).toLower();
+  return h.mid(0, 8) + QLatin1Char('-') + h.mid(8, 4) + QLatin1Char('-') + h.mid(12, 4) + QLatin1Char('-') +
+         h.mid(16, 4) + QLatin1Char('-') + h.mid(20, 12);
+}
+
+// The first interface (by index) other than loopback that sits on a device and has a non-zero
+// 6-byte hardware address.
+QString LerMacPrimario() {
+  ifaddrs* lista = nullptr;
+  if (getifaddrs(&lista) != 0) return {};
+  int melhorIndice = INT_MAX;
+  QString melhor;
+  for (ifaddrs* i = lista; i; i = i->ifa_next) {
+    if (!i->ifa_addr || i->ifa_addr->sa_family != AF_PACKET || (i->ifa_flags & IFF_LOOPBACK)) continue;
+    const auto* ll = reinterpret_cast<const sockaddr_ll*>(i->ifa_addr);
+    if (ll->sll_halen != 6) continue;
+    const bool zero = std::all_of(ll->sll_addr, ll->sll_addr + 6, [](unsigned char c) { return c == 0; });
+    if (zero) continue;
+    struct stat st {};
+    const QByteArray dev = QByteArrayLiteral("/sys/class/net/") + QByteArray(i->ifa_name) + "/device";
+    if (::stat(dev.constData(), &st) != 0) continue;
+    if (ll->sll_ifindex < melhorIndice) {
+      melhorIndice = ll->sll_ifindex;
+      melhor = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(ll->sll_addr), 6).toHex());
+    }
+  }
+  freeifaddrs(lista);
+  return melhor;
+}
+
+QString HashMinusculo(const QString& texto) {
+  QString hex;
+  if (!Sha256Texto(texto.toUtf8(), hex)) return {};
+  return hex.toLower();
+}
+
+}  // namespace
+
+QString VersaoApp() { return QStringLiteral(CIRANDUVEL_VERSAO); }
+
+QString UrlSite() {
+  {
+    std::lock_guard<std::mutex> t(g_testeLock);
+    if (g_temSiteTeste) return SemBarraFinal(g_siteTeste.trimmed());
+  }
+  return SemBarraFinal(QStringLiteral(CIRANDUVEL_URL_SITE).trimmed());
+}
+
+void DefinirUrlSiteNoTeste(const QString* site) {
+  std::lock_guard<std::mutex> t(g_testeLock);
+  g_temSiteTeste = site != nullptr;
+  g_siteTeste = site ? *site : QString();
+}
+
+void DefinirFatosMaquinaNoTeste(const TFatosMaquina* fatos) { g_fatosTeste = fatos; }
+
+QString ApiUrl(const QString& caminho) {
+  QString p = caminho.trimmed();
+  if (!p.isEmpty() && !p.startsWith(QLatin1Char('/'))) p.prepend(QLatin1Char('/'));
+  return UrlSite() + QLatin1String(kBaseApi) + p;
+}
+
+bool InstallIdValido(const QString& id) {
+  const QString t = id.toLower();
+  if (t.size() != 36) return false;
+  for (int i = 0; i < 36; ++i) {
+    const char16_t c = t.at(i).unicode();
+    if (i == 8 || i == 13 || i == 18 || i == 23) {
+      if (c != '-') return false;
+    } else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+QString InstallIdDerivado() {
+  QString hex;
+  if (!Sha256Texto(TextoInstallIdDerivado(FatosMaquina()).toUtf8(), hex)) {
+    hex.clear();
+    for (int i = 0; i < 32; ++i)
+      hex += QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(256), 2, 16, QLatin1Char('0'));
+  }
+  const QString h = hex.toLower().left(32);
+  return h.mid(0, 8) + QLatin1Char('-') + h.mid(8, 4) + QLatin1Char('-') + h.mid(12, 4) + QLatin1Char('-') +
+         h.mid(16, 4) + QLatin1Char('-') + h.mid(20, 12);
+}
+
+QString ObterInstallId() {
+  std::lock_guard<std::mutex> trava(g_installLock);
+  const QString atual = LerIni(QStringLiteral("Bridge"), QStringLiteral("InstallId"), QString()).trimmed();
+  if (InstallIdValido(atual)) return atual;
+  QString novo = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+  if (novo.isEmpty() || QUuid::fromString(novo).isNull()) novo = InstallIdDerivado();
+  GravarIni(QStringLiteral("Bridge"), QStringLiteral("InstallId"), novo);
+  RegistrarLogSistema(QStringLiteral("bridge.install_id_created"), QStringLiteral("InstallId criado/atualizado."));
+  return novo;
+}
+
+TFatosMaquina FatosMaquina() {
+  if (const TFatosMaquina* t = g_fatosTeste.load()) {
+    TFatosMaquina f;
+    f.nomeComputador = OuPadrao(t->nomeComputador, "nocomputer");
+    f.nomeUsuario = OuPadrao(t->nomeUsuario, "nouser");
+    f.serialVolume = OuPadrao(t->serialVolume, "00000000");
+    f.machineGuid = OuPadrao(t->machineGuid, "nomachineguid");
+    f.macPrimario = OuPadrao(t->macPrimario, "nomac");
+    return f;
+  }
+  TFatosMaquina f;
+  f.nomeComputador = OuPadrao(LerNomeComputador(), "nocomputer");
+  f.nomeUsuario = OuPadrao(LerNomeUsuario(), "nouser");
+  f.serialVolume = OuPadrao(LerSerialVolume(), "00000000");
+  f.machineGuid = OuPadrao(LerMachineGuid(), "nomachineguid");
+  f.macPrimario = OuPadrao(LerMacPrimario(), "nomac");
+  return f;
+}
+
+QString TextoMachineHashV2(const TFatosMaquina& f) {
+  const QChar b = QLatin1Char('|');
+  return QStringLiteral("cvmhv2|") + f.nomeComputador + b + f.serialVolume + b + f.machineGuid + b + f.macPrimario +
+         b + QStringLiteral("Ciranduvel");
+}
+
+QString TextoMachineHashLegacy(const TFatosMaquina& f) {
+  const QChar b = QLatin1Char('|');
+  return f.nomeComputador + b + f.nomeUsuario + b + f.serialVolume + b + f.machineGuid + b + f.macPrimario + b +
+         QStringLiteral("Ciranduvel");
+}
+
+QString TextoInstallIdDerivado(const TFatosMaquina& f) {
+  const QChar b = QLatin1Char('|');
+  return QStringLiteral("cvinstallv2|") + f.nomeComputador + b + f.serialVolume + b + f.machineGuid + b +
+         QStringLiteral("Ciranduvel|InstallId");
+}
+
+namespace {
+
+QString HashV2De(const TFatosMaquina& f) {
+  const QString h = HashMinusculo(TextoMachineHashV2(f));
+  if (h.isEmpty())
+    RegistrarLogSistema(QStringLiteral("bridge.machine_hash_v2_fail"),
+                        QStringLiteral("Falha ao calcular identificador v2 da máquina."));
+  return h;
+}
+
+QString HashLegacyDe(const TFatosMaquina& f) {
+  const QString h = HashMinusculo(TextoMachineHashLegacy(f));
+  if (h.isEmpty())
+    RegistrarLogSistema(QStringLiteral("bridge.machine_hash_legacy_fail"),
+                        QStringLiteral("Falha ao calcular identificador legado da máquina."));
+  return h;
+}
+
+TJson FingerprintDe(const TFatosMaquina& f, const QString& v2, const QString& legacy) {
+  TJson j = TJson::object();
+  j["versao"] = "2";
+  j["machine_hash"] = v2.toStdString();
+  j["machine_hash_legacy"] = legacy.toStdString();
+  TJson c = TJson::object();
+  c["computer_name"] = f.nomeComputador.toStdString();
+  c["volume_serial"] = f.serialVolume.toStdString();
+  c["machine_guid"] = f.machineGuid.toStdString();
+  c["mac_primario"] = f.macPrimario.toStdString();
+  j["componentes"] = std::move(c);
+  return j;
+}
+
+}  // namespace
+
+QString MachineHashV2() { return HashV2De(FatosMaquina()); }
+
+QString MachineHashLegacy() { return HashLegacyDe(FatosMaquina()); }
+
+TJson MachineFingerprint() {
+  const TFatosMaquina f = FatosMaquina();
+  return FingerprintDe(f, HashV2De(f), HashLegacyDe(f));
+}
+
+QString MachineFingerprintJson() { return QString::fromStdString(EscreverJson(MachineFingerprint())); }
+
+void AdicionarIdentidade(TJson& obj) {
+  if (!obj.is_object()) return;
+  // The facts are read once for this call; nothing is kept for the next one.
+  const TFatosMaquina f = FatosMaquina();
+  const QString v2 = HashV2De(f), legacy = HashLegacyDe(f);
+  obj["install_id"] = ObterInstallId().toStdString();
+  obj["machine_hash"] = v2.toStdString();
+  obj["machine_hash_legacy"] = legacy.toStdString();
+  obj.erase("machine_fingerprint");
+  obj["machine_fingerprint"] = FingerprintDe(f, v2, legacy);
+}
+
+std::string EscreverJson(const TJson& j) { return j.dump(-1, ' ', false, TJson::error_handler_t::replace); }
+
+bool LerJson(const std::string& texto, TJson& j) {
+  try {
+    j = TJson::parse(texto);
+    return true;
+  } catch (const std::exception&) {
+    j = TJson();
+    return false;
+  }
+}
+
+QString MarcarIsTest(const QString& json) {
+  if (json.trimmed().isEmpty()) return json;
+  TJson j;
+  if (!LerJson(json.toStdString(), j) || !j.is_object()) return json;
+  j["is_test"] = 0;
+  return QString::fromStdString(EscreverJson(j));
+}
+
+bool ApiGet(const QString& caminho, int& status, QString& corpo, QString& cabecalhos, QString& textoStatus) {
+  if (UrlSite().isEmpty()) {
+    status = -1;
+    corpo.clear();
+    cabecalhos.clear();
+    textoStatus.clear();
+    return false;
+  }
+  return HttpGetJson(ApiUrl(caminho), status, corpo, cabecalhos, textoStatus);
+}
+
+bool ApiPost(const QString& caminho, const QString& json, int& status, QString& corpo, QString& cabecalhos,
+             QString& textoStatus) {
+  if (UrlSite().isEmpty()) {
+    status = -1;
+    corpo.clear();
+    cabecalhos.clear();
+    textoStatus.clear();
+    return false;
+  }
+  return HttpPostJson(ApiUrl(caminho), MarcarIsTest(json), status, corpo, cabecalhos, textoStatus);
+}
+
+bool Ping(int& status, QString& corpo, QString& cabecalhos, QString& textoStatus) {
+  return ApiGet(QStringLiteral("/ping"), status, corpo, cabecalhos, textoStatus);
+}
+
+bool ServidorDisponivel() {
+  if (UrlSite().isEmpty() || !InternetDisponivel()) return false;
+  int status = -1;
+  QString corpo, cab, texto;
+  return Ping(status, corpo, cab, texto) && status >= 200 && status <= 299;
+}
+
+bool LerRespostaBridge(const QString& corpo, TBridgeResponse& r) {
+  r = TBridgeResponse();
+  if (corpo.trimmed().isEmpty()) return false;
+  TJson j;
+  if (!LerJson(corpo.toStdString(), j)) {
+    RegistrarLogSistema(QStringLiteral("bridge.parse_fail"), QStringLiteral("Falha ao interpretar resposta JSON do servidor."));
+    return false;
+  }
+  if (!j.is_object()) return false;
+  auto texto = [&j](const char* nome) -> QString {
+    const auto it = j.find(nome);
+    return it != j.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+  };
+  const auto itOk = j.find("ok");
+  const bool temOk = itOk != j.end();
+  const bool okBooleano = temOk && itOk->is_boolean();
+  r.ok = okBooleano && itOk->get<bool>();
+  r.status = texto("status");
+  r.code = texto("code");
+  r.message = texto("message");
+  const auto itRetry = j.find("retry");
+  if (itRetry != j.end()) r.retry = itRetry->is_boolean() ? itRetry->get<bool>() : true;
+  else r.retry = !(okBooleano && itOk->get<bool>());
+  if (!temOk && !r.status.isEmpty()) r.ok = r.status.compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0;
+  return true;
+}

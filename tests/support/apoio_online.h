@@ -1,0 +1,67 @@
+#pragma once
+// Shared pieces of the online tests: the client pointed at a local HTTPS server with short times,
+// the web-service site, and readable values in failure messages.
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+#include <ostream>
+
+#include "core/ulog.h"
+#include "online/ubridge.h"
+#include "online/uhttp.h"
+#include "support/banco_teste.h"
+#include "support/servidor_https.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace apoio {
+
+// While alive: the test CA trusted, short time-outs, the connection state online.
+class ClienteDeTeste {
+ public:
+  explicit ClienteDeTeste(int conexaoMs = 2000, int ociosoMs = 2000, int totalMs = 8000) {
+    a_.caPem = CaTestePem();
+    a_.get = TTemposHttp{conexaoMs, ociosoMs, totalMs};
+    a_.post = a_.get;
+    a_.download = a_.get;
+    a_.internet = 1;
+    DefinirAjustesHttp(&a_);
+    ReiniciarJanelaFalhaHttp();
+  }
+  ~ClienteDeTeste() {
+    DefinirAjustesHttp(nullptr);
+    ReiniciarJanelaFalhaHttp();
+  }
+  TAjustesHttp& Ajustes() { return a_; }
+
+ private:
+  TAjustesHttp a_;
+};
+
+// While alive, UrlSite is the given address.
+class SiteNoTeste {
+ public:
+  explicit SiteNoTeste(const QString& site) : site_(site) { DefinirUrlSiteNoTeste(&site_); }
+  ~SiteNoTeste() { DefinirUrlSiteNoTeste(nullptr); }
+
+ private:
+  QString site_;
+};
+
+// Lines of log_local whose technical code is the given one (lines from other threads delivered first).
+inline int LinhasComCodigo(const QString& codigo) {
+  QCoreApplication::processEvents();
+  int n = 0;
+  for (const QString& l : LinhasDoLog())
+    if (l.contains(QStringLiteral("] ") + codigo + QStringLiteral(" | "))) ++n;
+  return n;
+}
+
+inline QString LinhaComCodigo(const QString& codigo) {
+  QCoreApplication::processEvents();
+  for (const QString& l : LinhasDoLog())
+    if (l.contains(QStringLiteral("] ") + codigo + QStringLiteral(" | "))) return l;
+  return QString();
+}
+
+}  // namespace apoio
