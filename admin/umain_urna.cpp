@@ -5,6 +5,7 @@
 #include "admin/tela_resultados.h"
 #include "admin/tela_votacoes.h"
 #include "admin/umain.h"
+#include "online/ubridgerec.h"
 #include "admin/upendente.h"
 #include "booth/ucontroladoreleicao.h"
 #include "booth/udados_urna.h"
@@ -88,7 +89,7 @@ void TFmain::BencerrarClick() {
   if (!Protegido([&] { encerrada = EncerrarVotacaoDaUrna(id, ControladorAtual != nullptr); }, "urna.encerrar")) return;
   if (!encerrada) return;
   try {
-    BridgeLog_VotacaoEncerrada(id, 1, BridgeLog_ModoVotacaoAtual());
+    ::BridgeLog_VotacaoEncerrada(QueryLogDtm(), TransDtm(), id, true, BridgeLog_ModoVotacaoAtual());
   } catch (...) {
   }
   Atual.VotacaoAtualStatus = TStatusVotacao::Encerrada;

@@ -12,6 +12,4 @@ void DesligarAutomaticoTelaUrna() {}
 void CarregarVotacaoTelaUrna(const TDadosVotacao&) {}
 void FecharVotacaoTelaUrna() {}
 
-void BridgeLog_VotacaoEncerrada(qint64, int, const QString&) {}
-QString BridgeLog_ModoVotacaoAtual() { return QString(); }
 

@@ -28,7 +28,4 @@ void DesligarAutomaticoTelaUrna();
 void CarregarVotacaoTelaUrna(const TDadosVotacao& v);
 void FecharVotacaoTelaUrna();  // CheckAutomatico off, FundoUrna white
 
-// Closing an election from the booth screen: its usage event (election, success, voting-mode word).
-void BridgeLog_VotacaoEncerrada(qint64 idVotacao, int sucesso, const QString& modo);
-QString BridgeLog_ModoVotacaoAtual();  // the voting-mode word of the current election ("" for now)
 
