@@ -622,6 +622,27 @@ TEST_F(Postagens, TextosLongosNuncaPassamDaCaixa) {
   }
 }
 
+TEST_F(Postagens, EmojiDoNomeDesenhadoEmCores) {
+  const qint64 v = NovaVotacao(QStringLiteral("Festa"));
+  const qint64 c = NovoCargo(v, QStringLiteral("Presidente"), 1);
+  const qint64 k = NovoConcorrente(c, QStringLiteral("7"), QStringLiteral("💙💙💙"));
+  const qint64 semEmoji = NovoConcorrente(c, QStringLiteral("8"), QStringLiteral("OOO"));
+  TOpcoesImpressao o = Opcoes(QStringLiteral("Festa"), false);
+  // The name's band of the winner post (y 950): blue hearts on a brown gradient with white ink.
+  const auto azuis = [&](qint64 id) {
+    const QImage img = Pintar(*GerarPostagemVencedor(v, c, id, 1, o));
+    int n = 0;
+    for (int y = 950; y < 1040; ++y)
+      for (int x = 72; x < 1008; ++x) {
+        const QRgb p = img.pixel(x, y);
+        n += qBlue(p) > qRed(p) + 80 ? 1 : 0;
+      }
+    return n;
+  };
+  EXPECT_GT(azuis(k), 500);
+  EXPECT_EQ(azuis(semEmoji), 0);
+}
+
 // ---- Participants ------------------------------------------------------------------------------------------
 
 TEST_F(Postagens, ParticipantesCartoesCabecalhoESemConcorrentes) {
