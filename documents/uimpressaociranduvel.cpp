@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <algorithm>
 #include <stdexcept>
 
@@ -152,6 +153,9 @@ void ConferirPasta(const QString& pasta) {
                         QStringLiteral("A pasta escolhida não existe ou não é uma pasta."));
 }
 
+// Threads that encode and write the pictures of a folder emission while the next one is painted.
+int ThreadsDeGravacao() { return std::clamp(QThread::idealThreadCount() - 1, 1, 4); }
+
 // Candidate and winner pictures of the positions, one file per candidate.
 TResultadoEmissao EmitirPostagensPorConcorrente(qint64 idVotacao, qint64 idCargo, TOpcoesImpressao& op,
                                                 bool vencedores, bool ponderado) {
@@ -170,6 +174,7 @@ TResultadoEmissao EmitirPostagensPorConcorrente(qint64 idVotacao, qint64 idCargo
   ConferirPasta(pasta);
   const QString palavra = vencedores ? QStringLiteral("Venceu") : QStringLiteral("Concorrente");
   TRenderizadorPNG r;
+  r.DefinirGravacaoEmSegundoPlano(ThreadsDeGravacao());
   TNomesDaEmissao nomes;
   {
     TProgresso p;
@@ -198,6 +203,7 @@ TResultadoEmissao EmitirPostagensPorConcorrente(qint64 idVotacao, qint64 idCargo
         doc->Renderizar(r);
       }
     }
+    r.AguardarGravacoes();
   }
   Abrir(pasta);
   return TResultadoEmissao::Concluida;
@@ -682,6 +688,7 @@ TResultadoEmissao EmitirParticipantes(qint64 idVotacao, qint64 idCargo, TOpcoesI
     pasta = PastaComBarra(pasta);
     ConferirPasta(pasta);
     TRenderizadorPNG r;
+    r.DefinirGravacaoEmSegundoPlano(ThreadsDeGravacao());
     TNomesDaEmissao nomes;
     bool semDocumento = false;
     // The pictures of one position, balanced in groups of at most 6. False when there was none.
@@ -722,6 +729,7 @@ TResultadoEmissao EmitirParticipantes(qint64 idVotacao, qint64 idCargo, TOpcoesI
         for (size_t i = 0; i < cargos.size() && !semDocumento; ++i)
           imagensDoCargo(cargos[i].first, QStringLiteral("c%1_").arg(i + 1));
       }
+      r.AguardarGravacoes();
     }
     if (semDocumento) return TResultadoEmissao::SemDocumento;
     Abrir(pasta);

@@ -17,6 +17,7 @@
 #include "core/urelogio.h"
 #include "core/usaida.h"
 #include "core/usys.h"
+#include "documents/ugravacao.h"
 #include "documents/uimpressaociranduvel.h"
 #include "documents/upostagem_concorrente.h"
 #include "documents/upostagens.h"
@@ -864,6 +865,43 @@ TEST_F(Postagens, VencedoresUmaPostagemPorMarcado) {
   EXPECT_EQ(Imagens(*comQr->Paginas[0]), Imagens(*semQr->Paginas[0]) + 1);
   const QImage img = Pintar(*comQr);
   EXPECT_EQ(img.pixel(1080 - 272 + 8, 1600 - 264 + 100), qRgb(255, 255, 255));  // white frame inside
+}
+
+TEST_F(Postagens, GravacaoEmSegundoPlanoIgualEFalhaNoFim) {
+  const qint64 v = NovaVotacao(QStringLiteral("Fila"));
+  TOpcoesImpressao o = Opcoes(QStringLiteral("Fila"), true);
+  const QString pasta = apoio::NovaPasta(QStringLiteral("fila"));
+  TDocumentoPtr doc = GerarPostagem(v, o);
+  TRenderizadorPNG aquecer;  // the very first text of a size in a process may be drawn a shade apart
+  doc->Renderizar(aquecer);
+  TRenderizadorPNG direto;
+  direto.DefinirArquivo(pasta + QStringLiteral("/direto.png"));
+  doc->Renderizar(direto);
+  // Five pictures through the pool; the third target is a folder: the others are written whole and
+  // the failure comes out once, when waiting.
+  QDir(pasta).mkpath(QStringLiteral("p2.png"));
+  TRenderizadorPNG r;
+  r.DefinirGravacaoEmSegundoPlano(2);
+  bool falhou = false;
+  try {
+    for (int i = 0; i < 5; ++i) {
+      r.DefinirArquivo(pasta + QStringLiteral("/p%1.png").arg(i));
+      doc->Renderizar(r);
+    }
+    r.AguardarGravacoes();
+  } catch (const ErroDocumento& e) {
+    falhou = true;
+    EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("p2.png")));
+  }
+  EXPECT_TRUE(falhou);
+  EXPECT_NO_THROW(r.AguardarGravacoes());  // reported once
+  const QImage referencia(pasta + QStringLiteral("/direto.png"));
+  ASSERT_EQ(referencia.size(), QSize(1080, 1350));
+  for (int i : {0, 1}) EXPECT_EQ(QImage(pasta + QStringLiteral("/p%1.png").arg(i)), referencia) << i;
+  for (const QString& a : QDir(pasta).entryList(QDir::Files)) {
+    EXPECT_TRUE(a.endsWith(QStringLiteral(".png"))) << a.toStdString();  // no temporary left behind
+    EXPECT_FALSE(QImage(pasta + QLatin1Char('/') + a).isNull()) << a.toStdString();
+  }
 }
 
 // ---- Faults ---------------------------------------------------------------------------------------------------
