@@ -73,7 +73,8 @@ void TRenderizadorPNG::NovaPagina(double largura, double altura, int, int, int) 
   if (w <= 0 || h <= 0)
     throw ErroDocumento(QStringLiteral("Não foi possível criar a imagem."), arquivo_,
                         QStringLiteral("Tamanho de página inválido."));
-  imagem_ = QImage(w, h, QImage::Format_ARGB32);
+  // Premultiplied: the format QPainter blends fastest (the page is opaque, so the pixels are the same).
+  imagem_ = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
   if (imagem_.isNull())
     throw ErroDocumento(QStringLiteral("Não foi possível criar a imagem."), arquivo_,
                         QStringLiteral("Memória insuficiente."));
@@ -185,6 +186,7 @@ void TRenderizadorPNG::DesenharImagem(double x, double y, double largura, double
     if (!img.loadFromData(imagem) || img.isNull())
       throw ErroDocumento(QStringLiteral("Não foi possível carregar uma imagem do documento."), arquivo_,
                           QStringLiteral("A imagem está corrompida ou num formato desconhecido."));
+    if (img.hasAlphaChannel()) img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     it = imagens_.insert(chave, img);
   }
   painter_->drawImage(QRect(QPoint(Px(x), Px(y)), QPoint(Px(x + largura) - 1, Px(y + altura) - 1)), *it);
