@@ -183,7 +183,9 @@ TResultadoEmissao EmitirPostagensPorConcorrente(qint64 idVotacao, qint64 idCargo
       QString nome = ObterNomeCargo(c);
       if (nome.trimmed().isEmpty()) nome = QStringLiteral("Cargo");
       const std::vector<qint64> ks = vencedores ? ListarVencedoresDoCargo(idVotacao, c, ponderado) : ConcorrentesDoCargo(c);
-      const int w = vencedores ? QuantidadeVencedores(c) : 0;
+      int w = vencedores ? QuantidadeVencedores(c) : 0;
+      // A tie marking more than one winner of a single place speaks of them in the plural too.
+      if (vencedores && w <= 1 && ks.size() > 1) w = static_cast<int>(ks.size());
       for (qint64 k : ks) {
         QString numero = NumeroDoConcorrente(k);
         if (numero.isEmpty()) numero = QString::number(k);

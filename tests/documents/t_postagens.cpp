@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QUrl>
+#include <map>
 #include <set>
 #include <sys/mount.h>
 
@@ -800,7 +801,8 @@ TEST_F(Postagens, VencedoresUmaPostagemPorMarcado) {
   NovoConcorrente(empate, QStringLiteral("3"), QStringLiteral("Terceiro"));
   Votar(v, ga, empate, e1, QStringLiteral("valido"), 3);
   Votar(v, ga, empate, e2, QStringLiteral("valido"), 3);
-  // Weights change the winner.
+  // Weights change the winner (they count with voter identification on).
+  d->E(QStringLiteral("UPDATE votacao SET identifica_eleitor = 1 WHERE id_votacao = :v"), {{QStringLiteral("v"), v}});
   const qint64 peso = NovoCargo(v, QStringLiteral("Vice"), 2, 1);
   const qint64 alunos = NovoConcorrente(peso, QStringLiteral("10"), QStringLiteral("Dos Alunos"));
   const qint64 prof = NovoConcorrente(peso, QStringLiteral("20"), QStringLiteral("Dos Professores"));
@@ -841,20 +843,27 @@ TEST_F(Postagens, VencedoresUmaPostagemPorMarcado) {
     EXPECT_EQ(Lista(Arquivos(falsa.pasta)), Lista(cs.arquivos));
     for (const QString& a : cs.arquivos) EXPECT_EQ(QImage(falsa.pasta + QLatin1Char('/') + a).size(), QSize(1080, 1600));
   }
-  // The sentence: plural for a tie or two places, singular for one winner of one place.
-  TOpcoesImpressao o = Opcoes(QStringLiteral("Final"), false);
-  const auto frase = [&](qint64 c, qint64 k) {
-    const int n = static_cast<int>(ListarVencedoresDoCargo(v, c, false).size());
-    const int w = std::max(QuantidadeVencedores(c), n);
-    return TodosOsTextos(*GerarPostagemVencedor(v, c, k, w, o)->Paginas[0]);
-  };
-  EXPECT_TRUE(frase(empate, e1).contains(QStringLiteral("Está entre as pessoas vencedoras para:")));
-  EXPECT_TRUE(frase(dois, d2).contains(QStringLiteral("Está entre as pessoas vencedoras para:")));
-  const QString um = frase(peso, alunos);
+  // The sentence each winner's post gets through the emission: plural for a tie at a single place and
+  // for two places, singular for the one winner of one place.
+  std::map<qint64, QString> frases;
+  DefinirGeradorDeTeste([&](const TChamadaGerador& ch, TOpcoesImpressao& op) -> TDocumentoPtr {
+    TDocumentoPtr doc = GerarPostagemVencedor(ch.IdVotacao, ch.IdCargo, ch.IdItem, ch.Vencedores, op);
+    frases[ch.IdItem] = TodosOsTextos(*doc->Paginas[0]);
+    return doc;
+  });
+  falsa.pasta = apoio::NovaPasta(QStringLiteral("frases"));
+  TOpcoesImpressao of = Opcoes(QStringLiteral("Final"), false);
+  const TResultadoEmissao rf = EmitirPostagensVencedores(v, 0, of, false);
+  DefinirGeradorDeTeste({});
+  ASSERT_EQ(rf, TResultadoEmissao::Concluida);
+  const QString plural = QStringLiteral("Está entre as pessoas vencedoras para:");
+  for (qint64 k : {e1, e2, d1, d2}) EXPECT_TRUE(frases[k].contains(plural)) << k;
+  const QString um = frases[alunos];
   EXPECT_TRUE(um.contains(QStringLiteral("Venceu para:")));
   EXPECT_FALSE(um.contains(QStringLiteral("Está entre")));
   EXPECT_TRUE(um.contains(QStringLiteral("Dos Alunos")));
   EXPECT_TRUE(um.contains(QStringLiteral("Vice")));
+  TOpcoesImpressao o = Opcoes(QStringLiteral("Final"), false);
   // The QR frame at the lower right and the hashtag 24 px higher with it.
   TOpcoesImpressao ol = Opcoes(QStringLiteral("Final"), true);
   TDocumentoPtr comQr = GerarPostagemVencedor(v, peso, alunos, 1, ol);
