@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <algorithm>
 #include <stdexcept>
 
@@ -152,6 +153,9 @@ void ConferirPasta(const QString& pasta) {
                         QStringLiteral("A pasta escolhida não existe ou não é uma pasta."));
 }
 
+// Threads that encode and write the pictures of a folder emission while the next one is painted.
+int ThreadsDeGravacao() { return std::clamp(QThread::idealThreadCount() - 1, 1, 4); }
+
 // Candidate and winner pictures of the positions, one file per candidate.
 TResultadoEmissao EmitirPostagensPorConcorrente(qint64 idVotacao, qint64 idCargo, TOpcoesImpressao& op,
                                                 bool vencedores, bool ponderado) {
@@ -170,6 +174,7 @@ TResultadoEmissao EmitirPostagensPorConcorrente(qint64 idVotacao, qint64 idCargo
   ConferirPasta(pasta);
   const QString palavra = vencedores ? QStringLiteral("Venceu") : QStringLiteral("Concorrente");
   TRenderizadorPNG r;
+  r.DefinirGravacaoEmSegundoPlano(ThreadsDeGravacao());
   TNomesDaEmissao nomes;
   {
     TProgresso p;
@@ -178,7 +183,9 @@ TResultadoEmissao EmitirPostagensPorConcorrente(qint64 idVotacao, qint64 idCargo
       QString nome = ObterNomeCargo(c);
       if (nome.trimmed().isEmpty()) nome = QStringLiteral("Cargo");
       const std::vector<qint64> ks = vencedores ? ListarVencedoresDoCargo(idVotacao, c, ponderado) : ConcorrentesDoCargo(c);
-      const int w = vencedores ? QuantidadeVencedores(c) : 0;
+      int w = vencedores ? QuantidadeVencedores(c) : 0;
+      // A tie marking more than one winner of a single place speaks of them in the plural too.
+      if (vencedores && w <= 1 && ks.size() > 1) w = static_cast<int>(ks.size());
       for (qint64 k : ks) {
         QString numero = NumeroDoConcorrente(k);
         if (numero.isEmpty()) numero = QString::number(k);
@@ -198,6 +205,7 @@ TResultadoEmissao EmitirPostagensPorConcorrente(qint64 idVotacao, qint64 idCargo
         doc->Renderizar(r);
       }
     }
+    r.AguardarGravacoes();
   }
   Abrir(pasta);
   return TResultadoEmissao::Concluida;
@@ -682,6 +690,7 @@ TResultadoEmissao EmitirParticipantes(qint64 idVotacao, qint64 idCargo, TOpcoesI
     pasta = PastaComBarra(pasta);
     ConferirPasta(pasta);
     TRenderizadorPNG r;
+    r.DefinirGravacaoEmSegundoPlano(ThreadsDeGravacao());
     TNomesDaEmissao nomes;
     bool semDocumento = false;
     // The pictures of one position, balanced in groups of at most 6. False when there was none.
@@ -722,6 +731,7 @@ TResultadoEmissao EmitirParticipantes(qint64 idVotacao, qint64 idCargo, TOpcoesI
         for (size_t i = 0; i < cargos.size() && !semDocumento; ++i)
           imagensDoCargo(cargos[i].first, QStringLiteral("c%1_").arg(i + 1));
       }
+      r.AguardarGravacoes();
     }
     if (semDocumento) return TResultadoEmissao::SemDocumento;
     Abrir(pasta);

@@ -4,6 +4,8 @@
 #include <QCryptographicHash>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include "documents/ufontesdocumentos.h"
 #include "documents/ugravacao.h"
@@ -13,7 +15,43 @@ int TRenderizadorPNG::Px(double mm) { return MmParaPixels(mm, 96); }
 TRenderizadorPNG::TRenderizadorPNG() { RegistrarFontesDocumentos(); }
 
 TRenderizadorPNG::~TRenderizadorPNG() {
+  if (pool_) pool_->waitForDone();
   if (painter_ && painter_->isActive()) painter_->end();
+}
+
+namespace {
+QByteArray CodificarPng(const QImage& img, const QString& arquivo) {
+  QByteArray png;
+  QBuffer buf(&png);
+  buf.open(QIODevice::WriteOnly);
+  if (!img.save(&buf, "PNG"))
+    throw ErroDocumento(QStringLiteral("Não foi possível gerar a imagem PNG."), arquivo, QString());
+  return png;
+}
+}  // namespace
+
+void TRenderizadorPNG::DefinirGravacaoEmSegundoPlano(int threads) {
+  AguardarGravacoes();
+  pool_.reset();
+  vagas_.reset();
+  if (threads <= 0) return;
+  pool_ = std::make_unique<QThreadPool>();
+  pool_->setMaxThreadCount(threads);
+  vagas_ = std::make_unique<QSemaphore>(2 * threads);
+}
+
+void TRenderizadorPNG::LancarErroPendente() {
+  std::exception_ptr e;
+  {
+    QMutexLocker l(&erroMutex_);
+    std::swap(e, erro_);
+  }
+  if (e) std::rethrow_exception(e);
+}
+
+void TRenderizadorPNG::AguardarGravacoes() {
+  if (pool_) pool_->waitForDone();
+  LancarErroPendente();
 }
 
 void TRenderizadorPNG::DefinirRodape(const QString& esquerda, const QString& centro, const QString& direita) {
@@ -35,7 +73,8 @@ void TRenderizadorPNG::NovaPagina(double largura, double altura, int, int, int) 
   if (w <= 0 || h <= 0)
     throw ErroDocumento(QStringLiteral("Não foi possível criar a imagem."), arquivo_,
                         QStringLiteral("Tamanho de página inválido."));
-  imagem_ = QImage(w, h, QImage::Format_ARGB32);
+  // Premultiplied: the format QPainter blends fastest (the page is opaque, so the pixels are the same).
+  imagem_ = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
   if (imagem_.isNull())
     throw ErroDocumento(QStringLiteral("Não foi possível criar a imagem."), arquivo_,
                         QStringLiteral("Memória insuficiente."));
@@ -55,12 +94,23 @@ void TRenderizadorPNG::FinalizarPagina() {
   painter_->end();
   painter_.reset();
   if (arquivo_.isEmpty() || imagem_.isNull()) return;
-  QByteArray png;
-  QBuffer buf(&png);
-  buf.open(QIODevice::WriteOnly);
-  if (!imagem_.save(&buf, "PNG"))
-    throw ErroDocumento(QStringLiteral("Não foi possível gerar a imagem PNG."), arquivo_, QString());
-  GravarArquivoSeguro(arquivo_, png);
+  if (!pool_) {
+    GravarArquivoSeguro(arquivo_, CodificarPng(imagem_, arquivo_));
+    return;
+  }
+  LancarErroPendente();  // a page already failed: stop painting more
+  vagas_->acquire();
+  const QImage img = imagem_;
+  const QString arquivo = arquivo_;
+  pool_->start([this, img, arquivo] {
+    try {
+      GravarArquivoSeguro(arquivo, CodificarPng(img, arquivo));
+    } catch (...) {
+      QMutexLocker l(&erroMutex_);
+      if (!erro_) erro_ = std::current_exception();
+    }
+    vagas_->release();
+  });
 }
 
 void TRenderizadorPNG::FinalizarDocumento() {
@@ -136,6 +186,7 @@ void TRenderizadorPNG::DesenharImagem(double x, double y, double largura, double
     if (!img.loadFromData(imagem) || img.isNull())
       throw ErroDocumento(QStringLiteral("Não foi possível carregar uma imagem do documento."), arquivo_,
                           QStringLiteral("A imagem está corrompida ou num formato desconhecido."));
+    if (img.hasAlphaChannel()) img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     it = imagens_.insert(chave, img);
   }
   painter_->drawImage(QRect(QPoint(Px(x), Px(y)), QPoint(Px(x + largura) - 1, Px(y + altura) - 1)), *it);

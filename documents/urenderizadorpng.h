@@ -4,12 +4,16 @@
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
+#include <QMutex>
 #include <QString>
+#include <exception>
 #include <memory>
 
 #include "documents/umodelorelatorio.h"
 
 class QPainter;
+class QSemaphore;
+class QThreadPool;
 
 class TRenderizadorPNG : public IRenderizadorRelatorio {
  public:
@@ -34,6 +38,13 @@ class TRenderizadorPNG : public IRenderizadorRelatorio {
   void DesenharQRCode(double x, double y, double tamanho, const QString& texto) override;
   void DefinirArquivo(const QString& nomeArquivo) override { arquivo_ = nomeArquivo; }
 
+  // Folder emissions: with threads > 0 each finished page is encoded and written on a pool of that many
+  // threads while the next one is painted (at most two pages a thread waiting); 0 (the default) writes
+  // it in FinalizarPagina. AguardarGravacoes waits for every page handed over and raises the first
+  // failure; FinalizarPagina raises it too once it is known. Destroying the renderer waits as well.
+  void DefinirGravacaoEmSegundoPlano(int threads);
+  void AguardarGravacoes();
+
   static int Px(double mm);
   // The last page painted (kept after FinalizarPagina until the next page or FinalizarDocumento).
   const QImage& Imagem() const { return imagem_; }
@@ -46,4 +57,9 @@ class TRenderizadorPNG : public IRenderizadorRelatorio {
   QImage imagem_;
   std::unique_ptr<QPainter> painter_;
   QHash<QByteArray, QImage> imagens_;
+  std::unique_ptr<QThreadPool> pool_;
+  std::unique_ptr<QSemaphore> vagas_;
+  QMutex erroMutex_;
+  std::exception_ptr erro_;
+  void LancarErroPendente();
 };

@@ -1,0 +1,283 @@
+#include "documents/upostagens.h"
+
+#include <QFile>
+#include <QFontMetrics>
+#include <QImage>
+#include <QTimeZone>
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "core/udat.h"
+#include "core/uqrcode.h"
+#include "core/usaida.h"
+#include "core/urelogio.h"
+#include "documents/ucomponentesrelatorio.h"
+#include "documents/ufontesdocumentos.h"
+
+const TParametrosGradiente GradienteParticipantes{260, 0.78, 0.18, 1.28, 1.1, 1.04};
+const TParametrosGradiente GradienteVencedor{260, 0.78, 0.18, 1.28, 1.1, 1.04};
+const TParametrosGradiente GradienteConcorrente{260, 0.78, 0.2, 1.28, 1.12, 1.06};
+const TParametrosGradiente GradienteRedes{240, 0.78, 0.18, 1.22, 1.1, 1.02};
+
+namespace {
+
+double Limitar(double v, double a, double b) { return std::min(b, std::max(a, v)); }
+
+int Canal(double v) {
+  // nearbyint rounds halves to even in the default rounding mode.
+  return static_cast<int>(Limitar(std::nearbyint(v * 255.0), 0, 255));
+}
+
+const QImage& Tela96() {
+  static const QImage tela = [] {
+    QImage t(8, 8, QImage::Format_ARGB32);
+    t.setDotsPerMeterX(3780);
+    t.setDotsPerMeterY(3780);
+    return t;
+  }();
+  return tela;
+}
+
+QFont FontePostagem(int tamanho, bool negrito) {
+  RegistrarFontesDocumentos();
+  return FonteDocumento(FamiliasDaFonte(QStringLiteral("Arial"), FamiliasPng()), tamanho, negrito, false);
+}
+
+int CaixaPx(double largura) { return MmParaPixels(largura, 96); }
+
+// Splits a word too wide for the box between characters (a surrogate pair is never cut).
+QStringList PartirPalavra(const QString& palavra, const QFontMetrics& m, int limite) {
+  QStringList partes;
+  QString atual;
+  for (int i = 0; i < palavra.size();) {
+    const int n = (palavra.at(i).isHighSurrogate() && i + 1 < palavra.size()) ? 2 : 1;
+    const QString c = palavra.mid(i, n);
+    if (!atual.isEmpty() && m.horizontalAdvance(atual + c) > limite) {
+      partes << atual;
+      atual.clear();
+    }
+    atual += c;
+    i += n;
+  }
+  if (!atual.isEmpty()) partes << atual;
+  return partes;
+}
+
+}  // namespace
+
+THSV CorParaHSV(TColor cor) {
+  const TColor c = ColorToRGB(cor);
+  const double r = Red(c) / 255.0, g = Green(c) / 255.0, b = Blue(c) / 255.0;
+  const double mx = std::max({r, g, b}), mn = std::min({r, g, b}), d = mx - mn;
+  THSV o;
+  o.V = mx;
+  o.S = mx > 0 ? d / mx : 0;
+  if (d > 0) {
+    double h;
+    if (mx == r)
+      h = std::fmod((g - b) / d, 6.0);
+    else if (mx == g)
+      h = (b - r) / d + 2.0;
+    else
+      h = (r - g) / d + 4.0;
+    h *= 60.0;
+    if (h < 0) h += 360.0;
+    if (h >= 360.0) h -= 360.0;
+    o.H = h;
+  }
+  return o;
+}
+
+TColor HSVParaCor(double h, double s, double v) {
+  h = std::fmod(h, 360.0);
+  if (h < 0) h += 360.0;
+  s = Limitar(s, 0, 1);
+  v = Limitar(v, 0, 1);
+  const double c = v * s;
+  const double hh = h / 60.0;
+  const double x = c * (1 - std::fabs(std::fmod(hh, 2.0) - 1));
+  double r = 0, g = 0, b = 0;
+  switch (static_cast<int>(hh) % 6) {
+    case 0: r = c, g = x; break;
+    case 1: r = x, g = c; break;
+    case 2: g = c, b = x; break;
+    case 3: g = x, b = c; break;
+    case 4: r = x, b = c; break;
+    default: r = c, b = x; break;
+  }
+  const double m = v - c;
+  return RGBToColor(Canal(r + m), Canal(g + m), Canal(b + m));
+}
+
+TColor CorDaFaixa(TColor base, const TParametrosGradiente& p, int k) {
+  const THSV hsv = CorParaHSV(base);
+  const double vTopo = std::max(p.FatorValorTopo * hsv.V, p.ValorMinimo);
+  const double sTopo = Limitar(p.FatorSatTopo * hsv.S, 0.62, 1);
+  const double vBase = std::min(p.FatorValorBase * hsv.V, 1.0);
+  const double sBase = Limitar(p.FatorSatBase * hsv.S, 0.6, 1);
+  const double t = p.Faixas > 1 ? std::sqrt(static_cast<double>(k) / (p.Faixas - 1)) : 0.0;
+  return HSVParaCor(hsv.H + 2 * t, sTopo + (sBase - sTopo) * t, vTopo + (vBase - vTopo) * t);
+}
+
+void AdicionarGradiente(TPagina* pagina, double x, double y, double largura, double altura, TColor base,
+                        const TParametrosGradiente& p) {
+  if (!pagina || largura <= 0 || altura <= 0 || p.Faixas <= 0) return;
+  const double passo = altura / p.Faixas;
+  for (int k = 0; k < p.Faixas; ++k)
+    AdicionarCaixa(pagina, x, y + k * passo, largura, passo + 0.2, CorDaFaixa(base, p, k), 0);
+}
+
+QByteArray CarregarRecursoPng(const QString& nome) {
+  for (const QString& n : {nome, nome + QStringLiteral(".png")}) {
+    QFile f(QStringLiteral(":/fundos/") + n);
+    if (f.open(QIODevice::ReadOnly)) {
+      const QByteArray b = f.readAll();
+      if (!b.isEmpty()) return b;
+    }
+  }
+  return QByteArray();
+}
+
+bool AdicionarImagemPostagem(TPagina* pagina, double x, double y, double largura, double altura,
+                             const QByteArray* stream) {
+  if (!pagina || !stream || stream->isEmpty()) return false;
+  auto* e = pagina->Novo<TElementoImagem>();
+  e->X = x;
+  e->Y = y;
+  e->Largura = largura;
+  e->Altura = altura;
+  e->CarregarDeStream(stream);
+  return true;
+}
+
+void AdicionarTextoPostagem(TPagina* pagina, double x, double y, double largura, const QString& texto, int tamanho,
+                            bool negrito, int alinhamento, TColor cor, bool quebraLinha) {
+  AdicionarTexto(pagina, QStringLiteral("Arial"), x, y, largura, texto, tamanho, negrito, alinhamento, cor,
+                 quebraLinha);
+}
+
+int LarguraDesenhadaPx(const QString& texto, int tamanho, bool negrito) {
+  const QFontMetrics m(FontePostagem(tamanho, negrito), &Tela96());
+  return m.horizontalAdvance(texto);
+}
+
+QStringList QuebrarTextoPostagem(const QString& texto, int tamanho, bool negrito, double largura) {
+  const QFontMetrics m(FontePostagem(tamanho, negrito), &Tela96());
+  const int limite = CaixaPx(largura);
+  QStringList linhas;
+  QString atual;
+  for (const QString& palavra : PalavrasDoTexto(texto.trimmed())) {
+    QStringList partes = m.horizontalAdvance(palavra) > limite ? PartirPalavra(palavra, m, limite) : QStringList{palavra};
+    for (int i = 0; i < partes.size(); ++i) {
+      const QString candidato = atual.isEmpty() ? partes[i] : atual + QLatin1Char(' ') + partes[i];
+      if (i == 0 && m.horizontalAdvance(candidato) <= limite) {
+        atual = candidato;
+        continue;
+      }
+      if (!atual.isEmpty()) linhas << atual;
+      atual = partes[i];
+    }
+  }
+  if (!atual.isEmpty()) linhas << atual;
+  return linhas;
+}
+
+int AdicionarLinhas(TPagina* pagina, double x, double y, double largura, const QString& texto, int tamanho,
+                    bool negrito, int alinhamento, TColor cor, double entreLinhas, bool centrar) {
+  if (!pagina || texto.trimmed().isEmpty() || largura <= 0) return 0;
+  const QStringList linhas = QuebrarTextoPostagem(texto, tamanho, negrito, largura);
+  const double altura = PxMm(tamanho * entreLinhas);
+  double topo = y;
+  if (centrar && linhas.size() > 1) topo = y - (linhas.size() - 1) * altura / 2;
+  for (int i = 0; i < linhas.size(); ++i)
+    AdicionarTextoPostagem(pagina, x, topo + i * altura, largura, linhas[i], tamanho, negrito, alinhamento, cor, false);
+  return static_cast<int>(linhas.size());
+}
+
+int AdicionarLinhasPostagem(TPagina* pagina, double x, double y, double largura, const QString& texto, int tamanho,
+                            bool negrito, int alinhamento, TColor cor, bool centrar) {
+  return AdicionarLinhas(pagina, x, y, largura, texto, tamanho, negrito, alinhamento, cor, 1.6, centrar);
+}
+
+int AdicionarLinhasTexto(TPagina* pagina, double x, double y, double largura, const QString& texto, int tamanho,
+                         bool negrito, int alinhamento, TColor cor) {
+  return AdicionarLinhas(pagina, x, y, largura, texto, tamanho, negrito, alinhamento, cor, 1.55, false);
+}
+
+int AdicionarTextoAjustado(TPagina* pagina, double x, double y, double largura, const QString& texto, int tamanho,
+                           bool negrito, int alinhamento, TColor cor) {
+  const QString t = texto.simplified();
+  if (!pagina || t.isEmpty()) return 0;
+  const int limite = CaixaPx(largura);
+  int s = tamanho;
+  while (s - 2 >= tamanho / 2.0 && LarguraDesenhadaPx(t, s, negrito) > limite) s -= 2;
+  if (LarguraDesenhadaPx(t, s, negrito) <= limite || largura <= 0) {
+    AdicionarTextoPostagem(pagina, x, y, largura, t, s, negrito, alinhamento, cor, false);
+    return 1;
+  }
+  QStringList linhas = QuebrarTextoPostagem(t, s, negrito, largura);
+  if (linhas.size() > 2) {
+    const QFontMetrics m(FontePostagem(s, negrito), &Tela96());
+    const QString resto = linhas.mid(1).join(QLatin1Char(' '));
+    linhas = QStringList{linhas[0], m.elidedText(resto, Qt::ElideRight, limite)};
+  }
+  const double altura = PxMm(s * 1.3);
+  for (int i = 0; i < linhas.size(); ++i)
+    AdicionarTextoPostagem(pagina, x, y + i * altura, largura, linhas[i], s, negrito, alinhamento, cor, false);
+  return static_cast<int>(linhas.size());
+}
+
+TPagina* NovaPaginaPostagem(TDocumentoRelatorio& doc, double largura, double altura) {
+  TPagina* p = doc.AdicionarPagina(largura, altura, 0);
+  p->Margens = MargensPadrao();
+  return p;
+}
+
+void FundoPostagem(TDocumentoRelatorio& doc, TPagina* pagina, TColor base, const TParametrosGradiente& p,
+                   const QString& recurso) {
+  if (!pagina) return;
+  AdicionarGradiente(pagina, 0, 0, pagina->Largura, pagina->Altura, base, p);
+  const QByteArray fundo = CarregarRecursoPng(recurso);
+  if (!fundo.isEmpty())
+    AdicionarImagemPostagem(pagina, 0, 0, pagina->Largura, pagina->Altura, doc.AdicionarRecurso(fundo));
+}
+
+const QByteArray* QRCodeDoLink(TDocumentoRelatorio& doc, const TOpcoesImpressao& opcoes) {
+  const QString link = opcoes.Link.trimmed();
+  if (!opcoes.UsarLink || link.isEmpty()) return nullptr;
+  return doc.AdicionarRecurso(QRCodePngStream(link, 512));
+}
+
+const QByteArray* LogoDoDocumento(TDocumentoRelatorio& doc) { return doc.AdicionarRecurso(LogoStream()); }
+
+QString TituloDaPostagem(const TOpcoesImpressao& opcoes) {
+  const QString t = opcoes.TituloVotacao.trimmed();
+  return t.isEmpty() ? QStringLiteral("Votação") : t;
+}
+
+QDate DataDaVotacaoPostagem(qint64 idVotacao) {
+  if (!Dtm) throw std::runtime_error("O módulo de dados não foi criado.");
+  TDtm& d = *Dtm;
+  d.P(QStringLiteral("SELECT data_prevista, data_inicio_real FROM votacao WHERE id_votacao = :id"),
+      {{QStringLiteral("id"), idVotacao}});
+  QString prevista, real;
+  if (!d.Query.Eof()) {
+    prevista = d.Query.Field(0).AsString().trimmed();
+    real = d.Query.Field(1).AsString().trimmed();
+  }
+  d.Query.Close();
+  if (!real.isEmpty()) {
+    QDateTime dt = QDateTime::fromString(real.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid()) dt = QDateTime::fromString(real.left(19), Qt::ISODate);
+    if (dt.isValid()) {
+      dt.setTimeZone(QTimeZone::utc());
+      return dt.toLocalTime().date();
+    }
+  }
+  if (!prevista.isEmpty()) {
+    const QDate p = QDate::fromString(prevista.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (p.isValid()) return p;
+  }
+  return HojeLocal();
+}

@@ -1,0 +1,97 @@
+#pragma once
+// What the social-network pictures share: pixel placement on a 96-dpi page, the strip gradient of the
+// election colour, the pictures carried inside the program, texts measured the way the PNG renderer
+// draws them, texts laid out line by line and one-line texts kept inside their boxes.
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include "core/ucores.h"
+#include "documents/ugeradores.h"
+#include "documents/umodelorelatorio.h"
+
+// One pixel of a 96-dpi picture in mm (25.4 / 96 held in single precision, as every post places it).
+constexpr double kMmPorPixel = static_cast<double>(static_cast<float>(25.4 / 96.0));
+constexpr double PxMm(double pixels) { return pixels * kMmPorPixel; }
+
+// The gradient of a post: strip count, top value factor and floor, bottom value factor, top and
+// bottom saturation factors.
+struct TParametrosGradiente {
+  int Faixas = 260;
+  double FatorValorTopo = 0.78, ValorMinimo = 0.18, FatorValorBase = 1.28, FatorSatTopo = 1.1, FatorSatBase = 1.04;
+};
+extern const TParametrosGradiente GradienteParticipantes;
+extern const TParametrosGradiente GradienteVencedor;
+extern const TParametrosGradiente GradienteConcorrente;
+extern const TParametrosGradiente GradienteRedes;
+
+struct THSV {
+  double H = 0;  // degrees, 0 up to under 360
+  double S = 0;  // 0..1
+  double V = 0;  // 0..1
+};
+THSV CorParaHSV(TColor cor);
+// The hue is brought into 0..360 first; each channel is rounded to the nearest (halves to even) within 0..255.
+TColor HSVParaCor(double h, double s, double v);
+
+// Colour of strip k of the gradient from that base colour (k = 0 is the top).
+TColor CorDaFaixa(TColor base, const TParametrosGradiente& p, int k);
+inline TColor CorDoTopo(TColor base, const TParametrosGradiente& p) { return CorDaFaixa(base, p, 0); }
+// Horizontal strips from the darker top to the lighter bottom over the area (mm); nothing for an empty area.
+void AdicionarGradiente(TPagina* pagina, double x, double y, double largura, double altura, TColor base,
+                        const TParametrosGradiente& p);
+
+// A picture carried inside the program: the name, then the name followed by ".png"; empty when neither exists.
+QByteArray CarregarRecursoPng(const QString& nome);
+
+// A picture element holding a copy of the bytes, when the page exists and the bytes are not empty.
+bool AdicionarImagemPostagem(TPagina* pagina, double x, double y, double largura, double altura,
+                             const QByteArray* stream);
+// One Arial text element (not italic).
+void AdicionarTextoPostagem(TPagina* pagina, double x, double y, double largura, const QString& texto, int tamanho,
+                            bool negrito, int alinhamento, TColor cor, bool quebraLinha);
+
+// Width in pixels the PNG renderer gives the text (the documents' fonts, bold included).
+int LarguraDesenhadaPx(const QString& texto, int tamanho, bool negrito);
+// The text wrapped at blanks into lines no wider than largura mm as drawn; a word wider than that is
+// split between characters.
+QStringList QuebrarTextoPostagem(const QString& texto, int tamanho, bool negrito, double largura);
+
+// The text line by line, one element per line, each entreLinhas x size pixels below the previous one;
+// with centrar the block is centred vertically on y. Nothing for a blank text or a width of 0 or less.
+// Number of lines written.
+int AdicionarLinhas(TPagina* pagina, double x, double y, double largura, const QString& texto, int tamanho,
+                    bool negrito, int alinhamento, TColor cor, double entreLinhas, bool centrar);
+// The Story and feed post's line spacing (1.6 x size) and the candidate post's (1.55 x size).
+int AdicionarLinhasPostagem(TPagina* pagina, double x, double y, double largura, const QString& texto, int tamanho,
+                            bool negrito, int alinhamento, TColor cor, bool centrar);
+int AdicionarLinhasTexto(TPagina* pagina, double x, double y, double largura, const QString& texto, int tamanho,
+                         bool negrito, int alinhamento, TColor cor);
+
+// A one-line text that must stay inside its box: as wide as it is drawn, the size drops 2 points at a
+// time down to half; still too wide, it takes two lines at that size (the second one shortened with
+// "…" when even two are not enough). Number of lines written (0 for a blank text).
+int AdicionarTextoAjustado(TPagina* pagina, double x, double y, double largura, const QString& texto, int tamanho,
+                           bool negrito, int alinhamento, TColor cor);
+
+// A page of a post, in mm, with the standard margins.
+TPagina* NovaPaginaPostagem(TDocumentoRelatorio& doc, double largura, double altura);
+// The gradient from the base colour over the whole page, then the named background picture over it
+// (kept in the document's resources; nothing when it is missing).
+void FundoPostagem(TDocumentoRelatorio& doc, TPagina* pagina, TColor base, const TParametrosGradiente& p,
+                   const QString& recurso);
+// The QR picture of the election's trimmed link (512 px, made from the link text, never the stored
+// picture), kept in the document's resources; nullptr when the link is off or blank.
+const QByteArray* QRCodeDoLink(TDocumentoRelatorio& doc, const TOpcoesImpressao& opcoes);
+// The logo of the institution, kept in the document's resources (possibly empty).
+const QByteArray* LogoDoDocumento(TDocumentoRelatorio& doc);
+// The election title of the options, trimmed, or "Votação".
+QString TituloDaPostagem(const TOpcoesImpressao& opcoes);
+
+// The date of the vote the posts print: the real start (stored in UTC, given in local time), else the
+// planned date, else today.
+QDate DataDaVotacaoPostagem(qint64 idVotacao);
+
+// The Story (story 1) or the feed post (story 0) of the election, on a copy of the options.
+TDocumentoPtr GerarPostagemRedes(qint64 idVotacao, const TOpcoesImpressao& opcoes, int story);
