@@ -2,17 +2,8 @@
 // stops quietly; the module of each document replaces its line here with the real builder.
 #include "documents/ugeradores.h"
 
-TDocumentoPtr GerarZeressima(qint64, TOpcoesImpressao&) { return nullptr; }
-TDocumentoPtr GerarListaComparecimento(qint64, TOpcoesImpressao&) { return nullptr; }
-TDocumentoPtr GerarListaEmBranco(qint64, TOpcoesImpressao&) { return nullptr; }
 TDocumentoPtr GerarStory(qint64, TOpcoesImpressao&) { return nullptr; }
 TDocumentoPtr GerarPostagem(qint64, TOpcoesImpressao&) { return nullptr; }
-TDocumentoPtr GerarListaConcorrentes(qint64, qint64, TOpcoesImpressao&) { return nullptr; }
-TDocumentoPtr GerarListaEleitores(qint64, qint64, TOpcoesImpressao&) { return nullptr; }
-void PreencherResumoResultado(qint64, qint64, TOpcoesImpressao&, bool, bool) {}
-TDocumentoPtr GerarResultadoPorCargo(const TTabelaTextos&, const QString&, const QString&, TOpcoesImpressao&) {
-  return nullptr;
-}
 TDocumentoPtr GerarPostagemConcorrente(qint64, qint64, qint64, TOpcoesImpressao&) { return nullptr; }
 TDocumentoPtr GerarPostagemVencedor(qint64, qint64, qint64, int, TOpcoesImpressao&) { return nullptr; }
 TDocumentoPtr GerarParticipantes(qint64, qint64, int, int, TOpcoesImpressao&) { return nullptr; }
