@@ -6,14 +6,24 @@ namespace {
 const QString kArial = QStringLiteral("Arial");
 constexpr double kTraco = 2.0;
 constexpr double kVao = 1.6;
+constexpr double kFolga = 1e-6;  // mm: less than this is no dash
 }  // namespace
 
 void LinhaTracejadaH(TPagina* pagina, double x1, double y, double x2, double espessura, TColor cor) {
-  for (double x = x1; x < x2; x += kTraco + kVao) AdicionarLinhaH(pagina, x, y, std::min(x + kTraco, x2), espessura, cor);
+  // Each start from its index: added-up steps would drift and leave a sliver of a dash at the end.
+  for (int i = 0;; ++i) {
+    const double x = x1 + i * (kTraco + kVao);
+    if (x >= x2 - kFolga) break;
+    AdicionarLinhaH(pagina, x, y, std::min(x + kTraco, x2), espessura, cor);
+  }
 }
 
 void LinhaTracejadaV(TPagina* pagina, double x, double y1, double y2, double espessura, TColor cor) {
-  for (double y = y1; y < y2; y += kTraco + kVao) AdicionarLinhaV(pagina, x, y, std::min(y + kTraco, y2), espessura, cor);
+  for (int i = 0;; ++i) {
+    const double y = y1 + i * (kTraco + kVao);
+    if (y >= y2 - kFolga) break;
+    AdicionarLinhaV(pagina, x, y, std::min(y + kTraco, y2), espessura, cor);
+  }
 }
 
 void NovaPaginaLista(TPaginaLista& s) {
