@@ -119,6 +119,7 @@ double RenderizarPuro(const TColeta& c) {
   bool feitas[2][40] = {};
   for (size_t i = 0; i < c.textos.size(); ++i) {
     if (i > 0) w.newPage();
+    p.setRenderHint(QPainter::Antialiasing, true);  // as the renderer paints
     p.setPen(Qt::black);
     for (const auto& k : c.textos[i]) {
       const int tam = std::clamp(k.tamanho, 1, 39);
