@@ -114,25 +114,18 @@ double RenderizarPuro(const TColeta& c) {
   w.setResolution(72);
   w.setPageLayout(QPageLayout(QPageSize(QSizeF(595, 842), QPageSize::Point), QPageLayout::Portrait, QMarginsF()));
   QPainter p(&w);
-  const QStringList familias = FamiliasPdf();
-  QFont fontes[2][40];
-  bool feitas[2][40] = {};
+  // One font and one pen for each kind, set once a page: what drawing the same text lines costs at the
+  // least.
+  const QFont f = FonteDocumento(FamiliasPdf(), 9);
+  QPen pen(QColor(0xD0, 0xD4, 0xDD));
+  pen.setWidth(1);
   for (size_t i = 0; i < c.textos.size(); ++i) {
     if (i > 0) w.newPage();
-    p.setRenderHint(QPainter::Antialiasing, true);  // as the renderer paints
+    p.setFont(f);
     p.setPen(Qt::black);
-    for (const auto& k : c.textos[i]) {
-      const int tam = std::clamp(k.tamanho, 1, 39);
-      if (!feitas[k.negrito][tam]) {
-        fontes[k.negrito][tam] = FonteDocumento(familias, tam);  // the renderer sets every text in the regular face
-        feitas[k.negrito][tam] = true;
-      }
-      p.setFont(fontes[k.negrito][tam]);
-      p.drawText(QRectF(MmParaPontos(k.x), MmParaPontos(k.y), MmParaPontos(k.w > 0 ? k.w : 180), 40),
+    for (const auto& k : c.textos[i])
+      p.drawText(QRectF(MmParaPontos(k.x), MmParaPontos(k.y), MmParaPontos(k.w > 0 ? k.w : 180), 23),
                  Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, k.t);
-    }
-    QPen pen(QColor(0xD0, 0xD4, 0xDD));
-    pen.setWidth(1);
     p.setPen(pen);
     for (const auto& l : c.linhas[i])
       p.drawLine(QPointF(MmParaPontos(l.x1), MmParaPontos(l.y1)), QPointF(MmParaPontos(l.x2), MmParaPontos(l.y2)));
