@@ -7,7 +7,6 @@
 #include "documents/ugeradores.h"
 #include "documents/uimpressaociranduvel.h"
 #include "documents/ulistaassinaturas.h"
-#include "documents/uordemnomes.h"
 #include "documents/utextosdata.h"
 
 namespace {
@@ -15,7 +14,7 @@ namespace {
 struct TGrupoInfo {
   qint64 id_grupo = 0;
   QString nome;
-  QString nomeOriginal;  // as stored (trimmed), for the order
+  QString nomeOriginal;  // as stored, trimmed
 };
 using TGrupoArray = std::vector<TGrupoInfo>;
 
@@ -46,7 +45,8 @@ TGrupoArray LerGrupos(qint64 idVotacao, qint64 idGrupo) {
     sql += QStringLiteral(" AND id_grupo = :g");
     p.push_back({QStringLiteral("g"), idGrupo});
   }
-  d.P(sql, p);
+  d.P(sql + QStringLiteral(" ORDER BY nome COLLATE ") + QString::fromLatin1(kColacaoNomes) + QStringLiteral(", id_grupo"),
+      p);
   TGrupoArray r;
   while (!d.Query.Eof()) {
     TGrupoInfo g;
@@ -57,13 +57,14 @@ TGrupoArray LerGrupos(qint64 idVotacao, qint64 idGrupo) {
     d.Query.Next();
   }
   d.Query.Close();
-  OrdenarPorNome(r, [](const TGrupoInfo& g) { return g.nomeOriginal; }, [](const TGrupoInfo& g) { return g.id_grupo; });
   return r;
 }
 
 TEleitorArray LerEleitores(qint64 idVotacao, qint64 idGrupo) {
   TDtm& d = D();
-  d.P(QStringLiteral("SELECT nome, documento, id_eleitor FROM eleitor WHERE id_votacao = :v AND id_grupo = :g"),
+  d.P(QStringLiteral("SELECT nome, documento, id_eleitor FROM eleitor WHERE id_votacao = :v AND id_grupo = :g "
+                     "ORDER BY nome COLLATE ") +
+          QString::fromLatin1(kColacaoNomes) + QStringLiteral(", id_eleitor"),
       {{QStringLiteral("v"), idVotacao}, {QStringLiteral("g"), idGrupo}});
   TEleitorArray r;
   while (!d.Query.Eof()) {
@@ -75,7 +76,6 @@ TEleitorArray LerEleitores(qint64 idVotacao, qint64 idGrupo) {
     d.Query.Next();
   }
   d.Query.Close();
-  OrdenarPorNome(r, [](const TEleitorInfo& e) { return e.nome; }, [](const TEleitorInfo& e) { return e.id; });
   return r;
 }
 

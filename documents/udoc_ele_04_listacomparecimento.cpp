@@ -7,7 +7,6 @@
 #include "core/udat.h"
 #include "documents/ugeradores.h"
 #include "documents/uimpressaociranduvel.h"
-#include "documents/uordemnomes.h"
 #include "documents/uresumogrupos.h"
 
 namespace {
@@ -166,7 +165,8 @@ void NovaPaginaGrupo(TLista& s, const TGrupoInfo& g) {
 void AdicionarLinhasGrupo(TLista& s, const TGrupoInfo& g) {
   TDtm& d = D();
   d.P(QStringLiteral("SELECT documento, nome, COALESCE(votou, 0) AS votou, id_eleitor FROM eleitor "
-                     "WHERE id_votacao = :v AND id_grupo = :g"),
+                     "WHERE id_votacao = :v AND id_grupo = :g ORDER BY nome COLLATE ") +
+          QString::fromLatin1(kColacaoNomes) + QStringLiteral(", id_eleitor"),
       {{QStringLiteral("v"), s.IdVotacao}, {QStringLiteral("g"), g.id_grupo}});
   TEleitorArray eleitores;
   while (!d.Query.Eof()) {
@@ -179,7 +179,6 @@ void AdicionarLinhasGrupo(TLista& s, const TGrupoInfo& g) {
     d.Query.Next();
   }
   d.Query.Close();
-  OrdenarPorNome(eleitores, [](const TEleitorInfo& e) { return e.nome; }, [](const TEleitorInfo& e) { return e.id; });
   const TPaletaModelo& c = s.Paleta;
   if (eleitores.empty()) {
     AdicionarTexto(s.Pagina, kArial, s.xTabela, s.y + 10, s.wTabela, QStringLiteral("Nenhum eleitor cadastrado neste grupo."),
@@ -215,7 +214,9 @@ TDocumentoPtr GerarListaComparecimento(qint64 idVotacao, TOpcoesImpressao& opcoe
                                QStringLiteral("Lista de Comparecimento"), QString()},
                               &s.Paleta);
   TDtm& d = D();
-  d.P(QStringLiteral("SELECT id_grupo, nome FROM grupo WHERE id_votacao = :v"), {{QStringLiteral("v"), idVotacao}});
+  d.P(QStringLiteral("SELECT id_grupo, nome FROM grupo WHERE id_votacao = :v ORDER BY nome COLLATE ") +
+          QString::fromLatin1(kColacaoNomes) + QStringLiteral(", id_grupo"),
+      {{QStringLiteral("v"), idVotacao}});
   TGrupoArray grupos;
   while (!d.Query.Eof()) {
     TGrupoInfo g;
@@ -226,7 +227,6 @@ TDocumentoPtr GerarListaComparecimento(qint64 idVotacao, TOpcoesImpressao& opcoe
     d.Query.Next();
   }
   d.Query.Close();
-  OrdenarPorNome(grupos, [](const TGrupoInfo& g) { return g.nomeOriginal; }, [](const TGrupoInfo& g) { return g.id_grupo; });
 
   if (grupos.empty()) {
     s.Pagina = doc->AdicionarPagina(210, 297, s.Orientacao);
