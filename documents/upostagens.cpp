@@ -1,5 +1,7 @@
 #include "documents/upostagens.h"
 
+#include "documents/utextosdata_cartaz.h"
+
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
@@ -256,28 +258,4 @@ QString TituloDaPostagem(const TOpcoesImpressao& opcoes) {
   return t.isEmpty() ? QStringLiteral("Votação") : t;
 }
 
-QDate DataDaVotacaoPostagem(qint64 idVotacao) {
-  if (!Dtm) throw std::runtime_error("O módulo de dados não foi criado.");
-  TDtm& d = *Dtm;
-  d.P(QStringLiteral("SELECT data_prevista, data_inicio_real FROM votacao WHERE id_votacao = :id"),
-      {{QStringLiteral("id"), idVotacao}});
-  QString prevista, real;
-  if (!d.Query.Eof()) {
-    prevista = d.Query.Field(0).AsString().trimmed();
-    real = d.Query.Field(1).AsString().trimmed();
-  }
-  d.Query.Close();
-  if (!real.isEmpty()) {
-    QDateTime dt = QDateTime::fromString(real.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!dt.isValid()) dt = QDateTime::fromString(real.left(19), Qt::ISODate);
-    if (dt.isValid()) {
-      dt.setTimeZone(QTimeZone::utc());
-      return dt.toLocalTime().date();
-    }
-  }
-  if (!prevista.isEmpty()) {
-    const QDate p = QDate::fromString(prevista.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (p.isValid()) return p;
-  }
-  return HojeLocal();
-}
+QDate DataDaVotacaoPostagem(qint64 idVotacao) { return DataDoCartaz(idVotacao); }
