@@ -149,15 +149,7 @@ TDocumentoPtr GerarEditalConvocacao(qint64 idVotacao, TOpcoesImpressao& opcoes) 
   dados.Assunto = QStringLiteral("Edital de Convocação");
   dados.PalavrasChave = QStringLiteral("Ciranduvel; Edital; Convocação; Eleição");
   dados.TituloCabecalho = QStringLiteral("Edital de Convocação");
-  TPaletaModelo paleta;
-  TPaginaMoldurada m;
-  m.Cabecalho = PreparacaoPadrao(*doc, opcoes, dados, &paleta);
-  m.Doc = doc.get();
-  m.Orientacao = opcoes.Orientacao;
-  m.CorDoTexto = paleta.CorDoTexto;
-  m.CorSecundaria = paleta.CorSecundaria;
-  m.CorDaBorda = paleta.CorDaBorda;
-  m.CorTema = paleta.CorTema;
+  TPaginaMoldurada m = PrepararPaginaMoldurada(*doc, opcoes, dados, opcoes.Orientacao);
 
   const QString data = TextoDataVotacao(datas);
   const std::vector<TCargoEdital> cargos = CarregarCargos(idVotacao);

@@ -83,16 +83,8 @@ TDocumentoPtr GerarChecklist(qint64, TOpcoesImpressao& opcoes) {
   dados.Assunto = QStringLiteral("DOC-02 — Checklist de Preparação");
   dados.PalavrasChave = QStringLiteral("Ciranduvel; Checklist; Preparação; Votação");
   dados.TituloCabecalho = QStringLiteral("Checklist");
-  TPaletaModelo paleta;
-  TPaginaMoldurada m;
-  m.Cabecalho = PreparacaoPadrao(*doc, op, dados, &paleta);
+  TPaginaMoldurada m = PrepararPaginaMoldurada(*doc, op, dados, opcoes.Orientacao);
   m.Cabecalho.Instituicao = NormalizarEspacos(InstituicaoAtual.trimmed());
-  m.Doc = doc.get();
-  m.Orientacao = opcoes.Orientacao;
-  m.CorDoTexto = paleta.CorDoTexto;
-  m.CorSecundaria = paleta.CorSecundaria;
-  m.CorDaBorda = paleta.CorDaBorda;
-  m.CorTema = paleta.CorTema;
   NovaPaginaMoldurada(m, false);
   AdicionarTextoChecklist(m,
                           QStringLiteral("Use este checklist para preparar a votação com antecedência. Marque cada item "

@@ -115,15 +115,7 @@ TDocumentoPtr GerarAtaFinalizacao(qint64 idVotacao, TOpcoesImpressao& opcoes) {
   dados.Assunto = QStringLiteral("Ata de Finalização");
   dados.PalavrasChave = QStringLiteral("Ciranduvel; Ata; Finalização; Resultado");
   dados.TituloCabecalho = QStringLiteral("Ata de Finalização");
-  TPaletaModelo paleta;
-  TPaginaMoldurada m;
-  m.Cabecalho = PreparacaoPadrao(*doc, op, dados, &paleta);
-  m.Doc = doc.get();
-  m.Orientacao = opcoes.Orientacao;
-  m.CorDoTexto = paleta.CorDoTexto;
-  m.CorSecundaria = paleta.CorSecundaria;
-  m.CorDaBorda = paleta.CorDaBorda;
-  m.CorTema = paleta.CorTema;
+  TPaginaMoldurada m = PrepararPaginaMoldurada(*doc, op, dados, opcoes.Orientacao);
 
   const TDatasVotacao datas = LerDatasVotacao(idVotacao);
   const TParametros pv{{QStringLiteral("id"), idVotacao}};

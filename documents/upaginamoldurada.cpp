@@ -65,3 +65,17 @@ QString NormalizarPontuacao(const QString& texto) {
   s.replace(QStringLiteral(",,"), QStringLiteral(","));
   return s.trimmed();
 }
+
+TPaginaMoldurada PrepararPaginaMoldurada(TDocumentoRelatorio& doc, const TOpcoesImpressao& opcoes,
+                                         const TDadosDocumento& dados, int orientacao) {
+  TPaletaModelo paleta;
+  TPaginaMoldurada m;
+  m.Cabecalho = PreparacaoPadrao(doc, opcoes, dados, &paleta);
+  m.Doc = &doc;
+  m.Orientacao = orientacao;
+  m.CorDoTexto = paleta.CorDoTexto;
+  m.CorSecundaria = paleta.CorSecundaria;
+  m.CorDaBorda = paleta.CorDaBorda;
+  m.CorTema = paleta.CorTema;
+  return m;
+}

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "core/ucores.h"
+#include "documents/uimpressaociranduvel.h"
 #include "documents/umodelorelatorio.h"
 
 struct TPaginaMoldurada {
@@ -16,6 +17,11 @@ struct TPaginaMoldurada {
   // Layout of the current page, in mm.
   double x0 = 0, w0 = 0, yTopo = 0, yLimite = 0, xTexto = 0, wTexto = 0, y = 0;
 };
+
+// The standard preparation of a framed document (header, metadata, palette) and its page state, with
+// the pages in the given orientation. No page is added yet.
+TPaginaMoldurada PrepararPaginaMoldurada(TDocumentoRelatorio& doc, const TOpcoesImpressao& opcoes,
+                                         const TDadosDocumento& dados, int orientacao);
 
 // Appends a page with its header and frame; with continuacao set it also writes "Continuação".
 void NovaPaginaMoldurada(TPaginaMoldurada& m, bool continuacao);
