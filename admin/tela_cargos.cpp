@@ -13,7 +13,7 @@
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
 
-#include "admin/flexiswitch.h"
+#include "visual/flexiswitch.h"
 #include "admin/tela_concorrentes.h"
 #include "admin/tela_resultados.h"
 #include "admin/uformulario.h"
@@ -21,7 +21,7 @@
 #include "admin/usomtela.h"
 #include "admin/umain.h"
 #include "admin/upendente.h"
-#include "admin/uvisual.h"
+#include "visual/uvisual.h"
 #include "booth/uvoz.h"
 #include "core/uapp.h"
 #include "core/ucargos.h"

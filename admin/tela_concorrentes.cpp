@@ -18,7 +18,7 @@
 #include "admin/usomtela.h"
 #include "admin/ugrade.h"
 #include "admin/umain.h"
-#include "admin/uvisual.h"
+#include "visual/uvisual.h"
 #include "booth/uvoz.h"
 #include "core/uapp.h"
 #include "core/udialogo.h"

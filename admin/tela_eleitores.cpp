@@ -13,14 +13,14 @@
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
 
-#include "admin/flexiswitch.h"
+#include "visual/flexiswitch.h"
 #include "admin/tela_grupos.h"
 #include "admin/uformulario.h"
 #include "admin/ugrade.h"
 #include "admin/umain.h"
 #include "admin/upendente.h"
 #include "online/ubridgerec.h"
-#include "admin/uvisual.h"
+#include "visual/uvisual.h"
 #include "core/uapp.h"
 #include "core/ucontexto.h"
 #include "core/udialogo.h"

@@ -15,7 +15,7 @@
 #include "admin/ugrade.h"
 #include "admin/umain.h"
 #include "admin/upendente.h"
-#include "admin/uvisual.h"
+#include "visual/uvisual.h"
 #include "core/uapp.h"
 #include "core/ucontexto.h"
 #include "core/udialogo.h"

@@ -12,12 +12,12 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-#include "admin/flexiswitch.h"
+#include "visual/flexiswitch.h"
 #include "admin/uformulario.h"
 #include "admin/umain.h"
 #include "admin/upendente.h"
 #include "online/uhttp.h"
-#include "admin/uvisual.h"
+#include "visual/uvisual.h"
 #include "core/uapp.h"
 #include "core/ucontexto.h"
 #include "core/udat.h"

@@ -10,12 +10,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "admin/flexiswitch.h"
+#include "visual/flexiswitch.h"
 #include "admin/udialog.h"
 #include "admin/uformulario.h"
 #include "admin/umain.h"
 #include "admin/usalvar.h"
-#include "admin/uvisual.h"
+#include "visual/uvisual.h"
 #include "core/uapp.h"
 #include "core/udialogo.h"
 #include "core/uini.h"

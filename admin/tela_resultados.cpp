@@ -12,14 +12,14 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "admin/flexiswitch.h"
+#include "visual/flexiswitch.h"
 #include "admin/tela_cargos.h"
 #include "admin/tela_votacoes.h"
 #include "admin/uformulario.h"
 #include "admin/ugrade.h"
 #include "admin/umain.h"
 #include "admin/upendente.h"
-#include "admin/uvisual.h"
+#include "visual/uvisual.h"
 #include "core/uapp.h"
 #include "documents/ugeradores.h"
 #include "core/uapuracao.h"

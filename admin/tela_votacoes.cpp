@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "admin/flexiswitch.h"
+#include "visual/flexiswitch.h"
 #include "admin/tela_cargos.h"
 #include "admin/tela_eleitores.h"
 #include "admin/tela_grupos.h"
@@ -26,7 +26,7 @@
 #include "admin/ugrade.h"
 #include "admin/umain.h"
 #include "admin/upendente.h"
-#include "admin/uvisual.h"
+#include "visual/uvisual.h"
 #include "core/uapp.h"
 #include "core/ucontexto.h"
 #include "core/urelogio.h"

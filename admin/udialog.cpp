@@ -13,7 +13,7 @@
 #include <QScreen>
 #include <cmath>
 
-#include "admin/uvisual.h"
+#include "visual/uvisual.h"
 #include "core/uapp.h"
 #include "core/ucores.h"
 

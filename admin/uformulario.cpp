@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "admin/uvisual.h"
+#include "visual/uvisual.h"
 #include "core/udialogo.h"
 #include "core/uvotacoes.h"
 

@@ -12,11 +12,11 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "admin/flexiswitch.h"
+#include "visual/flexiswitch.h"
 #include "admin/udicas.h"
 #include "admin/upendente.h"
 #include "admin/utela.h"
-#include "admin/uvisual.h"
+#include "visual/uvisual.h"
 #include "booth/ucontroladoreleicao.h"
 #include "booth/uduracao.h"
 #include "booth/uservicos_urna.h"

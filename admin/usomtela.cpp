@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "admin/uvisual.h"
+#include "visual/uvisual.h"
 #include "booth/uvoz.h"
 #include "core/udialogo.h"
 

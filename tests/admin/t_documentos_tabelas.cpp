@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 #include <QtTest/QTest>
 
-#include "admin/flexiswitch.h"
+#include "visual/flexiswitch.h"
 #include "admin/tela_resultados.h"
 #include "admin/tela_votacoes.h"
 #include "admin/umain.h"

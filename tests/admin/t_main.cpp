@@ -10,7 +10,7 @@
 #include <QtTest/QTest>
 #include <vector>
 
-#include "admin/flexiswitch.h"
+#include "visual/flexiswitch.h"
 #include <QTableWidget>
 
 #include "admin/tela_cargos.h"

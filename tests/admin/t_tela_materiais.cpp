@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
-#include "admin/flexiswitch.h"
+#include "visual/flexiswitch.h"
 #include "admin/tela_cargos.h"
 #include "admin/tela_materiais.h"
 #include "admin/tela_votacoes.h"

@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
-#include "admin/flexiswitch.h"
+#include "visual/flexiswitch.h"
 #include "admin/tela_opcoes.h"
 #include "admin/udialog.h"
 #include "admin/umain.h"

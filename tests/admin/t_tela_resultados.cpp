@@ -16,7 +16,7 @@
 #include <QTableWidget>
 #include <QtTest/QTest>
 
-#include "admin/flexiswitch.h"
+#include "visual/flexiswitch.h"
 #include "admin/tela_resultados.h"
 #include "admin/tela_votacoes.h"
 #include "admin/uformulario.h"

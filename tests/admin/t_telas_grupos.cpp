@@ -13,7 +13,7 @@
 #include <QTableWidget>
 #include <QtTest/QTest>
 
-#include "admin/flexiswitch.h"
+#include "visual/flexiswitch.h"
 #include "admin/tela_eleitores.h"
 #include "admin/tela_grupos.h"
 #include "admin/tela_materiais.h"

@@ -15,7 +15,7 @@
 #include <QTableWidget>
 #include <QtTest/QTest>
 
-#include "admin/flexiswitch.h"
+#include "visual/flexiswitch.h"
 #include "admin/tela_cargos.h"
 #include "admin/tela_concorrentes.h"
 #include "admin/tela_votacoes.h"

@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "admin/flexiswitch.h"
-#include "admin/uvisual.h"
+#include "visual/flexiswitch.h"
+#include "visual/uvisual.h"
 #include "core/udat.h"
 #include "core/ulog.h"
 #include "support/apoio.h"

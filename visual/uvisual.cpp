@@ -1,4 +1,4 @@
-#include "admin/uvisual.h"
+#include "visual/uvisual.h"
 
 #include <QBuffer>
 #include <QEvent>
@@ -15,7 +15,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "admin/flexiswitch.h"
+#include "visual/flexiswitch.h"
 #include "core/ulog.h"
 
 // ---- Button styles --------------------------------------------------------------------------------

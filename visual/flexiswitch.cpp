@@ -1,4 +1,4 @@
-#include "admin/flexiswitch.h"
+#include "visual/flexiswitch.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,0 +1,103 @@
+#pragma once
+// The poll worker's ("mesário") window of the booth: the booth's state, the position and vote the
+// voter is on, the voting time, the stored votes and the automatic-release countdown; with voter
+// identification the document look-up and the statistics per voter group; and the three commands
+// (release, suspend, close) through keys or buttons. It decides nothing: the commands are events of
+// the booth controller, which writes every caption through the operations below. Closing it by hand
+// is always refused.
+#include <QWidget>
+#include <functional>
+#include <map>
+
+#include "booth/ujanelas_urna.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TFormOperador : public QWidget, public IJanelaOperador {
+  Q_OBJECT
+
+ public:
+  explicit TFormOperador(QWidget* parent = nullptr);
+  ~TFormOperador() override;
+
+  // ---- Panels the opening arranges (each 100 px high) and their controls ----
+  QWidget* Pteclado = nullptr;  // keys help, poll-worker device keyboard
+  QWidget* Pnum = nullptr;      // keys help, numeric keypad
+  QWidget* Pmouse = nullptr;    // the three buttons, mouse
+  QPushButton* Burnavotar = nullptr;
+  QPushButton* burnaencerrar = nullptr;
+  QPushButton* burnasuspender = nullptr;
+  QLabel* PStatus = nullptr;    // status line (MostrarStatus) holding the labels below
+  QLabel* Lvotacao = nullptr;
+  QLabel* Linicio = nullptr;
+  QLabel* Lduracao = nullptr;
+  QLabel* Lvotoatual = nullptr;
+  QLabel* Lvotos = nullptr;
+  QLabel* Lsessao = nullptr;
+  QLabel* Lauto = nullptr;
+  QWidget* Peleitor = nullptr;  // voter identification
+  QLineEdit* Edoc = nullptr;
+  QLabel* Lmsgeleitor = nullptr;
+  QLabel* Cnome = nullptr;
+  QLabel* Cgru = nullptr;
+  QWidget* Pgrupo = nullptr;    // statistics per group
+  QComboBox* Cgrupo = nullptr;
+  QLabel* Lprimeirog = nullptr;
+  QLabel* Lultimog = nullptr;
+  QLabel* Leleitoresg = nullptr;
+  QLabel* Lvotosg = nullptr;
+  QWidget* Ptela = nullptr;     // header of the two-monitor layout
+  QLabel* Ifundo = nullptr;     // its background picture
+  QLabel* IlogoP = nullptr;
+  QLabel* Linst = nullptr;
+  QLabel* Ltit = nullptr;
+
+  // ---- IJanelaOperador ----
+  void VincularEventos(const TEventosOperador& eventos) override;
+  void MostrarEstado(qint32 estado) override;
+  void MostrarSessao(const QString& estado, const QString& cargo) override;
+  void MostrarStatus(const QString& texto) override;
+  void MostrarPosicao(int cargo, int cargos, int voto, int votos) override;
+  void MostrarContagemAuto(bool mostrar, int segundos) override;
+  void MostrarTotalVotos(qint64 n) override;
+  void MostrarDuracao(qint64 segundos) override;
+  void VotoRegistrado(qint64 idGrupo, const QString& dataHora) override;
+  void LimparEleitorSelecionado() override;
+  void LimparDocumento() override;
+  void SetIdentificaEleitor(bool ligado) override;
+  void SetDispositivoOperador(int dispositivo) override;
+  qint64 IdEleitorSelecionado() const override { return FIdEleitorSelecionado; }
+  qint64 IdGrupoSelecionado() const override { return FGrupoEleitorSelecionado; }
+  QString NomeEleitor() const override;
+  void PedirDocumento() override;
+  void MostrarEleitorJaVotou() override;
+  void Mostrar() override;
+  void Ocultar() override;
+  bool Visivel() const override;
+  void Fechar() override;
+
+  // ---- The main window's calls ----
+  void SetIdVotacao(qint64 id) { FIdVotacao = id; }
+  void RenovarEstatisticasGrupo();
+  static QString TextoEstadoOperador(qint32 estado);
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  TEventosOperador FEventos;
+  qint64 FIdVotacao = 0;
+  bool FEleitorSelecionado = false;
+  qint64 FIdEleitorSelecionado = 0;
+  qint64 FGrupoEleitorSelecionado = 0;
+  bool FIdentificaEleitor = false;
+  int FDispositivoControle = 0;  // 0 keyboard, 1 numeric keypad, 2 mouse
+  bool FEstatisticasProntas = false;
+  bool FCarregandoGrupos = false;
+  std::map<qint64, qint64> FEleitoresPorGrupo;
+  qint64 FTotalEleitores = 0;
+  bool FFechando = false;
+};

@@ -1,0 +1,89 @@
+#pragma once
+// The window the voter sees: the election's header (logo, institution lines, title), the ballot of the
+// current position, and between voters the waiting screen with the poll worker's keys or, after a
+// session, "FIM". It turns physical keys into poll-worker commands and, on the classic ballot, into
+// voter input; every ballot event goes on unchanged to the booth controller through its events.
+#include <QWidget>
+#include <functional>
+
+#include "booth/ujanelas_urna.h"
+
+class QLabel;
+class QTimer;
+class TFrameVotoBase;
+
+class TFormVotacao : public QWidget, public IJanelaVotacao {
+  Q_OBJECT
+
+ public:
+  explicit TFormVotacao(QWidget* parent = nullptr);
+  ~TFormVotacao() override;
+
+  // ---- Controls (the main window dresses them at the opening) ----
+  QWidget* Pvotacao = nullptr;   // header
+  QLabel* IlogoP = nullptr;      // logo; double click: IlogoPDblClick
+  QLabel* Linst = nullptr;       // institution line
+  QLabel* Ldoc = nullptr;        // second institution line
+  QLabel* Ltitulo = nullptr;     // election title
+  QWidget* PanelHost = nullptr;  // the ballot's parent
+  QLabel* Lfim = nullptr;        // waiting and end texts
+
+  // The window closes (only through Fechar, when the controller closes the booth): the main window's
+  // tear-down. It runs once, after the window has been hidden.
+  std::function<void()> OnClose;
+
+  // ---- IJanelaVotacao ----
+  void VincularEventos(const TEventosVotacao& eventos) override;
+  void SetAguardando(bool aguardando) override;
+  void NotificarAguardando() override;
+  void PrepararEntrada() override;
+  void LimparEntrada() override;
+  void MostrarConfirmacao(bool mostrar) override;
+  QString GetNumeroDigitado() const override;
+  void SetTituloCargo(const QString& titulo, int voto, int total) override;
+  void SetEleitor(const QString& nome) override;
+  void LimparEleitor() override;
+  void MarcarJaEscolhidos(const QStringList& numeros) override;
+  void MostrarRecusa(const QString& numero) override;
+  void SetModoVoz(bool ligado) override;
+  void SetDispositivoControleAtual(int dispositivo) override;
+  int ModoTela() const override { return FModoTela; }
+  void MostrarParaVotar() override;
+  void CriarFrameVoto(int modo, int dispositivo) override;
+  void CarregarCargoNoFrame(int digitos, const TConcArray& concorrentes, int dispositivo) override;
+  void Fechar() override;
+
+  // ---- Set by the opening ----
+  void SetModoTela(int modo) { FModoTela = modo; }
+  void AplicarModoTeste(bool valor);
+
+  // ---- Reading (tests and the main window) ----
+  TFrameVotoBase* Frame() const { return FFrame; }
+  bool EmSessao() const { return FEmSessao; }
+  bool TelaFim() const { return FTelaFim; }
+  bool ModoTeste() const { return FModoTeste; }
+  int DispositivoControleAtual() const { return FDispositivoControleAtual; }
+  int DispositivoVotacaoAtual() const { return FDispositivoVotacaoAtual; }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  TEventosVotacao FEventos;
+  TFrameVotoBase* FFrame = nullptr;
+  QTimer* TimerFim = nullptr;
+  QString FNomeEleitor;
+  QString FTituloCargo;
+  int FVotoAtual = 0;
+  int FTotalVotos = 0;
+  int FModoTela = 0;
+  int FTamanhoFim = 0;
+  int FDispositivoControleAtual = 0;  // poll worker: 0 keyboard, 1 numeric keypad, 2 mouse
+  int FDispositivoVotacaoAtual = 0;   // voter: 0 mouse, 1 keyboard, 2 numeric keypad
+  bool FModoVoz = false;
+  bool FTeveSessao = false;
+  bool FTelaFim = false;
+  bool FModoTeste = false;
+  bool FEmSessao = false;
+  bool FFechando = false;
+};
