@@ -106,3 +106,13 @@ void TFormOperador::closeEvent(QCloseEvent* e) {
   if (FFechando) e->accept();
   else e->ignore();
 }
+void TFormOperador::MostrarPainelDispositivo(int dispositivo) {
+  Pteclado->setVisible(dispositivo == 0);
+  Pnum->setVisible(dispositivo == 1);
+  Pmouse->setVisible(dispositivo == 2);
+}
+void TFormOperador::ArranjarFaixa() { Ptela->hide(); }
+void TFormOperador::ArranjarEncaixado(TColor cor, const QPixmap& logo, const QString& inst) {
+  Ptela->show();
+  Linst->setText(inst);
+}

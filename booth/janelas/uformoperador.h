@@ -10,8 +10,10 @@
 #include <map>
 
 #include "booth/ujanelas_urna.h"
+#include "core/ucores.h"
 
 class QComboBox;
+class QPixmap;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -81,6 +83,14 @@ class TFormOperador : public QWidget, public IJanelaOperador {
 
   // ---- The main window's calls ----
   void SetIdVotacao(qint64 id) { FIdVotacao = id; }
+  // The help panel of the poll worker's device (0 Pteclado, 1 Pnum, 2 Pmouse); the others hidden.
+  void MostrarPainelDispositivo(int dispositivo);
+  // One monitor: the strip at the bottom of the screen (header hidden, panels side by side).
+  void ArranjarFaixa();
+  // Two monitors, docked in the main window: the election's colour, the header with its background,
+  // the voter window's logo and the institution line; status, help and voter panels below it,
+  // Pgrupo below Peleitor.
+  void ArranjarEncaixado(TColor cor, const QPixmap& logo, const QString& inst);
   void RenovarEstatisticasGrupo();
   static QString TextoEstadoOperador(qint32 estado);
 

@@ -135,3 +135,8 @@ void TFormVotacao::closeEvent(QCloseEvent* e) {
   e->accept();
   if (OnClose) OnClose();
 }
+void TFormVotacao::AplicarIdentidade(TColor cor, TColor corTexto, const QImage& logo, const QString& inst,
+                                     const QString& doc) {
+  Linst->setText(inst);
+  Ldoc->setText(doc);
+}

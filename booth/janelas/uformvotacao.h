@@ -7,7 +7,9 @@
 #include <functional>
 
 #include "booth/ujanelas_urna.h"
+#include "core/ucores.h"
 
+class QImage;
 class QLabel;
 class QTimer;
 class TFrameVotoBase;
@@ -56,6 +58,11 @@ class TFormVotacao : public QWidget, public IJanelaVotacao {
   // ---- Set by the opening ----
   void SetModoTela(int modo) { FModoTela = modo; }
   void AplicarModoTeste(bool valor);
+  // The election's dress: colour of the header, the ballot's host and the window; text colour of the
+  // title, end, institution and document labels; the logo (a null image keeps the built-in one); the
+  // two institution lines.
+  void AplicarIdentidade(TColor cor, TColor corTexto, const QImage& logo, const QString& inst,
+                         const QString& doc);
 
   // ---- Reading (tests and the main window) ----
   TFrameVotoBase* Frame() const { return FFrame; }
