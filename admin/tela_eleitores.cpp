@@ -15,6 +15,7 @@
 
 #include "visual/flexiswitch.h"
 #include "admin/tela_grupos.h"
+#include "admin/tela_urna.h"
 #include "admin/uformulario.h"
 #include "admin/ugrade.h"
 #include "admin/umain.h"
@@ -495,7 +496,7 @@ void TTelaEleitores::CheckeleitorChange() {
   }
   if (desligouAutomatico) {
     Mensagem(TextoAutomaticoDesativado1(), TextoAutomaticoDesativado2());
-    DesligarAutomaticoTelaUrna();
+    if (fmain_ && fmain_->TelaUrna) fmain_->TelaUrna->DesligarAutomatico();
   }
 }
 

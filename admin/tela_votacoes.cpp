@@ -478,7 +478,6 @@ void TTelaVotacoes::carregarvotacao() {
   // background, the voter identification, the link switch, the results switches.
   if (fmain_)
     for (TTelaBase* t : fmain_->Telas()) t->CarregarVotacao(v);
-  CarregarVotacaoTelaUrna(v);
 
   if (fmain_ && fmain_->TelaCargos) fmain_->TelaCargos->listacargo();
   if (fmain_ && fmain_->TelaGrupos) fmain_->TelaGrupos->listagrupo();
@@ -522,7 +521,6 @@ void TTelaVotacoes::FecharVotacao() {
     for (TTelaBase* t : fmain_->Telas())
       if (t != this) t->FecharVotacao();
   if (fmain_ && fmain_->TelaMateriais) fmain_->TelaMateriais->linklimpar();
-  FecharVotacaoTelaUrna();
 }
 
 bool TTelaVotacoes::AbrirVotacaoEmAndamento() {

@@ -35,6 +35,7 @@
 #include "admin/tela_materiais.h"
 #include "admin/tela_opcoes.h"
 #include "admin/tela_resultados.h"
+#include "admin/tela_urna.h"
 #include "admin/tela_votacoes.h"
 #include "admin/utelabase.h"
 #include "core/ucontexto.h"
@@ -142,14 +143,8 @@ TFmain::~TFmain() {
   if (EnvioBridgeLog) EnvioBridgeLog->Cancelar();  // a running send is cancelled and its worker joined
   // The booth objects go first: the duration saved, the controller, then the poll-worker window,
   // then the voter window.
-  PararContagemDuracao();
-  DesligarUrna();
-  delete ControladorAtual;
-  ControladorAtual = nullptr;
-  delete FormOperadorAtual;
-  FormOperadorAtual = nullptr;
-  delete FormVotacaoAtual;
-  FormVotacaoAtual = nullptr;
+  fechandoJanela_ = true;
+  DerrubarUrna();
   if (Fmain == this) Fmain = nullptr;
 }
 
@@ -315,6 +310,7 @@ void TFmain::CriarTelas() {
   TelaGrupos = new TTelaGrupos(this, Pgru);
   TelaEleitores = new TTelaEleitores(this, Pele);
   TelaMateriais = new TTelaMateriais(this, Pmat);
+  TelaUrna = new TTelaUrna(this, Purn);
   TelaResultados = new TTelaResultados(this, Pres);
   TelaOpcoes = new TTelaOpcoes(this, Popc);
 }
@@ -322,7 +318,7 @@ void TFmain::CriarTelas() {
 std::vector<TTelaBase*> TFmain::Telas() const {
   std::vector<TTelaBase*> telas;
   for (TTelaBase* t : std::initializer_list<TTelaBase*>{TelaVotacoes, TelaCargos, TelaConcorrentes, TelaGrupos,
-                                                       TelaEleitores, TelaMateriais, TelaResultados, TelaOpcoes})
+                                                       TelaEleitores, TelaMateriais, TelaUrna, TelaResultados, TelaOpcoes})
     if (t) telas.push_back(t);
   return telas;
 }
@@ -373,6 +369,17 @@ void TFmain::showEvent(QShowEvent* e) {
 }
 
 void TFmain::closeEvent(QCloseEvent* e) {
+  // With a booth open this is its close key: refused during a session (the window stays).
+  bool fechou = true;
+  if (UrnaAberta()) {
+    fechandoJanela_ = true;
+    if (!Protegido([&] { fechou = FecharUrnaAoSair(); }, "FecharUrnaAoSair")) fechou = false;
+    fechandoJanela_ = fechou;
+  }
+  if (!fechou) {
+    e->ignore();
+    return;
+  }
   Protegido([&] { FormClose(); }, "FormClose");
   e->accept();
 }
@@ -390,6 +397,7 @@ void TFmain::changeEvent(QEvent* e) {
 void TFmain::FormResize() {
   // The design does not rescale; only the panels follow the window's height.
   PosicionarConteudo(esquerdaConteudo_);
+  if (pnlOperador && operadorEncaixado_) pnlOperador->setGeometry(rect());
 }
 
 void TFmain::FormWindowStateChange() {
@@ -458,9 +466,7 @@ void TFmain::IniciarTelasVazias() {
   for (TTelaBase* t : Telas()) t->IniciarVazia();
   Atual.VotacaoAtualCor = clNone;
   TelaVotacoes->GerarRetanguloCor();
-  ControladorAtual = nullptr;
-  FormOperadorAtual = nullptr;
-  FormVotacaoAtual = nullptr;
+  DerrubarUrna();  // a booth left open is closed and freed
   Atual.UrnaModoTeste = false;
   Atual.GruposSelecionados.clear();
 }
@@ -559,7 +565,7 @@ void TFmain::TrabalhoAoMostrar(int tag) {
       if (TelaMateriais) TelaMateriais->materiais();
       break;
     case 6:
-      StatusVotacao();
+      if (TelaUrna) TelaUrna->StatusVotacao();
       break;
     case 7:
       TelaResultados->Resultado();

@@ -28,7 +28,11 @@ class TTelaEleitores;
 class TTelaMateriais;
 class TTelaResultados;
 class TTelaOpcoes;
+class TTelaUrna;
 class TTelaBase;
+class TFormOperador;
+class TFormVotacao;
+class TSomUrnaVoz;
 
 // Design size of the window's client area (fits a 1024 x 700 work area with the window frame).
 constexpr int kLarguraJanela = 1024;
@@ -82,10 +86,44 @@ class TFmain : public QWidget {
 
   // The booth objects (filled when the booth opens); freed in this order when the window goes.
   TControladorEleicao* ControladorAtual = nullptr;
-  QWidget* FormOperadorAtual = nullptr;
-  QWidget* FormVotacaoAtual = nullptr;
+  TFormOperador* FormOperadorAtual = nullptr;
+  TFormVotacao* FormVotacaoAtual = nullptr;
   // The booth's handlers over its widget-free services, bound to the open booth's election.
   std::unique_ptr<TServicosUrna> ServicosUrna;
+
+  // ---- Booth: opening, placement and tear-down (admin/urna_abertura.cpp) ----
+  // INICIAR / Continuar and Testar of the booth screen.
+  void BcomClick();
+  void BtestClick();
+  // Opens a real or test booth for the current election; a failure at any step leaves nothing built.
+  void AbrirUrna(bool teste);
+  void MarcarInicioVotacaoSeNecessario();
+  void AplicarIdentidadeUrna();
+  // The poll-worker window shown (at once or after a delay) or hidden; nothing while it is docked.
+  void CtrlOperadorVisivel(bool mostrar, int atrasoMs);
+  void TimerOperadorTimer();
+  void EncaixarOperadorNoPainel();
+  void DesencaixarOperador();
+  // The voter window closed: the booth stops (timers, duration, events) and is freed from the queue.
+  void UrnaFormClose();
+  void DestruirUrna();
+  bool UrnaAberta() const { return ControladorAtual != nullptr; }
+  // Tears down at once whatever booth is open or pending (opening failures, a reset of the screens).
+  void DerrubarUrna();
+  // Closing the main window with a booth open acts as its close key: false when refused (a session
+  // is open); otherwise the booth is closed and freed.
+  bool FecharUrnaAoSair();
+  // The booth's sound (tests and benches); nullptr: the voice module.
+  ISomUrna* SomUrna = nullptr;
+  // The open booth is docked in the main window (two monitors).
+  bool OperadorEncaixado() const { return operadorEncaixado_; }
+  // Readiness line and summary of the booth screen.
+  void StatusVotacao();
+  void Resumo();
+  // Panel of the main window that holds the docked poll-worker window (two monitors).
+  QWidget* pnlOperador = nullptr;
+  // Delayed reappearance of the poll-worker window (one monitor); made on first use.
+  QTimer* TimerOperador = nullptr;
 
   // ---- Booth: the controller's handlers (thin, over booth/uservicos_urna.h and booth/udados_urna.h) ----
   // Binds the open booth's controller, windows and sound to the handlers below, for election idVotacao
@@ -127,6 +165,7 @@ class TFmain : public QWidget {
   TTelaMateriais* TelaMateriais = nullptr;
   TTelaResultados* TelaResultados = nullptr;
   TTelaOpcoes* TelaOpcoes = nullptr;
+  TTelaUrna* TelaUrna = nullptr;
   // Every screen that exists, in menu order.
   std::vector<TTelaBase*> Telas() const;
 
@@ -190,6 +229,22 @@ class TFmain : public QWidget {
  private:
   friend class TBarraTitulo;
   TContadorDuracao* contadorDuracao_ = nullptr;  // made on first use, owned by the window
+  // The booth's sound and what the opening disabled of the main window while the booth is open.
+  std::unique_ptr<TSomUrnaVoz> somUrna_;
+  std::vector<QWidget*> bloqueadosPelaUrna_;
+  bool operadorEncaixado_ = false;
+  quint64 geracaoUrna_ = 0;  // one per opening: queued calls of an earlier booth do nothing
+  bool fechandoJanela_ = false;
+  struct TObjetosUrna {
+    TControladorEleicao* controlador = nullptr;
+    TFormOperador* operador = nullptr;
+    TFormVotacao* votacao = nullptr;
+  };
+  std::vector<TObjetosUrna> pendentesUrna_;  // torn down, freed by the queued DestruirUrna
+  void BloquearJanelaPrincipal(bool bloquear);
+  // Stops every timer of the open booth and clears the three fields; the objects are handed back.
+  TObjetosUrna PararUrna();
+  void LiberarObjetosUrna(const TObjetosUrna& o);
   void CriarControles();
   void CriarMenu();
   void CriarPainelSobre();

@@ -7,9 +7,5 @@ bool VerificarAtualizacao(QPushButton*) { return true; }
 void IniciarSyncFrases() {}
 void IniciarComunicados(const QString&) {}
 
-void StatusVotacao() {}
-void DesligarAutomaticoTelaUrna() {}
-void CarregarVotacaoTelaUrna(const TDadosVotacao&) {}
-void FecharVotacaoTelaUrna() {}
 
 

@@ -20,12 +20,5 @@ void IniciarSyncFrases();
 void IniciarComunicados(const QString& gatilho);
 
 
-// Booth screen.
-void StatusVotacao();
-// The automatic-release switch CheckAutomatico turned off (automatico = 0 is already stored).
-void DesligarAutomaticoTelaUrna();
-// Combos, switches, interval and buttons of the booth screen from the loaded election.
-void CarregarVotacaoTelaUrna(const TDadosVotacao& v);
-void FecharVotacaoTelaUrna();  // CheckAutomatico off, FundoUrna white
 
 

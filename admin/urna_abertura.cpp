@@ -1,0 +1,405 @@
+// The main window's booth opening: the checks before it, the zero report before the first real
+// opening, the booth's objects, their wiring, placement on one or two monitors and dressing, the
+// election's change into voting; then the poll-worker window's visibility and docking and the booth's
+// tear-down when the voter window closes.
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "admin/tela_urna.h"
+#include "admin/tela_votacoes.h"
+#include "admin/umain.h"
+#include "booth/janelas/uformoperador.h"
+#include "booth/janelas/uformvotacao.h"
+#include "booth/uconfig_urna.h"
+#include "booth/ucontroladoreleicao.h"
+#include "booth/udados_urna.h"
+#include "booth/uduracao.h"
+#include "booth/uservicos_urna.h"
+#include "core/uapp.h"
+#include "core/ucontexto.h"
+#include "core/udialogo.h"
+#include "core/uini.h"
+#include "online/ubridgerec.h"
+
+namespace {
+
+// Height of the poll-worker strip at the bottom of the work area (one monitor).
+constexpr int kAlturaFaixa = 100;
+
+QScreen* Monitor(int indice) {
+  const QList<QScreen*> telas = QGuiApplication::screens();
+  return indice < telas.size() ? telas.at(indice) : QGuiApplication::primaryScreen();
+}
+
+// A top-level window placed on a screen before it shows (xcb maps it there).
+void ColocarNoMonitor(QWidget* janela, QScreen* tela, const QRect& area) {
+  janela->setScreen(tela);
+  janela->setGeometry(area);
+  if (QWindow* w = janela->windowHandle()) w->setScreen(tela);
+}
+
+}  // namespace
+
+// ---- The booth screen's refreshers ----------------------------------------------------------------------
+
+void TFmain::StatusVotacao() {
+  if (TelaUrna) TelaUrna->StatusVotacao();
+}
+
+void TFmain::Resumo() {
+  if (TelaUrna) TelaUrna->Resumo();
+}
+
+// ---- Buttons --------------------------------------------------------------------------------------------
+
+void TFmain::BcomClick() {
+  const qint64 id = Atual.VotacaoAtualId;
+  if (id <= 0) return;
+  qint64 idOutra = 0;
+  QString titulo;
+  if (ExisteOutraVotacaoEmAndamento(id, idOutra, titulo)) {
+    Mensagem(QStringLiteral("Já existe uma votação em andamento"), QStringLiteral("Votação em andamento: ") + titulo,
+             QStringLiteral("Para iniciar outra votação, encerre a votação atual na tela Urna"));
+    return;
+  }
+  if (!verificarsenha()) return;
+  // The stored status decides (a closed election opens no real booth).
+  const TAberturaUrna a = LerAberturaUrna(id);
+  if (!a.encontrada) return;
+  if (DispositivosConflitam(a.dispositivo_votacao, a.dispositivo_controle)) {
+    Mensagem(TextoConflitoDispositivos());
+    return;
+  }
+  if (a.status != 0) {
+    AbrirUrna(false);
+    return;
+  }
+  gerarmateriais(TDocumentoMaterial::Zeressima);
+  if (Confirmar(QStringLiteral("Após o início, não será possível alterar cargos, concorrentes ou grupos"),
+                QStringLiteral("Nenhuma outra votação pode ser iniciada, até esta ser encerrada"),
+                QStringLiteral("Tem certeza?")) == 1)
+    AbrirUrna(false);
+}
+
+void TFmain::BtestClick() { AbrirUrna(true); }
+
+// ---- Opening --------------------------------------------------------------------------------------------
+
+void TFmain::AbrirUrna(bool teste) {
+  const qint64 id = Atual.VotacaoAtualId;
+  if (id <= 0) return;
+  if (!teste) {
+    qint64 idOutra = 0;
+    QString titulo;
+    if (ExisteOutraVotacaoEmAndamento(id, idOutra, titulo)) return;
+  }
+  // Whatever is left of an earlier booth goes first.
+  DerrubarUrna();
+
+  const TAberturaUrna a = LerAberturaUrna(id);
+  if (!a.encontrada) return;
+  if (!teste && a.status == 2) {
+    Mensagem(QStringLiteral("Esta votação está encerrada"), QStringLiteral("Não é possível abrir a urna para votar"));
+    return;
+  }
+  if (DispositivosConflitam(a.dispositivo_votacao, a.dispositivo_controle)) {
+    Mensagem(TextoConflitoDispositivos());
+    return;
+  }
+  const std::vector<TCargoInfo> cargos = CarregarCargosUrna(id);
+  const bool doisMonitores = a.monitor == 1;
+  if (doisMonitores && QGuiApplication::screens().size() < 2) {
+    Mensagem(QStringLiteral("O sistema não detectou dois monitores"), QStringLiteral("Verifique os monitores"), QString());
+    return;
+  }
+  // The interval's choice index; anything that is not a whole number counts as the first choice.
+  bool ok = false;
+  int intervalo = LerIni(QStringLiteral("Sistema"), QStringLiteral("Intervalo"), QStringLiteral("0")).trimmed().toInt(&ok);
+  if (!ok) intervalo = 0;
+
+  const quint64 geracao = ++geracaoUrna_;
+  try {
+    auto* op = new TFormOperador(nullptr);
+    FormOperadorAtual = op;
+    auto* vot = new TFormVotacao(nullptr);
+    FormVotacaoAtual = vot;
+    auto* ctrl = new TControladorEleicao(nullptr);
+    ControladorAtual = ctrl;
+    op->SetIdVotacao(id);
+    BridgeLog_DefinirUrnaAberta(teste ? 2 : 1);
+
+    ISomUrna* som = SomUrna;
+    if (!som) {
+      if (!somUrna_) somUrna_ = std::make_unique<TSomUrnaVoz>();
+      som = somUrna_.get();
+    }
+    ctrl->SetSom(som);
+    ctrl->ConfigurarAutomatico(a.automatico == 1, intervalo, a.identifica_eleitor == 1);
+    ctrl->VincularFormularios(op, vot);
+    ctrl->OnOperadorVisivel = [this, geracao](bool mostrar, int atraso) {
+      if (geracao == geracaoUrna_) CtrlOperadorVisivel(mostrar, atraso);
+    };
+    ctrl->SetDispositivoControle(a.dispositivo_controle);
+    LigarUrna(ctrl, id, op, vot, som);
+    ctrl->SetVozGuiada(a.modo_voz == 1);
+    ctrl->SetModoTeste(teste);
+    vot->AplicarModoTeste(teste);
+    ctrl->SetIdVotacao(id);
+    ctrl->SetCargos(cargos);
+
+    vot->OnClose = [this, geracao] {
+      if (geracao == geracaoUrna_) Protegido([&] { UrnaFormClose(); }, "UrnaFormClose");
+    };
+    vot->Ltitulo->setText(a.titulo);
+    vot->SetModoTela(a.modo_tela);
+
+    op->MostrarPainelDispositivo(-1);
+    op->MostrarDuracao(ObterDuracaoSegundos());
+    op->MostrarPainelDispositivo(a.dispositivo_controle);
+    op->Linicio->setText(QStringLiteral("⏱️  ") + InicioRealLocal(id));
+    AtualizarTotalVotosOperador();
+    op->Peleitor->setVisible(a.identifica_eleitor == 1);
+    op->Pgrupo->setVisible(a.identifica_eleitor == 1);
+
+    // The voter window: borderless, full screen on its monitor.
+    QScreen* telaVotacao = Monitor(doisMonitores ? 1 : 0);
+    vot->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    ColocarNoMonitor(vot, telaVotacao, telaVotacao->geometry());
+    AplicarIdentidadeUrna();
+    vot->showFullScreen();
+
+    if (doisMonitores) {
+      // The main window goes to the first monitor and holds the poll-worker window.
+      QScreen* primeira = Monitor(0);
+      const QRect area = primeira->availableGeometry();
+      if (!area.contains(frameGeometry())) {
+        setScreen(primeira);
+        if (QWindow* w = windowHandle()) w->setScreen(primeira);
+        move(area.topLeft() + QPoint(qMax(0, (area.width() - frameGeometry().width()) / 2),
+                                     qMax(0, (area.height() - frameGeometry().height()) / 2)));
+      }
+      const QPixmap logo = vot->IlogoP->pixmap();
+      op->ArranjarEncaixado(Atual.VotacaoAtualCor, logo, Linst->text());
+      EncaixarOperadorNoPainel();
+    } else {
+      op->ArranjarFaixa();
+      op->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+      QScreen* primeira = Monitor(0);
+      const QRect area = primeira->availableGeometry();
+      ColocarNoMonitor(op, primeira, QRect(area.left(), area.bottom() + 1 - kAlturaFaixa, area.width(), kAlturaFaixa));
+      op->show();
+      op->raise();
+    }
+
+    if (!teste) {
+      MarcarInicioVotacaoSeNecessario();
+      op->Linicio->setText(QStringLiteral("⏱️  ") + InicioRealLocal(id));
+      IniciarContagemDuracao(id);
+    }
+    ctrl->SetModoTeste(teste);
+    Atual.UrnaModoTeste = teste;
+    BloquearJanelaPrincipal(true);
+  } catch (...) {
+    // Nothing half-built stays: the windows and the controller go and event sending resumes.
+    DerrubarUrna();
+    throw;
+  }
+  if (teste)
+    Mensagem(QStringLiteral("O teste é útil para verificar as configurações e as informações inseridas"),
+             QStringLiteral("Nenhum voto será computado"), QString());
+}
+
+void TFmain::MarcarInicioVotacaoSeNecessario() {
+  const qint64 id = Atual.VotacaoAtualId;
+  if (!MarcarInicioVotacao(id)) return;
+  Atual.VotacaoAtualStatus = TStatusVotacao::EmVotacao;
+  if (TelaVotacoes) TelaVotacoes->AtualizarLinhaVotacaoNaTabela();
+  StatusLateral();
+  if (TelaUrna) TelaUrna->MostrarEmVotacao(true);
+  StatusVotacao();
+}
+
+void TFmain::AplicarIdentidadeUrna() {
+  TFormVotacao* vot = FormVotacaoAtual;
+  if (!vot) return;
+  const TColor cor = Atual.VotacaoAtualCor;
+  QImage logo;
+  const QString arquivo = LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString()).trimmed();
+  if (!arquivo.isEmpty() && !logo.load(arquivo)) logo = QImage();  // an unreadable logo keeps the built-in one
+  // The main window has one institution line (its Linst); the second line stays empty.
+  vot->AplicarIdentidade(cor, CorTextoContraste(cor), logo, Linst ? Linst->text() : QString(), QString());
+  if (FormOperadorAtual && FormOperadorAtual->Linst && Linst) FormOperadorAtual->Linst->setText(Linst->text());
+}
+
+// ---- The poll-worker window -----------------------------------------------------------------------------
+
+void TFmain::CtrlOperadorVisivel(bool mostrar, int atrasoMs) {
+  if (operadorEncaixado_ || !FormOperadorAtual) return;
+  if (!mostrar) {
+    if (TimerOperador) TimerOperador->stop();
+    FormOperadorAtual->Ocultar();
+    return;
+  }
+  if (atrasoMs > 0) {
+    if (!TimerOperador) {
+      TimerOperador = new QTimer(this);
+      TimerOperador->setObjectName(QStringLiteral("TimerOperador"));
+      TimerOperador->setSingleShot(true);
+      connect(TimerOperador, &QTimer::timeout, this, [this] { Protegido([&] { TimerOperadorTimer(); }, "TimerOperadorTimer"); });
+    }
+    TimerOperador->setInterval(atrasoMs);
+    TimerOperador->start();
+    return;
+  }
+  if (TimerOperador) TimerOperador->stop();
+  FormOperadorAtual->show();
+  FormOperadorAtual->raise();
+}
+
+void TFmain::TimerOperadorTimer() {
+  if (TimerOperador) TimerOperador->stop();
+  if (!FormOperadorAtual || operadorEncaixado_) return;
+  FormOperadorAtual->show();
+  FormOperadorAtual->raise();
+}
+
+void TFmain::EncaixarOperadorNoPainel() {
+  if (!FormOperadorAtual) return;
+  if (!pnlOperador) {
+    pnlOperador = new QWidget(this);
+    pnlOperador->setObjectName(QStringLiteral("pnlOperador"));
+    pnlOperador->setAutoFillBackground(true);
+    auto* lay = new QVBoxLayout(pnlOperador);
+    lay->setContentsMargins(0, 0, 0, 0);
+  }
+  pnlOperador->setGeometry(rect());
+  pnlOperador->show();
+  pnlOperador->raise();
+  TFormOperador* op = FormOperadorAtual;
+  op->setParent(pnlOperador, Qt::Widget);
+  pnlOperador->layout()->addWidget(op);
+  op->show();
+  operadorEncaixado_ = true;
+}
+
+void TFmain::DesencaixarOperador() {
+  if (TFormOperador* op = FormOperadorAtual; op && op->parentWidget() == pnlOperador && pnlOperador) {
+    op->hide();
+    pnlOperador->layout()->removeWidget(op);
+    op->setParent(nullptr);
+  }
+  if (pnlOperador) {
+    pnlOperador->hide();
+    pnlOperador->lower();
+  }
+  operadorEncaixado_ = false;
+}
+
+// ---- Tear-down ------------------------------------------------------------------------------------------
+
+void TFmain::BloquearJanelaPrincipal(bool bloquear) {
+  if (bloquear) {
+    for (QObject* o : children()) {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (!w || w->isWindow() || w == pnlOperador || w->testAttribute(Qt::WA_Disabled)) continue;
+      w->setEnabled(false);
+      bloqueadosPelaUrna_.push_back(w);
+    }
+    return;
+  }
+  for (QWidget* w : bloqueadosPelaUrna_) w->setEnabled(true);
+  bloqueadosPelaUrna_.clear();
+}
+
+TFmain::TObjetosUrna TFmain::PararUrna() {
+  // Every booth timer first, then the three fields: nothing of this booth runs after this.
+  ++geracaoUrna_;
+  if (TimerOperador) TimerOperador->stop();
+  if (ControladorAtual && ControladorAtual->TimerAuto()) ControladorAtual->TimerAuto()->stop();
+  TObjetosUrna o{ControladorAtual, FormOperadorAtual, FormVotacaoAtual};
+  ControladorAtual = nullptr;
+  FormOperadorAtual = nullptr;
+  FormVotacaoAtual = nullptr;
+  if (o.controlador) o.controlador->Desvincular();
+  if (ServicosUrna) ServicosUrna->Desvincular();
+  if (o.votacao) o.votacao->OnClose = nullptr;
+  return o;
+}
+
+void TFmain::LiberarObjetosUrna(const TObjetosUrna& o) {
+  if (o.operador && pnlOperador && o.operador->parentWidget() == pnlOperador) {
+    pnlOperador->layout()->removeWidget(o.operador);
+    o.operador->hide();
+    o.operador->setParent(nullptr);
+  }
+  if (pnlOperador) {
+    pnlOperador->hide();
+    pnlOperador->lower();
+  }
+  operadorEncaixado_ = false;
+  delete o.votacao;
+  delete o.operador;
+  delete o.controlador;
+  if (bloqueadosPelaUrna_.size()) BloquearJanelaPrincipal(false);
+}
+
+void TFmain::DerrubarUrna() {
+  const bool havia = ControladorAtual || FormOperadorAtual || FormVotacaoAtual;
+  TObjetosUrna o = PararUrna();
+  PararContagemDuracao();
+  if (havia) {
+    BridgeLog_DefinirUrnaAberta(0);
+    DesligarUrna();
+  }
+  Atual.UrnaModoTeste = false;
+  LiberarObjetosUrna(o);
+  for (const TObjetosUrna& p : pendentesUrna_) LiberarObjetosUrna(p);
+  pendentesUrna_.clear();
+}
+
+void TFmain::UrnaFormClose() {
+  const bool teste = Atual.UrnaModoTeste;
+  const qint64 id = ServicosUrna ? ServicosUrna->IdVotacao() : Atual.VotacaoAtualId;
+  TObjetosUrna o = PararUrna();
+  PararContagemDuracao();
+  DesligarUrna();
+  Resumo();
+  if (teste && id > 0) {
+    try {
+      ::BridgeLog_VotacaoTeste(QueryLogDtm(), TransDtm(), id, true, BridgeLog_ModoVotacaoAtual());
+    } catch (...) {
+    }
+  }
+  BridgeLog_DefinirUrnaAberta(0);
+  Atual.UrnaModoTeste = false;
+  // The windows and the controller go after this handler (and the controller's own call) returned.
+  pendentesUrna_.push_back(o);
+  QTimer::singleShot(0, this, [this] { Protegido([&] { DestruirUrna(); }, "DestruirUrna"); });
+}
+
+void TFmain::DestruirUrna() {
+  std::vector<TObjetosUrna> pendentes;
+  pendentes.swap(pendentesUrna_);
+  for (const TObjetosUrna& o : pendentes) LiberarObjetosUrna(o);
+  if (pendentes.empty() || fechandoJanela_) return;
+  show();
+  raise();
+  activateWindow();
+}
+
+bool TFmain::FecharUrnaAoSair() {
+  if (!ControladorAtual) return true;
+  ControladorAtual->EncerrarUrna();
+  if (ControladorAtual && !ControladorAtual->Fechada()) return false;
+  // Closed: the voter window's close ran the tear-down; a booth whose window did not close is torn
+  // down here all the same.
+  if (ControladorAtual || FormVotacaoAtual) UrnaFormClose();
+  DestruirUrna();
+  return true;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The booth screen's data, without windows: the settings of an election's booth as stored, their
+// writes, whether the election is ready to vote (the readiness line), its summary, what the opening
+// reads and the election's change into voting at its first real opening. All on Dtm with bound
+// parameters; reads through TDtm::P, single writes through TDtm::E.
+#include <QString>
+#include <QStringList>
+
+#include "core/ucores.h"
+
+// A booth setting stored in the election's row of votacao.
+enum class TAjusteUrna { DispositivoVotacao, DispositivoControle, Monitor, ModoTela, Automatico, ModoVoz };
+void GravarAjusteUrna(qint64 idVotacao, TAjusteUrna ajuste, int valor);
+
+// Voting device (0 Mouse, 1 Teclado, 2 Teclado Numérico) and control device (0 Teclado, 1 Teclado
+// Numérico, 2 Mouse) that are the same keyboard: the voter's keys could never act.
+bool DispositivosConflitam(int dispositivoVotacao, int dispositivoControle);
+QString TextoConflitoDispositivos();  // "CORRIGIR: o dispositivo de votação não pode ser o mesmo ..."
+
+// The readiness of an election.
+struct TProntidaoUrna {
+  bool emVotacao = false;
+  int insignia = 1;             // 0 something to correct, 1 something missing, 2 ready or in voting
+  QStringList branco;           // missing items
+  QStringList corrigir;         // items to correct
+  QStringList linhas;           // what the status line shows, one entry per line
+  bool podeAbrir = false;       // Testar and INICIAR enabled
+  TColor fundoTexto = clNone;   // the text colour is CorTextoContraste of this colour
+};
+TProntidaoUrna LerProntidaoUrna(qint64 idVotacao);
+
+// "Votação <título>, <iniciada em ...|prevista para ...>, com N cargos e M concorrentes.<eleitores><votos>"
+// (data_inicio_real is UTC and shown in local time; vote times are stored local and shown as stored).
+QString ResumoUrna(qint64 idVotacao);
+
+// identifica_eleitor = 1 of the election.
+bool IdentificacaoLigada(qint64 idVotacao);
+int LerModoVoz(qint64 idVotacao);
+// Positions of the election, and those whose clip is NULL.
+qint64 ContarCargos(qint64 idVotacao);
+qint64 ContarCargosSemSomNulo(qint64 idVotacao);
+
+// What the opening reads of the election (encontrada false without the row).
+struct TAberturaUrna {
+  bool encontrada = false;
+  QString titulo;
+  int modo_tela = 0, identifica_eleitor = 0, monitor = 0, dispositivo_controle = 0, dispositivo_votacao = 0,
+      modo_voz = 0, automatico = 0, status = 0;
+};
+TAberturaUrna LerAberturaUrna(qint64 idVotacao);
+// data_inicio_real (UTC) as local "dd/MM/yyyy hh:mm"; empty when NULL or without the row.
+QString InicioRealLocal(qint64 idVotacao);
+
+// The first real opening: status 0 becomes 1 and data_inicio_real is set when NULL, in one commit.
+// False without the row or for a closed election (nothing written).
+bool MarcarInicioVotacao(qint64 idVotacao);

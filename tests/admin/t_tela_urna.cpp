@@ -1,0 +1,154 @@
+// The Urna screen: settings stored at once, the switches that refuse, the automatic interval's
+// controls after a load, the readiness line with its buttons and the summary.
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "admin/tela_urna.h"
+#include "booth/uconfig_urna.h"
+#include "core/uini.h"
+#include "urna_admin_apoio.h"
+#include "visual/flexiswitch.h"
+
+using namespace urna_admin;
+
+namespace {
+
+class TelaUrna : public UrnaAdmin {
+ protected:
+  TTelaUrna* T() { return w_->TelaUrna; }
+  qint64 Coluna(qint64 id, const char* coluna) {
+    return Inteiro(QStringLiteral("SELECT %1 FROM votacao WHERE id_votacao = %2").arg(QLatin1String(coluna)).arg(id));
+  }
+};
+
+}  // namespace
+
+TEST_F(TelaUrna, ControlesComOsItensNaOrdem) {
+  auto itens = [](QComboBox* c) {
+    QStringList l;
+    for (int i = 0; i < c->count(); ++i) l << c->itemText(i);
+    return l;
+  };
+  EXPECT_EQ(itens(T()->Cvotacao), (QStringList{"Mouse", "Teclado", "Teclado Numérico"}));
+  EXPECT_EQ(itens(T()->Ccontrole), (QStringList{"Teclado", "Teclado Numérico", "Mouse"}));
+  EXPECT_EQ(itens(T()->Cmonitor), (QStringList{"1 Monitor", "2 Monitores"}));
+  EXPECT_EQ(itens(T()->Cinterface), (QStringList{QStringLiteral("Clássica"), QStringLiteral("Cartões")}));
+  EXPECT_EQ(itens(T()->Cintervalo), (QStringList{"3 segundos", "5 segundos", "10 segs.", "15 segs."}));
+  for (const char* nome : {"Cvotacao", "Ccontrole", "Cmonitor", "Cinterface", "Cintervalo", "CheckVoz", "CheckAutomatico",
+                           "CheckTexto", "Lauto", "Iauto", "Itela", "Istatus", "S0", "S1", "R1", "Btest", "Bcom",
+                           "Bencerrar", "FundoUrna"})
+    EXPECT_NE(w_->Purn->findChild<QWidget*>(QString::fromLatin1(nome)), nullptr) << nome;
+  // The two previews and the three badges are drawn, each its own picture.
+  EXPECT_NE(TTelaUrna::ImagemInterface(0, 400, 225), TTelaUrna::ImagemInterface(1, 400, 225));
+  EXPECT_NE(TTelaUrna::ImagemInsignia(0, 44), TTelaUrna::ImagemInsignia(2, 44));
+  EXPECT_NE(TTelaUrna::ImagemInsignia(1, 44), TTelaUrna::ImagemInsignia(2, 44));
+}
+
+TEST_F(TelaUrna, IntervaloSegueOAutomaticoAoCarregar) {
+  GravarIni(QStringLiteral("Sistema"), QStringLiteral("Intervalo"), QStringLiteral("2"));
+  const qint64 com = NovaEleicao({.automatico = 1});
+  const qint64 sem = NovaEleicao({.automatico = 0});
+  Carregar(com);
+  EXPECT_TRUE(T()->CheckAutomatico->isChecked());
+  EXPECT_FALSE(T()->Cintervalo->isHidden());
+  EXPECT_FALSE(T()->Iauto->isHidden());
+  EXPECT_EQ(T()->Lauto->text(), QStringLiteral("Libera automaticamente após:"));
+  EXPECT_EQ(T()->Cintervalo->currentIndex(), 2);
+  Carregar(sem);
+  EXPECT_FALSE(T()->CheckAutomatico->isChecked());
+  EXPECT_TRUE(T()->Cintervalo->isHidden());
+  EXPECT_TRUE(T()->Iauto->isHidden());
+  EXPECT_EQ(T()->Lauto->text(), QStringLiteral("Libera automaticamente"));
+  // Loading wrote nothing back.
+  EXPECT_EQ(LerIni(QStringLiteral("Sistema"), QStringLiteral("Intervalo"), QString()), QStringLiteral("2"));
+  T()->Cintervalo->setCurrentIndex(3);
+  EXPECT_EQ(LerIni(QStringLiteral("Sistema"), QStringLiteral("Intervalo"), QString()), QStringLiteral("3"));
+  GravarIni(QStringLiteral("Sistema"), QStringLiteral("Intervalo"), QStringLiteral("x"));
+  Carregar(com);
+  EXPECT_EQ(T()->Cintervalo->currentIndex(), 0);
+}
+
+TEST_F(TelaUrna, AutomaticoRecusadoComIdentificacao) {
+  const qint64 id = NovaEleicao({.identifica = 1});
+  Carregar(id);
+  T()->CheckAutomatico->setChecked(true);
+  EXPECT_TRUE(dlg_.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("O modo automático está indisponível")));
+  EXPECT_FALSE(T()->CheckAutomatico->isChecked());
+  EXPECT_TRUE(T()->Cintervalo->isHidden());
+  EXPECT_EQ(Coluna(id, "automatico"), 0);
+
+  dtm_->E(QStringLiteral("UPDATE votacao SET identifica_eleitor = 0 WHERE id_votacao = :v"), {{QStringLiteral("v"), id}});
+  T()->CheckAutomatico->setChecked(true);
+  EXPECT_EQ(Coluna(id, "automatico"), 1);
+  EXPECT_FALSE(T()->Cintervalo->isHidden());
+  T()->CheckAutomatico->setChecked(false);
+  EXPECT_EQ(Coluna(id, "automatico"), 0);
+  EXPECT_TRUE(T()->Iauto->isHidden());
+}
+
+TEST_F(TelaUrna, CartoesPassamAVotacaoParaOMouse) {
+  const qint64 id = NovaEleicao({.dispositivo_votacao = 1, .dispositivo_controle = 1});
+  Carregar(id);
+  T()->Cinterface->setCurrentIndex(1);
+  EXPECT_EQ(Coluna(id, "modo_tela"), 1);
+  EXPECT_EQ(Coluna(id, "dispositivo_votacao"), 0);
+  EXPECT_EQ(T()->Cvotacao->currentIndex(), 0);
+  EXPECT_FALSE(T()->Cvotacao->isEnabled());
+  EXPECT_TRUE(dlg_.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("A Interface em Cartões funciona apenas com o Mouse")));
+  T()->Cinterface->setCurrentIndex(0);
+  EXPECT_TRUE(T()->Cvotacao->isEnabled());
+  EXPECT_EQ(Coluna(id, "dispositivo_votacao"), 0);
+  EXPECT_EQ(dlg_.d.Contar(QStringLiteral("mensagem")), 1);
+  // The other combos store their index.
+  T()->Ccontrole->setCurrentIndex(2);
+  T()->Cmonitor->setCurrentIndex(1);
+  EXPECT_EQ(Coluna(id, "dispositivo_controle"), 2);
+  EXPECT_EQ(Coluna(id, "monitor"), 1);
+}
+
+TEST_F(TelaUrna, VozGuiadaPedeOsAudiosDosCargos) {
+  const qint64 id = NovaEleicao();
+  Carregar(id);
+  T()->CheckVoz->setChecked(true);
+  EXPECT_TRUE(dlg_.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Faltam gravações de áudio em 2 cargo(s)")));
+  EXPECT_FALSE(T()->CheckVoz->isChecked());
+  EXPECT_EQ(Coluna(id, "modo_voz"), 0);
+
+  dtm_->E(QStringLiteral("UPDATE cargo SET som = x'52494646' WHERE id_votacao = :v"), {{QStringLiteral("v"), id}});
+  T()->CheckVoz->setChecked(true);
+  EXPECT_TRUE(dlg_.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Todos os cargos já possuem áudio")));
+  EXPECT_EQ(Coluna(id, "modo_voz"), 1);
+  T()->CheckVoz->setChecked(false);
+  EXPECT_EQ(Coluna(id, "modo_voz"), 0);
+
+  // No position yet: on, with the reminder.
+  const qint64 vazia = NovaEleicao();
+  dtm_->E(QStringLiteral("DELETE FROM concorrente WHERE id_cargo IN (SELECT id_cargo FROM cargo WHERE id_votacao = :v)"),
+          {{QStringLiteral("v"), vazia}});
+  dtm_->E(QStringLiteral("DELETE FROM cargo WHERE id_votacao = :v"), {{QStringLiteral("v"), vazia}});
+  Carregar(vazia);
+  T()->CheckVoz->setChecked(true);
+  EXPECT_TRUE(dlg_.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("É obrigatório os cargos possuírem áudio")));
+  EXPECT_EQ(Coluna(vazia, "modo_voz"), 1);
+  EXPECT_EQ(T()->S1->text(), QStringLiteral("BRANCO: cadastre pelo menos um cargo."));
+}
+
+TEST_F(TelaUrna, ProntidaoNaTelaEBotoes) {
+  const qint64 id = NovaEleicao({.dispositivo_votacao = 1, .dispositivo_controle = 1});
+  Carregar(id);
+  w_->BCButtonClick(w_->Burn);
+  EXPECT_EQ(T()->S1->text(), QStringLiteral("OK: Pronto para iniciar."));
+  EXPECT_TRUE(T()->Bcom->isEnabled());
+  EXPECT_TRUE(T()->Btest->isEnabled());
+  EXPECT_TRUE(T()->R1->text().startsWith(QStringLiteral("Votação Grêmio Estudantil, sem data prevista, com 2 cargos e 4 concorrentes.")));
+  // The control device becomes the voter's keyboard: both buttons off with the sentence.
+  T()->Ccontrole->setCurrentIndex(0);
+  EXPECT_EQ(T()->S1->text(), TextoConflitoDispositivos());
+  EXPECT_FALSE(T()->Bcom->isEnabled());
+  EXPECT_FALSE(T()->Btest->isEnabled());
+  T()->Cvotacao->setCurrentIndex(2);
+  EXPECT_TRUE(T()->Bcom->isEnabled());
+  EXPECT_EQ(T()->Bcom->text(), QStringLiteral("Iniciar"));
+  EXPECT_TRUE(T()->Bencerrar->isHidden());
+}

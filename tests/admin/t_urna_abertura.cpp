@@ -1,0 +1,319 @@
+// The booth's opening and tear-down from the Urna screen: the zero report and the question before
+// the first real opening, the election into voting, a test booth that changes nothing, what refuses
+// an opening, a failure at any step leaving nothing built, the main window's close acting as the
+// booth's close key, and timers that never fire after the tear-down.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QPointer>
+#include <QTimer>
+
+#include "admin/tela_urna.h"
+#include "booth/janelas/uformoperador.h"
+#include "booth/janelas/uformvotacao.h"
+#include "booth/uconfig_urna.h"
+#include "booth/ucontroladoreleicao.h"
+#include "booth/uduracao.h"
+#include "booth/uestado_urna.h"
+#include "core/uini.h"
+#include "online/ubridgeenvio.h"
+#include "urna_admin_apoio.h"
+
+using namespace urna_admin;
+
+namespace {
+
+constexpr const char* kVarFilho = "CIRANDUVEL_FILHO_ABERTURA";  // "<fd> <election id>"
+constexpr const char* kVarDados = "CIRANDUVEL_FILHO_DADOS";
+constexpr const char* kVarEstado = "CIRANDUVEL_FILHO_ESTADO";
+
+class AberturaUrna : public UrnaAdmin {
+ protected:
+  qint64 Status(qint64 id) { return Inteiro(QStringLiteral("SELECT status FROM votacao WHERE id_votacao = %1").arg(id)); }
+  // No booth object is left: fields, top-level windows, docking panel, and the main window takes input.
+  void SemUrna() {
+    EXPECT_EQ(w_->ControladorAtual, nullptr);
+    EXPECT_EQ(w_->FormOperadorAtual, nullptr);
+    EXPECT_EQ(w_->FormVotacaoAtual, nullptr);
+    QCoreApplication::processEvents();
+    for (QWidget* t : QApplication::topLevelWidgets()) {
+      EXPECT_EQ(qobject_cast<TFormVotacao*>(t), nullptr);
+      EXPECT_EQ(qobject_cast<TFormOperador*>(t), nullptr);
+    }
+    EXPECT_EQ(w_->findChildren<TFormOperador*>().size(), 0);
+    EXPECT_TRUE(w_->Bvot->isEnabled());
+    EXPECT_TRUE(w_->Paineis->isEnabled());
+    EXPECT_EQ(w_->EnvioBridgeLog->UrnaAberta(), 0);
+    EXPECT_FALSE(Atual.UrnaModoTeste);
+  }
+  void Fechar() {
+    ASSERT_NE(w_->ControladorAtual, nullptr);
+    w_->ControladorAtual->EncerrarUrna();
+    QCoreApplication::processEvents();
+  }
+};
+
+}  // namespace
+
+TEST_F(AberturaUrna, IniciarGeraAZeresimaAntesDaPerguntaENaoDesfaz) {
+  const qint64 id = NovaEleicao();
+  Carregar(id);
+  dlg_.d.respostas = {2};
+  w_->TelaUrna->Bcom->click();
+  ASSERT_EQ(docs_.arquivos.size(), 1u);
+  EXPECT_EQ(docs_.confirmacoesAntes.at(0), 0);  // the report came before the question
+  EXPECT_TRUE(QFile::exists(docs_.arquivos.at(0)));
+  EXPECT_TRUE(dlg_.d.Mostrou(QStringLiteral("confirmar"), QStringLiteral("Após o início, não será possível alterar cargos")));
+  EXPECT_EQ(Status(id), 0);
+  EXPECT_TRUE(Texto(QStringLiteral("SELECT data_inicio_real FROM votacao")).isEmpty());
+  SemUrna();
+
+  dlg_.d.respostas = {1};
+  w_->TelaUrna->Bcom->click();
+  EXPECT_EQ(docs_.arquivos.size(), 2u);
+  EXPECT_EQ(Status(id), 1);
+  EXPECT_FALSE(Texto(QStringLiteral("SELECT data_inicio_real FROM votacao")).isEmpty());
+  EXPECT_TRUE(Atual.EmVotacao());
+  ASSERT_NE(w_->ControladorAtual, nullptr);
+  EXPECT_EQ(w_->EnvioBridgeLog->UrnaAberta(), 1);
+  EXPECT_TRUE(w_->ContadorDuracao() && w_->ContadorDuracao()->Contando());
+  EXPECT_FALSE(Atual.UrnaModoTeste);
+  EXPECT_EQ(w_->TelaUrna->Bcom->text(), QStringLiteral("Continuar"));
+  EXPECT_TRUE(w_->TelaUrna->Btest->isHidden());
+  EXPECT_FALSE(w_->TelaUrna->Bencerrar->isHidden());
+  EXPECT_EQ(w_->TelaUrna->S1->text(), QStringLiteral("VOTAÇÃO EM CURSO"));
+  // While the booth is open the main window takes no input.
+  EXPECT_FALSE(w_->Bvot->isEnabled());
+  EXPECT_FALSE(w_->Paineis->isEnabled());
+  EXPECT_TRUE(w_->FormOperadorAtual->Linicio->text().startsWith(QStringLiteral("⏱️  ")));
+  EXPECT_GT(w_->FormOperadorAtual->Linicio->text().size(), 10);
+
+  Fechar();
+  SemUrna();
+  EXPECT_TRUE(w_->isEnabled());
+  // Continuing: no report and no question.
+  const int perguntas = dlg_.d.Contar(QStringLiteral("confirmar"));
+  w_->TelaUrna->Bcom->click();
+  EXPECT_EQ(docs_.arquivos.size(), 2u);
+  EXPECT_EQ(dlg_.d.Contar(QStringLiteral("confirmar")), perguntas);
+  EXPECT_NE(w_->ControladorAtual, nullptr);
+  Fechar();
+  SemUrna();
+}
+
+TEST_F(AberturaUrna, TesteNaoMudaAEleicao) {
+  const qint64 id = NovaEleicao();
+  Carregar(id);
+  w_->TelaUrna->Btest->click();
+  ASSERT_NE(w_->ControladorAtual, nullptr);
+  EXPECT_TRUE(dlg_.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("O teste é útil para verificar as configurações")));
+  EXPECT_TRUE(Atual.UrnaModoTeste);
+  EXPECT_TRUE(w_->ControladorAtual->ModoTeste());
+  EXPECT_TRUE(w_->FormVotacaoAtual->ModoTeste());
+  EXPECT_EQ(w_->EnvioBridgeLog->UrnaAberta(), 2);
+  EXPECT_FALSE(w_->ContadorDuracao() && w_->ContadorDuracao()->Contando());
+  EXPECT_TRUE(docs_.arquivos.empty());
+  Fechar();
+  SemUrna();
+  EXPECT_EQ(Status(id), 0);
+  EXPECT_TRUE(Texto(QStringLiteral("SELECT data_inicio_real FROM votacao")).isEmpty());
+  EXPECT_EQ(Inteiro(QStringLiteral("SELECT duracao_votacao FROM votacao")), 0);
+  EXPECT_EQ(Inteiro(QStringLiteral("SELECT COUNT(*) FROM log_bridge WHERE nome_evento = 'votacao_teste'")), 1);
+  EXPECT_EQ(w_->TelaUrna->Bcom->text(), QStringLiteral("Iniciar"));
+}
+
+TEST_F(AberturaUrna, AberturasRecusadas) {
+  struct Caso {
+    const char* nome;
+    Eleicao e;
+    bool teste;
+    QString mensagem;
+  };
+  const std::vector<Caso> casos = {
+      {"teclado e teclado", {.status = 1, .dispositivo_votacao = 1, .dispositivo_controle = 0}, false,
+       TextoConflitoDispositivos()},
+      {"numérico e numérico em teste", {.dispositivo_votacao = 2, .dispositivo_controle = 1}, true, TextoConflitoDispositivos()},
+      {"dois monitores numa tela", {.status = 1, .monitor = 1}, false, QStringLiteral("O sistema não detectou dois monitores")},
+      {"encerrada", {.status = 2}, false, QStringLiteral("Esta votação está encerrada")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const qint64 id = NovaEleicao(c.e);
+    Atual.VotacaoAtualId = id;
+    Atual.VotacaoAtualStatus = StatusDeValor(c.e.status);
+    const int antes = dlg_.d.Contar(QStringLiteral("mensagem"));
+    w_->AbrirUrna(c.teste);
+    EXPECT_EQ(dlg_.d.Contar(QStringLiteral("mensagem")), antes + 1);
+    EXPECT_TRUE(dlg_.d.Mostrou(QStringLiteral("mensagem"), c.mensagem));
+    SemUrna();
+    EXPECT_EQ(Status(id), c.e.status);
+    dtm_->E(QStringLiteral("UPDATE votacao SET status = 0 WHERE id_votacao = :v"), {{QStringLiteral("v"), id}});
+  }
+  // Another election in voting: INICIAR says so, the opening itself stops silently.
+  const qint64 outra = NovaEleicao({.status = 1});
+  const qint64 esta = NovaEleicao();
+  (void)outra;
+  Atual.VotacaoAtualId = esta;
+  Atual.VotacaoAtualStatus = TStatusVotacao::EmConfiguracao;
+  w_->BcomClick();
+  EXPECT_TRUE(dlg_.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Já existe uma votação em andamento")));
+  const int antes = dlg_.d.Contar(QStringLiteral("mensagem"));
+  w_->AbrirUrna(false);
+  EXPECT_EQ(dlg_.d.Contar(QStringLiteral("mensagem")), antes);
+  SemUrna();
+  EXPECT_EQ(Status(esta), 0);
+}
+
+TEST_F(AberturaUrna, FalhaEmQualquerPassoNaoDeixaUrna) {
+  const qint64 id = NovaEleicao({.status = 1, .identifica = 1});
+  Carregar(id);
+  bool aberta = false;
+  for (int n = 1; n < 200 && !aberta; ++n) {
+    SCOPED_TRACE(n);
+    FalharChamadaDoBanco(n);
+    Protegido([&] { w_->AbrirUrna(false); }, "teste");
+    FalharChamadaDoBanco(0);
+    aberta = w_->ControladorAtual != nullptr;
+    if (!aberta) SemUrna();
+  }
+  ASSERT_TRUE(aberta);
+  Fechar();
+  SemUrna();
+}
+
+TEST_F(AberturaUrna, FecharAJanelaPrincipalEncerraAUrna) {
+  const qint64 id = NovaEleicao({.status = 1});
+  Carregar(id);
+  w_->show();
+  w_->AbrirUrna(false);
+  ASSERT_NE(w_->ControladorAtual, nullptr);
+  w_->ControladorAtual->LiberarEleitor();
+  ASSERT_TRUE(w_->ControladorAtual->SessaoAberta());
+  // During a session: refused, the window stays, the booth too, and the shut-down does not run.
+  w_->TimerBridgeLog->start();
+  EXPECT_FALSE(w_->close());
+  EXPECT_TRUE(w_->TimerBridgeLog->isActive());
+  EXPECT_TRUE(w_->isVisible());
+  ASSERT_NE(w_->ControladorAtual, nullptr);
+  EXPECT_EQ(Inteiro(QStringLiteral("SELECT COUNT(*) FROM log_local WHERE evento_tecnico LIKE '%encerrar.bloqueado%'")), 1);
+  w_->ControladorAtual->SuspenderSessao();
+  EXPECT_TRUE(w_->close());
+  SemUrna();
+  EXPECT_FALSE(w_->isVisible());
+  EXPECT_FALSE(w_->TimerBridgeLog->isActive());  // the shut-down ran
+  EXPECT_FALSE(w_->ContadorDuracao()->Contando());
+}
+
+TEST_F(AberturaUrna, NadaDaUrnaDisparaDepoisDoFechamento) {
+  const qint64 id = NovaEleicao({.status = 1, .automatico = 1});
+  Carregar(id);
+  w_->AbrirUrna(false);
+  ASSERT_NE(w_->ControladorAtual, nullptr);
+  TControladorEleicao* ctrl = w_->ControladorAtual;
+  ctrl->LiberarEleitor();
+  ctrl->SuspenderSessao();  // the session ends: the strip comes back in 3 s, the countdown runs
+  ASSERT_NE(w_->TimerOperador, nullptr);
+  EXPECT_TRUE(w_->TimerOperador->isActive());
+  EXPECT_TRUE(ctrl->TimerAuto()->isActive());
+  QPointer<QTimer> duracao = w_->ContadorDuracao()->TimerDuracao();
+  EXPECT_TRUE(duracao && duracao->isActive());
+  ctrl->EncerrarUrna();  // F4 within the 3 s
+  // Before the queued tear-down runs, every timer of the booth is already stopped.
+  EXPECT_FALSE(w_->TimerOperador->isActive());
+  EXPECT_FALSE(ctrl->TimerAuto()->isActive());
+  EXPECT_FALSE(duracao->isActive());
+  EXPECT_EQ(w_->ControladorAtual, nullptr);
+  QCoreApplication::processEvents();
+  SemUrna();
+  EXPECT_FALSE(w_->TimerOperador->isActive());
+  EXPECT_FALSE(duracao->isActive());
+}
+
+// The child's side: the program opens the booth of an election in voting, releases a voter and is
+// killed in the middle of that session.
+TEST(AberturaUrnaFilho, Filho) {
+  if (qEnvironmentVariableIsEmpty(kVarFilho)) GTEST_SKIP() << "executado só como processo filho";
+  int fd = -1;
+  qint64 id = 0;
+  sscanf(qgetenv(kVarFilho).constData(), "%d %lld", &fd, &id);
+  qputenv("XDG_DATA_HOME", qgetenv(kVarDados));
+  qputenv("XDG_STATE_HOME", qgetenv(kVarEstado));
+  apoio::DialogosGravados dialogos;
+  DefinirDialogos(&dialogos);
+  auto* dtm = new TDtm;
+  Dtm = dtm;
+  dtm->DataModuleCreate();
+  SomMudo som;
+  auto* w = new TFmain;
+  w->SomUrna = &som;
+  w->TelaVotacoes->listavotacao();
+  Atual.VotacaoAtualId = id;
+  w->TelaVotacoes->carregarvotacao();
+  w->AbrirUrna(false);
+  if (!w->ControladorAtual) _exit(4);
+  w->ControladorAtual->LiberarEleitor();
+  if (!w->ControladorAtual->SessaoAberta()) _exit(5);
+  if (::write(fd, "P\n", 2) != 2) _exit(3);
+  for (;;) ::pause();
+}
+
+TEST_F(AberturaUrna, MortoNaSessaoReabreComOAviso) {
+  const qint64 id = NovaEleicao({.status = 1});
+  int tubo[2];
+  ASSERT_EQ(::pipe(tubo), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(tubo[0]);
+    const std::string args = std::to_string(tubo[1]) + " " + std::to_string(id);
+    ::setenv(kVarFilho, args.c_str(), 1);
+    ::setenv(kVarDados, qgetenv("XDG_DATA_HOME").constData(), 1);
+    ::setenv(kVarEstado, qgetenv("XDG_STATE_HOME").constData(), 1);
+    const int nulo = ::open("/dev/null", O_WRONLY);
+    if (nulo >= 0) {
+      ::dup2(nulo, 1);
+      ::dup2(nulo, 2);
+    }
+    char filtro[] = "--gtest_filter=AberturaUrnaFilho.Filho";
+    char exe[] = "/proc/self/exe";
+    char* argv[] = {exe, filtro, nullptr};
+    ::execv("/proc/self/exe", argv);
+    _exit(127);
+  }
+  ::close(tubo[1]);
+  std::string lido;
+  for (int i = 0; i < 600 && lido.find('P') == std::string::npos; ++i) {
+    pollfd p{tubo[0], POLLIN, 0};
+    if (::poll(&p, 1, 100) > 0) {
+      char buf[16];
+      const ssize_t n = ::read(tubo[0], buf, sizeof buf);
+      if (n <= 0) break;
+      lido.append(buf, static_cast<size_t>(n));
+    }
+  }
+  ::kill(pid, SIGKILL);
+  int st = 0;
+  ::waitpid(pid, &st, 0);
+  ::close(tubo[0]);
+  ASSERT_NE(lido.find('P'), std::string::npos) << "the child never reached its session";
+  ASSERT_TRUE(QFile::exists(CaminhoEstadoUrna()));
+
+  Carregar(id);
+  w_->AbrirUrna(false);
+  ASSERT_NE(w_->FormOperadorAtual, nullptr);
+  EXPECT_EQ(Inteiro(QStringLiteral("SELECT COUNT(*) FROM log_local WHERE evento_tecnico LIKE '%sessao.suspender | interrompida sessao=%'")), 1);
+  bool aviso = false;
+  for (QLabel* l : w_->FormOperadorAtual->findChildren<QLabel*>())
+    aviso = aviso || l->text().contains(QStringLiteral("foi detectada uma sessão anterior interrompida"));
+  EXPECT_TRUE(aviso);
+  EXPECT_FALSE(QFile::exists(CaminhoEstadoUrna()));
+  EXPECT_FALSE(w_->ControladorAtual->SessaoAberta());
+  EXPECT_EQ(Inteiro(QStringLiteral("SELECT COUNT(*) FROM voto")), 0);
+  Fechar();
+  SemUrna();
+}
