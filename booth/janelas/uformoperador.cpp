@@ -26,9 +26,9 @@ namespace {
 constexpr int kAlturaPainel = 100;
 // Widths of the fixed panels: side by side they fit a 1024-pixel strip with the status panel.
 constexpr int kLarguraAjuda = 180;
-constexpr int kLarguraEleitor = 262;
-constexpr int kLarguraGrupo = 236;
-constexpr int kLarguraStatusMin = 316;
+constexpr int kLarguraEleitor = 240;
+constexpr int kLarguraGrupo = 220;
+constexpr int kLarguraStatusMin = 340;
 
 const char kMsgDigite[] = "Digite o documento e pressione ENTER";
 const char kMsgPronto[] = "Pronto para liberar voto";
@@ -172,31 +172,32 @@ TFormOperador::TFormOperador(QWidget* parent) : QWidget(parent) {
   PStatus->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   PStatus->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   PStatus->setWordWrap(true);
-  PStatus->setFont(FontePx(12));
-  PStatus->setContentsMargins(8, 5, 8, 0);
+  PStatus->setFont(FontePx(11));
+  PStatus->setContentsMargins(8, 4, 8, 0);
   CorDeFundo(PStatus, CorBranca);
   CorDoTexto(PStatus, CorTextoSecundario);
   {
     auto* v = new QVBoxLayout(PStatus);
-    v->setContentsMargins(8, 36, 8, 4);
-    v->setSpacing(1);
+    // Two lines of status text above the figures.
+    v->setContentsMargins(8, 32, 8, 3);
+    v->setSpacing(0);
     Lvotacao = RotuloFlexivel(PStatus, "Lvotacao", 13, true);
-    Lauto = RotuloFlexivel(PStatus, "Lauto", 12, true);
+    Lauto = Rotulo(PStatus, "Lauto", QString(), 12, true);
     CorDoTexto(Lauto, CorPrimariaEscura);
-    Linicio = RotuloFlexivel(PStatus, "Linicio");
-    Lduracao = RotuloFlexivel(PStatus, "Lduracao");
-    Lvotos = RotuloFlexivel(PStatus, "Lvotos", 12, true);
-    Lvotoatual = RotuloFlexivel(PStatus, "Lvotoatual");
-    Lsessao = RotuloFlexivel(PStatus, "Lsessao");
+    Linicio = Rotulo(PStatus, "Linicio", QString(), 11);
+    Lduracao = Rotulo(PStatus, "Lduracao", QString(), 11);
+    Lvotos = Rotulo(PStatus, "Lvotos", QString(), 11, true);
+    Lvotoatual = RotuloFlexivel(PStatus, "Lvotoatual", 11);
+    Lsessao = RotuloFlexivel(PStatus, "Lsessao", 11);
     auto linha = [v](std::initializer_list<std::pair<QWidget*, int>> ws) {
       auto* h = new QHBoxLayout;
       h->setSpacing(4);
       for (const auto& [w, s] : ws) h->addWidget(w, s);
       v->addLayout(h);
     };
-    linha({{Lvotacao, 3}, {Lauto, 2}});
-    linha({{Linicio, 3}, {Lduracao, 2}, {Lvotos, 1}});
-    linha({{Lvotoatual, 2}, {Lsessao, 3}});
+    linha({{Lvotacao, 1}, {Lauto, 0}});
+    linha({{Linicio, 0}, {Lduracao, 0}, {Lvotoatual, 1}, {Lvotos, 0}});
+    linha({{Lsessao, 1}});
     Lauto->hide();
   }
 
@@ -215,7 +216,7 @@ TFormOperador::TFormOperador(QWidget* parent) : QWidget(parent) {
     Edoc->setToolTip(QStringLiteral("Digite apenas números"));
     Edoc->setPlaceholderText(QStringLiteral("Digite aqui"));
     Edoc->setFont(FontePx(14));
-    Edoc->setFixedWidth(112);
+    Edoc->setFixedWidth(104);
     Cnome = RotuloFlexivel(Peleitor, "Cnome");
     Cgru = RotuloFlexivel(Peleitor, "Cgru");
     Lmsgeleitor = Rotulo(Peleitor, "Lmsgeleitor", QString(), 12, true);
@@ -250,7 +251,7 @@ TFormOperador::TFormOperador(QWidget* parent) : QWidget(parent) {
     Cgrupo->setObjectName(QStringLiteral("Cgrupo"));
     Cgrupo->setToolTip(QStringLiteral("Os dados apresentados correspondem ao grupo selecionado"));
     Cgrupo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    Cgrupo->setMinimumContentsLength(12);
+    Cgrupo->setMinimumContentsLength(10);
     Cgrupo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     Cgrupo->setFont(FontePx(12));
     Cgrupo->setFocusPolicy(Qt::ClickFocus);
