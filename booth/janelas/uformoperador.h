@@ -5,6 +5,8 @@
 // (release, suspend, close) through keys or buttons. It decides nothing: the commands are events of
 // the booth controller, which writes every caption through the operations below. Closing it by hand
 // is always refused.
+#include <QDateTime>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -13,7 +15,9 @@
 #include "core/ucores.h"
 
 class QComboBox;
+class QKeyEvent;
 class QPixmap;
+class TFormVotacao;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -93,12 +97,59 @@ class TFormOperador : public QWidget, public IJanelaOperador {
   void ArranjarEncaixado(TColor cor, const QPixmap& logo, const QString& inst);
   void RenovarEstatisticasGrupo();
   static QString TextoEstadoOperador(qint32 estado);
+  // The voter window of the same booth: in a session the voter's keys typed here reach its ballot.
+  void SetJanelaVotacao(TFormVotacao* votacao) { FVotacao = votacao; }
+
+  // ---- Handlers ----
+  void BurnavotarClick();
+  void burnaencerrarClick();
+  void burnasuspenderClick();
+  void BuscarEleitorPorDocumento();
+  void CgrupoChange();
+  // A key typed in this window (alvo: the widget it was going to): the poll worker's commands of its
+  // device, in a session the voter's keys (never from Edoc), the six command keys consumed. True when
+  // consumed.
+  bool TratarTecla(const QWidget* alvo, const QKeyEvent* e);
+
+  // A stored local time "yyyy-MM-dd HH:mm:ss" (anything after the seconds is ignored) as a date and
+  // time, without any time-zone change; false when the text is not one.
+  static bool LerDataHora(const QString& texto, QDateTime& valor);
+  // The time as shown in the group panel: "dd/MM/yyyy HH:mm", or "--".
+  static QString TextoDataHora(const QString& texto);
+
+  // ---- Reading (tests) ----
+  bool EleitorSelecionado() const { return FEleitorSelecionado; }
+  bool IdentificaEleitor() const { return FIdentificaEleitor; }
+  int DispositivoOperador() const { return FDispositivoControle; }
+  qint64 IdVotacao() const;
+  qint64 EleitoresDoGrupo(qint64 g) const;
+  qint64 GrupoEscolhido() const;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* obj, QEvent* e) override;
 
  private:
+  struct TEstatisticaGrupo {
+    qint64 votos = 0;
+    QString primeiro, ultimo;  // as stored
+  };
+  void LimparSelecao(const QString& mensagem);
+  void EstiloEleitor(bool negrito, TColor cor);
+  void CarregarContagemEleitores();
+  void CarregarGrupos();
+  void AtualizarEstatisticasGrupo();
+  void MostrarEstatisticas(qint64 g);
+  void SelecionarGrupoNoCombo(qint64 idGrupo);
+  void HabilitarLiberar(bool sim);
+  void FocarDocumento();
+  void TrocarLayout(class QBoxLayout* novo);
+
   TEventosOperador FEventos;
+  QPointer<TFormVotacao> FVotacao;
+  std::map<qint64, TEstatisticaGrupo> FEstatisticas;  // read from the database, then kept up to date
+  bool FEncaixado = false;
+  TColor FCor = clNone;
   qint64 FIdVotacao = 0;
   bool FEleitorSelecionado = false;
   qint64 FIdEleitorSelecionado = 0;

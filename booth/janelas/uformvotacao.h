@@ -10,6 +10,7 @@
 #include "core/ucores.h"
 
 class QImage;
+class QKeyEvent;
 class QLabel;
 class QTimer;
 class TFrameVotoBase;
@@ -64,6 +65,19 @@ class TFormVotacao : public QWidget, public IJanelaVotacao {
   void AplicarIdentidade(TColor cor, TColor corTexto, const QImage& logo, const QString& inst,
                          const QString& doc);
 
+  // ---- Keys ----
+  // A key typed in this window (or passed on by the poll-worker window): poll-worker commands of the
+  // poll worker's device, then, in a session on the classic ballot, the voter's keys. True when the
+  // key was consumed. Auto-repeats of those keys are consumed and do nothing.
+  bool TratarTecla(const QKeyEvent* e);
+  // Only the voter's keys (the poll-worker window's share): true when consumed.
+  bool TratarTeclaEleitor(const QKeyEvent* e);
+
+  // ---- Handlers ----
+  void IlogoPDblClick();
+  // The end screen's time is over: the waiting screen replaces it.
+  void TimerFimTimer();
+
   // ---- Reading (tests and the main window) ----
   TFrameVotoBase* Frame() const { return FFrame; }
   bool EmSessao() const { return FEmSessao; }
@@ -71,26 +85,45 @@ class TFormVotacao : public QWidget, public IJanelaVotacao {
   bool ModoTeste() const { return FModoTeste; }
   int DispositivoControleAtual() const { return FDispositivoControleAtual; }
   int DispositivoVotacaoAtual() const { return FDispositivoVotacaoAtual; }
+  const QTimer* TimerFim() const { return FTimerFim; }
+  int TamanhoFimDesenho() const { return FTamanhoFim; }
+  // The waiting text of a poll-worker device.
+  static QString TextoAguardando(int dispositivoControle);
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* obj, QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
+  void MostrarTelaAguardando();
+  void MostrarTelaFim();
+  // Lfim with that text at that size, smaller when it would not fit the window.
+  void MostrarTextoFim(const QString& texto, int tamanho);
+  void AjustarFonteFim();
+  void ArranjarCabecalho();
+  void RodarOnClose();
+  void LigarEventosDoFrame(TFrameVotoBase* f);
+  bool FrameAtual(const TFrameVotoBase* f) const { return f && f == FFrame && FEmSessao; }
+
   TEventosVotacao FEventos;
   TFrameVotoBase* FFrame = nullptr;
-  QTimer* TimerFim = nullptr;
+  QTimer* FTimerFim = nullptr;
   QString FNomeEleitor;
   QString FTituloCargo;
   int FVotoAtual = 0;
   int FTotalVotos = 0;
   int FModoTela = 0;
   int FTamanhoFim = 0;
+  int FTamanhoFimPedido = 0;  // the size the current text asks for, before fitting
   int FDispositivoControleAtual = 0;  // poll worker: 0 keyboard, 1 numeric keypad, 2 mouse
   int FDispositivoVotacaoAtual = 0;   // voter: 0 mouse, 1 keyboard, 2 numeric keypad
+  TColor FCor = clNone;
   bool FModoVoz = false;
   bool FTeveSessao = false;
   bool FTelaFim = false;
   bool FModoTeste = false;
   bool FEmSessao = false;
   bool FFechando = false;
+  bool FFechado = false;
 };

@@ -1,0 +1,509 @@
+// The poll-worker window: captions, the document look-up, the group statistics (read from the
+// database when the panel is filled or the group changes, then followed in memory vote by vote), the
+// release button, the close that is always refused, the strip and the docked layout.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "booth/janelas/uformoperador.h"
+#include "booth/janelas/uformvotacao.h"
+#include "core/ucontexto.h"
+#include "core/udat.h"
+#include "core/udialogo.h"
+#include "support/apoio.h"
+#include "support/banco_teste.h"
+
+namespace {
+
+// ---- Without a database ----
+
+TEST(FormOperador, TextosDoEstado) {
+  const std::pair<int, const char*> casos[] = {
+      {0, "AGUARDANDO (FIM)"}, {1, "AGUARDANDO DOCUMENTO"}, {2, "LIBERADO"}, {3, "DIGITANDO"},
+      {4, "CONFIRMAÇÃO"},      {5, "CONCLUÍDO"},            {6, "SUSPENSO"}, {7, "DESCONHECIDO"},
+      {-1, "DESCONHECIDO"},
+  };
+  Atual.VotacaoAtualId = 0;
+  TFormOperador f;
+  for (const auto& [estado, texto] : casos) {
+    EXPECT_EQ(TFormOperador::TextoEstadoOperador(estado), QString::fromUtf8(texto));
+    f.MostrarEstado(estado);
+    EXPECT_EQ(f.Lvotacao->text(), QString::fromUtf8(texto));
+  }
+}
+
+TEST(FormOperador, FormatosDosMostrar) {
+  Atual.VotacaoAtualId = 0;
+  TFormOperador f;
+  f.MostrarPosicao(2, 3, 1, 4);
+  EXPECT_EQ(f.Lvotoatual->text(), QStringLiteral("Cargo 2/3  •  Voto 1/4"));
+  const std::pair<qint64, const char*> duracoes[] = {
+      {0, " | 0h 0m "}, {59, " | 0h 0m "}, {3725, " | 1h 2m "}, {-40, " | 0h 0m "}, {90061, " | 25h 1m "}};
+  for (const auto& [s, t] : duracoes) {
+    f.MostrarDuracao(s);
+    EXPECT_EQ(f.Lduracao->text(), QString::fromUtf8(t)) << s;
+  }
+  const std::tuple<const char*, const char*, const char*> sessoes[] = {
+      {"DIGITANDO", "Presidência", "| Sessão: DIGITANDO • Presidência"},
+      {"  LIBERADO ", "", "| Sessão: LIBERADO • --"},
+      {"", "  Conselho  ", "| Sessão: -- • Conselho"},
+      {"", "", "| Sessão: -- • --"},
+  };
+  for (const auto& [e, c, t] : sessoes) {
+    f.MostrarSessao(QString::fromUtf8(e), QString::fromUtf8(c));
+    EXPECT_EQ(f.Lsessao->text(), QString::fromUtf8(t));
+  }
+  f.MostrarContagemAuto(true, 4);
+  EXPECT_FALSE(f.Lauto->isHidden());
+  EXPECT_EQ(f.Lauto->text(), QStringLiteral("⏳  Auto: 4s"));
+  f.MostrarContagemAuto(true, -2);
+  EXPECT_EQ(f.Lauto->text(), QStringLiteral("⏳  Auto: 0s"));
+  f.MostrarContagemAuto(false, 4);
+  EXPECT_TRUE(f.Lauto->isHidden());
+  EXPECT_TRUE(f.Lauto->text().isEmpty());
+  f.MostrarTotalVotos(1234567);
+  EXPECT_EQ(f.Lvotos->text(), QStringLiteral("1234567"));
+  f.MostrarStatus(QStringLiteral("Aguardando liberação."));
+  EXPECT_EQ(f.PStatus->text(), QStringLiteral("Aguardando liberação."));
+}
+
+TEST(FormOperador, LerDataHora) {
+  apoio::FusoNoTeste fuso("America/Sao_Paulo");
+  const std::pair<const char*, const char*> casos[] = {
+      {"2026-12-16 09:05:07", "16/12/2026 09:05"},
+      {"2026-12-16 09:05:07.250", "16/12/2026 09:05"},  // fractions after the seconds
+      {"2026-12-16 23:59:59", "16/12/2026 23:59"},
+      // Shown as stored: midnight of the day Brazil's 2018 summer time began does not exist locally.
+      {"2018-11-04 00:30:00", "04/11/2018 00:30"},
+      {"2026-12-16 xx:05:07", "16/12/2026 00:05"},  // non-numbers count as 0
+      {"2026-12-16 09:05", "--"},                   // no seconds
+      {"2026-12-16T09:05:07", "--"},
+      {"16/12/2026 09:05:07", "--"},
+      {"2026/12/16 09:05:07", "--"},
+      {"2026-02-30 10:00:00", "--"},
+      {"2026-12-16 25:00:00", "--"},
+      {"2026-12-16 10:61:00", "--"},
+      {"0000-12-16 09:05:07", "--"},
+      {"2026-00-16 09:05:07", "--"},
+      {"2026-12-00 09:05:07", "--"},
+      {"", "--"},
+  };
+  for (const auto& [texto, esperado] : casos) {
+    EXPECT_EQ(TFormOperador::TextoDataHora(QString::fromLatin1(texto)), QString::fromUtf8(esperado)) << texto;
+    QDateTime dt;
+    EXPECT_EQ(TFormOperador::LerDataHora(QString::fromLatin1(texto), dt), QString::fromUtf8(esperado) != "--")
+        << texto;
+  }
+}
+
+TEST(FormOperador, FecharPelaMaoRecusado) {
+  Atual.VotacaoAtualId = 0;
+  TFormOperador f;
+  f.show();
+  EXPECT_FALSE(f.close());
+  EXPECT_TRUE(f.isVisible());
+  f.Ocultar();
+  EXPECT_FALSE(f.Visivel());
+  f.Mostrar();
+  EXPECT_TRUE(f.Visivel());
+  f.Fechar();
+  EXPECT_FALSE(f.isVisible());
+}
+
+TEST(FormOperador, BotoesDoMouse) {
+  Atual.VotacaoAtualId = 0;
+  TFormOperador f;
+  QStringList log;
+  TEventosOperador ev;
+  ev.OnLiberar = [&] { log << QStringLiteral("liberar"); };
+  ev.OnEncerrar = [&] { log << QStringLiteral("encerrar"); };
+  ev.OnSuspender = [&] { log << QStringLiteral("suspender"); };
+  f.VincularEventos(ev);
+  f.MostrarPainelDispositivo(2);
+  f.ArranjarFaixa();
+  f.resize(1024, 100);
+  f.show();
+  EXPECT_EQ(f.Burnavotar->toolTip(), QStringLiteral("Libera o voto"));
+  EXPECT_EQ(f.burnaencerrar->toolTip(), QStringLiteral("Feche a tela da urna"));
+  EXPECT_EQ(f.burnasuspender->toolTip(), QStringLiteral("Suspenda a votação do eleitor"));
+  EXPECT_EQ(f.Burnavotar->size(), QSize(30, 30));
+  // Without identification LIBERAR fires at once.
+  QTest::mouseClick(f.Burnavotar, Qt::LeftButton);
+  QTest::mouseClick(f.burnasuspender, Qt::LeftButton);
+  QTest::mouseClick(f.burnaencerrar, Qt::LeftButton);
+  EXPECT_EQ(log.join(QLatin1Char(',')), QStringLiteral("liberar,suspender,encerrar"));
+  EXPECT_EQ(f.Lmsgeleitor->text(), QStringLiteral("Pronto para liberar voto"));
+  // With identification and nobody selected it only asks for the document.
+  f.SetIdentificaEleitor(true);
+  EXPECT_FALSE(f.Burnavotar->isEnabled());
+  log.clear();
+  f.BurnavotarClick();
+  EXPECT_TRUE(log.isEmpty());
+  EXPECT_EQ(f.Lmsgeleitor->text(), QStringLiteral("Informe o documento e pressione ENTER"));
+  EXPECT_EQ(f.window()->focusWidget(), f.Edoc);
+  f.PedirDocumento();
+  EXPECT_EQ(f.Lmsgeleitor->text(), QStringLiteral("Informe o documento e pressione ENTER"));
+}
+
+// ---- Arrangement ----
+
+struct Retangulos {
+  static bool Sobrepoe(const QRect& a, const QRect& b) { return a.intersects(b); }
+};
+
+TEST(FormOperador, FaixaCabeEm1024) {
+  Atual.VotacaoAtualId = 0;
+  for (int dispositivo : {0, 1, 2}) {
+    for (bool identifica : {false, true}) {
+      TFormOperador f;
+      f.MostrarPainelDispositivo(dispositivo);
+      f.SetIdentificaEleitor(identifica);
+      f.ArranjarFaixa();
+      f.setGeometry(0, 668, 1024, 100);
+      f.show();
+      QApplication::processEvents();
+      EXPECT_TRUE(f.windowFlags().testFlag(Qt::FramelessWindowHint));
+      EXPECT_TRUE(f.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+      EXPECT_EQ(f.height(), 100);
+      EXPECT_TRUE(f.Ptela->isHidden());
+      std::vector<QWidget*> visiveis;
+      for (QWidget* p : {f.Pteclado, f.Pnum, f.Pmouse, static_cast<QWidget*>(f.PStatus), f.Peleitor, f.Pgrupo})
+        if (p->isVisible()) visiveis.push_back(p);
+      ASSERT_EQ(visiveis.size(), identifica ? 4u : 2u);
+      const QString quadro = QStringLiteral("disp %1 ident %2").arg(dispositivo).arg(identifica);
+      for (size_t i = 0; i < visiveis.size(); ++i) {
+        QWidget* p = visiveis[i];
+        const QRect g = p->geometry();
+        EXPECT_TRUE(f.rect().contains(g)) << p->objectName().toStdString() << " " << quadro.toStdString();
+        EXPECT_EQ(g.height(), 100);
+        EXPECT_GE(g.width(), p->minimumSizeHint().width()) << p->objectName().toStdString();
+        if (i > 0) {
+          EXPECT_GE(g.left(), visiveis[i - 1]->geometry().right()) << p->objectName().toStdString();  // side by side
+          EXPECT_FALSE(Retangulos::Sobrepoe(g, visiveis[i - 1]->geometry()));
+        }
+        // Every control of the panel is inside it.
+        for (QWidget* c : p->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+          if (!c->isVisible()) continue;
+          EXPECT_TRUE(p->rect().contains(c->geometry()))
+              << c->objectName().toStdString() << " in " << p->objectName().toStdString();
+        }
+      }
+      // The three buttons are whole.
+      if (dispositivo == 2) {
+        for (QPushButton* b : {f.Burnavotar, f.burnaencerrar, f.burnasuspender}) {
+          EXPECT_TRUE(f.Pmouse->rect().contains(b->geometry())) << b->objectName().toStdString();
+        }
+      }
+    }
+  }
+}
+
+TEST(FormOperador, EncaixadoGrupoAbaixoDoEleitor) {
+  Atual.VotacaoAtualId = 0;
+  QWidget principal;
+  auto* lay = new QVBoxLayout(&principal);
+  auto* pnlOperador = new QWidget(&principal);
+  lay->addWidget(pnlOperador);
+  new QVBoxLayout(pnlOperador);
+  auto* f = new TFormOperador;
+  f->MostrarPainelDispositivo(1);
+  f->SetIdentificaEleitor(true);
+  f->setParent(pnlOperador);
+  pnlOperador->layout()->addWidget(f);
+  QPixmap logo(20, 20);
+  logo.fill(Qt::red);
+  f->ArranjarEncaixado(CorAzul, logo, QStringLiteral("Escola Estadual"));
+  principal.resize(1366, 720);
+  principal.show();
+  QApplication::processEvents();
+  EXPECT_FALSE(f->Ptela->isHidden());
+  EXPECT_FALSE(f->Ifundo->isHidden());
+  EXPECT_EQ(f->Linst->text(), QStringLiteral("Escola Estadual"));
+  EXPECT_FALSE(f->IlogoP->pixmap().isNull());
+  EXPECT_EQ(f->IlogoP->pixmap().toImage().pixelColor(5, 5), QColor(Qt::red));
+  EXPECT_EQ(f->palette().color(QPalette::Window), CorParaQColor(CorAzul));
+  const QRect tela = f->Ptela->geometry(), status = f->PStatus->geometry();
+  const QRect ajuda = f->Pnum->geometry(), eleitor = f->Peleitor->geometry(), grupo = f->Pgrupo->geometry();
+  EXPECT_EQ(status.top(), tela.top() + 100);
+  EXPECT_EQ(status.left(), tela.left());
+  EXPECT_EQ(ajuda.top(), status.top() + 100);
+  EXPECT_EQ(eleitor.top(), status.top() + 200);
+  EXPECT_EQ(grupo.top(), eleitor.bottom() + 1);
+  for (const QRect& r : {ajuda, eleitor, grupo}) EXPECT_NEAR(r.center().x(), status.center().x(), 1);
+  for (const QRect& r : {tela, status, ajuda, eleitor, grupo}) EXPECT_TRUE(f->rect().contains(r));
+  EXPECT_TRUE(f->Pteclado->isHidden());
+  EXPECT_TRUE(f->Pmouse->isHidden());
+}
+
+// ---- With a database ----
+
+class OperadorBanco : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DefinirDialogos(&dialogos.d);
+    apoio::NovoBanco(dtm);
+    TDtm& d = *dtm;
+    d.E(QStringLiteral("INSERT INTO votacao (uuid_votacao, titulo_votacao, status, identifica_eleitor) "
+                       "VALUES ('u-1', 'Grêmio', 1, 1)"));
+    idv = d.Query.UltimoIdInserido();
+    d.E(QStringLiteral("INSERT INTO votacao (uuid_votacao, titulo_votacao, status) VALUES ('u-2', 'Outra', 1)"));
+    outra = d.Query.UltimoIdInserido();
+    cargo = Inserir(QStringLiteral("INSERT INTO cargo (id_votacao, nome, quantidade_digitos, qtde_win, qtde_votos, "
+                                   "ordem_exibicao, repetir) VALUES (:v, 'Presidência', 2, 1, 1, 1, 0)"),
+                    {{QStringLiteral("v"), idv}});
+    professores = Grupo(idv, QStringLiteral("Professores"));
+    alunos = Grupo(idv, QStringLiteral("alunos"));
+    etica = Grupo(idv, QStringLiteral("Ética"));
+    const qint64 deOutra = Grupo(outra, QStringLiteral("Zeladoria"));
+    ana = Eleitor(idv, QStringLiteral("Ana Lúcia"), QStringLiteral("123"), alunos, 0);
+    Eleitor(idv, QStringLiteral("Bruno"), QStringLiteral("456"), professores, 1);
+    Eleitor(idv, QStringLiteral("Carla"), QStringLiteral("789"), alunos, 0);
+    Eleitor(outra, QStringLiteral("Davi"), QStringLiteral("555"), deOutra, 0);
+    Voto(alunos, QStringLiteral("2026-12-16 08:10:00"));
+    Voto(alunos, QStringLiteral("2026-12-16 09:45:30"));
+    Voto(professores, QStringLiteral("2026-12-16 08:00:05"));
+    Atual.VotacaoAtualId = 0;
+    f = std::make_unique<TFormOperador>();
+    f->SetIdVotacao(idv);
+    f->resize(1024, 100);
+    f->show();
+    dialogos.d.linhas.clear();  // the database's start-up box
+  }
+  void TearDown() override {
+    FalharChamadaDoBanco(0);
+    f.reset();
+    apoio::FecharBanco(dtm);
+    DefinirDialogos(nullptr);
+  }
+
+  qint64 Inserir(const QString& sql, const TParametros& p) {
+    dtm->E(sql, p);
+    return dtm->Query.UltimoIdInserido();
+  }
+  qint64 Grupo(qint64 v, const QString& nome) {
+    return Inserir(QStringLiteral("INSERT INTO grupo (id_votacao, nome, peso) VALUES (:v, :n, 1)"),
+                   {{QStringLiteral("v"), v}, {QStringLiteral("n"), nome}});
+  }
+  qint64 Eleitor(qint64 v, const QString& nome, const QString& doc, qint64 g, int votou) {
+    return Inserir(QStringLiteral("INSERT INTO eleitor (id_votacao, nome, documento, votou, id_grupo) "
+                                  "VALUES (:v, :n, :d, :vt, :g)"),
+                   {{QStringLiteral("v"), v}, {QStringLiteral("n"), nome}, {QStringLiteral("d"), doc},
+                    {QStringLiteral("vt"), votou}, {QStringLiteral("g"), g}});
+  }
+  void Voto(qint64 g, const QString& quando) {
+    Inserir(QStringLiteral("INSERT INTO voto (id_votacao, id_grupo, id_cargo, ordem_slot, tipo_voto, data_hora) "
+                           "VALUES (:v, :g, :c, 1, 'branco', :h)"),
+            {{QStringLiteral("v"), idv}, {QStringLiteral("g"), g}, {QStringLiteral("c"), cargo}, {QStringLiteral("h"), quando}});
+  }
+  void Escolher(qint64 g) { f->Cgrupo->setCurrentIndex(f->Cgrupo->findData(QVariant::fromValue<qint64>(g))); }
+  QString Painel() const {
+    return QStringLiteral("%1|%2|%3|%4")
+        .arg(f->Leleitoresg->text(), f->Lvotosg->text(), f->Lprimeirog->text(), f->Lultimog->text());
+  }
+
+  std::unique_ptr<TDtm> dtm;
+  apoio::DialogosNoTeste dialogos;
+  std::unique_ptr<TFormOperador> f;
+  qint64 idv = 0, outra = 0, cargo = 0, professores = 0, alunos = 0, etica = 0, ana = 0;
+};
+
+TEST_F(OperadorBanco, BuscaPorDocumento) {
+  f->SetIdentificaEleitor(true);
+  struct Caso {
+    const char* doc;
+    const char* mensagem;
+    const char* nome;
+    const char* grupo;
+    bool selecionado, liberar, negrito;
+    TColor cor;
+  };
+  const Caso casos[] = {
+      {"123", "Eleitor selecionado. Clique em LIBERAR para votar", "Ana Lúcia", "alunos", true, true, true, CorPrimaria},
+      {"456", "ELEITOR JÁ VOTOU", "Bruno", "Professores", false, false, true, CorVermelha},
+      {"999", "Eleitor não existe. Digite novamente", "", "", false, false, false, CorTexto},
+      {"555", "Eleitor não existe. Digite novamente", "", "", false, false, false, CorTexto},  // other election
+      {"0123", "Eleitor não existe. Digite novamente", "", "", false, false, false, CorTexto},  // exact match
+      {"", "Digite o documento e pressione ENTER", "", "", false, false, false, CorTexto},
+  };
+  for (const auto& c : casos) {
+    f->Edoc->setText(QString::fromLatin1(c.doc));
+    QTest::keyClick(f->Edoc, Qt::Key_Return);
+    const std::string q = c.doc;
+    EXPECT_EQ(f->Lmsgeleitor->text(), QString::fromUtf8(c.mensagem)) << q;
+    EXPECT_EQ(f->Cnome->text(), QString::fromUtf8(c.nome)) << q;
+    EXPECT_EQ(f->Cgru->text(), QString::fromUtf8(c.grupo)) << q;
+    EXPECT_EQ(f->EleitorSelecionado(), c.selecionado) << q;
+    EXPECT_EQ(f->IdEleitorSelecionado(), c.selecionado ? ana : 0) << q;
+    EXPECT_EQ(f->Burnavotar->isEnabled(), c.liberar) << q;
+    EXPECT_EQ(f->Cnome->font().bold(), c.negrito) << q;
+    EXPECT_EQ(f->Cnome->palette().color(QPalette::WindowText), CorParaQColor(c.cor)) << q;
+  }
+  // Found: the group is the vote's group and the statistics show it; already voted keeps its group.
+  f->Edoc->setText(QStringLiteral("123"));
+  QTest::keyClick(f->Edoc, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(f->IdGrupoSelecionado(), alunos);
+  EXPECT_EQ(f->GrupoEscolhido(), alunos);
+  EXPECT_EQ(Painel(), QStringLiteral("2|2|16/12/2026 08:10|16/12/2026 09:45"));
+  EXPECT_EQ(f->NomeEleitor(), QStringLiteral("Ana Lúcia"));
+  // LIBERAR with a voter: names back to regular, message, the release.
+  int liberou = 0;
+  TEventosOperador ev;
+  ev.OnLiberar = [&] { ++liberou; };
+  f->VincularEventos(ev);
+  f->BurnavotarClick();
+  EXPECT_EQ(liberou, 1);
+  EXPECT_EQ(f->Lmsgeleitor->text(), QStringLiteral("Liberado para votar"));
+  EXPECT_FALSE(f->Cnome->font().bold());
+  // Editing the document drops the selection.
+  QTest::keyClick(f->Edoc, Qt::Key_4);
+  EXPECT_FALSE(f->EleitorSelecionado());
+  EXPECT_EQ(f->IdGrupoSelecionado(), 0);
+  EXPECT_FALSE(f->Burnavotar->isEnabled());
+  EXPECT_EQ(f->Lmsgeleitor->text(), QStringLiteral("Digite o documento e pressione ENTER"));
+  f->Edoc->setText(QStringLiteral("456"));
+  QTest::keyClick(f->Edoc, Qt::Key_Return);
+  EXPECT_EQ(f->IdGrupoSelecionado(), professores);
+  EXPECT_EQ(f->IdEleitorSelecionado(), 0);
+  // Only digits, at most 12.
+  f->Edoc->clear();
+  QTest::keyClicks(f->Edoc, QStringLiteral("12a3-45678901234"));
+  EXPECT_EQ(f->Edoc->text(), QStringLiteral("123456789012"));
+  // The controller's refusal after a look-up.
+  f->MostrarEleitorJaVotou();
+  EXPECT_EQ(f->Lmsgeleitor->text(), QStringLiteral("ELEITOR JÁ VOTOU"));
+  EXPECT_FALSE(f->Burnavotar->isEnabled());
+  // Return to waiting.
+  f->LimparEleitorSelecionado();
+  EXPECT_TRUE(f->Edoc->text().isEmpty());
+  EXPECT_TRUE(f->Cnome->text().isEmpty());
+  EXPECT_EQ(f->IdGrupoSelecionado(), 0);
+  EXPECT_EQ(f->window()->focusWidget(), f->Edoc);
+  EXPECT_EQ(dialogos.d.linhas.size(), 0u);
+  for (const auto& l : dialogos.d.linhas) ADD_FAILURE() << l.tipo.toStdString() << " " << l.textos.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(OperadorBanco, DocumentoComAspasEhSoUmValor) {
+  f->SetIdentificaEleitor(true);
+  // The validator keeps the field to digits; a text set by hand still goes as a bound value.
+  f->Edoc->setValidator(nullptr);
+  f->Edoc->setText(QStringLiteral("1' OR '1'='1"));
+  QTest::keyClick(f->Edoc, Qt::Key_Return);
+  EXPECT_EQ(f->Lmsgeleitor->text(), QStringLiteral("Eleitor não existe. Digite novamente"));
+  EXPECT_FALSE(f->EleitorSelecionado());
+}
+
+TEST_F(OperadorBanco, EstatisticasDosGrupos) {
+  f->SetIdentificaEleitor(true);
+  // Groups in Portuguese order after the total.
+  QStringList itens;
+  for (int i = 0; i < f->Cgrupo->count(); ++i) itens << f->Cgrupo->itemText(i);
+  EXPECT_EQ(itens, (QStringList{QStringLiteral("Votos por grupo"), QStringLiteral("alunos"), QStringLiteral("Ética"),
+                                QStringLiteral("Professores")}));
+  EXPECT_EQ(f->GrupoEscolhido(), 0);
+  EXPECT_EQ(Painel(), QStringLiteral("3|3|16/12/2026 08:00|16/12/2026 09:45"));
+  struct Caso {
+    qint64 g;
+    const char* painel;
+  };
+  const Caso casos[] = {
+      {alunos, "2|2|16/12/2026 08:10|16/12/2026 09:45"},
+      {professores, "1|1|16/12/2026 08:00|16/12/2026 08:00"},
+      {etica, "0|0|--|--"},
+      {0, "3|3|16/12/2026 08:00|16/12/2026 09:45"},
+  };
+  for (const auto& c : casos) {
+    Escolher(c.g);
+    EXPECT_EQ(Painel(), QString::fromUtf8(c.painel)) << c.g;
+  }
+  // Switching identification off empties the panel.
+  f->SetIdentificaEleitor(false);
+  EXPECT_TRUE(f->Pgrupo->isHidden());
+  EXPECT_EQ(Painel(), QStringLiteral("0|0|--|--"));
+  EXPECT_EQ(f->Cgrupo->currentIndex(), -1);
+}
+
+// A stored vote updates the panel from memory: no database call, nothing that can fail.
+TEST_F(OperadorBanco, VotoRegistradoSemBanco) {
+  f->SetIdentificaEleitor(true);
+  Escolher(etica);
+  EXPECT_EQ(Painel(), QStringLiteral("0|0|--|--"));
+  FalharChamadaDoBanco(1);
+  f->VotoRegistrado(etica, QStringLiteral("2026-12-16 10:00:00"));
+  EXPECT_EQ(Painel(), QStringLiteral("0|1|16/12/2026 10:00|16/12/2026 10:00"));
+  f->VotoRegistrado(etica, QStringLiteral("2026-12-16 10:20:00"));
+  f->VotoRegistrado(alunos, QStringLiteral("2026-12-16 10:30:00"));  // another group: this one stays
+  EXPECT_EQ(Painel(), QStringLiteral("0|2|16/12/2026 10:00|16/12/2026 10:20"));
+  EXPECT_EQ(ChamadasDoBanco(), 0);
+  FalharChamadaDoBanco(0);
+  EXPECT_TRUE(dialogos.d.linhas.empty());
+  // The total counted all three; and what memory says is what the database says once the rows exist.
+  Voto(etica, QStringLiteral("2026-12-16 10:00:00"));
+  Voto(etica, QStringLiteral("2026-12-16 10:20:00"));
+  Voto(alunos, QStringLiteral("2026-12-16 10:30:00"));
+  Escolher(0);
+  const QString doBanco = Painel();
+  EXPECT_EQ(doBanco, QStringLiteral("3|6|16/12/2026 08:00|16/12/2026 10:30"));
+  f->RenovarEstatisticasGrupo();
+  EXPECT_EQ(Painel(), doBanco);
+  // Memory of the total, updated without reading.
+  FalharChamadaDoBanco(1);
+  f->VotoRegistrado(professores, QStringLiteral("2026-12-16 07:00:00"));
+  EXPECT_EQ(Painel(), QStringLiteral("3|7|16/12/2026 07:00|16/12/2026 10:30"));
+  EXPECT_EQ(ChamadasDoBanco(), 0);
+  FalharChamadaDoBanco(0);
+  // Without identification a vote changes nothing and reads nothing.
+  f->SetIdentificaEleitor(false);
+  FalharChamadaDoBanco(1);
+  f->VotoRegistrado(alunos, QStringLiteral("2026-12-16 11:00:00"));
+  EXPECT_EQ(ChamadasDoBanco(), 0);
+  EXPECT_EQ(Painel(), QStringLiteral("0|0|--|--"));
+}
+
+// A failed read is shown once; the window goes on with what it has.
+TEST_F(OperadorBanco, FalhaDeLeituraMostradaUmaVez) {
+  f->SetIdentificaEleitor(true);
+  f->Edoc->setText(QStringLiteral("123"));
+  FalharChamadaDoBanco(1);
+  QTest::keyClick(f->Edoc, Qt::Key_Return);
+  FalharChamadaDoBanco(0);
+  EXPECT_EQ(dialogos.d.linhas.size(), 1u);
+  EXPECT_FALSE(f->EleitorSelecionado());
+  EXPECT_FALSE(f->Burnavotar->isEnabled());
+  dialogos.d.linhas.clear();
+  FalharChamadaDoBanco(1);
+  Escolher(alunos);
+  FalharChamadaDoBanco(0);
+  EXPECT_EQ(dialogos.d.linhas.size(), 1u);
+  // The next change reads again.
+  Escolher(professores);
+  EXPECT_EQ(Painel(), QStringLiteral("1|1|16/12/2026 08:00|16/12/2026 08:00"));
+  // A failed fill of the group list leaves the list usable.
+  dialogos.d.linhas.clear();
+  FalharChamadaDoBanco(3);
+  f->SetIdentificaEleitor(true);
+  FalharChamadaDoBanco(0);
+  EXPECT_GE(f->Cgrupo->count(), 1);
+  EXPECT_EQ(f->Cgrupo->itemText(0), QStringLiteral("Votos por grupo"));
+  EXPECT_EQ(dialogos.d.linhas.size(), 1u);
+}
+
+// The election id falls back to the current election.
+TEST_F(OperadorBanco, IdDaVotacaoAtual) {
+  f = std::make_unique<TFormOperador>();
+  Atual.VotacaoAtualId = idv;
+  f->SetIdentificaEleitor(true);
+  EXPECT_EQ(f->IdVotacao(), idv);
+  EXPECT_EQ(f->EleitoresDoGrupo(0), 3);
+  EXPECT_EQ(f->EleitoresDoGrupo(alunos), 2);
+  EXPECT_EQ(f->EleitoresDoGrupo(etica), 0);
+  Atual.VotacaoAtualId = 0;
+}
+
+}  // namespace
