@@ -132,6 +132,7 @@ void TFmain::AbrirUrna(bool teste) {
     auto* ctrl = new TControladorEleicao(nullptr);
     ControladorAtual = ctrl;
     op->SetIdVotacao(id);
+    op->SetJanelaVotacao(vot);
     BridgeLog_DefinirUrnaAberta(teste ? 2 : 1);
 
     ISomUrna* som = SomUrna;
