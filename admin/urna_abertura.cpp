@@ -235,7 +235,10 @@ void TFmain::AplicarIdentidadeUrna() {
   if (!arquivo.isEmpty() && !logo.load(arquivo)) logo = QImage();  // an unreadable logo keeps the built-in one
   // The main window has one institution line (its Linst); the second line stays empty.
   vot->AplicarIdentidade(cor, CorTextoContraste(cor), logo, Linst ? Linst->text() : QString(), QString());
-  if (FormOperadorAtual && FormOperadorAtual->Linst && Linst) FormOperadorAtual->Linst->setText(Linst->text());
+  if (TFormOperador* op = FormOperadorAtual) {
+    if (!logo.isNull()) op->IlogoP->setPixmap(vot->IlogoP->pixmap());
+    if (Linst) op->Linst->setText(Linst->text());
+  }
 }
 
 // ---- The poll-worker window -----------------------------------------------------------------------------

@@ -317,3 +317,35 @@ TEST_F(AberturaUrna, MortoNaSessaoReabreComOAviso) {
   Fechar();
   SemUrna();
 }
+
+TEST_F(AberturaUrna, IdentidadeEInicioEmHoraLocal) {
+  apoio::FusoNoTeste fuso("America/Sao_Paulo");
+  const QString logo = apoio::NovaPasta(QStringLiteral("logo")) + QStringLiteral("/log.png");
+  QImage vermelho(64, 64, QImage::Format_RGB32);
+  vermelho.fill(Qt::red);
+  ASSERT_TRUE(vermelho.save(logo));
+  struct Caso {
+    QString arquivo;
+    bool carregado;
+  };
+  for (const Caso& c : {Caso{logo, true}, Caso{logo + QStringLiteral(".nao"), false}}) {
+    SCOPED_TRACE(c.arquivo.toStdString());
+    GravarIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), c.arquivo);
+    const qint64 id = NovaEleicao({.status = 1});
+    dtm_->E(QStringLiteral("UPDATE votacao SET data_inicio_real = '2026-03-10 01:30:00' WHERE id_votacao = :v"),
+            {{QStringLiteral("v"), id}});
+    Carregar(id);
+    w_->AbrirUrna(false);
+    ASSERT_NE(w_->FormVotacaoAtual, nullptr);
+    EXPECT_EQ(w_->FormOperadorAtual->Linicio->text(), QStringLiteral("⏱️  09/03/2026 22:30"));
+    EXPECT_TRUE(w_->TelaUrna->R1->text().contains(QStringLiteral("iniciada em 09/03/2026 22:30")));
+    EXPECT_EQ(w_->FormVotacaoAtual->Linst->text(), w_->Linst->text());
+    EXPECT_EQ(w_->FormOperadorAtual->Linst->text(), w_->Linst->text());
+    const QImage mostrado = w_->FormVotacaoAtual->IlogoP->pixmap().toImage();
+    const bool vermelhoMostrado = !mostrado.isNull() && mostrado.pixelColor(mostrado.width() / 2, mostrado.height() / 2) == QColor(Qt::red);
+    EXPECT_EQ(vermelhoMostrado, c.carregado);
+    Fechar();
+    SemUrna();
+    dtm_->E(QStringLiteral("UPDATE votacao SET status = 0 WHERE id_votacao = :v"), {{QStringLiteral("v"), id}});
+  }
+}
