@@ -10,10 +10,12 @@
 #include "admin/tela_urna.h"
 #include "booth/janelas/uformoperador.h"
 #include "booth/janelas/uformvotacao.h"
+#include "booth/janelas/ucedula_controles.h"
 #include "booth/janelas/uframe_voto_cartaz.h"
 #include "booth/janelas/uframe_voto_classico.h"
 #include "booth/ucontroladoreleicao.h"
 #include "booth/uservicos_urna.h"
+#include "core/urelogio.h"
 #include "urna_admin_apoio.h"
 
 using namespace urna_admin;
@@ -148,8 +150,11 @@ TEST_F(VotacaoPelaTela, TesteNaoGuardaVotos) {
   EXPECT_TRUE(Texto(QStringLiteral("SELECT data_inicio_real FROM votacao")).isEmpty());
 }
 
-TEST_F(VotacaoPelaTela, CartoesBrancoEConfirmacao) {
-  // The cards ballot (mouse), poll worker on the keyboard, no identification.
+TEST_F(VotacaoPelaTela, CartoesComOMouse) {
+  // The cards ballot (mouse), poll worker on the keyboard, no identification; the clock is ours, so
+  // the pause after each new ballot passes without waiting.
+  TRelogioFalso relogio;
+  TRelogioNoTeste noTeste(&relogio);
   const qint64 id = NovaEleicao({.status = 1, .modo_tela = 1, .dispositivo_votacao = 0, .dispositivo_controle = 0});
   Carregar(id);
   w_->AbrirUrna(false);
@@ -157,21 +162,33 @@ TEST_F(VotacaoPelaTela, CartoesBrancoEConfirmacao) {
   TFormVotacao* vot = w_->FormVotacaoAtual;
   Tecla(vot, Qt::Key_F1);
   ASSERT_TRUE(vot->EmSessao());
-  auto* cartaz = qobject_cast<TFrameVotoCartaz*>(vot->Frame());
-  ASSERT_NE(cartaz, nullptr);
-  // Both votes of Presidência and the one of Tesouraria blank, each on a fresh ballot.
-  for (int i = 0; i < 3; ++i) {
-    SCOPED_TRACE(i);
-    cartaz = qobject_cast<TFrameVotoCartaz*>(vot->Frame());
-    ASSERT_NE(cartaz, nullptr);
-    cartaz->EscolherBranco();
-    QCoreApplication::processEvents();
-    cartaz->ConfirmarVoto();
+  auto clicar = [&](QWidget* alvo) {
+    ASSERT_NE(alvo, nullptr);
+    relogio.Avancar(2000);
+    QTest::mouseClick(alvo, Qt::LeftButton, Qt::NoModifier, alvo->rect().center());
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-  }
-  EXPECT_EQ(Votos(QStringLiteral("tipo_voto = 'branco'")), 3);
+  };
+  auto cartaz = [&] { return qobject_cast<TFrameVotoCartaz*>(vot->Frame()); };
+  ASSERT_NE(cartaz(), nullptr);
+  // Presidência: Ana (10), then Ana again refused, then Bia (20).
+  clicar(cartaz()->Cartoes().at(0));
+  EXPECT_TRUE(cartaz()->Confirmando() || cartaz()->ConfirmacaoVisivel());
+  clicar(cartaz()->Controles().BotaoConfirmar);
+  EXPECT_EQ(Votos(QStringLiteral("tipo_voto = 'valido' AND ordem_slot = 1")), 1);
+  clicar(cartaz()->Cartoes().at(0));
+  EXPECT_FALSE(cartaz()->ConfirmacaoVisivel());
+  clicar(cartaz()->Cartoes().at(1));
+  clicar(cartaz()->Controles().BotaoConfirmar);
+  EXPECT_EQ(Votos(QStringLiteral("tipo_voto = 'valido'")), 2);
+  // Tesouraria: blank.
+  clicar(cartaz()->Controles().BotaoBranco);
+  clicar(cartaz()->Controles().BotaoConfirmar);
+  EXPECT_EQ(Votos(QStringLiteral("tipo_voto = 'branco' AND id_cargo = %1").arg(cargoB_)), 1);
+  EXPECT_EQ(Votos(QStringLiteral("1 = 1")), 3);
+  EXPECT_EQ(Votos(QStringLiteral("id_concorrente = (SELECT id_concorrente FROM concorrente WHERE numero = '20')")), 1);
   EXPECT_FALSE(vot->EmSessao());
+  EXPECT_TRUE(vot->TelaFim());
   Tecla(vot, Qt::Key_F4);
   QCoreApplication::processEvents();
   EXPECT_EQ(w_->ControladorAtual, nullptr);
