@@ -273,23 +273,24 @@ void TFormVotacao::VincularEventos(const TEventosVotacao& eventos) { FEventos = 
 
 void TFormVotacao::LigarEventosDoFrame(TFrameVotoBase* f) {
   // Only the current ballot of an open session speaks: a replaced ballot, or one whose session
-  // ended, is not heard any more (also for calls it had queued).
-  f->OnDigito = [this](TFrameVotoBase* s, QChar k) {
-    if (FrameAtual(s) && FEventos.OnDigito) FEventos.OnDigito(k);
+  // ended, is not heard any more (also for calls it had queued, even after this window is gone).
+  const QPointer<TFormVotacao> eu(this);
+  f->OnDigito = [eu](TFrameVotoBase* s, QChar k) {
+    if (eu && eu->FrameAtual(s) && eu->FEventos.OnDigito) eu->FEventos.OnDigito(k);
   };
-  f->OnBranco = [this](TFrameVotoBase* s) {
-    if (FrameAtual(s) && FEventos.OnBranco) FEventos.OnBranco();
+  f->OnBranco = [eu](TFrameVotoBase* s) {
+    if (eu && eu->FrameAtual(s) && eu->FEventos.OnBranco) eu->FEventos.OnBranco();
   };
-  f->OnCorrige = [this](TFrameVotoBase* s) {
-    if (FrameAtual(s) && FEventos.OnCorrige) FEventos.OnCorrige();
+  f->OnCorrige = [eu](TFrameVotoBase* s) {
+    if (eu && eu->FrameAtual(s) && eu->FEventos.OnCorrige) eu->FEventos.OnCorrige();
   };
-  f->OnConfirma = [this](TFrameVotoBase* s, const QString& numero) {
-    if (FrameAtual(s) && FEventos.OnConfirma) FEventos.OnConfirma(numero);
+  f->OnConfirma = [eu](TFrameVotoBase* s, const QString& numero) {
+    if (eu && eu->FrameAtual(s) && eu->FEventos.OnConfirma) eu->FEventos.OnConfirma(numero);
   };
-  f->OnValidarNumero = [this, f](const QString& numero) {
-    if (!FrameAtual(f)) return false;
-    const bool ok = FEventos.OnValidarNumero ? FEventos.OnValidarNumero(numero) : true;
-    if (!ok && FrameAtual(f)) f->MostrarRecusa(numero);
+  f->OnValidarNumero = [eu, f](const QString& numero) {
+    if (!eu || !eu->FrameAtual(f)) return false;
+    const bool ok = eu->FEventos.OnValidarNumero ? eu->FEventos.OnValidarNumero(numero) : true;
+    if (!ok && eu && eu->FrameAtual(f)) f->MostrarRecusa(numero);
     return ok;
   };
 }

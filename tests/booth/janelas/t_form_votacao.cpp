@@ -235,6 +235,30 @@ TEST_F(FormVotacaoT, EventosSoDoFrameAtualEmSessao) {
   EXPECT_TRUE(log.isEmpty()) << log.join(QLatin1Char(',')).toStdString();
 }
 
+// The booth is torn down while a replaced ballot still has a confirmation queued: it reaches nobody.
+TEST_F(FormVotacaoT, FrameSoltoDepoisDaJanela) {
+  w->resize(1024, 600);
+  w->show();
+  w->SetAguardando(false);
+  w->CriarFrameVoto(0, 1);
+  w->CarregarCargoNoFrame(2, {}, 1);
+  QPointer<TFrameVotoBase> velho = w->Frame();
+  auto* classico = qobject_cast<TFrameVotoClassico*>(velho.data());
+  ASSERT_NE(classico, nullptr);
+  classico->ProcessarTecla(QLatin1Char('1'));
+  classico->ProcessarTecla(QLatin1Char('2'));
+  classico->ConfirmarVoto();
+  w->CriarFrameVoto(0, 1);
+  log.clear();
+  w.reset();
+  ASSERT_TRUE(velho);
+  QCoreApplication::processEvents();
+  if (velho && velho->OnConfirma) velho->OnConfirma(velho, QStringLiteral("12"));
+  EXPECT_TRUE(log.isEmpty()) << log.join(QLatin1Char(',')).toStdString();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(velho.isNull());
+}
+
 // The controller builds the next ballot from inside the confirmation of the current one.
 TEST_F(FormVotacaoT, NovoFrameDentroDaConfirmacao) {
   w->resize(1024, 600);

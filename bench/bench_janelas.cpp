@@ -1,0 +1,180 @@
+// ciranduvel-bench, booth windows: the real voter window and the poll-worker window docked in a host
+// window with the group panel shown, voter identification on, an encrypted database holding 200 000
+// votes, offscreen.
+//   voto_passo_janelas_ms_p50, voto_passo_janelas_ms_p99   confirmation to the next ballot painted
+//                              (the vote stored, the poll-worker window and its group panel updated,
+//                              the next ballot built and painted, or the booth back to waiting)
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "bench/registro.h"
+#include "booth/janelas/uformoperador.h"
+#include "booth/janelas/uformvotacao.h"
+#include "booth/janelas/uframe_voto_classico.h"
+#include "booth/ucontroladoreleicao.h"
+#include "booth/udados_urna.h"
+#include "booth/uservicos_urna.h"
+#include "core/udat.h"
+#include "core/udialogo.h"
+
+namespace {
+
+class DialogosQuietos : public IDialogos {
+ public:
+  void Mensagem(const QString& l1, const QString&, const QString&) override {
+    std::fprintf(stderr, "mensagem: %s\n", qUtf8Printable(l1));
+  }
+  int Confirmar(const QString&, const QString&, const QString&) override { return 2; }
+  void Aviso(const QString&, const QString&) override {}
+  void MostrarProgresso(const QString&, const QString&, const QString&) override {}
+  void FecharProgresso() override {}
+  void MostrarErro(const QString& t) override { std::fprintf(stderr, "erro: %s\n", qUtf8Printable(t)); }
+};
+
+double Percentil(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+  return v[i];
+}
+
+void EncherVotos(sqlite3* db, qint64 votacao, qint64 cargo, qint64 grupo, int n) {
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db,
+                     "INSERT INTO voto (id_votacao, id_cargo, ordem_slot, id_concorrente, id_grupo, tipo_voto, data_hora) "
+                     "VALUES (?, ?, 1, NULL, ?, 'branco', '2026-03-10 10:00:00')",
+                     -1, &st, nullptr);
+  for (int i = 0; i < n; ++i) {
+    sqlite3_bind_int64(st, 1, votacao);
+    sqlite3_bind_int64(st, 2, cargo);
+    sqlite3_bind_int64(st, 3, grupo);
+    sqlite3_step(st);
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error("votos");
+}
+
+int BenchJanelas() {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
+  TDtm* const anterior = Dtm;
+  QTemporaryDir raiz(QDir::currentPath() + QStringLiteral("/ciranduvel-bench-XXXXXX"));
+  if (!raiz.isValid()) return 1;
+  for (const char* sub : {"data", "state", "run"}) QDir(raiz.path()).mkpath(QString::fromLatin1(sub));
+  QFile::setPermissions(raiz.path() + QStringLiteral("/run"),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  qputenv("XDG_DATA_HOME", (raiz.path() + QStringLiteral("/data")).toUtf8());
+  qputenv("XDG_STATE_HOME", (raiz.path() + QStringLiteral("/state")).toUtf8());
+  qputenv("XDG_RUNTIME_DIR", (raiz.path() + QStringLiteral("/run")).toUtf8());
+  DialogosQuietos dialogos;
+  DefinirDialogos(&dialogos);
+  constexpr int kVotosBase = 200000;
+  constexpr int kSessoes = 100;  // 4 votes each
+  int rc = 0;
+  try {
+    TDtm d;
+    Dtm = &d;
+    d.DataModuleCreate();
+    d.E(QStringLiteral("INSERT INTO votacao (uuid_votacao, titulo_votacao, status, identifica_eleitor, "
+                       "dispositivo_votacao) VALUES ('bench-janelas', 'Bench', 1, 1, 2)"));
+    const qint64 idv = d.Query.UltimoIdInserido();
+    std::vector<qint64> grupos;
+    for (const char* g : {"Alunos", "Professores", "Funcionários"}) {
+      d.E(QStringLiteral("INSERT INTO grupo (id_votacao, nome, peso) VALUES (:v, :n, 1)"),
+          {{QStringLiteral("v"), idv}, {QStringLiteral("n"), QString::fromUtf8(g)}});
+      grupos.push_back(d.Query.UltimoIdInserido());
+    }
+    std::vector<qint64> cargos;
+    for (int c = 0; c < 2; ++c) {
+      d.E(QStringLiteral("INSERT INTO cargo (id_votacao, nome, quantidade_digitos, qtde_win, qtde_votos, ordem_exibicao, "
+                         "repetir) VALUES (:v, :n, 2, 1, :q, :o, 0)"),
+          {{QStringLiteral("v"), idv}, {QStringLiteral("n"), QStringLiteral("Cargo %1").arg(c)},
+           {QStringLiteral("q"), c == 0 ? 3 : 1}, {QStringLiteral("o"), c}});
+      cargos.push_back(d.Query.UltimoIdInserido());
+      for (int k = 10; k < 20; ++k)
+        d.E(QStringLiteral("INSERT INTO concorrente (id_cargo, numero, nome, legenda) VALUES (:c, :n, 'Nome', '')"),
+            {{QStringLiteral("c"), cargos.back()}, {QStringLiteral("n"), QString::number(k)}});
+    }
+    for (int i = 0; i < kSessoes + 10; ++i)
+      d.Es(QStringLiteral("INSERT INTO eleitor (id_votacao, nome, documento, votou, id_grupo) VALUES (:v, 'E', :d, 0, :g)"),
+           {{QStringLiteral("v"), idv}, {QStringLiteral("d"), QString::number(1000 + i)},
+            {QStringLiteral("g"), grupos[static_cast<size_t>(i) % grupos.size()]}});
+    d.Executar();
+    EncherVotos(d.conec.Handle(), idv, cargos[0], grupos[0], kVotosBase);
+
+    TFormVotacao vot;
+    QWidget principal;
+    auto* lay = new QVBoxLayout(&principal);
+    auto* op = new TFormOperador(&principal);
+    lay->addWidget(op);
+    op->SetIdVotacao(idv);
+    op->SetJanelaVotacao(&vot);
+    op->MostrarPainelDispositivo(0);
+    op->ArranjarEncaixado(CorPrimaria, QPixmap(), QStringLiteral("Bench"));
+    principal.resize(1366, 700);
+    principal.show();
+    vot.SetModoTela(0);
+    vot.resize(1366, 768);
+    vot.show();
+    QCoreApplication::processEvents();
+
+    TControladorEleicao ctrl;
+    TServicosUrna serv(idv, op, &vot, nullptr);
+    ctrl.ConfigurarAutomatico(false, 0, true);
+    ctrl.VincularFormularios(op, &vot);
+    serv.Ligar(ctrl);
+    ctrl.SetDispositivoControle(0);
+    ctrl.SetIdVotacao(idv);
+    ctrl.SetCargos(CarregarCargosUrna(idv));
+    serv.AtualizarTotalVotosOperador();
+    QCoreApplication::processEvents();
+
+    QElapsedTimer relogio;
+    relogio.start();
+    std::vector<double> passo;
+    for (int s = 0; s < kSessoes; ++s) {
+      op->Edoc->setText(QString::number(1000 + s));
+      op->BuscarEleitorPorDocumento();
+      ctrl.LiberarEleitor();
+      if (!ctrl.SessaoAberta()) throw std::runtime_error("eleitor não liberado");
+      for (int v = 0; v < 4 && ctrl.SessaoAberta(); ++v) {
+        auto* cedula = qobject_cast<TFrameVotoClassico*>(vot.Frame());
+        if (!cedula) throw std::runtime_error("sem cédula");
+        const QString numero = QString::number(10 + (s + v) % 10);
+        for (const QChar c : numero) cedula->ProcessarTecla(c);
+        const QString digitado = vot.GetNumeroDigitado();
+        const qint64 t0 = relogio.nsecsElapsed();
+        ctrl.ConfirmarVotoControlador(digitado);
+        passo.push_back((relogio.nsecsElapsed() - t0) / 1e6);
+        // The replaced ballots go between votes, as the event loop would do.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+      }
+    }
+    ctrl.Desvincular();
+    serv.Desvincular();
+    std::printf("voto_passo_janelas_ms_p50: %.3f\n", Percentil(passo, 0.5));
+    std::printf("voto_passo_janelas_ms_p99: %.3f\n", Percentil(passo, 0.99));
+    std::printf("voto_passo_janelas_amostras: %zu\n", passo.size());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "erro: %s\n", e.what());
+    rc = 1;
+  }
+  Dtm = anterior;
+  DefinirDialogos(nullptr);
+  return rc;
+}
+
+}  // namespace
+
+static TRegistroBench registro("janelas", BenchJanelas);
