@@ -1,9 +1,11 @@
-// ciranduvel-bench, booth with its real windows: the booth opened from the main window on an encrypted
-// database holding 200 000 votes, voter identification on, the poll-worker window docked in the main
-// window with its group panel shown, the voter typing on the numeric keypad (offscreen platform).
-//   voto_passo_janelas_ms_p50, voto_passo_janelas_ms_p99   the voter's confirmation (keypad Enter) to
-//                              the next ballot painted: the queued confirmation, the vote stored, the
-//                              session file, the poll-worker window updated, the new ballot built
+// ciranduvel-bench, booth with its real windows opened by the main window: the booth opened from the
+// Urna screen's code path on an encrypted database holding 200 000 votes, voter identification on, the
+// poll-worker window docked in the main window with its group panel shown, the voter typing on the
+// numeric keypad (offscreen platform); bench_janelas.cpp measures the same step on the bare windows.
+//   voto_passo_janelas_abertura_ms_p50, voto_passo_janelas_abertura_ms_p99   the voter's confirmation
+//                              (keypad Enter) to the next ballot painted: the queued confirmation, the
+//                              vote stored, the session file, the poll-worker window updated, the new
+//                              ballot built and painted
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -174,8 +176,8 @@ int BenchUrnaJanelas() {
     const qint64 total = d.Query.Field(0).AsInteger();
     d.Query.Close();
     if (total != kVotosBase + kSessoes * 5) throw std::runtime_error("votos faltando");
-    std::printf("voto_passo_janelas_ms_p50: %.2f\n", Percentil(passo, 0.50));
-    std::printf("voto_passo_janelas_ms_p99: %.2f\n", Percentil(passo, 0.99));
+    std::printf("voto_passo_janelas_abertura_ms_p50: %.2f\n", Percentil(passo, 0.50));
+    std::printf("voto_passo_janelas_abertura_ms_p99: %.2f\n", Percentil(passo, 0.99));
     w.ControladorAtual->EncerrarUrna();
     QApplication::processEvents();
   } catch (const std::exception& e) {
