@@ -349,3 +349,29 @@ TEST_F(AberturaUrna, IdentidadeEInicioEmHoraLocal) {
     dtm_->E(QStringLiteral("UPDATE votacao SET status = 0 WHERE id_votacao = :v"), {{QStringLiteral("v"), id}});
   }
 }
+
+TEST_F(AberturaUrna, FaixaSomeNaSessaoEVoltaTresSegundosDepois) {
+  const qint64 id = NovaEleicao({.status = 1});
+  Carregar(id);
+  w_->AbrirUrna(false);
+  ASSERT_NE(w_->FormOperadorAtual, nullptr);
+  TFormOperador* op = w_->FormOperadorAtual;
+  EXPECT_TRUE(op->isVisible());
+  w_->ControladorAtual->LiberarEleitor();
+  EXPECT_FALSE(op->isVisible());
+  w_->ControladorAtual->SuspenderSessao();
+  // Back to waiting without identification: the strip comes back after 3000 ms, not at once.
+  EXPECT_FALSE(op->isVisible());
+  ASSERT_NE(w_->TimerOperador, nullptr);
+  EXPECT_TRUE(w_->TimerOperador->isActive());
+  EXPECT_EQ(w_->TimerOperador->interval(), 3000);
+  // A release before the delay ends stops it.
+  w_->ControladorAtual->LiberarEleitor();
+  EXPECT_FALSE(w_->TimerOperador->isActive());
+  w_->ControladorAtual->SuspenderSessao();
+  w_->TimerOperadorTimer();  // what the timer runs when it fires
+  EXPECT_FALSE(w_->TimerOperador->isActive());
+  EXPECT_TRUE(op->isVisible());
+  Fechar();
+  SemUrna();
+}
