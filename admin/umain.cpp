@@ -141,8 +141,8 @@ TFmain::TFmain(QWidget* parent) : QWidget(parent) {
 
 TFmain::~TFmain() {
   if (EnvioBridgeLog) EnvioBridgeLog->Cancelar();  // a running send is cancelled and its worker joined
-  // The booth objects go first: the duration saved, the controller, then the poll-worker window,
-  // then the voter window.
+  // The booth goes first: its timers stopped, the duration saved, the windows (which call the
+  // controller) and then the controller freed.
   fechandoJanela_ = true;
   DerrubarUrna();
   if (Fmain == this) Fmain = nullptr;

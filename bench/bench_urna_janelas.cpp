@@ -169,6 +169,8 @@ int BenchUrnaJanelas() {
           if (vot->Frame() == antes) throw std::runtime_error("a cédula seguinte não apareceu");
           passo.push_back((t1 - t0) / 1e6);
         }
+        // The replaced ballots go between votes, as the running event loop does.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       }
       if (w.ControladorAtual->SessaoAberta()) throw std::runtime_error("a sessão não terminou");
     }

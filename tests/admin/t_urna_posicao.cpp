@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <functional>
 
 #include "admin/tela_urna.h"
 #include "booth/janelas/uformoperador.h"
@@ -38,6 +39,14 @@ class PosicaoUrna : public UrnaAdmin {
     EXPECT_EQ(w_->FormOperadorAtual, nullptr);
     EXPECT_TRUE(w_->pnlOperador == nullptr || w_->pnlOperador->isHidden());
   }
+  static std::string Ret(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+  }
+  // Waits (at most 5 s) for the window system to apply what was asked; the condition as it ends.
+  static bool Esperar(const std::function<bool()>& cond) {
+    for (int i = 0; i < 250 && !cond(); ++i) QTest::qWait(20);
+    return cond();
+  }
   // A widget's rectangle in the coordinates of another (its ancestor).
   static QRect Em(const QWidget* w, const QWidget* base) { return QRect(w->mapTo(base, QPoint(0, 0)), w->size()); }
 };
@@ -56,17 +65,17 @@ TEST_F(PosicaoUrna, UmMonitor) {
   // Voter window: borderless, full screen (not maximised), not on top.
   EXPECT_TRUE(vot->windowFlags() & Qt::FramelessWindowHint);
   EXPECT_FALSE(vot->windowFlags() & Qt::WindowStaysOnTopHint);
-  QTRY_VERIFY(vot->isFullScreen());
+  EXPECT_TRUE(Esperar([&] { return vot->isFullScreen(); }));
   EXPECT_FALSE(vot->isMaximized());
-  QTRY_COMPARE(vot->geometry(), tela->geometry());
+  EXPECT_TRUE(Esperar([&] { return vot->geometry() == tela->geometry(); })) << Ret(vot->geometry());
   EXPECT_EQ(vot->screen(), tela);
   // Strip: a window of its own, borderless and on top, 100 px at the bottom of the work area.
   ASSERT_TRUE(op->isWindow());
   EXPECT_FALSE(w_->OperadorEncaixado());
   EXPECT_TRUE(op->windowFlags() & Qt::FramelessWindowHint);
   EXPECT_TRUE(op->windowFlags() & Qt::WindowStaysOnTopHint);
-  QTRY_VERIFY(op->isVisible());
-  QTRY_COMPARE(op->geometry(), QRect(area.left(), area.bottom() + 1 - 100, area.width(), 100));
+  EXPECT_TRUE(Esperar([&] { return op->isVisible(); }));
+  EXPECT_TRUE(Esperar([&] { return op->geometry() == QRect(area.left(), area.bottom() + 1 - 100, area.width(), 100); })) << Ret(op->geometry());
   EXPECT_FALSE(op->isFullScreen());
   Fechar();
 
@@ -91,10 +100,10 @@ TEST_F(PosicaoUrna, DoisMonitores) {
   TFormVotacao* vot = w_->FormVotacaoAtual;
   TFormOperador* op = w_->FormOperadorAtual;
   EXPECT_TRUE(vot->windowFlags() & Qt::FramelessWindowHint);
-  QTRY_VERIFY(vot->isFullScreen());
-  QTRY_COMPARE(vot->geometry(), telas.at(1)->geometry());
+  EXPECT_TRUE(Esperar([&] { return vot->isFullScreen(); }));
+  EXPECT_TRUE(Esperar([&] { return vot->geometry() == telas.at(1)->geometry(); })) << Ret(vot->geometry());
   EXPECT_EQ(vot->screen(), telas.at(1));
-  QTRY_VERIFY(telas.at(0)->geometry().contains(w_->geometry()));
+  EXPECT_TRUE(Esperar([&] { return telas.at(0)->geometry().contains(w_->geometry()); }));
   EXPECT_EQ(w_->screen(), telas.at(0));
   // Docked: the poll-worker window fills pnlOperador, which covers the main window.
   EXPECT_TRUE(w_->OperadorEncaixado());
