@@ -365,7 +365,12 @@ void TFcomunica::BacessarClick() {
 
 void TFcomunica::BokClick() {
   if (!Bok->isEnabled()) return;
-  // The remembered choice and check state are those the handlers kept; the window closes with OK.
+  for (size_t i = 0; i < Radios.size(); ++i)
+    if (!Radios[i]->isHidden() && Radios[i]->isChecked()) {
+      opcaoEscolhida_ = opcoes_[i];
+      break;
+    }
+  checkMarcado_ = !FlexiCheck->isHidden() && FlexiCheck->isChecked();
   acaoFechamento_ = QStringLiteral("acknowledged");
   fechando_ = true;
   accept();

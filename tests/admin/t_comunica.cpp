@@ -3,6 +3,7 @@
 // acknowledgements received, in order.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <QRadioButton>
 #include <QUrl>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <memory>
 
 #include "admin/tela_votacoes.h"
@@ -486,6 +488,41 @@ TEST_F(Comunica, NovidadeComImagemOpcoesCheckELinkNaSequencia) {
   EXPECT_EQ(ultimo["install_id"], ObterInstallId().toStdString());
   EXPECT_EQ(ultimo["machine_hash"], MachineHashV2().toStdString());
   EXPECT_EQ(ultimo["is_test"], 0);
+}
+
+TEST_F(Comunica, DoisPedidosAoMesmoTempoMostramUmLoteDepoisDoOutro) {
+  servidor->DefinirParaCaminho(kPull, Resposta(200, R"({"ok":true,"alertas":[{"id":3,"texto":"Alerta"}]})"));
+  std::vector<QString> titulos;
+  int maisDeUma = 0;
+  TFcomunica::DefinirAoExibirNoTeste([&](TFcomunica& j) {
+    titulos.push_back(j.Ltitulo->text());
+    int abertas = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<TFcomunica*>(w) && w->isVisible()) ++abertas;
+    if (abertas > 1) ++maisDeUma;
+    // While this window is open the other batch arrives; it must wait for this one.
+    QTest::qWait(50);
+    QTest::mouseClick(j.Bok, Qt::LeftButton);
+  });
+  {
+    TComunicados c;
+    c.DefinirExibidor(&MostrarLoteComunicados);
+    ASSERT_TRUE(c.Iniciar(QStringLiteral("startup")));
+    ASSERT_TRUE(c.Iniciar(QStringLiteral("new_vote")));
+    ASSERT_TRUE(c.Aguardar(30000));
+    ASSERT_TRUE(c.Acks().Aguardar(10000));
+  }
+  TFcomunica::DefinirAoExibirNoTeste({});
+  ASSERT_EQ(titulos.size(), 2u);
+  EXPECT_EQ(maisDeUma, 0);
+  std::sort(titulos.begin(), titulos.end());
+  EXPECT_EQ(titulos, (std::vector<QString>{QStringLiteral("Início"), QStringLiteral("Nova votação")}));
+  const auto acks = Acks();
+  ASSERT_EQ(acks.size(), 4u);
+  EXPECT_EQ(acks[0]["action"], "viewed");
+  EXPECT_EQ(acks[1]["action"], "acknowledged");
+  EXPECT_EQ(acks[2]["action"], "viewed");
+  EXPECT_EQ(acks[3]["action"], "acknowledged");
 }
 
 TEST_F(Comunica, RespostaSemSucessoNaoMostraNada) {
