@@ -1,26 +1,777 @@
 #include "booth/janelas/uframe_voto_cartaz.h"
 
-#include <QTimer>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QResizeEvent>
+#include <algorithm>
 
-TFrameVotoCartaz::TFrameVotoCartaz(QWidget* owner) : TFrameVotoBase(owner) {}
+#include "booth/janelas/ucedula_controles.h"
+#include "core/urelogio.h"
+
+namespace {
+
+const TColor kCinzaBarra = RGBToColor(239, 239, 239);
+const TColor kFaceBotao = RGBToColor(240, 240, 240);  // the cards' own background
+const TColor kTextoCinza = RGBToColor(109, 109, 109);
+const TColor kMarrom = RGBToColor(128, 0, 0);
+const int kBordaBarraPaginas = 0;  // vertical border spacing of the page bar
+
+void PintarFundo(QWidget* w, TColor cor) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, CorParaQColor(cor));
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+void CorTextoLabel(QLabel* l, TColor cor) {
+  QPalette p = l->palette();
+  p.setColor(QPalette::WindowText, CorParaQColor(cor));
+  p.setColor(QPalette::Disabled, QPalette::WindowText, CorParaQColor(cor));
+  l->setPalette(p);
+}
+
+void FonteLabel(QLabel* l, int pontos, bool negrito) {
+  QFont f = l->font();
+  f.setPointSize(pontos);
+  f.setBold(negrito);
+  l->setFont(f);
+}
+
+QLabel* NovoLabel(QWidget* pai, const char* nome, const QString& texto = QString()) {
+  auto* l = new QLabel(texto, pai);
+  l->setObjectName(QString::fromLatin1(nome));
+  l->setAttribute(Qt::WA_TransparentForMouseEvents);
+  l->setTextFormat(Qt::PlainText);
+  return l;
+}
+
+int Base(const QWidget* w) { return w->y() + w->height(); }
+bool Visivel(const QWidget* w) { return !w->isHidden(); }
+int LarguraTexto(const QFont& f, const QString& t) { return QFontMetrics(f).horizontalAdvance(t); }
+
+TAparenciaTecla AparenciaBotao(TColor fundo, TColor fonte, int larguraBorda, int arredondamento) {
+  TAparenciaTecla a;
+  a.normal = {fundo, CorFundo, fonte, false};
+  a.hover = {EscurecerCor20(fundo), CorTextoSecundario, fonte, false};
+  a.pressionado = {a.hover.fundo, a.hover.borda, fonte, true};
+  a.larguraBorda = larguraBorda;
+  a.arredondamento = arredondamento;
+  return a;
+}
+
+TAparenciaTecla AparenciaPagina(TColor n, TColor h, TColor p, TColor borda, TColor fonte) {
+  TAparenciaTecla a;
+  a.normal = {n, borda, fonte, false};
+  a.hover = {h, borda, fonte, false};
+  a.pressionado = {p, borda, fonte, false};
+  a.larguraBorda = 2;
+  a.arredondamento = 12;
+  return a;
+}
+
+TBotaoCedula* NovoBotao(QWidget* pai, const char* nome, const QString& texto, int pontos) {
+  auto* b = new TBotaoCedula(texto, pai);
+  b->setObjectName(QString::fromLatin1(nome));
+  QFont f = b->font();
+  if (pontos > 0) f.setPointSize(pontos);
+  b->setFont(f);
+  return b;
+}
+
+}  // namespace
+
+TFrameVotoCartaz::TFrameVotoCartaz(QWidget* owner) : TFrameVotoBase(owner) {
+  // The grid and its flow panel.
+  C.PainelGrade = new QWidget(this);
+  C.PainelGrade->setObjectName(QStringLiteral("PainelGrade"));
+  C.PainelGrade->setFocusPolicy(Qt::TabFocus);
+  C.FluxoCartoes = new QWidget(C.PainelGrade);
+  C.FluxoCartoes->setObjectName(QStringLiteral("FluxoCartoes"));
+
+  // The page bar.
+  C.PainelPaginas = new QWidget(C.PainelGrade);
+  C.PainelPaginas->setObjectName(QStringLiteral("PainelPaginas"));
+  PintarFundo(C.PainelPaginas, kCinzaBarra);
+  C.PainelPaginas->hide();
+  C.BotaoAnterior = NovoBotao(C.PainelPaginas, "BotaoAnterior", QStringLiteral("◀ Anterior"), 0);
+  C.BotaoAnterior->SetAparencia(AparenciaPagina(RGBToColor(208, 208, 208), RGBToColor(192, 192, 192),
+                                                RGBToColor(160, 160, 160), RGBToColor(112, 112, 112), clBlack));
+  C.BotaoAnterior->resize(160, 40);
+  C.BotaoProximo = NovoBotao(C.PainelPaginas, "BotaoProximo", QStringLiteral("Próximo ▶"), 0);
+  C.BotaoProximo->SetAparencia(AparenciaPagina(RGBToColor(106, 210, 138), RGBToColor(95, 188, 123),
+                                               RGBToColor(82, 166, 106), RGBToColor(63, 106, 76), clWhite));
+  C.BotaoProximo->resize(160, 40);
+  connect(C.BotaoAnterior, &QAbstractButton::clicked, this, [this] {
+    if (CliqueLiberado()) IrParaPagina(-1);
+  });
+  connect(C.BotaoProximo, &QAbstractButton::clicked, this, [this] {
+    if (CliqueLiberado()) IrParaPagina(+1);
+  });
+
+  // The blank bar.
+  C.PainelBranco = new TPainelClicavel(this);
+  C.PainelBranco->setObjectName(QStringLiteral("PainelBranco"));
+  C.PainelBranco->SetCorFundo(clWhite);
+  C.PainelBranco->setFocusPolicy(Qt::StrongFocus);
+  C.BotaoBranco = NovoBotao(C.PainelBranco, "BotaoBranco", QStringLiteral("VOTO EM BRANCO"), 24);
+  C.BotaoBranco->SetAparencia(AparenciaBotao(clWhite, clBlack, 1, 0));
+  {
+    TAparenciaTecla a = C.BotaoBranco->Aparencia();
+    a.hover.fundo = a.pressionado.fundo = CorFundo;
+    C.BotaoBranco->SetAparencia(a);
+  }
+  connect(C.BotaoBranco, &QAbstractButton::clicked, this, [this] {
+    if (CliqueLiberado()) EscolherBranco();
+  });
+
+  // The header: title, test mark, voter line.
+  C.PainelCabecalho = new QWidget(this);
+  C.PainelCabecalho->setObjectName(QStringLiteral("PainelCabecalho"));
+  PintarFundo(C.PainelCabecalho, kCinzaBarra);
+  C.LabelTitulo = NovoLabel(C.PainelCabecalho, "LabelTitulo");
+  FonteLabel(C.LabelTitulo, 22, true);
+  C.LabelTitulo->setAlignment(Qt::AlignCenter);
+  C.LabelModoTeste = NovoLabel(C.PainelCabecalho, "LabelModoTeste", QStringLiteral("MODO TESTE"));
+  FonteLabel(C.LabelModoTeste, 12, true);
+  CorTextoLabel(C.LabelModoTeste, kMarrom);
+  C.LabelModoTeste->setAlignment(Qt::AlignCenter);
+  C.LabelModoTeste->hide();
+  C.LabelEleitor = NovoLabel(C.PainelCabecalho, "LabelEleitor");
+  FonteLabel(C.LabelEleitor, 24, true);
+  CorTextoLabel(C.LabelEleitor, CorPrimariaEscura);
+  C.LabelEleitor->setAlignment(Qt::AlignCenter);
+  C.LabelEleitor->hide();
+
+  // The refusal line.
+  C.LabelMensagem = NovoLabel(this, "LabelMensagem");
+  C.LabelMensagem->setAlignment(Qt::AlignCenter);
+  C.LabelMensagem->hide();
+
+  // The confirmation view.
+  C.PainelConfirmacao = new QWidget(this);
+  C.PainelConfirmacao->setObjectName(QStringLiteral("PainelConfirmacao"));
+  C.PainelConfirmacao->hide();
+  C.CartaoConfirmacao = new TPainelClicavel(C.PainelConfirmacao);
+  C.CartaoConfirmacao->setObjectName(QStringLiteral("CartaoConfirmacao"));
+  C.CartaoConfirmacao->SetCorFundo(kFaceBotao);
+  C.CartaoConfirmacao->resize(400, 200);
+  C.ImagemConfirmacao = new TImagemCedula(C.CartaoConfirmacao);
+  C.ImagemConfirmacao->setObjectName(QStringLiteral("ImagemConfirmacao"));
+  C.LabelNumeroConfirmacao = NovoLabel(C.CartaoConfirmacao, "LabelNumeroConfirmacao");
+  FonteLabel(C.LabelNumeroConfirmacao, 82, true);
+  C.LabelNumeroConfirmacao->setAlignment(Qt::AlignCenter);
+  C.LabelNomeConfirmacao = NovoLabel(C.CartaoConfirmacao, "LabelNomeConfirmacao");
+  FonteLabel(C.LabelNomeConfirmacao, 18, true);
+  C.LabelNomeConfirmacao->setAlignment(Qt::AlignCenter);
+  C.LabelLegendaConfirmacao = NovoLabel(C.CartaoConfirmacao, "LabelLegendaConfirmacao");
+  FonteLabel(C.LabelLegendaConfirmacao, 13, false);
+  C.LabelLegendaConfirmacao->setWordWrap(true);
+  C.LabelLegendaConfirmacao->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  C.LabelLegendaConfirmacao->hide();
+
+  auto segura = [this](const char* nome) {
+    auto* p = new TPainelClicavel(C.PainelConfirmacao);
+    p->setObjectName(QString::fromLatin1(nome));
+    p->setFocusPolicy(Qt::StrongFocus);
+    p->resize(200, 56);
+    p->SetCorFundo(CorDoWidget(this));
+    return p;
+  };
+  C.PainelBotaoConfirmar = segura("PainelBotaoConfirmar");
+  C.PainelBotaoCorrigir = segura("PainelBotaoCorrigir");
+  C.BotaoConfirmar = NovoBotao(C.PainelBotaoConfirmar, "BotaoConfirmar", QStringLiteral("CONFIRMAR"), 24);
+  C.BotaoConfirmar->SetAparencia(AparenciaBotao(CorPrimariaEscura, clWhite, 4, 12));
+  C.BotaoCorrigir = NovoBotao(C.PainelBotaoCorrigir, "BotaoCorrigir", QStringLiteral("CORRIGIR"), 24);
+  C.BotaoCorrigir->SetAparencia(AparenciaBotao(CorAmbarEscura, clBlack, 4, 12));
+  connect(C.BotaoConfirmar, &QAbstractButton::clicked, this, [this] {
+    if (CliqueLiberado()) ConfirmarVoto();
+  });
+  connect(C.BotaoCorrigir, &QAbstractButton::clicked, this, [this] {
+    if (CliqueLiberado()) Corrigir();
+  });
+
+  // The focusable holders share their handlers.
+  for (TPainelClicavel* p : {C.PainelBranco, C.PainelBotaoConfirmar, C.PainelBotaoCorrigir}) {
+    p->OnFoco = [](TPainelClicavel* q, bool) {
+      q->SetCorFundo(CorDoWidget(q->parentWidget()));
+      q->update();
+    };
+    p->OnClick = [this](TPainelClicavel* q) {
+      if (!CliqueLiberado()) return;
+      if (q == C.PainelBranco)
+        EscolherBranco();
+      else if (q == C.PainelBotaoConfirmar)
+        ConfirmarVoto();
+      else
+        Corrigir();
+    };
+    p->OnTecla = [this](TPainelClicavel* q, int key) { return TeclaDoPainel(q, key); };
+  }
+  C.PainelBranco->OnFoco = nullptr;  // the blank bar stays white
+
+  FCliquesAPartirDe = 0;
+  AlinharPaineis();
+}
 
 TFrameVotoCartaz::~TFrameVotoCartaz() = default;
 
-void TFrameVotoCartaz::EscolherBranco() {
-  if (OnBranco) OnBranco(this);
+// ---- Clicks and keys --------------------------------------------------------------------------------
+
+void TFrameVotoCartaz::BloquearCliques() {
+  FCliquesAPartirDe = MonotonicoMs() + QApplication::doubleClickInterval();
 }
 
-void TFrameVotoCartaz::Corrigir() {
-  QTimer::singleShot(0, this, [this] {
-    if (OnCorrige) OnCorrige(this);
-  });
+bool TFrameVotoCartaz::CliqueLiberado() const { return MonotonicoMs() >= FCliquesAPartirDe; }
+
+bool TFrameVotoCartaz::TeclaDoPainel(TPainelClicavel* p, int key) {
+  const bool aciona = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+  if (aciona && p == C.PainelBotaoConfirmar) {
+    ConfirmarVoto();
+    return true;
+  }
+  if (aciona && p == C.PainelBotaoCorrigir) {
+    Corrigir();
+    return true;
+  }
+  if (!ConfirmacaoVisivel() && Visivel(C.PainelPaginas)) {
+    if (key == Qt::Key_Left) {
+      IrParaPagina(-1);
+      return true;
+    }
+    if (key == Qt::Key_Right) {
+      IrParaPagina(+1);
+      return true;
+    }
+  }
+  return false;
+}
+
+void TFrameVotoCartaz::showEvent(QShowEvent* e) {
+  TFrameVotoBase::showEvent(e);
+  BloquearCliques();
+}
+
+bool TFrameVotoCartaz::ConfirmacaoVisivel() const { return Visivel(C.PainelConfirmacao); }
+
+// ---- Choosing -----------------------------------------------------------------------------------------
+
+void TFrameVotoCartaz::CartaoClick(int indice) {
+  if (FConfirmando) return;
+  if (indice < 0 || indice >= static_cast<int>(FConcorrentes.size())) return;
+  const QString numero = FConcorrentes[indice].numero;
+  if (!NumeroAceito(numero)) {
+    MostrarRecusa(numero);
+    return;
+  }
+  FBranco = false;
+  FNumeroEscolhido = numero;
+  C.LabelMensagem->hide();  // an earlier refusal no longer applies
+  C.BotaoBranco->setEnabled(false);
+  PreencherConfirmacao(indice);
+  MostrarConfirmacao(true);
+  // The voter sees the chosen card before the voice speaks it.
+  if (isVisible()) C.PainelConfirmacao->repaint();
+  TocarSonsDoCartao(indice);
+}
+
+void TFrameVotoCartaz::TocarSonsDoCartao(int i) {
+  ISonsCedula& sons = SonsCedula();
+  const TConcorrenteInfo& c = FConcorrentes[i];
+  try {
+    sons.PararSom();
+  } catch (...) {
+  }
+  if (FModoVoz) {
+    bool ok = false;
+    int n = c.numero.trimmed().toInt(&ok);
+    if (!ok) n = -1;
+    try {
+      if (n >= 0 && n <= 99999) sons.FalarNumero(n, false);
+    } catch (...) {
+    }
+    try {
+      if (!c.som.isEmpty()) sons.TocarWavBytes(c.som, false);
+    } catch (...) {
+    }
+    try {
+      sons.TocarSom(TSomUrna::voz_confirme, true);
+    } catch (...) {
+    }
+  } else {
+    try {
+      if (!c.som.isEmpty()) sons.TocarWavBytes(c.som, true);
+    } catch (...) {
+    }
+  }
+}
+
+void TFrameVotoCartaz::EscolherBranco() {
+  if (FConfirmando || !FNumeroEscolhido.isEmpty()) return;
+  FBranco = true;
+  FNumeroEscolhido.clear();
+  C.LabelMensagem->hide();
+  C.LabelNumeroConfirmacao->clear();
+  C.LabelNomeConfirmacao->setText(QStringLiteral("VOTO EM BRANCO"));
+  C.LabelLegendaConfirmacao->hide();
+  C.ImagemConfirmacao->hide();
+  if (OnBranco) OnBranco(this);
+  MostrarConfirmacao(true);
 }
 
 void TFrameVotoCartaz::ConfirmarVoto() {
-  const QString numero = FNumeroDigitado;
-  QTimer::singleShot(0, this, [this, numero] {
-    if (OnConfirma) OnConfirma(this, numero);
-  });
+  if (FConfirmando) return;
+  FConfirmando = true;
+  FBrancoConfirmar = FBranco;
+  FNumeroConfirmar = FNumeroEscolhido;
+  C.BotaoConfirmar->setEnabled(false);
+  C.BotaoCorrigir->setEnabled(false);
+  // Bound to this frame: a frame deleted before the queue runs never fires it.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        QPointer<TFrameVotoCartaz> vivo(this);
+        MostrarConfirmacao(false);
+        if (OnConfirma) OnConfirma(this, FBrancoConfirmar ? QString() : FNumeroConfirmar);
+        if (vivo) FConfirmando = false;
+      },
+      Qt::QueuedConnection);
 }
 
-void TFrameVotoCartaz::SetModoTeste(bool valor) { TFrameVotoBase::SetModoTeste(valor); }
+void TFrameVotoCartaz::Corrigir() {
+  if (FConfirmando) return;
+  FConfirmando = true;
+  C.BotaoConfirmar->setEnabled(false);
+  C.BotaoCorrigir->setEnabled(false);
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        QPointer<TFrameVotoCartaz> vivo(this);
+        MostrarConfirmacao(false);
+        if (OnCorrige) OnCorrige(this);
+        if (vivo) FConfirmando = false;
+      },
+      Qt::QueuedConnection);
+}
+
+// ---- Virtual operations -----------------------------------------------------------------------------
+
+void TFrameVotoCartaz::SetModoTeste(bool valor) {
+  TFrameVotoBase::SetModoTeste(valor);
+  C.LabelModoTeste->setVisible(valor);
+}
+
+void TFrameVotoCartaz::PrepararEntrada() {
+  // Re-armed: a confirmation that ended in an error can be made again.
+  if (FConfirmando) {
+    FConfirmando = false;
+    for (QWidget* w : {static_cast<QWidget*>(C.PainelBotaoConfirmar), static_cast<QWidget*>(C.PainelBotaoCorrigir),
+                       static_cast<QWidget*>(C.BotaoConfirmar), static_cast<QWidget*>(C.BotaoCorrigir)})
+      w->setEnabled(true);
+  }
+  if (ConfirmacaoVisivel()) {
+    if (C.PainelBotaoConfirmar->isEnabled() && C.PainelBotaoConfirmar->isVisible()) C.PainelBotaoConfirmar->setFocus();
+    return;
+  }
+  if (C.PainelBranco->isEnabled() && C.PainelBranco->isVisible())
+    C.PainelBranco->setFocus();
+  else if (!FCartoes.empty()) {
+    for (TPainelClicavel* c : FCartoes)
+      if (c) {
+        if (c->isVisible()) c->setFocus();
+        break;
+      }
+  }
+}
+
+void TFrameVotoCartaz::LimparEntrada() {
+  FBranco = false;
+  FNumeroEscolhido.clear();
+  C.BotaoBranco->setEnabled(true);
+  C.LabelMensagem->hide();
+  FConfirmando = false;
+  MostrarConfirmacao(false);
+}
+
+void TFrameVotoCartaz::SetConcorrentes(const TConcArray& lista) {
+  TFrameVotoBase::SetConcorrentes(lista);
+  FFotos.assign(FConcorrentes.size(), QImage());
+  FFotoLida.assign(FConcorrentes.size(), false);
+  FPagina = 0;
+  RenderizarCartoes();
+  FBranco = false;
+  FNumeroEscolhido.clear();
+  C.BotaoBranco->setEnabled(true);
+  C.LabelMensagem->hide();
+  MostrarConfirmacao(false);
+}
+
+void TFrameVotoCartaz::SetTituloCargo(const QString& titulo, int voto, int total) {
+  if (total < 2)
+    C.LabelTitulo->setText(QStringLiteral("Voto para %1").arg(titulo));
+  else
+    C.LabelTitulo->setText(
+        QStringLiteral("Voto para %1  |  Voto %2 de %3").arg(titulo).arg(std::max(voto, 1)).arg(total));
+}
+
+void TFrameVotoCartaz::SetEleitor(const QString& nome) {
+  FNomeEleitor = nome.trimmed();
+  if (!FNomeEleitor.isEmpty()) {
+    C.LabelEleitor->setText(QStringLiteral("Eleitor: ") + FNomeEleitor);
+    C.LabelEleitor->show();
+    C.LabelEleitor->raise();
+  } else {
+    C.LabelEleitor->clear();
+    C.LabelEleitor->hide();
+  }
+  PainelGradeResize();
+}
+
+void TFrameVotoCartaz::MarcarJaEscolhidos(const QStringList& numeros) {
+  if (FCartoes.empty() || FConcorrentes.empty()) return;
+  for (size_t i = 0; i < FCartoes.size() && i < FConcorrentes.size(); ++i) {
+    TPainelClicavel* c = FCartoes[i];
+    if (!c) continue;
+    const bool escolhido = numeros.contains(FConcorrentes[i].numero);
+    c->setEnabled(!escolhido);
+    for (QLabel* l : c->findChildren<QLabel*>()) CorTextoLabel(l, escolhido ? kTextoCinza : CorTexto);
+    c->setToolTip(escolhido ? QStringLiteral("Já votado neste cargo") : QString());
+  }
+}
+
+void TFrameVotoCartaz::MostrarRecusa(const QString&) {
+  C.LabelMensagem->setText(QStringLiteral("Candidato já escolhido neste cargo. Selecione outro."));
+  C.LabelMensagem->show();
+  AlinharPaineis();
+}
+
+void TFrameVotoCartaz::MostrarConfirmacao(bool mostrar) {
+  const bool mudou = mostrar != ConfirmacaoVisivel();
+  if (mostrar) {
+    C.PainelPaginas->hide();
+    C.PainelGrade->setEnabled(false);
+    C.PainelBranco->setEnabled(false);
+    for (QWidget* w : {static_cast<QWidget*>(C.PainelBotaoConfirmar), static_cast<QWidget*>(C.PainelBotaoCorrigir),
+                       static_cast<QWidget*>(C.BotaoConfirmar), static_cast<QWidget*>(C.BotaoCorrigir)}) {
+      w->setEnabled(true);
+      w->update();
+    }
+    C.PainelConfirmacao->show();
+    C.PainelConfirmacao->raise();
+    LayoutConfirmacao();
+    if (mudou) BloquearCliques();
+    PrepararEntrada();
+  } else {
+    C.PainelConfirmacao->hide();
+    C.PainelBranco->setEnabled(true);
+    C.PainelGrade->setEnabled(true);
+    C.PainelGrade->raise();
+    C.LabelMensagem->hide();
+    for (QWidget* w : {static_cast<QWidget*>(C.PainelBotaoConfirmar), static_cast<QWidget*>(C.PainelBotaoCorrigir),
+                       static_cast<QWidget*>(C.BotaoConfirmar), static_cast<QWidget*>(C.BotaoCorrigir)})
+      w->setEnabled(true);
+    C.PainelPaginas->setVisible(FTotalPaginas > 1);
+    LayoutPaginacao();
+    if (mudou) BloquearCliques();
+  }
+  AlinharPaineis();
+}
+
+// ---- Layout -----------------------------------------------------------------------------------------
+
+void TFrameVotoCartaz::resizeEvent(QResizeEvent* e) {
+  TFrameVotoBase::resizeEvent(e);
+  AlinharPaineis();
+}
+
+// Header on top, the refusal line under it when shown, the blank bar at the bottom; the grid and the
+// confirmation view share what is left.
+void TFrameVotoCartaz::AlinharPaineis() {
+  const int W = width(), H = height();
+  C.PainelCabecalho->setGeometry(0, 0, W, 104);
+  int topo = 104;
+  if (Visivel(C.LabelMensagem)) {
+    C.LabelMensagem->setGeometry(0, topo, W, 28);
+    topo += 28;
+  }
+  const int baixo = std::max(H - 80, topo);
+  C.PainelBranco->setGeometry(0, baixo, W, H - baixo);
+  C.BotaoBranco->setGeometry(12, 12, std::max(W - 24, 0), 56);
+  const QRect area(0, topo, W, std::max(baixo - topo, 0));
+  const bool mudou = C.PainelGrade->geometry() != area || C.PainelConfirmacao->geometry() != area;
+  C.PainelGrade->setGeometry(area);
+  C.PainelConfirmacao->setGeometry(area);
+  if (mudou || !FGradePronta) {
+    FGradePronta = true;
+    PainelGradeResize();
+  } else {
+    // The header follows the width even when the grid kept its size.
+    C.LabelModoTeste->setGeometry(C.PainelCabecalho->width() - 220, 0, 220, C.PainelCabecalho->height());
+    C.LabelEleitor->setGeometry(20, 12, C.PainelCabecalho->width() - 40, 40);
+    C.LabelTitulo->setGeometry(20, 58, C.PainelCabecalho->width() - 40, 34);
+  }
+}
+
+void TFrameVotoCartaz::PainelGradeResize() {
+  if (ConfirmacaoVisivel())
+    LayoutConfirmacao();
+  else
+    RenderizarCartoes();
+  C.PainelCabecalho->setGeometry(0, 0, width(), 104);
+  const int hw = C.PainelCabecalho->width(), hh = C.PainelCabecalho->height();
+  C.LabelModoTeste->setGeometry(hw - 220, 0, 220, hh);
+  C.LabelEleitor->setGeometry(20, 12, hw - 40, 40);
+  C.LabelTitulo->setGeometry(20, 58, hw - 40, 34);
+}
+
+void TFrameVotoCartaz::CapacidadeGrade(int GW, int AV, int M, int& Cc, int& R) {
+  Cc = std::max((GW - M - 20) / 370, 1);
+  R = std::max(AV / 190, 1);
+}
+
+void TFrameVotoCartaz::EscolherGrade(int k, int Cc, int R, int& colunas, int& linhas) {
+  int melhor = -1;
+  colunas = 1;
+  linhas = k;
+  for (int c = 1; c <= std::min(Cc, k); ++c) {
+    const int r = (k + c - 1) / c;
+    if (r > R) continue;
+    const int nota = std::abs(r - c) * 1000 + c * r;
+    if (melhor < 0 || nota < melhor) {
+      melhor = nota;
+      colunas = c;
+      linhas = r;
+    }
+  }
+}
+
+QImage TFrameVotoCartaz::FotoDoCandidato(int i, const QSize& caixa) {
+  if (i < 0 || i >= static_cast<int>(FConcorrentes.size())) return {};
+  const TConcorrenteInfo& c = FConcorrentes[i];
+  if (!c.tem_foto || c.foto.isEmpty()) return {};
+  if (i >= static_cast<int>(FFotos.size())) {
+    FFotos.resize(FConcorrentes.size());
+    FFotoLida.resize(FConcorrentes.size(), false);
+  }
+  QImage& img = FFotos[i];
+  const bool cobre = !img.isNull() && img.size().scaled(caixa, Qt::KeepAspectRatio).width() <= img.width();
+  if (!FFotoLida[i] || (!img.isNull() && !cobre)) {
+    // An unreadable photo gives none (read once: it stays unreadable).
+    img = LerFotoCandidato(c.foto, caixa.expandedTo(QSize(200, 160)));
+    FFotoLida[i] = true;
+  }
+  return img;
+}
+
+void TFrameVotoCartaz::RenderizarCartoes() {
+  if (FRenderizando) return;
+  FRenderizando = true;
+  struct Fim {
+    bool& f;
+    ~Fim() { f = false; }
+  } fim{FRenderizando};
+
+  for (TPainelClicavel* c : FCartoes)
+    if (c) {
+      c->hide();
+      c->deleteLater();  // a card may be rebuilt from inside its own click
+    }
+  FCartoes.assign(FConcorrentes.size(), nullptr);
+  FCartoesNaPagina = 0;
+  FColunas = FLinhas = 0;
+  const int n = static_cast<int>(FConcorrentes.size());
+  if (n == 0) {
+    FTotalPaginas = 0;
+    FPagina = 0;
+    C.PainelPaginas->hide();
+    return;
+  }
+  const int GW = C.PainelGrade->width();
+  const int AH = std::max(C.PainelGrade->height() - 54 - 2 * kBordaBarraPaginas, 0);
+  if (GW < 1 || AH < 1) {
+    C.PainelPaginas->hide();
+    return;
+  }
+  const int M = 0;
+  const int AV = std::max(AH - 0 - M, 0);
+  int Cc = 1, R = 1;
+  CapacidadeGrade(GW, AV, M, Cc, R);
+  const int cap = Cc * R;
+  int primeiro = 0, k = n;
+  if (n <= cap) {
+    FTotalPaginas = 1;
+    FPagina = 0;
+    C.PainelPaginas->hide();
+  } else {
+    FTotalPaginas = (n + cap - 1) / cap;
+    FPagina = std::min(std::max(FPagina, 0), FTotalPaginas - 1);
+    const int base = n / FTotalPaginas, resto = n % FTotalPaginas;
+    k = base + (FPagina < resto ? 1 : 0);
+    primeiro = FPagina * base + std::min(FPagina, resto);
+    C.PainelPaginas->setVisible(!ConfirmacaoVisivel());
+    LayoutPaginacao();
+  }
+  int c = 1, r = k;
+  EscolherGrade(k, Cc, R, c, r);
+  FColunas = c;
+  FLinhas = r;
+  FCartoesNaPagina = k;
+  const int SW = (GW - M) / c;
+  const int CW = SW < 370 ? 330 : std::min(SW - 40, 400);
+  const int SH = AV / r;
+  const int CH = SH < 190 ? 150 : std::min(SH - 40, 200);
+  C.FluxoCartoes->setGeometry(std::max((GW - c * (CW + 40) - M) / 2, 0), std::max((AH - r * (CH + 40)) / 2, 20),
+                              c * (CW + 40) + M + 2, r * (CH + 40) + M + 2);
+
+  for (int j = 0; j < k; ++j) {
+    const int idx = primeiro + j;
+    const TConcorrenteInfo& cand = FConcorrentes[idx];
+    auto* card = new TPainelClicavel(C.FluxoCartoes);
+    card->setObjectName(QStringLiteral("Cartao%1").arg(idx));
+    card->setProperty("indice", idx);
+    card->SetCorFundo(kFaceBotao);
+    card->setFocusPolicy(Qt::TabFocus);
+    card->setGeometry(20 + (j % c) * (CW + 40), 20 + (j / c) * (CH + 40), CW, CH);
+
+    auto* foto = new TImagemCedula(card);
+    foto->setObjectName(QStringLiteral("FotoCartao"));
+    auto* nome = NovoLabel(card, "NomeCartao", cand.nome.trimmed());
+    QFont fn = nome->font();
+    fn.setBold(true);
+    fn.setPointSize(CW > 334 ? 18 : 16);
+    while (fn.pointSize() > 10 && LarguraTexto(fn, nome->text()) > CW - 20) fn.setPointSize(fn.pointSize() - 1);
+    nome->setFont(fn);
+    CorTextoLabel(nome, CorTexto);
+    nome->setAlignment(Qt::AlignCenter);
+    nome->setGeometry(0, 6, CW, 26);
+    auto* legenda = NovoLabel(card, "LegendaCartao", cand.legenda.trimmed());
+    FonteLabel(legenda, CW > 334 ? 13 : 12, false);
+    CorTextoLabel(legenda, CorTexto);
+    legenda->setAlignment(Qt::AlignCenter);
+    legenda->setGeometry(10, Base(nome) + 2, CW - 20, 18);
+    legenda->setVisible(!legenda->text().isEmpty());
+    auto* numero = NovoLabel(card, "NumeroCartao", cand.numero.trimmed());
+    const int len = numero->text().size();
+    const int tam = CW < 335 ? (len <= 2 ? 70 : len == 3 ? 56 : 40) : (len <= 2 ? 82 : len == 3 ? 70 : 44);
+    FonteLabel(numero, tam, true);
+    CorTextoLabel(numero, clBlack);
+    numero->setAlignment(Qt::AlignCenter);
+    const int T = (legenda->isHidden() ? Base(nome) : Base(legenda)) + 8;
+    const int half = (CW - 10) / 2;
+    numero->setGeometry(5, T, half, CH - T - 5);
+    foto->setGeometry(half + 5, T, CW - half - 10, CH - T - 5);
+    const QImage img = FotoDoCandidato(idx, foto->size());
+    foto->SetImagem(img);
+    foto->setVisible(!img.isNull());
+
+    card->OnClick = [this, idx](TPainelClicavel*) {
+      if (CliqueLiberado()) CartaoClick(idx);
+    };
+    card->show();
+    FCartoes[idx] = card;
+  }
+  C.PainelPaginas->raise();  // the flow panel never covers the page buttons
+}
+
+void TFrameVotoCartaz::IrParaPagina(int delta) {
+  if (FConfirmando) return;
+  const int antes = FPagina;
+  FPagina = std::min(std::max(FPagina + delta, 0), std::max(FTotalPaginas - 1, 0));
+  RenderizarCartoes();
+  if (FPagina != antes) BloquearCliques();
+}
+
+void TFrameVotoCartaz::LayoutPaginacao() {
+  C.PainelPaginas->setVisible(FTotalPaginas > 1 && !ConfirmacaoVisivel());
+  const int gw = C.PainelGrade->width(), gh = C.PainelGrade->height();
+  C.PainelPaginas->setGeometry(0, std::max(gh - 54, 0), gw, 54);
+  if (C.PainelPaginas->isHidden()) return;
+  const int bw = C.PainelPaginas->width(), bh = C.PainelPaginas->height();
+  const int left = std::max((bw - C.BotaoAnterior->width() - C.BotaoProximo->width() - 16) / 2, 8);
+  C.BotaoAnterior->move(left, (bh - C.BotaoAnterior->height()) / 2);
+  C.BotaoProximo->move(left + C.BotaoAnterior->width() + 16, (bh - C.BotaoProximo->height()) / 2);
+  C.BotaoAnterior->setEnabled(FPagina > 0);
+  C.BotaoProximo->setEnabled(FPagina < FTotalPaginas - 1);
+}
+
+void TFrameVotoCartaz::PreencherConfirmacao(int i) {
+  if (i < 0 || i >= static_cast<int>(FConcorrentes.size())) {
+    C.LabelNumeroConfirmacao->clear();
+    C.LabelNomeConfirmacao->clear();
+    C.LabelLegendaConfirmacao->hide();
+    C.ImagemConfirmacao->hide();
+    return;
+  }
+  const TConcorrenteInfo& c = FConcorrentes[i];
+  C.LabelNumeroConfirmacao->setText(c.numero);
+  C.LabelNomeConfirmacao->setText(c.nome);
+  C.LabelLegendaConfirmacao->setText(c.legenda);
+  C.LabelLegendaConfirmacao->setVisible(!c.legenda.isEmpty());
+  C.ImagemConfirmacao->Limpar();
+  const QImage img = c.tem_foto ? FotoDoCandidato(i, QSize(195, 160)) : QImage();
+  C.ImagemConfirmacao->SetImagem(img);
+  C.ImagemConfirmacao->setVisible(!img.isNull());
+}
+
+// The big card, and CONFIRMAR above CORRIGIR under it. Where the view is too short for that, the card
+// moves up, and then the two buttons stand side by side: both always show whole.
+void TFrameVotoCartaz::LayoutConfirmacao() {
+  const int PW = C.PainelConfirmacao->width(), PH = C.PainelConfirmacao->height();
+  const int left = std::max((PW - 400) / 2, 12);
+  int top = std::max((PH - 200) / 3, 8);
+  const int w = std::min({C.PainelBotaoConfirmar->width(), C.PainelBotaoCorrigir->width(), 400});
+  const int hC = C.PainelBotaoConfirmar->height(), hK = C.PainelBotaoCorrigir->height();
+  const int empilhado = 216 + hC + 12 + hK;
+  bool ladoALado = false;
+  int topoBotoes = 0;
+  if (top + empilhado > PH) {
+    if (PH - empilhado >= 8) {
+      top = PH - empilhado;
+    } else {
+      ladoALado = true;
+      top = std::max(std::min(top, PH - 216 - std::max(hC, hK)), 0);
+    }
+  }
+  C.CartaoConfirmacao->setGeometry(left, top, 400, 200);
+  topoBotoes = top + 216;
+  if (ladoALado) {
+    topoBotoes = std::min(topoBotoes, std::max(PH - std::max(hC, hK), 0));
+    const int total = 2 * w + 16;
+    const int x = std::max(left + (400 - total) / 2, 0);
+    C.PainelBotaoConfirmar->setGeometry(x, topoBotoes, w, hC);
+    C.PainelBotaoCorrigir->setGeometry(x + w + 16, topoBotoes, w, hK);
+  } else {
+    const int x = left + (400 - w) / 2;
+    C.PainelBotaoConfirmar->setGeometry(x, topoBotoes, w, hC);
+    C.PainelBotaoCorrigir->setGeometry(x, topoBotoes + hC + 12, w, hK);
+  }
+  C.BotaoConfirmar->setGeometry(0, 0, C.PainelBotaoConfirmar->width(), C.PainelBotaoConfirmar->height());
+  C.BotaoCorrigir->setGeometry(0, 0, C.PainelBotaoCorrigir->width(), C.PainelBotaoCorrigir->height());
+  C.PainelBotaoConfirmar->raise();
+  C.PainelBotaoCorrigir->raise();
+
+  const int IW = 390;
+  QLabel* nome = C.LabelNomeConfirmacao;
+  QFont fn = nome->font();
+  fn.setBold(true);
+  fn.setPointSize(18);
+  while (fn.pointSize() > 12 && LarguraTexto(fn, nome->text()) > IW) fn.setPointSize(fn.pointSize() - 1);
+  nome->setFont(fn);
+  nome->setGeometry(5, 5, IW, QFontMetrics(fn).height());
+  QLabel* leg = C.LabelLegendaConfirmacao;
+  FonteLabel(leg, 13, false);
+  if (!leg->text().isEmpty() && !leg->isHidden()) {
+    const QRect r = QFontMetrics(leg->font()).boundingRect(QRect(0, 0, IW, 1000), Qt::TextWordWrap, leg->text());
+    leg->setGeometry(5, Base(nome) + 4, IW, r.height());
+  } else {
+    leg->hide();
+  }
+  const int Y0 = (leg->isHidden() ? Base(nome) : Base(leg)) + 2;
+  QLabel* num = C.LabelNumeroConfirmacao;
+  const int len = num->text().trimmed().size();
+  FonteLabel(num, len <= 2 ? 82 : len == 3 ? 70 : 44, true);
+  num->setGeometry(5, Y0, 195, std::max(200 - Y0 - 5, 0));
+  C.ImagemConfirmacao->setGeometry(200, Y0, 195, std::max(200 - Y0 - 5, 0));
+}

@@ -1,32 +1,747 @@
 #include "booth/janelas/uframe_voto_classico.h"
 
+#include <QFontMetrics>
+#include <QLabel>
+#include <QResizeEvent>
 #include <QTimer>
+#include <algorithm>
 
-TFrameVotoClassico::TFrameVotoClassico(QWidget* owner) : TFrameVotoBase(owner) {}
+#include "booth/janelas/ucedula_controles.h"
+
+namespace {
+
+const TColor kCinzaCaixa = RGBToColor(128, 128, 128);
+const TColor kMarrom = RGBToColor(128, 0, 0);
+const QString kRodape = QStringLiteral("#ciranduvel\nVotações Independentes");
+
+void PintarFundo(QWidget* w, TColor cor) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, CorParaQColor(cor));
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+void CorTextoLabel(QLabel* l, TColor cor) {
+  QPalette p = l->palette();
+  p.setColor(QPalette::WindowText, CorParaQColor(cor));
+  l->setPalette(p);
+}
+
+void FonteLabel(QLabel* l, int pontos, bool negrito) {
+  QFont f = l->font();
+  f.setPointSize(pontos);
+  f.setBold(negrito);
+  l->setFont(f);
+}
+
+QFrame* NovoPainel(QWidget* pai, const char* nome) {
+  auto* p = new QFrame(pai);
+  p->setObjectName(QString::fromLatin1(nome));
+  p->setFrameShape(QFrame::NoFrame);
+  return p;
+}
+
+QLabel* NovoLabel(QWidget* pai, const char* nome, const QString& texto = QString()) {
+  auto* l = new QLabel(texto, pai);
+  l->setObjectName(QString::fromLatin1(nome));
+  l->setAttribute(Qt::WA_TransparentForMouseEvents);
+  l->setTextFormat(Qt::PlainText);
+  return l;
+}
+
+int Limitar(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
+// The bottom and right edges as the layout counts them (top + height, left + width).
+int Base(const QWidget* w) { return w->y() + w->height(); }
+int Direita(const QWidget* w) { return w->x() + w->width(); }
+bool Visivel(const QWidget* w) { return !w->isHidden(); }
+
+TAparenciaTecla AparenciaDigito() {
+  TAparenciaTecla a;
+  a.normal = {CorTexto, CorFundo, clWhite, false};
+  a.hover = {EscurecerCor20(CorTexto), CorTextoSecundario, clWhite, false};
+  a.pressionado = {a.hover.fundo, a.hover.borda, clWhite, true};
+  a.larguraBorda = 1;
+  a.arredondamento = 12;
+  return a;
+}
+
+TAparenciaTecla AparenciaBranco() {
+  TAparenciaTecla a;
+  a.normal = {clWhite, CorFundo, clBlack, false};
+  a.hover = {CorFundo, CorTextoSecundario, clBlack, false};
+  a.pressionado = {a.hover.fundo, a.hover.borda, clBlack, true};
+  a.larguraBorda = 1;
+  a.arredondamento = 6;
+  return a;
+}
+
+TAparenciaTecla AparenciaCor(TColor cor, TColor fonte) {
+  TAparenciaTecla a;
+  a.normal = {cor, CorFundo, fonte, false};
+  a.hover = {EscurecerCor20(cor), CorTextoSecundario, fonte, false};
+  a.pressionado = {a.hover.fundo, a.hover.borda, fonte, true};
+  a.larguraBorda = 4;
+  a.arredondamento = 6;
+  return a;
+}
+
+}  // namespace
+
+TFrameVotoClassico::TFrameVotoClassico(QWidget* owner) : TFrameVotoBase(owner) {
+  const TColor corFrame = CorDoWidget(this);
+
+  C.LabelMensagem = NovoLabel(this, "LabelMensagem");
+  C.LabelMensagem->setAlignment(Qt::AlignCenter);
+  C.LabelMensagem->hide();
+
+  C.PainelFundo = NovoPainel(this, "PainelFundo");
+  PintarFundo(C.PainelFundo, corFrame);
+  C.PainelTela = NovoPainel(C.PainelFundo, "PainelTela");
+  PintarFundo(C.PainelTela, clWhite);
+  C.PainelTeclado = NovoPainel(C.PainelFundo, "PainelTeclado");
+  PintarFundo(C.PainelTeclado, CorTeclado());
+  C.PainelDigitos = NovoPainel(C.PainelTela, "PainelDigitos");
+  PintarFundo(C.PainelDigitos, clWhite);
+  C.PainelRodape = NovoPainel(C.PainelTeclado, "PainelRodape");
+  FCorRodape = CorTeclado();
+  PintarFundo(C.PainelRodape, FCorRodape);
+
+  C.ImagemFoto = new TImagemCedula(C.PainelTela);
+  C.ImagemFoto->setObjectName(QStringLiteral("ImagemFoto"));
+
+  C.LabelNome = NovoLabel(C.PainelTela, "LabelNome");
+  C.LabelNome->setWordWrap(true);
+  C.LabelNome->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  FonteLabel(C.LabelNome, 24, true);
+  CorTextoLabel(C.LabelNome, clBlack);
+  C.LabelNome->hide();
+  C.LabelLegenda = NovoLabel(C.PainelTela, "LabelLegenda");
+  C.LabelLegenda->setWordWrap(true);
+  C.LabelLegenda->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  FonteLabel(C.LabelLegenda, 24, false);
+  CorTextoLabel(C.LabelLegenda, clBlack);
+  C.LabelLegenda->hide();
+
+  C.LabelConfirmar = NovoLabel(C.PainelTela, "LabelConfirmar", QStringLiteral("VERDE para CONFIRMAR"));
+  FonteLabel(C.LabelConfirmar, 24, false);
+  C.LabelConfirmar->hide();
+  C.LabelCorrigir = NovoLabel(C.PainelTela, "LabelCorrigir", QStringLiteral("LARANJA para CORRIGIR"));
+  FonteLabel(C.LabelCorrigir, 24, false);
+  C.LabelCorrigir->hide();
+  C.LinhaSeparadora = new TFormaCedula(C.PainelTela);
+  C.LinhaSeparadora->setObjectName(QStringLiteral("LinhaSeparadora"));
+  C.LinhaSeparadora->SetCaneta(CorTextoSecundario, 1);
+  C.LinhaSeparadora->hide();
+
+  C.ImagemLogo = new TImagemCedula(C.PainelRodape);
+  C.ImagemLogo->setObjectName(QStringLiteral("ImagemLogo"));
+  C.ImagemLogo->SetImagem(QImage(QStringLiteral(":/imagens/logo.png")));  // a missing picture leaves it empty
+  C.LabelRodape = NovoLabel(C.PainelRodape, "LabelRodape", kRodape);
+  CorTextoLabel(C.LabelRodape, CorFundoAlternado);
+  FonteLabel(C.LabelRodape, C.LabelRodape->font().pointSize() > 0 ? C.LabelRodape->font().pointSize() : 9, true);
+
+  C.TimerCursor = new QTimer(this);
+  C.TimerCursor->setObjectName(QStringLiteral("TimerCursor"));
+  C.TimerCursor->setInterval(450);
+  connect(C.TimerCursor, &QTimer::timeout, this, [this] { TimerCursorTimer(); });
+
+  C.LabelVotePara = NovoLabel(C.PainelTela, "LabelVotePara", QStringLiteral("VOTE PARA"));
+  FonteLabel(C.LabelVotePara, 16, true);
+  CorTextoLabel(C.LabelVotePara, RGBToColor(102, 102, 102));
+  C.LabelTitulo = NovoLabel(C.PainelTela, "LabelTitulo");
+  C.LabelTitulo->setWordWrap(true);
+  C.LabelTitulo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  FonteLabel(C.LabelTitulo, 24, true);
+  C.LabelModoTeste = NovoLabel(C.PainelTela, "LabelModoTeste", QStringLiteral("MODO TESTE"));
+  FonteLabel(C.LabelModoTeste, 18, true);
+  CorTextoLabel(C.LabelModoTeste, kMarrom);
+  C.LabelModoTeste->setAlignment(Qt::AlignCenter);
+  C.LabelModoTeste->hide();
+
+  C.LabelAviso = NovoLabel(C.PainelDigitos, "LabelAviso");
+  C.LabelAviso->setAlignment(Qt::AlignCenter);
+  FonteLabel(C.LabelAviso, 32, false);
+  CorTextoLabel(C.LabelAviso, kMarrom);
+  C.LabelAviso->hide();
+
+  C.LabelEleitor = NovoLabel(C.PainelTela, "LabelEleitor");
+  FonteLabel(C.LabelEleitor, 16, true);
+  CorTextoLabel(C.LabelEleitor, RGBToColor(0, 0, 128));
+  C.LabelEleitor->hide();
+
+  LabelNumero = NovoLabel(C.PainelTela, "LabelNumero", QStringLiteral("Número:"));
+  FonteLabel(LabelNumero, LabelNumero->font().pointSize() > 0 ? LabelNumero->font().pointSize() : 9, true);
+  LabelNumero->hide();
+
+  LayoutRodape();
+  GarantirTeclado();
+  AjustarLayout();
+}
 
 TFrameVotoClassico::~TFrameVotoClassico() = default;
 
+TColor TFrameVotoClassico::CorTeclado() const { return EscurecerCor20(EscurecerCor20(CorDoWidget(this))); }
+
+TBotaoCedula* TFrameVotoClassico::Tecla(const QString& legenda) const {
+  for (TBotaoCedula* b : FTeclas)
+    if (b->text() == legenda) return b;
+  return nullptr;
+}
+
+// ---- Input ------------------------------------------------------------------------------------------
+
 void TFrameVotoClassico::ProcessarTecla(QChar ch) {
-  if (!ch.isDigit() || FNumeroDigitado.size() >= FQtdDigitos) return;
+  // While a confirmation waits in the queue the ballot takes nothing more.
+  if (FConfirmando) return;
+  const ushort u = ch.unicode();
+  if (u == 13) {
+    ConfirmarVoto();
+    return;
+  }
+  if (ch == QLatin1Char(' ') || ch == QLatin1Char('*')) {
+    if (FNumeroDigitado.isEmpty()) EscolherBranco();
+    return;
+  }
+  if (u == 8 || ch == QLatin1Char('-')) {
+    Corrigir();
+    return;
+  }
+  if (u < '0' || u > '9') return;
+  // A blank vote takes no digits until it is corrected: no candidate is shown or spoken for it.
+  if (FBranco) return;
+  if (FNumeroDigitado.size() >= FQtdDigitos) return;
   FNumeroDigitado += ch;
+  AtualizarCaixas();
+  if (FNumeroDigitado.size() == FQtdDigitos) {
+    if (!NumeroAceito(FNumeroDigitado)) {
+      C.LabelMensagem->setText(QStringLiteral("Número já escolhido neste cargo. Escolha outro."));
+      C.LabelMensagem->show();
+      C.LabelMensagem->raise();
+      FNumeroDigitado.clear();
+      AtualizarCaixas();
+      return;
+    }
+    C.LabelMensagem->hide();
+    ExibirResultadoNumero();
+  }
   if (OnDigito) OnDigito(this, ch);
 }
 
 void TFrameVotoClassico::EscolherBranco() {
+  if (FConfirmando || !FNumeroDigitado.isEmpty()) return;
+  FBranco = true;
+  FNumeroDigitado.clear();
+  AtualizarCaixas();
+  LimparCandidato();
+  MostrarAviso(QStringLiteral("VOTO EM BRANCO"));
+  MostrarDicas(true);
   if (OnBranco) OnBranco(this);
+  AtualizarCaixas();
 }
 
 void TFrameVotoClassico::Corrigir() {
-  QTimer::singleShot(0, this, [this] {
-    if (OnCorrige) OnCorrige(this);
-  });
+  if (FConfirmando) return;
+  FBranco = false;
+  FNumeroDigitado.clear();
+  LimparCandidato();
+  OcultarAviso();
+  MostrarDicas(false);
+  AtualizarCaixas();
+  if (OnCorrige)
+    // Bound to this frame: a frame deleted before the queue runs never fires it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (OnCorrige) OnCorrige(this);
+        },
+        Qt::QueuedConnection);
 }
 
 void TFrameVotoClassico::ConfirmarVoto() {
-  const QString numero = FNumeroDigitado;
-  QTimer::singleShot(0, this, [this, numero] {
-    if (OnConfirma) OnConfirma(this, numero);
-  });
+  if (FConfirmando) return;
+  QString numero;
+  if (!FBranco) {
+    numero = FNumeroDigitado;
+    if (numero.size() < FQtdDigitos) return;
+  }
+  FNumeroConfirmar = numero;
+  C.PainelTeclado->setEnabled(false);
+  FConfirmando = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (OnConfirma) OnConfirma(this, FNumeroConfirmar);
+      },
+      Qt::QueuedConnection);
 }
 
-void TFrameVotoClassico::SetModoTeste(bool valor) { TFrameVotoBase::SetModoTeste(valor); }
+void TFrameVotoClassico::BotaoClick(TBotaoCedula* b) {
+  const QString t = b->text();
+  if (t.size() == 1 && t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('9'))
+    ProcessarTecla(t[0]);
+  else if (t == QLatin1String("BRANCO"))
+    EscolherBranco();
+  else if (t == QLatin1String("CORRIGE"))
+    Corrigir();
+  else if (t == QLatin1String("CONFIRMA"))
+    ConfirmarVoto();
+}
+
+// ---- Virtual operations -----------------------------------------------------------------------------
+
+void TFrameVotoClassico::SetModoTeste(bool valor) {
+  TFrameVotoBase::SetModoTeste(valor);
+  AjustarLayout();
+}
+
+void TFrameVotoClassico::PrepararEntrada() {
+  setEnabled(true);
+  FConfirmando = false;
+  C.PainelTeclado->setEnabled(FDispositivo == 0);
+  for (QObject* o : C.PainelTeclado->children())
+    if (o->isWidgetType()) static_cast<QWidget*>(o)->setEnabled(true);
+}
+
+void TFrameVotoClassico::LimparEntrada() {
+  FBranco = false;
+  LimparCandidato();
+  C.LabelMensagem->hide();
+  FNumeroDigitado.clear();
+  AtualizarCaixas();
+  FConfirmando = false;
+  C.PainelTeclado->setEnabled(FDispositivo == 0);
+}
+
+void TFrameVotoClassico::SetQuantidadeDigitos(int n) {
+  FBranco = false;
+  TFrameVotoBase::SetQuantidadeDigitos(n);
+  FNumeroDigitado.clear();
+  LimparCandidato();
+  CriarCaixas(FQtdDigitos);
+  AtualizarCaixas();
+}
+
+void TFrameVotoClassico::SetDispositivo(int d) {
+  TFrameVotoBase::SetDispositivo(d);
+  C.PainelTeclado->setVisible(d == 0);
+  if (d != 0) LiberarTeclado();
+  AjustarLayout();
+  if (d == 0) GarantirTeclado();
+  AtualizarCaixas();
+}
+
+void TFrameVotoClassico::SetTituloCargo(const QString& titulo, int voto, int total) {
+  if (total < 2)
+    C.LabelTitulo->setText(titulo);
+  else
+    C.LabelTitulo->setText(QStringLiteral("%1 | Voto %2 de %3").arg(titulo).arg(std::max(voto, 1)).arg(total));
+  AjustarLayout();
+}
+
+void TFrameVotoClassico::SetEleitor(const QString& nome) {
+  FNomeEleitor = nome.trimmed();
+  if (!FNomeEleitor.isEmpty()) {
+    C.LabelEleitor->setText(QStringLiteral("Eleitor: ") + FNomeEleitor);
+    C.LabelEleitor->show();
+  } else {
+    C.LabelEleitor->clear();
+    C.LabelEleitor->hide();
+  }
+  AjustarLayout();
+}
+
+// ---- What the number shows ----------------------------------------------------------------------------
+
+void TFrameVotoClassico::ExibirResultadoNumero() {
+  for (int i = 0; i < static_cast<int>(FConcorrentes.size()); ++i)
+    if (FConcorrentes[i].numero == FNumeroDigitado) {
+      MostrarCandidato(i);
+      return;
+    }
+  MostrarNulo();
+}
+
+void TFrameVotoClassico::MostrarCandidato(int i) {
+  const TConcorrenteInfo& c = FConcorrentes[i];
+  C.LabelNome->setText(c.nome);
+  C.LabelLegenda->setText(c.legenda);
+  C.LabelNome->show();
+  C.LabelNome->raise();
+  C.LabelLegenda->show();
+  C.LabelLegenda->raise();
+  C.ImagemFoto->Limpar();
+  // An unreadable photo shows as no photo; the number, the hints and the events go on.
+  if (!c.foto.isEmpty()) C.ImagemFoto->SetImagem(LerFotoCandidato(c.foto, QSize(400, 225)));
+  MostrarDicas(true);
+  AjustarLayout();
+}
+
+void TFrameVotoClassico::MostrarNulo() {
+  C.LabelNome->hide();
+  C.LabelLegenda->hide();
+  C.ImagemFoto->Limpar();
+  MostrarAviso(QStringLiteral("VOTO NULO"));
+  MostrarDicas(true);
+}
+
+void TFrameVotoClassico::LimparCandidato() {
+  C.ImagemFoto->Limpar();
+  C.LabelNome->hide();
+  C.LabelLegenda->hide();
+  OcultarAviso();
+  MostrarDicas(false);
+}
+
+void TFrameVotoClassico::MostrarAviso(const QString& texto) {
+  C.LabelAviso->setText(texto);
+  CorTextoLabel(C.LabelAviso, kMarrom);
+  AjustarFonteAviso();
+  C.LabelAviso->show();
+  C.LabelAviso->raise();
+  for (TFormaCedula* cx : FCaixas) cx->hide();
+  for (QLabel* l : FTextosCaixas) l->hide();
+}
+
+void TFrameVotoClassico::OcultarAviso() {
+  C.LabelAviso->hide();
+  for (TFormaCedula* cx : FCaixas) cx->show();
+  for (QLabel* l : FTextosCaixas) l->show();
+}
+
+// The notice takes the digit row's place; at 32 points "VOTO EM BRANCO" is wider than the row of a
+// 1024-pixel screen, so the size comes down until the whole text shows.
+void TFrameVotoClassico::AjustarFonteAviso() {
+  QLabel* l = C.LabelAviso;
+  l->setGeometry(0, 0, C.PainelDigitos->width(), C.PainelDigitos->height());
+  QFont f = l->font();
+  f.setPointSize(32);
+  const int livre = std::max(l->width() - 8, 1);
+  while (f.pointSize() > 12 && QFontMetrics(f).horizontalAdvance(l->text()) > livre) f.setPointSize(f.pointSize() - 1);
+  l->setFont(f);
+}
+
+// ---- Digit boxes ------------------------------------------------------------------------------------
+
+void TFrameVotoClassico::CriarCaixas(int n) {
+  qDeleteAll(FTextosCaixas);
+  qDeleteAll(FCaixas);
+  FTextosCaixas.clear();
+  FCaixas.clear();
+  if (n <= 0) return;
+  const bool aviso = Visivel(C.LabelAviso);
+  for (int i = 0; i < n; ++i) {
+    auto* cx = new TFormaCedula(C.PainelDigitos);
+    cx->setObjectName(QStringLiteral("Caixa%1").arg(i + 1));
+    cx->SetCaneta(kCinzaCaixa, 3);
+    auto* l = NovoLabel(C.PainelDigitos, "TextoCaixa");
+    l->setObjectName(QStringLiteral("TextoCaixa%1").arg(i + 1));
+    l->setAlignment(Qt::AlignCenter);
+    FonteLabel(l, 48, true);
+    cx->setVisible(!aviso);
+    l->setVisible(!aviso);
+    FCaixas.push_back(cx);
+    FTextosCaixas.push_back(l);
+  }
+  PosicionarCaixas();
+}
+
+// The boxes follow the digit panel whenever it moves or changes size.
+void TFrameVotoClassico::PosicionarCaixas() {
+  const int n = FCaixas.size();
+  if (n == 0) return;
+  const int cw = C.PainelDigitos->width(), ch = C.PainelDigitos->height();
+  const int bw = Limitar((cw - (n + 1) * 8) / n, 44, 70);
+  const int linha = (n + 1) * 8 + n * bw;
+  int left = std::max((cw - linha) / 2, 0) + 8;
+  const int top = (ch - 100) / 2;
+  for (int i = 0; i < n; ++i) {
+    FCaixas[i]->setGeometry(left, top, bw, 100);
+    FTextosCaixas[i]->setGeometry(left, top, bw, 100);
+    FTextosCaixas[i]->raise();
+    left += bw + 8;
+  }
+  if (Visivel(C.LabelAviso)) AjustarFonteAviso();
+}
+
+void TFrameVotoClassico::AtualizarCaixas() {
+  for (int i = 0; i < FTextosCaixas.size(); ++i)
+    FTextosCaixas[i]->setText(i < FNumeroDigitado.size() ? QString(FNumeroDigitado[i]) : QString());
+  if (FNumeroDigitado.size() < FCaixas.size()) {
+    if (!C.TimerCursor->isActive()) C.TimerCursor->start();
+    for (TFormaCedula* cx : FCaixas) cx->SetCaneta(kCinzaCaixa, 3);
+  } else {
+    C.TimerCursor->stop();
+  }
+}
+
+void TFrameVotoClassico::TimerCursorTimer() {
+  if (FNumeroDigitado.size() >= FCaixas.size()) {
+    C.TimerCursor->stop();
+    return;
+  }
+  FCursorAceso = !FCursorAceso;
+  FCaixas[FNumeroDigitado.size()]->SetCaneta(FCursorAceso ? clBlack : kCinzaCaixa, 3);
+}
+
+// ---- Layout -----------------------------------------------------------------------------------------
+
+int TFrameVotoClassico::AlturaTexto(const QLabel* label, const QString& texto, int largura) {
+  const QFontMetrics fm(label->font());
+  const int minimo = fm.boundingRect(QStringLiteral("Mg")).height() + 6;
+  const QRect r = fm.boundingRect(QRect(0, 0, std::max(largura, 1), 100000), Qt::TextWordWrap | Qt::AlignLeft, texto);
+  return std::max(r.height() + 6, minimo);
+}
+
+void TFrameVotoClassico::AjustarTextoNaCaixa(QLabel* label, const QString& texto, int largura, int maxAltura, int inicio,
+                                             int minimo) {
+  label->setText(texto);
+  QFont f = label->font();
+  int tam = std::max(inicio, minimo);
+  f.setPointSize(tam);
+  label->setFont(f);
+  while (AlturaTexto(label, texto, largura) > maxAltura && tam > minimo) {
+    f.setPointSize(--tam);
+    label->setFont(f);
+  }
+}
+
+void TFrameVotoClassico::resizeEvent(QResizeEvent* e) {
+  TFrameVotoBase::resizeEvent(e);
+  AjustarLayout();
+  LayoutRodape();
+  if (!FConfirmando) GarantirTeclado();
+  AtualizarCaixas();
+}
+
+void TFrameVotoClassico::AjustarLayout() {
+  const int CW = width(), CH = height();
+  C.LabelMensagem->setGeometry(0, 0, CW, 24);
+  const int W = std::max(std::min(CW - 48, 1500), 0);
+  const int H = std::max(std::min(CH - 48, 720), 0);
+  C.PainelFundo->setGeometry((CW - W) / 2, (CH - H) / 2, W, H);
+  const int S = std::max((2 * (W - 18)) / 3, 0);
+  if (Visivel(C.PainelTeclado)) {
+    C.PainelTeclado->setGeometry(0, 0, std::max(W - 18 - S, 0), H);
+    C.PainelTela->setGeometry(W - S, 0, S, H);
+  } else {
+    C.PainelTela->setGeometry((W - S) / 2, 0, S, H);
+    C.PainelTeclado->setGeometry(0, 0, 0, 0);
+  }
+  const int SW = S, SH = H;
+  int y = 28;
+  if (FModoTeste) {
+    FonteLabel(C.LabelModoTeste, 18, true);
+    C.LabelModoTeste->setGeometry(28, 28, std::max(SW - 56, 0), C.LabelModoTeste->sizeHint().height());
+    C.LabelModoTeste->show();
+    C.LabelModoTeste->raise();
+    y = Base(C.LabelModoTeste) + 6;
+  } else {
+    C.LabelModoTeste->hide();
+  }
+  if (!FNomeEleitor.isEmpty()) {
+    FonteLabel(C.LabelEleitor, 16, true);
+    C.LabelEleitor->setGeometry(28, y, std::max(SW - 56, 0), 28);
+    C.LabelEleitor->show();
+    y = Base(C.LabelEleitor) + 6;
+  } else {
+    C.LabelEleitor->hide();
+  }
+  FonteLabel(C.LabelVotePara, 16, true);
+  C.LabelVotePara->setGeometry(QRect(QPoint(28, y), C.LabelVotePara->sizeHint()));
+  FonteLabel(C.LabelTitulo, 24, true);
+  const int tw = std::max(SW - 456, 100);
+  C.LabelTitulo->setGeometry(28, Base(C.LabelVotePara) + 12, tw, AlturaTexto(C.LabelTitulo, C.LabelTitulo->text(), tw));
+
+  // The photo; when the digit row at its narrowest boxes does not fit beside it, the photo narrows
+  // (16:9, right edge kept) so that every box shows.
+  int fotoL = SW - 428, fotoW = 400, fotoH = 225;
+  const int n = std::max<int>(FCaixas.size(), 1);
+  const int linhaMin = (n + 1) * 8 + n * 44;
+  if (fotoL - 56 < linhaMin) {
+    fotoL = linhaMin + 56;
+    fotoW = std::max(SW - 28 - fotoL, 0);
+    fotoH = Arredondar(fotoW * 9.0 / 16.0);
+  }
+  C.ImagemFoto->setGeometry(fotoL, C.LabelTitulo->y(), fotoW, fotoH);
+  const int X = fotoL - 28;
+  C.PainelDigitos->setGeometry(28, Base(C.LabelTitulo) + 30, std::max(X - 28, 0), 100);
+  PosicionarCaixas();
+  PosicionarDicas();
+
+  const int B = Visivel(C.LinhaSeparadora) ? C.LinhaSeparadora->y() - 14 : SH - 28;
+  const int y2 = std::max(Base(C.ImagemFoto) + (SH < 720 ? 20 : 60), Base(C.PainelDigitos));
+  const int NW = std::max(X - 48, 80);
+  // The name leaves the legenda its smallest height (24, with 14 above and below) above the hints.
+  const int NH = std::max(B - y2 - 28 - (C.LabelLegenda->text().isEmpty() ? 0 : 22), 24);
+  AjustarTextoNaCaixa(C.LabelNome, C.LabelNome->text(), NW, NH, 24, 10);
+  // Two pixels up into the gap under the photo, never into the digit row.
+  C.LabelNome->setGeometry(48, std::max(y2 - 2, Base(C.PainelDigitos)), NW,
+                           Limitar(AlturaTexto(C.LabelNome, C.LabelNome->text(), NW), 24, NH));
+  const int LW = std::max(X - 78, 80);
+  const int LH = std::max(B - (Base(C.LabelNome) + 14) - 14, 24);
+  AjustarTextoNaCaixa(C.LabelLegenda, C.LabelLegenda->text(), LW, LH, 24, 10);
+  C.LabelLegenda->setGeometry(78, Base(C.LabelNome) + 14, LW,
+                              Limitar(AlturaTexto(C.LabelLegenda, C.LabelLegenda->text(), LW), 24, LH));
+  PosicionarDicas();
+  LayoutRodape();
+}
+
+void TFrameVotoClassico::PosicionarDicas() {
+  const bool conf = Visivel(C.LabelConfirmar), corr = Visivel(C.LabelCorrigir);
+  if (!conf && !corr) {
+    C.LinhaSeparadora->hide();
+    return;
+  }
+  C.LabelConfirmar->adjustSize();
+  C.LabelCorrigir->adjustSize();
+  const int SW = C.PainelTela->width(), SH = C.PainelTela->height();
+  const int a = conf ? C.LabelConfirmar->height() : 0;
+  const int b = corr ? C.LabelCorrigir->height() : 0;
+  const int bloco = a + 8 + b + (b > 0 ? 4 : 0) + 8;
+  C.LinhaSeparadora->setGeometry(20, std::max(SH - bloco - 1, 28), std::max(SW - 40, 20), 1);
+  C.LinhaSeparadora->show();
+  int y = C.LinhaSeparadora->y() + 8;
+  if (conf) {
+    C.LabelConfirmar->move(28, y);
+    y += a + 4;
+  }
+  if (corr) C.LabelCorrigir->move(28, y);
+}
+
+void TFrameVotoClassico::MostrarDicas(bool v) {
+  C.LabelConfirmar->setVisible(v);
+  C.LabelCorrigir->setVisible(v);
+  C.LinhaSeparadora->setVisible(v);
+  PosicionarDicas();
+}
+
+void TFrameVotoClassico::LayoutRodape() {
+  if (!Visivel(C.PainelTeclado)) {
+    C.PainelRodape->hide();
+    return;
+  }
+  const int KW = C.PainelTeclado->width(), KH = C.PainelTeclado->height();
+  if (KW <= 0) return;
+  const int BH = Limitar(Arredondar(0.14 * KH), 72, 110);
+  C.PainelRodape->setGeometry(0, KH - BH, KW, BH);
+  C.PainelRodape->show();
+  const int L = Limitar(Arredondar((BH - 16) * 2.0 / 3.0), 32, 64);
+  const int TL = std::max(KW - L - 36, 80);
+  C.LabelRodape->setWordWrap(false);
+  const QFontMetrics fm(C.LabelRodape->font());
+  int natural = 0;
+  for (const QString& linha : kRodape.split(QLatin1Char('\n'))) natural = std::max(natural, fm.horizontalAdvance(linha));
+  const int lw = std::min(natural, TL);
+  C.LabelRodape->setWordWrap(true);
+  C.LabelRodape->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  const int G = L + 12 + lw;
+  C.ImagemLogo->setGeometry((KW - G) / 2, (BH - L) / 2, L, L);
+  C.LabelRodape->setGeometry(Direita(C.ImagemLogo) + 12, 24, lw, BH - 12);
+}
+
+// ---- Keypad -----------------------------------------------------------------------------------------
+
+void TFrameVotoClassico::GarantirTeclado() {
+  if (!Visivel(C.PainelTeclado)) return;
+  // Without a size yet there is nothing to place: the next change of size builds it.
+  if (C.PainelTeclado->width() <= 0 || C.PainelTeclado->height() <= 0) return;
+  ConstruirTeclado();
+}
+
+void TFrameVotoClassico::LiberarTeclado() {
+  for (TBotaoCedula* b : FTeclas) {
+    b->hide();
+    b->deleteLater();  // a key may be freed from inside its own click
+  }
+  FTeclas.clear();
+}
+
+void TFrameVotoClassico::AjustarFonteBotao(TBotaoCedula* b, double proporcao, int margemInterna) {
+  int altura = std::max(Arredondar(proporcao * b->height()), 12);
+  const int m = std::max(Arredondar(0.08 * b->width()), 6);
+  const int livre = std::max(b->width() - 2 * (margemInterna + m), 8);
+  QFont f = b->font();
+  f.setPixelSize(altura);
+  while (altura > 12 && QFontMetrics(f).horizontalAdvance(b->text()) > livre) f.setPixelSize(--altura);
+  b->setFont(f);
+}
+
+void TFrameVotoClassico::ConstruirTeclado() {
+  QWidget* P = C.PainelTeclado;
+  PintarFundo(P, CorTeclado());
+  LayoutRodape();
+  const int KW = P->width(), KH = P->height();
+  const int banda = Visivel(C.PainelRodape) ? C.PainelRodape->height() : 0;
+
+  int K = 0, gap6 = 0, KH1 = 0, HB = 0, HC = 0, HF = 0;
+  auto medidas = [&] {
+    gap6 = std::max(K / 6, 6);
+    KH1 = std::max(K - gap6, 28);
+    HB = std::max(KH1 + std::max(K / 10, 6), 48);
+    HC = std::max(KH1, 42);
+    HF = std::max(KH1 + std::max(K / 4, 16), 56);
+  };
+  auto alturaTeclado = [&](int k) {
+    const int kh1 = std::max(k - std::max(k / 6, 6), 28);
+    return 4 * kh1 + 64 + std::max(kh1 + std::max(k / 4, 12), 56);
+  };
+  K = Limitar((KW - 56) / 3, 40, 108);
+  medidas();
+  while (alturaTeclado(K) > KH - banda - 24 && K > 40) {
+    K -= 2;
+    medidas();
+  }
+  const int DW = 3 * K + 32;
+  int AK = (KW - 44) / 3;
+  if (AK < 128 && KW >= 416) AK = 128;
+  const int AW = 3 * AK + 32;
+  const int GW = std::max(DW, AW);
+  const int GH = 4 * KH1 + 64 + HF;
+  const int X0 = (KW - GW) / 2;
+  const int Y0 = std::max((KH - banda - GH) / 2, 12);
+  const int XD = X0 + (GW - DW) / 2;
+  const int XA = X0 + (GW - AW) / 2;
+  const int R[5] = {Y0, Y0 + (KH1 + 16), Y0 + 2 * (KH1 + 16), Y0 + 3 * (KH1 + 16), Y0 + 4 * (KH1 + 16)};
+  const int BOT = R[4] + HF;
+
+  if (FTeclas.isEmpty()) {
+    const QStringList legendas = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "BRANCO", "CORRIGE", "CONFIRMA"};
+    for (const QString& t : legendas) {
+      auto* b = new TBotaoCedula(t, P);
+      b->setObjectName(t.size() == 1 ? QStringLiteral("Tecla") + t : QStringLiteral("Tecla") + t.at(0) + t.mid(1).toLower());
+      connect(b, &QAbstractButton::clicked, this, [this, b] { BotaoClick(b); });
+      FTeclas.push_back(b);
+    }
+  }
+  const int margem = std::max(Arredondar(0.1 * AK), 10);
+  for (TBotaoCedula* b : FTeclas) {
+    const QString t = b->text();
+    if (t.size() == 1) {
+      const int d = t[0].unicode() - '0';
+      TAparenciaTecla a = AparenciaDigito();
+      if (d == 0) {
+        b->setGeometry(XD + K + 16, R[3], K, KH1);
+        a.arredondamento = 6;
+      } else {
+        b->setGeometry(XD + ((d - 1) % 3) * (K + 16), R[(d - 1) / 3], K, KH1);
+      }
+      b->SetAparencia(a);
+      AjustarFonteBotao(b, 0.38, 6);
+    } else if (t == QLatin1String("BRANCO")) {
+      b->setGeometry(XA, BOT - HB, AK, HB);
+      b->SetAparencia(AparenciaBranco());
+      AjustarFonteBotao(b, 0.30, margem);
+    } else if (t == QLatin1String("CORRIGE")) {
+      b->setGeometry(XA + AK + 16, BOT - HC, AK, HC);
+      b->SetAparencia(AparenciaCor(CorAmbarEscura, clBlack));
+      AjustarFonteBotao(b, 0.30, margem);
+    } else {
+      b->setGeometry(XA + 2 * (AK + 16), R[4], AK, HF);
+      b->SetAparencia(AparenciaCor(CorPrimariaEscura, clWhite));
+      AjustarFonteBotao(b, 0.25, margem);
+    }
+    b->show();
+  }
+  LayoutRodape();
+  C.PainelRodape->raise();
+}

@@ -1,7 +1,17 @@
 #pragma once
 // The classic ballot: digit boxes, the candidate's photo and name, and the keypad with BRANCO,
-// CORRIGE and CONFIRMA.
+// CORRIGE and CONFIRMA. Every control is built in code and laid out again at every change of size, at
+// once (the ballot is right from its first paint).
+#include <QVector>
+
 #include "booth/janelas/uframe_voto_base.h"
+#include "core/ucores.h"
+
+class QLabel;
+class QTimer;
+class TBotaoCedula;
+class TFormaCedula;
+class TImagemCedula;
 
 class TFrameVotoClassico : public TFrameVotoBase {
   Q_OBJECT
@@ -10,7 +20,8 @@ class TFrameVotoClassico : public TFrameVotoBase {
   explicit TFrameVotoClassico(QWidget* owner = nullptr);
   ~TFrameVotoClassico() override;
 
-  // One input character (a digit from the voter's keys or the keypad).
+  // One input character: Enter (13) confirms, Space or "*" chooses blank, Backspace (8) or "-"
+  // corrects, "0".."9" type a digit.
   void ProcessarTecla(QChar ch);
   // The three action keys.
   void EscolherBranco();
@@ -18,4 +29,94 @@ class TFrameVotoClassico : public TFrameVotoBase {
   void ConfirmarVoto();
 
   void SetModoTeste(bool valor) override;
+  void PrepararEntrada() override;
+  void LimparEntrada() override;
+  void MostrarConfirmacao(bool mostrar) override {}
+  void SetQuantidadeDigitos(int n) override;
+  void SetDispositivo(int d) override;
+  void SetTituloCargo(const QString& titulo, int voto, int total) override;
+  void SetEleitor(const QString& nome) override;
+  void LimparEleitor() override { SetEleitor(QString()); }
+
+  // ---- Reading (the voter window and tests) ----
+  struct TControles {
+    QWidget* PainelFundo = nullptr;
+    QWidget* PainelTela = nullptr;
+    QWidget* PainelTeclado = nullptr;
+    QWidget* PainelDigitos = nullptr;
+    QWidget* PainelRodape = nullptr;
+    QLabel* LabelMensagem = nullptr;
+    TImagemCedula* ImagemFoto = nullptr;
+    QLabel* LabelNome = nullptr;
+    QLabel* LabelLegenda = nullptr;
+    QLabel* LabelConfirmar = nullptr;
+    QLabel* LabelCorrigir = nullptr;
+    TFormaCedula* LinhaSeparadora = nullptr;
+    TImagemCedula* ImagemLogo = nullptr;
+    QLabel* LabelRodape = nullptr;
+    QLabel* LabelVotePara = nullptr;
+    QLabel* LabelTitulo = nullptr;
+    QLabel* LabelModoTeste = nullptr;
+    QLabel* LabelAviso = nullptr;
+    QLabel* LabelEleitor = nullptr;
+    QTimer* TimerCursor = nullptr;
+  };
+  const TControles& Controles() const { return C; }
+  const QVector<TFormaCedula*>& Caixas() const { return FCaixas; }
+  const QVector<QLabel*>& TextosCaixas() const { return FTextosCaixas; }
+  // The keypad's keys ("1".."9", "0", "BRANCO", "CORRIGE", "CONFIRMA"); empty without a keypad.
+  const QVector<TBotaoCedula*>& Teclas() const { return FTeclas; }
+  TBotaoCedula* Tecla(const QString& legenda) const;
+  bool Branco() const { return FBranco; }
+  bool Confirmando() const { return FConfirmando; }
+  bool CursorAceso() const { return FCursorAceso; }
+  // The colour of the keypad: the frame's colour darkened by 20 % twice.
+  TColor CorTeclado() const;
+  // One tick of the cursor (the timer's handler).
+  void TimerCursorTimer();
+
+  // Height of the text drawn word-wrapped in the label's font within the width, plus 6 (at least "Mg"
+  // plus 6).
+  static int AlturaTexto(const QLabel* label, const QString& texto, int largura);
+  // Sets the caption and lowers the font from inicio (not below minimo) until the text fits maxAltura.
+  static void AjustarTextoNaCaixa(QLabel* label, const QString& texto, int largura, int maxAltura, int inicio,
+                                  int minimo);
+  // The caption's font height (pixels) for a key: from proporcao of its height down to 12 until the
+  // caption fits the width less the margins.
+  static void AjustarFonteBotao(TBotaoCedula* b, double proporcao, int margemInterna);
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void AjustarLayout();
+  void PosicionarCaixas();
+  void CriarCaixas(int n);
+  void AtualizarCaixas();
+  void PosicionarDicas();
+  void MostrarDicas(bool v);
+  void LayoutRodape();
+  void GarantirTeclado();
+  void ConstruirTeclado();
+  void LiberarTeclado();
+  void BotaoClick(TBotaoCedula* b);
+  void ExibirResultadoNumero();
+  void MostrarCandidato(int i);
+  void MostrarNulo();
+  void LimparCandidato();
+  void MostrarAviso(const QString& texto);
+  void OcultarAviso();
+  void AjustarFonteAviso();
+
+  TControles C;
+  bool FBranco = false;
+  bool FCursorAceso = false;
+  QVector<TFormaCedula*> FCaixas;
+  QVector<QLabel*> FTextosCaixas;
+  QVector<TBotaoCedula*> FTeclas;
+  QLabel* LabelNumero = nullptr;
+  QString FNumeroConfirmar;
+  bool FConfirmando = false;
+  QString FNomeEleitor;
+  TColor FCorRodape = clWhite;
 };

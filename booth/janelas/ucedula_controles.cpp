@@ -1,0 +1,233 @@
+#include "booth/janelas/ucedula_controles.h"
+
+#include <QBuffer>
+#include <QEnterEvent>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace {
+
+QColor Desbotada(TColor c) {
+  const QColor q = CorParaQColor(c);
+  return QColor((q.red() + 2 * 160) / 3, (q.green() + 2 * 160) / 3, (q.blue() + 2 * 160) / 3);
+}
+
+}  // namespace
+
+int Arredondar(double x) { return static_cast<int>(std::nearbyint(x)); }
+
+TColor CorDoWidget(const QWidget* w) {
+  if (!w) return clWhite;
+  return QColorParaCor(w->palette().color(w->backgroundRole()));
+}
+
+// ---- TBotaoCedula ---------------------------------------------------------------------------------
+
+TBotaoCedula::TBotaoCedula(const QString& texto, QWidget* pai) : QAbstractButton(pai) {
+  setText(texto);
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_Hover);
+}
+
+void TBotaoCedula::SetAparencia(const TAparenciaTecla& a) {
+  FAparencia = a;
+  update();
+}
+
+int TBotaoCedula::EstadoAtual() const {
+  if (!isEnabled()) return 0;
+  if (isDown()) return 2;
+  return underMouse() ? 1 : 0;
+}
+
+void TBotaoCedula::enterEvent(QEnterEvent* e) {
+  QAbstractButton::enterEvent(e);
+  update();
+}
+
+void TBotaoCedula::leaveEvent(QEvent* e) {
+  QAbstractButton::leaveEvent(e);
+  update();
+}
+
+void TBotaoCedula::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing, FAparencia.arredondamento > 0);
+  const int estado = EstadoAtual();
+  const TEstadoTecla& s = estado == 2 ? FAparencia.pressionado : estado == 1 ? FAparencia.hover : FAparencia.normal;
+  const int bw = std::max(FAparencia.larguraBorda, 0);
+  const QRectF r = QRectF(rect()).adjusted(bw / 2.0, bw / 2.0, -bw / 2.0, -bw / 2.0);
+  QPen caneta(isEnabled() ? CorParaQColor(s.borda) : Desbotada(s.borda), bw);
+  caneta.setJoinStyle(Qt::MiterJoin);
+  p.setPen(bw > 0 ? caneta : QPen(Qt::NoPen));
+  p.setBrush(CorParaQColor(s.fundo));
+  const qreal raio = std::min<qreal>(FAparencia.arredondamento, std::min(r.width(), r.height()) / 2);
+  if (raio > 0)
+    p.drawRoundedRect(r, raio, raio);
+  else
+    p.drawRect(r);
+  QFont f = font();
+  f.setBold(s.negrito);
+  p.setFont(f);
+  p.setPen(isEnabled() ? CorParaQColor(s.fonte) : Desbotada(s.fonte));
+  p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+}
+
+// ---- TFormaCedula ---------------------------------------------------------------------------------
+
+TFormaCedula::TFormaCedula(QWidget* pai) : QWidget(pai) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+void TFormaCedula::SetCaneta(TColor cor, int largura) {
+  if (cor == FCor && largura == FLargura) return;
+  FCor = cor;
+  FLargura = largura;
+  update();
+}
+
+void TFormaCedula::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (height() <= 1) {
+    p.fillRect(rect(), CorParaQColor(FCor));
+    return;
+  }
+  const int w = std::max(FLargura, 1);
+  QPen caneta(CorParaQColor(FCor), w);
+  caneta.setJoinStyle(Qt::MiterJoin);
+  p.setPen(caneta);
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRectF(rect()).adjusted(w / 2.0, w / 2.0, -w / 2.0, -w / 2.0));
+}
+
+// ---- TImagemCedula --------------------------------------------------------------------------------
+
+TImagemCedula::TImagemCedula(QWidget* pai) : QWidget(pai) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+void TImagemCedula::SetImagem(const QImage& img) {
+  FImagem = img;
+  update();
+}
+
+void TImagemCedula::Limpar() {
+  if (FImagem.isNull()) return;
+  FImagem = QImage();
+  update();
+}
+
+QRect TImagemCedula::AreaDesenho() const {
+  if (FImagem.isNull() || width() <= 0 || height() <= 0) return {};
+  const QSize s = FImagem.size().scaled(size(), Qt::KeepAspectRatio);
+  return QRect((width() - s.width()) / 2, (height() - s.height()) / 2, s.width(), s.height());
+}
+
+void TImagemCedula::paintEvent(QPaintEvent*) {
+  if (FImagem.isNull()) return;
+  QPainter p(this);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(AreaDesenho(), FImagem);
+}
+
+QImage LerFotoCandidato(const QByteArray& bytes, const QSize& caixa) {
+  if (bytes.isEmpty()) return {};
+  QByteArray copia = bytes;
+  QBuffer buf(&copia);
+  if (!buf.open(QIODevice::ReadOnly)) return {};
+  QImageReader leitor(&buf);
+  leitor.setAutoTransform(true);
+  const QSize s = leitor.size();
+  if (!s.isValid() || s.isEmpty()) return {};
+  if (caixa.width() > 0 && caixa.height() > 0 && leitor.supportsOption(QImageIOHandler::ScaledSize)) {
+    const QSize desenho = s.scaled(caixa, Qt::KeepAspectRatio);
+    for (int d : {8, 4, 2}) {
+      const int w = (s.width() + d - 1) / d, h = (s.height() + d - 1) / d;
+      if (w >= desenho.width() && h >= desenho.height()) {
+        leitor.setScaledSize(QSize(w, h));
+        break;
+      }
+    }
+  }
+  QImage img = leitor.read();
+  if (img.isNull() || img.width() < 1 || img.height() < 1) return {};
+  return img;
+}
+
+// ---- TPainelClicavel ------------------------------------------------------------------------------
+
+TPainelClicavel::TPainelClicavel(QWidget* pai) : QFrame(pai) {
+  setFrameShape(QFrame::NoFrame);
+}
+
+void TPainelClicavel::SetCorFundo(TColor cor) {
+  if (cor == FCor) return;
+  FCor = cor;
+  update();
+}
+
+void TPainelClicavel::paintEvent(QPaintEvent* e) {
+  QPainter p(this);
+  p.fillRect(rect(), CorParaQColor(FCor));
+  QFrame::paintEvent(e);
+}
+
+void TPainelClicavel::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) {
+    FPressionado = true;
+    e->accept();
+    return;
+  }
+  QFrame::mousePressEvent(e);
+}
+
+void TPainelClicavel::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && FPressionado) {
+    FPressionado = false;
+    e->accept();
+    if (rect().contains(e->position().toPoint()) && isEnabled() && OnClick) OnClick(this);
+    return;
+  }
+  QFrame::mouseReleaseEvent(e);
+}
+
+void TPainelClicavel::keyPressEvent(QKeyEvent* e) {
+  if (OnTecla && OnTecla(this, e->key())) {
+    e->accept();
+    return;
+  }
+  QFrame::keyPressEvent(e);
+}
+
+void TPainelClicavel::focusInEvent(QFocusEvent* e) {
+  QFrame::focusInEvent(e);
+  if (OnFoco) OnFoco(this, true);
+}
+
+void TPainelClicavel::focusOutEvent(QFocusEvent* e) {
+  QFrame::focusOutEvent(e);
+  if (OnFoco) OnFoco(this, false);
+}
+
+// ---- Sounds ---------------------------------------------------------------------------------------
+
+namespace {
+
+class TSonsDaUrna : public ISonsCedula {
+ public:
+  void PararSom() override { ::PararSom(); }
+  void FalarNumero(int numero, bool enfileirar) override { ::FalarNumero(numero, enfileirar); }
+  void TocarWavBytes(const QByteArray& bytes, bool enfileirar) override { ::TocarWavBytes(bytes, enfileirar); }
+  void TocarSom(TSomUrna som, bool enfileirar) override { ::TocarSom(som, enfileirar); }
+};
+
+ISonsCedula* gSons = nullptr;
+
+}  // namespace
+
+ISonsCedula& SonsCedula() {
+  static TSonsDaUrna padrao;
+  return gSons ? *gSons : padrao;
+}
+
+void DefinirSonsCedula(ISonsCedula* sons) { gSons = sons; }

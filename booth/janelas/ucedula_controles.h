@@ -1,0 +1,148 @@
+#pragma once
+// The small controls the two ballots are built from: keys with three looks, outlined shapes, pictures
+// drawn stretched and proportional, clickable cards and focusable holder panels, the photo loader and
+// the sound calls of the cards (a hook lets tests record them).
+#include <QAbstractButton>
+#include <QByteArray>
+#include <QFrame>
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+#include "booth/uvoz.h"
+#include "core/ucores.h"
+
+// ---- Keys -----------------------------------------------------------------------------------------
+
+// One state of a key: background, border and text colours, and whether the text is bold.
+struct TEstadoTecla {
+  TColor fundo = clWhite;
+  TColor borda = clBlack;
+  TColor fonte = clBlack;
+  bool negrito = false;
+};
+
+// The look of a key: normal, hover and pressed, border width and corner rounding (pixels).
+struct TAparenciaTecla {
+  TEstadoTecla normal;
+  TEstadoTecla hover;
+  TEstadoTecla pressionado;
+  int larguraBorda = 1;
+  int arredondamento = 0;
+};
+
+// A key drawn by the ballot itself (no style sheet: the look is fixed, whatever the desktop's style).
+// Disabled, it keeps its normal colours with the text and border faded to grey.
+class TBotaoCedula : public QAbstractButton {
+  Q_OBJECT
+ public:
+  explicit TBotaoCedula(const QString& texto, QWidget* pai = nullptr);
+  void SetAparencia(const TAparenciaTecla& a);
+  const TAparenciaTecla& Aparencia() const { return FAparencia; }
+  // The state drawn now: 0 normal, 1 hover, 2 pressed.
+  int EstadoAtual() const;
+  QSize sizeHint() const override { return {120, 48}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void enterEvent(QEnterEvent*) override;
+  void leaveEvent(QEvent*) override;
+
+ private:
+  TAparenciaTecla FAparencia;
+};
+
+// ---- Shapes and pictures --------------------------------------------------------------------------
+
+// A rectangle outline (clear brush) or, one pixel tall, a line.
+class TFormaCedula : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TFormaCedula(QWidget* pai = nullptr);
+  void SetCaneta(TColor cor, int largura);
+  TColor CorCaneta() const { return FCor; }
+  int LarguraCaneta() const { return FLargura; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  TColor FCor = RGBToColor(128, 128, 128);
+  int FLargura = 1;
+};
+
+// A picture drawn stretched and proportional, centred in the control; nothing when empty.
+class TImagemCedula : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TImagemCedula(QWidget* pai = nullptr);
+  void SetImagem(const QImage& img);
+  void Limpar();
+  bool TemImagem() const { return !FImagem.isNull(); }
+  const QImage& Imagem() const { return FImagem; }
+  // Where the picture is drawn inside the control.
+  QRect AreaDesenho() const;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QImage FImagem;
+};
+
+// A candidate's photo from its stored bytes (format found from the bytes). A JPEG much larger than the
+// box it is drawn in is read at a half, a quarter or an eighth of its size, never smaller than it is
+// drawn there (stretched, proportional).
+// A null picture when the bytes are empty or cannot be read.
+QImage LerFotoCandidato(const QByteArray& bytes, const QSize& caixa);
+
+// ---- Clickable panels -----------------------------------------------------------------------------
+
+// A panel that reports a click made on it or on anything inside it (mouse or touch: a press and its
+// release over the panel).
+class TPainelClicavel : public QFrame {
+  Q_OBJECT
+ public:
+  explicit TPainelClicavel(QWidget* pai = nullptr);
+  void SetCorFundo(TColor cor);
+  TColor CorFundo() const { return FCor; }
+  std::function<void(TPainelClicavel*)> OnClick;
+  // Keys the panel takes while it has the focus; true = consumed.
+  std::function<bool(TPainelClicavel*, int key)> OnTecla;
+  // Entering and leaving the focus.
+  std::function<void(TPainelClicavel*, bool entrou)> OnFoco;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+
+ private:
+  TColor FCor = clWhite;
+  bool FPressionado = false;
+};
+
+// ---- Sounds of the cards --------------------------------------------------------------------------
+
+// The voice calls a ballot makes. The default plays through the booth's voice; tests put their own.
+class ISonsCedula {
+ public:
+  virtual ~ISonsCedula() = default;
+  virtual void PararSom() = 0;
+  virtual void FalarNumero(int numero, bool enfileirar) = 0;
+  virtual void TocarWavBytes(const QByteArray& bytes, bool enfileirar) = 0;
+  virtual void TocarSom(TSomUrna som, bool enfileirar) = 0;
+};
+ISonsCedula& SonsCedula();
+// nullptr = the booth's voice again.
+void DefinirSonsCedula(ISonsCedula* sons);
+
+// ---- Measures -------------------------------------------------------------------------------------
+
+// Nearest integer, halves to even.
+int Arredondar(double x);
+// The label's frame colour as a palette value.
+TColor CorDoWidget(const QWidget* w);

@@ -1,0 +1,178 @@
+#pragma once
+// What the ballot tests share: candidates with photos, a recorder of the ballot's events and sounds,
+// and geometry checks.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QTest>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "booth/janelas/ucedula_controles.h"
+#include "booth/janelas/uframe_voto_base.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace cedula {
+
+// A ballot inside a shown host window, as the voter window holds it: its changes of size reach it at
+// once.
+template <class F>
+class TNaTela {
+ public:
+  TNaTela() : host(std::make_unique<QWidget>()) {
+    host->resize(2000, 1200);
+    frame = new F(host.get());
+    host->show();
+  }
+  F* operator->() const { return frame; }
+  F& operator*() const { return *frame; }
+  F* get() const { return frame; }
+  std::unique_ptr<QWidget> host;
+  F* frame = nullptr;
+};
+
+
+inline QByteArray Jpeg(int w = 960, int h = 540, int semente = 1) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(QColor((semente * 40) % 256, 120, 200));
+  QByteArray b;
+  QBuffer buf(&b);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "JPG", 85);
+  return b;
+}
+
+// A JPEG that starts right and then breaks off into noise.
+inline QByteArray JpegCorrompido() {
+  QByteArray b = Jpeg(64, 36).left(20);
+  b += QByteArray(200, '\x55');
+  return b;
+}
+
+inline QByteArray Wav() {
+  QByteArray b("RIFF\x24\0\0\0WAVEfmt ", 16);
+  b += QByteArray(28, '\0');
+  return b;
+}
+
+inline TConcorrenteInfo Candidato(const QString& numero, const QString& nome, const QString& legenda = QString(),
+                                  const QByteArray& foto = QByteArray(), const QByteArray& som = QByteArray()) {
+  TConcorrenteInfo c;
+  c.id = numero.toInt();
+  c.numero = numero;
+  c.nome = nome;
+  c.legenda = legenda;
+  c.foto = foto;
+  c.som = som;
+  c.tem_foto = !foto.isEmpty();
+  c.tem_som = !som.isEmpty();
+  return c;
+}
+
+// n candidates numbered from 10 (2 digits), every third without a legenda.
+inline TConcArray Lista(int n, bool comFoto = false) {
+  TConcArray l;
+  for (int i = 0; i < n; ++i)
+    l.push_back(Candidato(QString::number(10 + i), QStringLiteral("Candidata %1").arg(i + 1),
+                          i % 3 == 2 ? QString() : QStringLiteral("Partido %1").arg(i + 1),
+                          comFoto ? Jpeg(96, 54, i) : QByteArray()));
+  return l;
+}
+
+// Every event a ballot fires, in order ("digito:5", "branco", "corrige", "confirma:12", "confirma:").
+struct TGravadorEventos {
+  QStringList eventos;
+  std::vector<TFrameVotoBase*> remetentes;
+  QStringList recusar;  // numbers OnValidarNumero refuses
+  QStringList validados;
+  void Ligar(TFrameVotoBase* f) {
+    f->OnDigito = [this](TFrameVotoBase* s, QChar k) {
+      eventos << QStringLiteral("digito:") + k;
+      remetentes.push_back(s);
+    };
+    f->OnBranco = [this](TFrameVotoBase* s) {
+      eventos << QStringLiteral("branco");
+      remetentes.push_back(s);
+    };
+    f->OnCorrige = [this](TFrameVotoBase* s) {
+      eventos << QStringLiteral("corrige");
+      remetentes.push_back(s);
+    };
+    f->OnConfirma = [this](TFrameVotoBase* s, const QString& n) {
+      eventos << QStringLiteral("confirma:") + n;
+      remetentes.push_back(s);
+    };
+    f->OnValidarNumero = [this](const QString& n) {
+      validados << n;
+      return !recusar.contains(n);
+    };
+  }
+};
+
+// The sounds a ballot asks for ("parar", "numero:12:agora", "wav:fila", "som:5:fila").
+struct TSonsGravados : ISonsCedula {
+  QStringList chamadas;
+  bool falhar = false;
+  TSonsGravados() { DefinirSonsCedula(this); }
+  ~TSonsGravados() override { DefinirSonsCedula(nullptr); }
+  static QString Modo(bool f) { return f ? QStringLiteral("fila") : QStringLiteral("agora"); }
+  void PararSom() override {
+    chamadas << QStringLiteral("parar");
+    if (falhar) throw std::runtime_error("sem som");
+  }
+  void FalarNumero(int n, bool f) override {
+    chamadas << QStringLiteral("numero:%1:%2").arg(n).arg(Modo(f));
+    if (falhar) throw std::runtime_error("sem som");
+  }
+  void TocarWavBytes(const QByteArray&, bool f) override {
+    chamadas << QStringLiteral("wav:") + Modo(f);
+    if (falhar) throw std::runtime_error("sem som");
+  }
+  void TocarSom(TSomUrna s, bool f) override {
+    chamadas << QStringLiteral("som:%1:%2").arg(static_cast<int>(s)).arg(Modo(f));
+    if (falhar) throw std::runtime_error("sem som");
+  }
+};
+
+// A double click as the window system gives it: press, release, press, release, at one place.
+inline void DuploClique(QWidget* w) {
+  QWidget* janela = w->window();
+  QTest::mouseDClick(janela->windowHandle(), Qt::LeftButton, {}, w->mapTo(janela, w->rect().center()));
+}
+
+// Runs what is queued (the ballots' confirmations and corrections).
+inline void RodarFila() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// The widget's rectangle in the coordinates of ancestor.
+inline QRect RetanguloEm(const QWidget* w, const QWidget* ancestral) {
+  return QRect(w->mapTo(ancestral, QPoint(0, 0)), w->size());
+}
+
+// Every widget given lies inside dentro (its own rectangle in dentro's coordinates) and no two overlap.
+inline void SemSobreposicao(const std::vector<std::pair<QString, const QWidget*>>& ws, const QWidget* dentro,
+                            const QString& caso) {
+  const QRect limite(QPoint(0, 0), dentro->size());
+  for (size_t i = 0; i < ws.size(); ++i) {
+    const QRect a = RetanguloEm(ws[i].second, dentro);
+    EXPECT_TRUE(limite.contains(a)) << caso.toStdString() << " " << ws[i].first.toStdString() << " fora: "
+                                    << a.x() << "," << a.y() << " " << a.width() << "x" << a.height();
+    for (size_t j = i + 1; j < ws.size(); ++j) {
+      const QRect b = RetanguloEm(ws[j].second, dentro);
+      EXPECT_FALSE(a.intersects(b)) << caso.toStdString() << " " << ws[i].first.toStdString() << " x "
+                                    << ws[j].first.toStdString() << ": " << a.y() << "+" << a.height() << " / "
+                                    << b.y() << "+" << b.height();
+    }
+  }
+}
+
+}  // namespace cedula

@@ -1,0 +1,547 @@
+// The poster ballot: cards, pages and their even split, the confirmation view at every height,
+// clicks and taps (none in the double-click interval after the ballot appears or changes view), the
+// sounds of a card, refusals, marks of numbers already chosen and photos that cannot be read.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointingDevice>
+#include <QTest>
+#include <memory>
+
+#include "booth/janelas/ucedula_controles.h"
+#include "booth/janelas/uframe_voto_cartaz.h"
+#include "booth/janelas/uframe_voto_classico.h"
+#include "core/urelogio.h"
+#include "t_cedula_apoio.h"
+
+using namespace cedula;
+
+namespace {
+
+struct TCasoCartaz {
+  int W, H, n;
+  int paginas, naPagina, colunas, linhas, CW, CH;
+  int fluxoX, fluxoY, fluxoW, fluxoH;
+};
+
+// Values worked out from the grid rules: capacity, pages split evenly, the arrangement of the first
+// page, the card size and the flow panel's place.
+const TCasoCartaz kCasosCartaz[] = {
+    {1024, 450, 1, 1, 1, 1, 1, 400, 172, 292, 20, 442, 214},
+    {1024, 450, 2, 1, 2, 2, 1, 400, 172, 72, 20, 882, 214},
+    {1024, 450, 4, 2, 2, 2, 1, 400, 172, 72, 20, 882, 214},
+    {1024, 450, 6, 3, 2, 2, 1, 400, 172, 72, 20, 882, 214},
+    {1024, 450, 8, 4, 2, 2, 1, 400, 172, 72, 20, 882, 214},
+    {1024, 450, 10, 5, 2, 2, 1, 400, 172, 72, 20, 882, 214},
+    {1024, 450, 16, 8, 2, 2, 1, 400, 172, 72, 20, 882, 214},
+    {1024, 450, 40, 20, 2, 2, 1, 400, 172, 72, 20, 882, 214},
+    {1024, 618, 1, 1, 1, 1, 1, 400, 200, 292, 70, 442, 242},
+    {1024, 618, 2, 1, 2, 1, 2, 400, 150, 292, 20, 442, 382},
+    {1024, 618, 4, 1, 4, 2, 2, 400, 150, 72, 20, 882, 382},
+    {1024, 618, 6, 2, 3, 2, 2, 400, 150, 72, 20, 882, 382},
+    {1024, 618, 8, 2, 4, 2, 2, 400, 150, 72, 20, 882, 382},
+    {1024, 618, 10, 3, 4, 2, 2, 400, 150, 72, 20, 882, 382},
+    {1024, 618, 16, 4, 4, 2, 2, 400, 150, 72, 20, 882, 382},
+    {1024, 618, 40, 10, 4, 2, 2, 400, 150, 72, 20, 882, 382},
+    {1366, 618, 1, 1, 1, 1, 1, 400, 200, 463, 70, 442, 242},
+    {1366, 618, 2, 1, 2, 1, 2, 400, 150, 463, 20, 442, 382},
+    {1366, 618, 4, 1, 4, 2, 2, 400, 150, 243, 20, 882, 382},
+    {1366, 618, 6, 1, 6, 3, 2, 400, 150, 23, 20, 1322, 382},
+    {1366, 618, 8, 2, 4, 2, 2, 400, 150, 243, 20, 882, 382},
+    {1366, 618, 10, 2, 5, 3, 2, 400, 150, 23, 20, 1322, 382},
+    {1366, 618, 16, 3, 6, 3, 2, 400, 150, 23, 20, 1322, 382},
+    {1366, 618, 40, 7, 6, 3, 2, 400, 150, 23, 20, 1322, 382},
+    {1600, 750, 1, 1, 1, 1, 1, 400, 200, 580, 136, 442, 242},
+    {1600, 750, 2, 1, 2, 1, 2, 400, 200, 580, 20, 442, 482},
+    {1600, 750, 4, 1, 4, 2, 2, 400, 200, 360, 20, 882, 482},
+    {1600, 750, 6, 1, 6, 3, 2, 400, 200, 140, 20, 1322, 482},
+    {1600, 750, 8, 1, 8, 4, 2, 360, 200, 0, 20, 1602, 482},
+    {1600, 750, 10, 2, 5, 3, 2, 400, 200, 140, 20, 1322, 482},
+    {1600, 750, 16, 2, 8, 4, 2, 360, 200, 0, 20, 1602, 482},
+    {1600, 750, 40, 5, 8, 4, 2, 360, 200, 0, 20, 1602, 482},
+    {1920, 930, 1, 1, 1, 1, 1, 400, 200, 740, 226, 442, 242},
+    {1920, 930, 2, 1, 2, 1, 2, 400, 200, 740, 106, 442, 482},
+    {1920, 930, 4, 1, 4, 2, 2, 400, 200, 520, 106, 882, 482},
+    {1920, 930, 6, 1, 6, 2, 3, 400, 190, 520, 20, 882, 692},
+    {1920, 930, 8, 1, 8, 3, 3, 400, 190, 300, 20, 1322, 692},
+    {1920, 930, 10, 1, 10, 4, 3, 400, 190, 80, 20, 1762, 692},
+    {1920, 930, 16, 2, 8, 3, 3, 400, 190, 300, 20, 1322, 692},
+    {1920, 930, 40, 3, 14, 5, 3, 344, 190, 0, 20, 1922, 692},
+    {1280, 570, 1, 1, 1, 1, 1, 400, 200, 420, 46, 442, 242},
+    {1280, 570, 2, 1, 2, 2, 1, 400, 200, 200, 46, 882, 242},
+    {1280, 570, 4, 2, 2, 2, 1, 400, 200, 200, 46, 882, 242},
+    {1280, 570, 6, 2, 3, 3, 1, 386, 200, 1, 46, 1280, 242},
+    {1280, 570, 8, 3, 3, 3, 1, 386, 200, 1, 46, 1280, 242},
+    {1280, 570, 10, 4, 3, 3, 1, 386, 200, 1, 46, 1280, 242},
+    {1280, 570, 16, 6, 3, 3, 1, 386, 200, 1, 46, 1280, 242},
+    {1280, 570, 40, 14, 3, 3, 1, 386, 200, 1, 46, 1280, 242},
+};
+
+TNaTela<TFrameVotoCartaz> NovoCartaz(int w, int h, const TConcArray& lista, bool voz = false) {
+  TNaTela<TFrameVotoCartaz> f;
+  f->resize(w, h);
+  f->SetModoVoz(voz);
+  f->SetQuantidadeDigitos(2);
+  f->SetConcorrentes(lista);
+  f->SetDispositivo(0);
+  f->PrepararEntrada();
+  return f;
+}
+
+QRect R(const QWidget* w) { return w->geometry(); }
+
+std::vector<TPainelClicavel*> CartoesDaPagina(const TFrameVotoCartaz& f) {
+  std::vector<TPainelClicavel*> v;
+  for (TPainelClicavel* c : f.Cartoes())
+    if (c) v.push_back(c);
+  return v;
+}
+
+// The clock moved past the double-click interval.
+void PassarIntervalo(TRelogioFalso& r) { r.Avancar(QApplication::doubleClickInterval() + 1); }
+
+}  // namespace
+
+TEST(CedulaCartaz, GradeEPaginasNasTelasDaUrna) {
+  for (const TCasoCartaz& c : kCasosCartaz) {
+    const QString caso = QStringLiteral("%1x%2 n=%3").arg(c.W).arg(c.H).arg(c.n);
+    SCOPED_TRACE(caso.toStdString());
+    auto f = NovoCartaz(10, 10, Lista(c.n));
+    f->resize(c.W, c.H);
+    const auto& k = f->Controles();
+    EXPECT_EQ(R(k.PainelGrade), QRect(0, 104, c.W, c.H - 184));
+    EXPECT_EQ(R(k.PainelBranco), QRect(0, c.H - 80, c.W, 80));
+    EXPECT_EQ(f->TotalPaginas(), c.paginas);
+    EXPECT_EQ(f->CartoesNaPagina(), c.naPagina);
+    EXPECT_EQ(f->Colunas(), c.colunas);
+    EXPECT_EQ(f->Linhas(), c.linhas);
+    EXPECT_EQ(R(k.FluxoCartoes), QRect(c.fluxoX, c.fluxoY, c.fluxoW, c.fluxoH));
+    const auto cartoes = CartoesDaPagina(*f);
+    ASSERT_EQ(static_cast<int>(cartoes.size()), c.naPagina);
+    for (int j = 0; j < c.naPagina; ++j) {
+      EXPECT_EQ(R(cartoes[j]), QRect(20 + (j % c.colunas) * (c.CW + 40), 20 + (j / c.colunas) * (c.CH + 40), c.CW, c.CH))
+          << j;
+      EXPECT_EQ(cartoes[j]->property("indice").toInt(), j);
+    }
+    EXPECT_EQ(k.PainelPaginas->isHidden(), c.paginas == 1);
+    if (c.paginas > 1) {
+      EXPECT_EQ(R(k.PainelPaginas), QRect(0, c.H - 184 - 54, c.W, 54));
+      EXPECT_FALSE(k.BotaoAnterior->isEnabled());
+      EXPECT_TRUE(k.BotaoProximo->isEnabled());
+    }
+    // Every page holds n div pages cards, the first n mod pages one more, in order, none left out.
+    int visto = 0;
+    for (int p = 0; p < c.paginas; ++p) {
+      const int esperado = c.n / c.paginas + (p < c.n % c.paginas ? 1 : 0);
+      EXPECT_EQ(f->Pagina(), p);
+      EXPECT_EQ(f->CartoesNaPagina(), esperado) << p;
+      const auto pag = CartoesDaPagina(*f);
+      ASSERT_FALSE(pag.empty());
+      EXPECT_EQ(pag.front()->property("indice").toInt(), visto) << p;
+      visto += esperado;
+      if (c.W >= 1024 && c.H >= 618) {
+        std::vector<std::pair<QString, const QWidget*>> ws;
+        for (TPainelClicavel* cc : pag) ws.push_back({cc->objectName(), cc});
+        if (!k.PainelPaginas->isHidden()) ws.push_back({"paginas", k.PainelPaginas});
+        SemSobreposicao(ws, k.PainelGrade, caso + QStringLiteral(" p%1").arg(p));
+        // Everything inside each card stays inside it.
+        for (TPainelClicavel* cc : pag)
+          for (QWidget* filho : cc->findChildren<QWidget*>())
+            if (!filho->isHidden()) {
+              EXPECT_TRUE(cc->rect().contains(R(filho))) << filho->objectName().toStdString();
+            }
+      }
+      f->IrParaPagina(+1);
+    }
+    EXPECT_EQ(visto, c.n);
+    EXPECT_EQ(f->Pagina(), c.paginas - 1);  // the last page stays the last
+  }
+}
+
+TEST(CedulaCartaz, EscolherGradeECapacidade) {
+  struct Caso {
+    int k, C, R, colunas, linhas;
+  };
+  // Ties go to the fewer columns: two cards stand one above the other.
+  const Caso casos[] = {{1, 5, 3, 1, 1}, {2, 5, 3, 1, 2}, {4, 5, 3, 2, 2}, {5, 5, 3, 2, 3}, {6, 5, 3, 2, 3},
+                        {7, 4, 2, 4, 2}, {8, 2, 2, 1, 8}, {3, 1, 1, 1, 3}, {9, 5, 3, 3, 3}, {10, 5, 3, 4, 3}};
+  for (const Caso& c : casos) {
+    int col = 0, lin = 0;
+    TFrameVotoCartaz::EscolherGrade(c.k, c.C, c.R, col, lin);
+    EXPECT_EQ(col, c.colunas) << c.k << " " << c.C << "x" << c.R;
+    EXPECT_EQ(lin, c.linhas) << c.k << " " << c.C << "x" << c.R;
+  }
+  int C = 0, R = 0;
+  TFrameVotoCartaz::CapacidadeGrade(1024, 380, 0, C, R);
+  EXPECT_EQ(C * 10 + R, 22);
+  TFrameVotoCartaz::CapacidadeGrade(300, 100, 0, C, R);
+  EXPECT_EQ(C * 10 + R, 11);
+}
+
+// The Part's place for the big card and the buttons where the view is tall enough; below that the
+// card moves up and then the buttons stand side by side, always whole.
+TEST(CedulaCartaz, VistaDeConfirmacaoEmTodaAltura) {
+  struct Caso {
+    int W, H;
+    int cartaoX, cartaoY;
+    bool ladoALado;
+  };
+  const Caso casos[] = {{1024, 450, 312, 0, true},    {1280, 570, 440, 46, false}, {1024, 618, 312, 78, false},
+                        {1366, 618, 483, 78, false},  {1600, 750, 600, 122, false}, {1920, 930, 760, 182, false},
+                        {1280, 720, 440, 112, false}, {1024, 700, 312, 105, false}, {1024, 594, 312, 70, false}};
+  TConcArray l = {Candidato("12", "Ana", "Chapa A", Jpeg(320, 180))};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(QStringLiteral("%1x%2").arg(c.W).arg(c.H).toStdString());
+    auto f = NovoCartaz(c.W, c.H, l);
+    f->CartaoClick(0);
+    const auto& k = f->Controles();
+    ASSERT_TRUE(f->ConfirmacaoVisivel());
+    EXPECT_EQ(R(k.CartaoConfirmacao), QRect(c.cartaoX, c.cartaoY, 400, 200));
+    const QRect conf = R(k.PainelBotaoConfirmar), corr = R(k.PainelBotaoCorrigir);
+    if (c.ladoALado) {
+      EXPECT_EQ(conf.y(), corr.y());
+      EXPECT_EQ(corr.x(), conf.x() + 200 + 16);
+    } else {
+      EXPECT_EQ(conf, QRect(c.cartaoX + 100, c.cartaoY + 216, 200, 56));
+      EXPECT_EQ(corr, QRect(c.cartaoX + 100, c.cartaoY + 216 + 56 + 12, 200, 56));
+    }
+  }
+  // Every height from a short window to a tall one: both buttons whole, apart, over the card.
+  for (int H = 420; H <= 1100; H += 7) {
+    auto f = NovoCartaz(1024, H, l);
+    f->CartaoClick(0);
+    const auto& k = f->Controles();
+    const QRect vista(QPoint(0, 0), k.PainelConfirmacao->size());
+    const QRect conf = R(k.PainelBotaoConfirmar), corr = R(k.PainelBotaoCorrigir);
+    EXPECT_TRUE(vista.contains(conf)) << H;
+    EXPECT_TRUE(vista.contains(corr)) << H;
+    EXPECT_FALSE(conf.intersects(corr)) << H;
+    EXPECT_EQ(R(k.BotaoConfirmar), QRect(QPoint(0, 0), conf.size())) << H;
+    EXPECT_EQ(R(k.BotaoCorrigir), QRect(QPoint(0, 0), corr.size())) << H;
+    EXPECT_GE(k.CartaoConfirmacao->y(), 0) << H;
+    if (H >= 456) {
+      EXPECT_GE(conf.y(), k.CartaoConfirmacao->y() + 200) << H;
+    }
+  }
+}
+
+TEST(CedulaCartaz, CartaoEscolhidoConfirmaECorrige) {
+  TConcArray l = {Candidato("12", "Ana", "Chapa A", Jpeg()), Candidato("34", "Bia")};
+  auto f = NovoCartaz(1366, 618, l);
+  TGravadorEventos g;
+  g.Ligar(f.get());
+  const auto& k = f->Controles();
+  EXPECT_EQ(f->GetNumeroDigitado(), "");
+
+  f->CartaoClick(0);
+  EXPECT_TRUE(f->ConfirmacaoVisivel());
+  EXPECT_EQ(k.LabelNumeroConfirmacao->text(), "12");
+  EXPECT_EQ(k.LabelNomeConfirmacao->text(), "Ana");
+  EXPECT_FALSE(k.LabelLegendaConfirmacao->isHidden());
+  EXPECT_FALSE(k.ImagemConfirmacao->isHidden());
+  EXPECT_FALSE(k.BotaoBranco->isEnabled());
+  EXPECT_FALSE(k.PainelGrade->isEnabled());
+  // Blank after a card was chosen does nothing.
+  f->EscolherBranco();
+  EXPECT_FALSE(f->Branco());
+  // CONFIRMAR twice: one confirmation, from the queue, back on the cards view before the event.
+  f->ConfirmarVoto();
+  f->ConfirmarVoto();
+  f->Corrigir();
+  EXPECT_TRUE(g.eventos.isEmpty());
+  EXPECT_FALSE(k.BotaoConfirmar->isEnabled());
+  f->OnConfirma = [&](TFrameVotoBase* s, const QString& n) {
+    g.eventos << "confirma:" + n;
+    EXPECT_FALSE(f->ConfirmacaoVisivel());
+    EXPECT_EQ(s, f.get());
+  };
+  RodarFila();
+  EXPECT_EQ(g.eventos, QStringList({"confirma:12"}));
+  EXPECT_FALSE(f->Confirmando());
+
+  // CORRIGIR: a queued correction and the cards again.
+  f->LimparEntrada();
+  g.eventos.clear();
+  f->CartaoClick(1);
+  EXPECT_TRUE(k.LabelLegendaConfirmacao->isHidden());
+  f->Corrigir();
+  RodarFila();
+  EXPECT_EQ(g.eventos, QStringList({"corrige"}));
+  EXPECT_FALSE(f->ConfirmacaoVisivel());
+  EXPECT_TRUE(k.PainelGrade->isEnabled());
+
+  // Blank: the view shows "VOTO EM BRANCO" and confirming sends an empty number.
+  f->LimparEntrada();
+  g.eventos.clear();
+  f->EscolherBranco();
+  EXPECT_TRUE(f->ConfirmacaoVisivel());
+  EXPECT_EQ(k.LabelNomeConfirmacao->text(), "VOTO EM BRANCO");
+  EXPECT_EQ(k.LabelNumeroConfirmacao->text(), "");
+  EXPECT_TRUE(k.ImagemConfirmacao->isHidden());
+  f->ConfirmarVoto();
+  RodarFila();
+  EXPECT_EQ(g.eventos, QStringList({"branco", "confirma:"}));
+}
+
+TEST(CedulaCartaz, RecusaEMarcas) {
+  auto f = NovoCartaz(1024, 618, Lista(10));  // four to a page
+  TGravadorEventos g;
+  g.Ligar(f.get());
+  g.recusar = {"11"};
+  const auto& k = f->Controles();
+  f->CartaoClick(1);
+  EXPECT_FALSE(f->ConfirmacaoVisivel());
+  EXPECT_FALSE(k.LabelMensagem->isHidden());
+  EXPECT_EQ(k.LabelMensagem->text(), "Candidato já escolhido neste cargo. Selecione outro.");
+  EXPECT_EQ(k.PainelGrade->y(), 104 + 28);
+
+  f->MarcarJaEscolhidos({"10", "12", "15"});
+  for (TPainelClicavel* c : CartoesDaPagina(*f)) {
+    const bool marcado = QStringList({"10", "12"}).contains(QString::number(10 + c->property("indice").toInt()));
+    EXPECT_EQ(c->isEnabled(), !marcado) << c->objectName().toStdString();
+    EXPECT_EQ(c->toolTip(), marcado ? "Já votado neste cargo" : "");
+  }
+  // A page change builds the cards enabled until the next marks.
+  f->IrParaPagina(+1);
+  f->IrParaPagina(-1);
+  for (TPainelClicavel* c : CartoesDaPagina(*f)) EXPECT_TRUE(c->isEnabled());
+  g.recusar = {"10"};
+  f->CartaoClick(0);
+  EXPECT_FALSE(f->ConfirmacaoVisivel());
+  // An accepted card hides the line.
+  f->CartaoClick(2);
+  EXPECT_TRUE(f->ConfirmacaoVisivel());
+  EXPECT_TRUE(k.LabelMensagem->isHidden());
+}
+
+TEST(CedulaCartaz, SonsDoCartao) {
+  struct Caso {
+    const char* numero;
+    bool voz, comSom, falhar;
+    QStringList esperado;
+  };
+  const Caso casos[] = {
+      {"12", true, true, false, {"parar", "numero:12:agora", "wav:agora", "som:5:fila"}},
+      {"12", true, false, false, {"parar", "numero:12:agora", "som:5:fila"}},
+      {"1a", true, true, false, {"parar", "wav:agora", "som:5:fila"}},  // a letter: not spoken, the clip plays
+      {"00", true, false, false, {"parar", "numero:0:agora", "som:5:fila"}},
+      {"12", false, true, false, {"parar", "wav:fila"}},
+      {"12", false, false, false, {"parar"}},
+      {"12", true, true, true, {"parar", "numero:12:agora", "wav:agora", "som:5:fila"}},  // errors ignored
+  };
+  for (const Caso& c : casos) {
+    TSonsGravados sons;
+    sons.falhar = c.falhar;
+    auto f = NovoCartaz(1366, 618, {Candidato(c.numero, "Ana", "", QByteArray(), c.comSom ? Wav() : QByteArray())},
+                        c.voz);
+    f->CartaoClick(0);
+    EXPECT_TRUE(f->ConfirmacaoVisivel()) << c.numero;
+    EXPECT_EQ(sons.chamadas, c.esperado) << c.numero << " voz=" << c.voz << " som=" << c.comSom;
+  }
+}
+
+// Clicks by mouse and touch on cards, BRANCO, pages and the buttons; no click counts within the
+// double-click interval after the ballot appears or changes view.
+TEST(CedulaCartaz, MouseToqueEDuploClique) {
+  TRelogioFalso relogio;
+  TRelogioNoTeste noTeste(&relogio);
+  TSonsGravados sons;
+  auto f = NovoCartaz(1024, 618, Lista(10));
+  TGravadorEventos g;
+  g.Ligar(f.get());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f.host.get()));
+  const auto& k = f->Controles();
+  auto clicar = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); };
+
+  // Just shown: a click on a card is dropped.
+  clicar(CartoesDaPagina(*f)[0]);
+  EXPECT_FALSE(f->ConfirmacaoVisivel());
+  PassarIntervalo(relogio);
+
+  // Pages by mouse; each page change drops clicks for a moment again.
+  clicar(k.BotaoProximo);
+  EXPECT_EQ(f->Pagina(), 1);
+  clicar(k.BotaoProximo);
+  EXPECT_EQ(f->Pagina(), 1);
+  PassarIntervalo(relogio);
+  clicar(k.BotaoAnterior);
+  EXPECT_EQ(f->Pagina(), 0);
+  PassarIntervalo(relogio);
+
+  // A double click on a card: the first click picks it, the second (landing on the view that just
+  // appeared) does nothing; CONFIRMAR is taken only after the interval.
+  TPainelClicavel* card = CartoesDaPagina(*f)[1];
+  DuploClique(card);
+  EXPECT_TRUE(f->ConfirmacaoVisivel());
+  EXPECT_EQ(f->NumeroEscolhido(), "11");
+  clicar(k.BotaoConfirmar);
+  RodarFila();
+  EXPECT_TRUE(g.eventos.isEmpty());
+  PassarIntervalo(relogio);
+  // A click on the name inside the card reaches the card: here, on the confirmation's own card, nothing.
+  clicar(k.BotaoCorrigir);
+  RodarFila();
+  EXPECT_EQ(g.eventos, QStringList({"corrige"}));
+  EXPECT_FALSE(f->ConfirmacaoVisivel());
+
+  // Back on the cards: the view changed, so a click at once is dropped.
+  clicar(CartoesDaPagina(*f)[2]);
+  EXPECT_FALSE(f->ConfirmacaoVisivel());
+  PassarIntervalo(relogio);
+
+  // A tap on a card's label picks the card.
+  std::unique_ptr<QPointingDevice> toque(QTest::createTouchDevice());
+  QLabel* nome = CartoesDaPagina(*f)[2]->findChild<QLabel*>("NomeCartao");
+  ASSERT_NE(nome, nullptr);
+  const QPoint p = nome->mapTo(f.host.get(), nome->rect().center());
+  QTest::touchEvent(f.host.get(), toque.get()).press(0, p, f.host.get());
+  QTest::touchEvent(f.host.get(), toque.get()).release(0, p, f.host.get());
+  EXPECT_TRUE(f->ConfirmacaoVisivel());
+  EXPECT_EQ(f->NumeroEscolhido(), "12");
+  PassarIntervalo(relogio);
+  clicar(k.BotaoCorrigir);
+  RodarFila();
+  f->LimparEntrada();  // what the controller does at every correction
+  PassarIntervalo(relogio);
+
+  // BRANCO by mouse, then CONFIRMAR by tap.
+  g.eventos.clear();
+  clicar(k.BotaoBranco);
+  EXPECT_TRUE(f->ConfirmacaoVisivel());
+  PassarIntervalo(relogio);
+  const QPoint q = k.BotaoConfirmar->mapTo(f.host.get(), k.BotaoConfirmar->rect().center());
+  QTest::touchEvent(f.host.get(), toque.get()).press(0, q, f.host.get());
+  QTest::touchEvent(f.host.get(), toque.get()).release(0, q, f.host.get());
+  RodarFila();
+  EXPECT_EQ(g.eventos, QStringList({"branco", "confirma:"}));
+}
+
+TEST(CedulaCartaz, TeclasDosPaineis) {
+  auto f = NovoCartaz(1024, 618, Lista(10));
+  TGravadorEventos g;
+  g.Ligar(f.get());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f.host.get()));
+  const auto& k = f->Controles();
+  f->PrepararEntrada();
+  EXPECT_TRUE(k.PainelBranco->hasFocus());
+  QTest::keyClick(k.PainelBranco, Qt::Key_Right);
+  EXPECT_EQ(f->Pagina(), 1);
+  QTest::keyClick(k.PainelBranco, Qt::Key_Right);
+  QTest::keyClick(k.PainelBranco, Qt::Key_Right);
+  EXPECT_EQ(f->Pagina(), 2);  // three pages of 4, 3 and 3
+  QTest::keyClick(k.PainelBranco, Qt::Key_Left);
+  EXPECT_EQ(f->Pagina(), 1);
+  EXPECT_TRUE(k.BotaoAnterior->isEnabled());
+  EXPECT_TRUE(k.BotaoProximo->isEnabled());
+
+  f->CartaoClick(5);
+  EXPECT_TRUE(k.PainelBotaoConfirmar->hasFocus());
+  QTest::keyClick(k.PainelBotaoConfirmar, Qt::Key_Left);  // no paging on the confirmation view
+  EXPECT_EQ(f->Pagina(), 1);
+  QTest::keyClick(k.PainelBotaoCorrigir, Qt::Key_Space);
+  RodarFila();
+  EXPECT_EQ(g.eventos, QStringList({"corrige"}));
+  f->CartaoClick(5);
+  QTest::keyClick(k.PainelBotaoConfirmar, Qt::Key_Return);
+  RodarFila();
+  EXPECT_EQ(g.eventos, QStringList({"corrige", "confirma:15"}));
+}
+
+TEST(CedulaCartaz, TituloEleitorETeste) {
+  auto f = NovoCartaz(1366, 618, Lista(3));
+  const auto& k = f->Controles();
+  f->SetTituloCargo("Presidente", 0, 1);
+  EXPECT_EQ(k.LabelTitulo->text(), "Voto para Presidente");
+  f->SetTituloCargo("Conselho", 0, 3);
+  EXPECT_EQ(k.LabelTitulo->text(), "Voto para Conselho  |  Voto 1 de 3");
+  EXPECT_EQ(R(k.LabelTitulo), QRect(20, 58, 1366 - 40, 34));
+  f->SetEleitor(" Zélia ");
+  EXPECT_EQ(k.LabelEleitor->text(), "Eleitor: Zélia");
+  EXPECT_EQ(R(k.LabelEleitor), QRect(20, 12, 1366 - 40, 40));
+  f->LimparEleitor();
+  EXPECT_TRUE(k.LabelEleitor->isHidden());
+  f->SetModoTeste(true);
+  EXPECT_FALSE(k.LabelModoTeste->isHidden());
+  EXPECT_EQ(R(k.LabelModoTeste), QRect(1366 - 220, 0, 220, 104));
+}
+
+TEST(CedulaCartaz, FotoIlegivelEFilaLigadaAoFrame) {
+  TSonsGravados sons;
+  TConcArray l = {Candidato("12", "Ana", "", JpegCorrompido(), Wav()), Candidato("34", "Bia", "", Jpeg())};
+  auto f = NovoCartaz(1366, 618, l, true);
+  TGravadorEventos g;
+  g.Ligar(f.get());
+  const auto cartoes = CartoesDaPagina(*f);
+  ASSERT_EQ(cartoes.size(), 2u);
+  EXPECT_TRUE(cartoes[0]->findChild<TImagemCedula*>("FotoCartao")->isHidden());
+  EXPECT_FALSE(cartoes[1]->findChild<TImagemCedula*>("FotoCartao")->isHidden());
+  EXPECT_FALSE(cartoes[0]->findChild<QLabel*>("NumeroCartao")->isHidden());
+  f->CartaoClick(0);
+  EXPECT_TRUE(f->Controles().ImagemConfirmacao->isHidden());
+  EXPECT_EQ(sons.chamadas, QStringList({"parar", "numero:12:agora", "wav:agora", "som:5:fila"}));
+  f->ConfirmarVoto();
+  RodarFila();
+  EXPECT_EQ(g.eventos, QStringList({"confirma:12"}));
+
+  // Freed before the queue runs: nothing fires.
+  for (int modo = 0; modo < 2; ++modo) {
+    TGravadorEventos h;
+    auto* c = new TFrameVotoCartaz();
+    c->resize(1366, 618);
+    c->SetConcorrentes(l);
+    h.Ligar(c);
+    c->CartaoClick(1);
+    if (modo == 0)
+      c->ConfirmarVoto();
+    else
+      c->Corrigir();
+    c->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RodarFila();
+    EXPECT_TRUE(h.eventos.isEmpty()) << modo;
+  }
+}
+
+// A confirmation whose handler failed: the ballot takes a new choice and confirms again.
+TEST(CedulaCartaz, RearmeAposErro) {
+  auto f = NovoCartaz(1366, 618, Lista(3));
+  TGravadorEventos g;
+  g.Ligar(f.get());
+  f->CartaoClick(0);
+  f->ConfirmarVoto();
+  f->PrepararEntrada();  // the controller re-arms before the queue runs
+  EXPECT_FALSE(f->Confirmando());
+  EXPECT_TRUE(f->Controles().BotaoConfirmar->isEnabled());
+  RodarFila();
+  f->CartaoClick(1);
+  f->ConfirmarVoto();
+  RodarFila();
+  EXPECT_EQ(g.eventos, QStringList({"confirma:10", "confirma:11"}));
+}
+
+template <class F>
+void ConferirLimparEleitor() {
+  TNaTela<F> t;
+  F& f = *t;
+  f.resize(1366, 618);
+  QLabel* l = f.Controles().LabelEleitor;
+  f.SetEleitor("Ana");
+  EXPECT_FALSE(l->isHidden());
+  f.LimparEleitor();
+  const bool oculto = l->isHidden();
+  const QString texto = l->text();
+  const QRect lugar = l->geometry();
+  f.SetEleitor("Ana");
+  f.SetEleitor("");
+  EXPECT_EQ(l->isHidden(), oculto);
+  EXPECT_EQ(l->text(), texto);
+  EXPECT_EQ(l->geometry(), lugar);
+  EXPECT_TRUE(oculto);
+  EXPECT_EQ(texto, "");
+}
+
+TEST(CedulasAmbas, LimparEleitorIgualASetEleitorVazio) {
+  ConferirLimparEleitor<TFrameVotoClassico>();
+  ConferirLimparEleitor<TFrameVotoCartaz>();
+}
