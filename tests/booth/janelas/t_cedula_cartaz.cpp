@@ -234,8 +234,11 @@ TEST(CedulaCartaz, CartaoEscolhidoConfirmaECorrige) {
   const auto& k = f->Controles();
   EXPECT_EQ(f->GetNumeroDigitado(), "");
 
+  const QPoint ondeEstavaUmCartao = CartoesDaPagina(*f)[0]->mapTo(f.get(), QPoint(8, 8));
   f->CartaoClick(0);
   EXPECT_TRUE(f->ConfirmacaoVisivel());
+  // The view covers the cards: where a card was, the frame's colour shows.
+  EXPECT_EQ(f->grab().toImage().pixelColor(ondeEstavaUmCartao), f->palette().color(QPalette::Window));
   EXPECT_EQ(k.LabelNumeroConfirmacao->text(), "12");
   EXPECT_EQ(k.LabelNomeConfirmacao->text(), "Ana");
   EXPECT_FALSE(k.LabelLegendaConfirmacao->isHidden());
