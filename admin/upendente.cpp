@@ -4,8 +4,5 @@ void IniciarBotaoAtualizacao(QPushButton*) {}
 void AtualizarAgora(QPushButton*) {}
 bool VerificarAtualizacao(QPushButton*) { return true; }
 
-void IniciarSyncFrases() {}
-void IniciarComunicados(const QString&) {}
-
 
 

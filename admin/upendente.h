@@ -15,10 +15,5 @@ void AtualizarAgora(QPushButton* b);
 bool VerificarAtualizacao(QPushButton* bupdate);  // before a new election; true = go on
 
 
-// Tip phrases and notices.
-void IniciarSyncFrases();
-void IniciarComunicados(const QString& gatilho);
-
-
 
 
