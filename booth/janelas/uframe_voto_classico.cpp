@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
 #include <algorithm>
@@ -270,7 +271,14 @@ void TFrameVotoClassico::ConfirmarVoto() {
   QMetaObject::invokeMethod(
       this,
       [this] {
+        QPointer<TFrameVotoClassico> vivo(this);
         if (OnConfirma) OnConfirma(this, FNumeroConfirmar);
+        // Still here and still confirming: the confirmation did not go through (a failed store), so
+        // the ballot takes input again and the voter can confirm once more.
+        if (vivo && FConfirmando) {
+          FConfirmando = false;
+          C.PainelTeclado->setEnabled(FDispositivo == 0);
+        }
       },
       Qt::QueuedConnection);
 }

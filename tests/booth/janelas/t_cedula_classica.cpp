@@ -365,18 +365,23 @@ TEST(CedulaClassica, ConfirmacaoNaFilaIgnoraTudo) {
   RodarFila();
   EXPECT_EQ(g.eventos, QStringList({"confirma:12"}));
 
-  // A confirmation that ended in an error: the ballot is re-armed and the voter confirms again.
-  for (int rearme = 0; rearme < 2; ++rearme) {
+  // A confirmation that ended in an error (the handler above changed nothing): the ballot takes input
+  // again with the number still there, and the voter confirms again; so it does after the
+  // controller's PrepararEntrada or LimparEntrada.
+  EXPECT_FALSE(f->Confirmando());
+  EXPECT_EQ(f->GetNumeroDigitado(), "12");
+  for (int rearme = 0; rearme < 3; ++rearme) {
     g.eventos.clear();
-    if (rearme == 0)
+    if (rearme == 1)
       f->PrepararEntrada();
-    else {
+    else if (rearme == 2) {
       f->LimparEntrada();
       Digitar(*f, "12");
+      g.eventos.clear();
     }
     EXPECT_FALSE(f->Confirmando());
     EXPECT_TRUE(f->Controles().PainelTeclado->isEnabled());
-    g.eventos.clear();
+    f->ConfirmarVoto();
     f->ConfirmarVoto();
     RodarFila();
     EXPECT_EQ(g.eventos, QStringList({"confirma:12"})) << rearme;
