@@ -331,6 +331,7 @@ void TFrameVotoCartaz::ConfirmarVoto() {
   QMetaObject::invokeMethod(
       this,
       [this] {
+        if (Descartado()) return;
         QPointer<TFrameVotoCartaz> vivo(this);
         MostrarConfirmacao(false);
         if (OnConfirma) OnConfirma(this, FBrancoConfirmar ? QString() : FNumeroConfirmar);
@@ -347,6 +348,7 @@ void TFrameVotoCartaz::Corrigir() {
   QMetaObject::invokeMethod(
       this,
       [this] {
+        if (Descartado()) return;
         QPointer<TFrameVotoCartaz> vivo(this);
         MostrarConfirmacao(false);
         if (OnCorrige) OnCorrige(this);

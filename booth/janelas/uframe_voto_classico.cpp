@@ -253,7 +253,7 @@ void TFrameVotoClassico::Corrigir() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-          if (OnCorrige) OnCorrige(this);
+          if (OnCorrige && !Descartado()) OnCorrige(this);
         },
         Qt::QueuedConnection);
 }
@@ -272,6 +272,7 @@ void TFrameVotoClassico::ConfirmarVoto() {
       this,
       [this] {
         QPointer<TFrameVotoClassico> vivo(this);
+        if (Descartado()) return;
         if (OnConfirma) OnConfirma(this, FNumeroConfirmar);
         // Still here and still confirming: the confirmation did not go through (a failed store), so
         // the ballot takes input again and the voter can confirm once more.

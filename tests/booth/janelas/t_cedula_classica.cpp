@@ -388,8 +388,27 @@ TEST(CedulaClassica, ConfirmacaoNaFilaIgnoraTudo) {
   }
 }
 
-// A ballot freed before its queued events run never fires them.
+// A ballot freed, or taken out of its window, before its queued events run never fires them.
 TEST(CedulaClassica, FilaLigadaAoFrame) {
+  for (int modo = 0; modo < 2; ++modo) {
+    TGravadorEventos g;
+    QWidget janela;
+    auto* f = new TFrameVotoClassico(&janela);
+    f->SetQuantidadeDigitos(1);
+    g.Ligar(f);
+    f->ProcessarTecla('5');
+    if (modo == 0)
+      f->ConfirmarVoto();
+    else
+      f->Corrigir();
+    // As the voter window replaces a ballot: detached at once, deleted later (after the queue).
+    f->setParent(nullptr);
+    f->deleteLater();
+    EXPECT_TRUE(f->Descartado());
+    RodarFila();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(g.eventos, QStringList({"digito:5"})) << modo;
+  }
   for (int modo = 0; modo < 2; ++modo) {
     TGravadorEventos g;
     auto* f = new TFrameVotoClassico();
