@@ -210,7 +210,11 @@ TEST(CedulaClassica, NadaForaNemSobreposto) {
           TConcArray l = {Candidato(numero, QStringLiteral("Maria Aparecida da Conceição Albuquerque"),
                                     QStringLiteral("Chapa Renovação e Transparência"), Jpeg(320, 180))};
           auto f = NovaClassica(t.width(), t.height(), n, teclado ? 0 : 1, l);
-          f->SetTituloCargo(QStringLiteral("Presidente"), 1, 1);
+          // A position of several votes has a longer title; at 1024 its narrow column takes one line.
+          if (t.width() >= 1366)
+            f->SetTituloCargo(QStringLiteral("Conselho fiscal"), 2, 3);
+          else
+            f->SetTituloCargo(QStringLiteral("Presidente"), 1, 1);
           if (extras) {
             f->SetModoTeste(true);
             f->SetEleitor(QStringLiteral("José da Silva"));
