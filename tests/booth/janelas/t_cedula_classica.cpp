@@ -210,11 +210,9 @@ TEST(CedulaClassica, NadaForaNemSobreposto) {
           TConcArray l = {Candidato(numero, QStringLiteral("Maria Aparecida da Conceição Albuquerque"),
                                     QStringLiteral("Chapa Renovação e Transparência"), Jpeg(320, 180))};
           auto f = NovaClassica(t.width(), t.height(), n, teclado ? 0 : 1, l);
-          // A position of several votes has a longer title; at 1024 its narrow column takes one line.
-          if (t.width() >= 1366)
-            f->SetTituloCargo(QStringLiteral("Conselho fiscal"), 2, 3);
-          else
-            f->SetTituloCargo(QStringLiteral("Presidente"), 1, 1);
+          // A position of several votes has a longer title; at 1024 it takes several lines of the narrow
+          // column, and with the test mark and the voter's name it comes down in size.
+          f->SetTituloCargo(t.width() >= 1366 ? QStringLiteral("Conselho fiscal") : QStringLiteral("Grêmio estudantil"), 2, 3);
           if (extras) {
             f->SetModoTeste(true);
             f->SetEleitor(QStringLiteral("José da Silva"));
@@ -238,6 +236,35 @@ TEST(CedulaClassica, NadaForaNemSobreposto) {
             EXPECT_FALSE(R(k.PainelTela).intersects(R(k.PainelTeclado)));
           }
         }
+}
+
+// The title keeps its 24 points wherever the text column has room.
+TEST(CedulaClassica, TituloSoEncolheSemEspaco) {
+  const QSize telas[] = {{1024, 618}, {1366, 618}, {1920, 930}};
+  for (const QSize& t : telas)
+    for (bool extras : {false, true}) {
+      auto f = NovaClassica(t.width(), t.height(), 2, 0, {Candidato("12", "Ana Souza", "Chapa A")});
+      f->SetTituloCargo(QStringLiteral("Grêmio estudantil"), 1, 2);
+      if (extras) {
+        f->SetModoTeste(true);
+        f->SetEleitor(QStringLiteral("José"));
+      }
+      const int antes = f->Controles().LabelTitulo->font().pointSize();
+      const int linhaAntes = f->Controles().PainelDigitos->y();
+      Digitar(*f, "12");
+      const int tam = f->Controles().LabelTitulo->font().pointSize();
+      // The digit row stays where it was as the candidate appears.
+      EXPECT_EQ(tam, antes);
+      EXPECT_EQ(f->Controles().PainelDigitos->y(), linhaAntes);
+      if (t.width() > 1024 || !extras) {
+        EXPECT_EQ(tam, 24) << t.width() << " " << extras;
+      } else {
+        EXPECT_LT(tam, 24);
+        EXPECT_GE(tam, 14);
+      }
+      f->Corrigir();
+      EXPECT_EQ(f->Controles().LabelTitulo->font().pointSize(), tam) << t.width() << " " << extras;
+    }
 }
 
 TEST(CedulaClassica, DigitosCandidatoNuloERecusa) {
