@@ -167,8 +167,10 @@ void TPainelClicavel::SetCorFundo(TColor cor) {
 }
 
 void TPainelClicavel::paintEvent(QPaintEvent* e) {
-  QPainter p(this);
-  p.fillRect(rect(), CorParaQColor(FCor));
+  if (FCor != clNone) {
+    QPainter p(this);
+    p.fillRect(rect(), CorParaQColor(FCor));
+  }
   QFrame::paintEvent(e);
 }
 

@@ -104,6 +104,7 @@ class TPainelClicavel : public QFrame {
   Q_OBJECT
  public:
   explicit TPainelClicavel(QWidget* pai = nullptr);
+  // clNone: no background of its own (its parent's shows).
   void SetCorFundo(TColor cor);
   TColor CorFundo() const { return FCor; }
   std::function<void(TPainelClicavel*)> OnClick;

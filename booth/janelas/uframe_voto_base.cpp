@@ -1,8 +1,21 @@
 #include "booth/janelas/uframe_voto_base.h"
 
+#include <QEvent>
+
 TFrameVotoBase::TFrameVotoBase(QWidget* owner) : QFrame(owner) {
   setFrameShape(QFrame::NoFrame);
   setAutoFillBackground(true);
+  FTevePai = owner != nullptr;
+}
+
+bool TFrameVotoBase::event(QEvent* e) {
+  if (e->type() == QEvent::ParentChange) {
+    if (parentWidget())
+      FTevePai = true;
+    else if (FTevePai)
+      FDescartado = true;
+  }
+  return QFrame::event(e);
 }
 
 void TFrameVotoBase::SetConcorrentes(const TConcArray& lista) {

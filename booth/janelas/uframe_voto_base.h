@@ -53,8 +53,13 @@ class TFrameVotoBase : public QFrame {
   int Dispositivo() const { return FDispositivo; }
   bool ModoVoz() const { return FModoVoz; }
   bool ModoTeste() const { return FModoTeste; }
+  // Taken out of its window (the window detaches a replaced ballot and deletes it later): what the
+  // ballot still had queued is dropped.
+  bool Descartado() const { return FDescartado; }
 
  protected:
+  bool event(QEvent* e) override;
+
   // The validation as a style asks it: a missing handler accepts.
   bool NumeroAceito(const QString& numero) const { return !OnValidarNumero || OnValidarNumero(numero); }
 
@@ -65,4 +70,6 @@ class TFrameVotoBase : public QFrame {
   qint32 FDispositivo = 0;
   bool FModoVoz = false;
   bool FModoTeste = false;
+  bool FTevePai = false;
+  bool FDescartado = false;
 };

@@ -153,6 +153,7 @@ TFrameVotoCartaz::TFrameVotoCartaz(QWidget* owner) : TFrameVotoBase(owner) {
   // The confirmation view.
   C.PainelConfirmacao = new QWidget(this);
   C.PainelConfirmacao->setObjectName(QStringLiteral("PainelConfirmacao"));
+  C.PainelConfirmacao->setAutoFillBackground(true);  // covers the cards, in the frame's colour
   C.PainelConfirmacao->hide();
   C.CartaoConfirmacao = new TPainelClicavel(C.PainelConfirmacao);
   C.CartaoConfirmacao->setObjectName(QStringLiteral("CartaoConfirmacao"));
@@ -177,7 +178,7 @@ TFrameVotoCartaz::TFrameVotoCartaz(QWidget* owner) : TFrameVotoBase(owner) {
     p->setObjectName(QString::fromLatin1(nome));
     p->setFocusPolicy(Qt::StrongFocus);
     p->resize(200, 56);
-    p->SetCorFundo(CorDoWidget(this));
+    p->SetCorFundo(clNone);  // the colour of its parent
     return p;
   };
   C.PainelBotaoConfirmar = segura("PainelBotaoConfirmar");
@@ -195,10 +196,8 @@ TFrameVotoCartaz::TFrameVotoCartaz(QWidget* owner) : TFrameVotoBase(owner) {
 
   // The focusable holders share their handlers.
   for (TPainelClicavel* p : {C.PainelBranco, C.PainelBotaoConfirmar, C.PainelBotaoCorrigir}) {
-    p->OnFoco = [](TPainelClicavel* q, bool) {
-      q->SetCorFundo(CorDoWidget(q->parentWidget()));
-      q->update();
-    };
+    // On entering and leaving the focus the holder keeps its parent's colour.
+    p->OnFoco = [](TPainelClicavel* q, bool) { q->update(); };
     p->OnClick = [this](TPainelClicavel* q) {
       if (!CliqueLiberado()) return;
       if (q == C.PainelBranco)
@@ -332,6 +331,7 @@ void TFrameVotoCartaz::ConfirmarVoto() {
   QMetaObject::invokeMethod(
       this,
       [this] {
+        if (Descartado()) return;
         QPointer<TFrameVotoCartaz> vivo(this);
         MostrarConfirmacao(false);
         if (OnConfirma) OnConfirma(this, FBrancoConfirmar ? QString() : FNumeroConfirmar);
@@ -348,6 +348,7 @@ void TFrameVotoCartaz::Corrigir() {
   QMetaObject::invokeMethod(
       this,
       [this] {
+        if (Descartado()) return;
         QPointer<TFrameVotoCartaz> vivo(this);
         MostrarConfirmacao(false);
         if (OnCorrige) OnCorrige(this);
@@ -401,6 +402,7 @@ void TFrameVotoCartaz::SetConcorrentes(const TConcArray& lista) {
   FFotoLida.assign(FConcorrentes.size(), false);
   FPagina = 0;
   RenderizarCartoes();
+  BloquearCliques();  // a new ballot: a click meant for the one before is not taken
   FBranco = false;
   FNumeroEscolhido.clear();
   C.BotaoBranco->setEnabled(true);

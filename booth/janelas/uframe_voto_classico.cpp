@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
 #include <algorithm>
@@ -252,7 +253,7 @@ void TFrameVotoClassico::Corrigir() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-          if (OnCorrige) OnCorrige(this);
+          if (OnCorrige && !Descartado()) OnCorrige(this);
         },
         Qt::QueuedConnection);
 }
@@ -270,7 +271,15 @@ void TFrameVotoClassico::ConfirmarVoto() {
   QMetaObject::invokeMethod(
       this,
       [this] {
+        QPointer<TFrameVotoClassico> vivo(this);
+        if (Descartado()) return;
         if (OnConfirma) OnConfirma(this, FNumeroConfirmar);
+        // Still here and still confirming: the confirmation did not go through (a failed store), so
+        // the ballot takes input again and the voter can confirm once more.
+        if (vivo && FConfirmando) {
+          FConfirmando = false;
+          C.PainelTeclado->setEnabled(FDispositivo == 0);
+        }
       },
       Qt::QueuedConnection);
 }
@@ -513,7 +522,15 @@ void TFrameVotoClassico::resizeEvent(QResizeEvent* e) {
   AtualizarCaixas();
 }
 
+// The layout at the title's 24 points. Only where a candidate's name and legenda would then have no
+// room above the hints (a title of several lines in the narrow column of a 1024-pixel screen, with the
+// test mark and the voter's name above it) the title comes down a point at a time, to 14 at least.
 void TFrameVotoClassico::AjustarLayout() {
+  for (int tam = 24;; --tam)
+    if (AjustarLayoutComTitulo(tam) || tam <= 14) break;
+}
+
+bool TFrameVotoClassico::AjustarLayoutComTitulo(int tamanhoTitulo) {
   const int CW = width(), CH = height();
   C.LabelMensagem->setGeometry(0, 0, CW, 24);
   const int W = std::max(std::min(CW - 48, 1500), 0);
@@ -548,7 +565,7 @@ void TFrameVotoClassico::AjustarLayout() {
   }
   FonteLabel(C.LabelVotePara, 16, true);
   C.LabelVotePara->setGeometry(QRect(QPoint(28, y), C.LabelVotePara->sizeHint()));
-  FonteLabel(C.LabelTitulo, 24, true);
+  FonteLabel(C.LabelTitulo, tamanhoTitulo, true);
   const int tw = std::max(SW - 456, 100);
   C.LabelTitulo->setGeometry(28, Base(C.LabelVotePara) + 12, tw, AlturaTexto(C.LabelTitulo, C.LabelTitulo->text(), tw));
 
@@ -584,6 +601,12 @@ void TFrameVotoClassico::AjustarLayout() {
                               Limitar(AlturaTexto(C.LabelLegenda, C.LabelLegenda->text(), LW), 24, LH));
   PosicionarDicas();
   LayoutRodape();
+  // Room, with the hints shown, for a name and a legenda at their smallest (24 each, 14 apart and
+  // 14 above the line); it does not depend on the candidate, so the row never moves as a number is
+  // completed.
+  const int a = C.LabelConfirmar->sizeHint().height(), b = C.LabelCorrigir->sizeHint().height();
+  const int linha = std::max(SH - (a + 8 + b + 4 + 8) - 1, 28);
+  return std::max(y2 - 2, Base(C.PainelDigitos)) + 24 + 14 + 24 + 14 <= linha - 14;
 }
 
 void TFrameVotoClassico::PosicionarDicas() {

@@ -90,6 +90,8 @@ class TFrameVotoClassico : public TFrameVotoBase {
 
  private:
   void AjustarLayout();
+  // One pass at that title size; false when a name and legenda would have no room above the hints.
+  bool AjustarLayoutComTitulo(int tamanhoTitulo);
   void PosicionarCaixas();
   void CriarCaixas(int n);
   void AtualizarCaixas();

@@ -234,8 +234,11 @@ TEST(CedulaCartaz, CartaoEscolhidoConfirmaECorrige) {
   const auto& k = f->Controles();
   EXPECT_EQ(f->GetNumeroDigitado(), "");
 
+  const QPoint ondeEstavaUmCartao = CartoesDaPagina(*f)[0]->mapTo(f.get(), QPoint(8, 8));
   f->CartaoClick(0);
   EXPECT_TRUE(f->ConfirmacaoVisivel());
+  // The view covers the cards: where a card was, the frame's colour shows.
+  EXPECT_EQ(f->grab().toImage().pixelColor(ondeEstavaUmCartao), f->palette().color(QPalette::Window));
   EXPECT_EQ(k.LabelNumeroConfirmacao->text(), "12");
   EXPECT_EQ(k.LabelNomeConfirmacao->text(), "Ana");
   EXPECT_FALSE(k.LabelLegendaConfirmacao->isHidden());
@@ -368,6 +371,15 @@ TEST(CedulaCartaz, MouseToqueEDuploClique) {
   clicar(k.BotaoAnterior);
   EXPECT_EQ(f->Pagina(), 0);
   PassarIntervalo(relogio);
+  // And by touch.
+  std::unique_ptr<QPointingDevice> toque(QTest::createTouchDevice());
+  const QPoint prox = k.BotaoProximo->mapTo(f.host.get(), k.BotaoProximo->rect().center());
+  QTest::touchEvent(f.host.get(), toque.get()).press(0, prox, f.host.get());
+  QTest::touchEvent(f.host.get(), toque.get()).release(0, prox, f.host.get());
+  EXPECT_EQ(f->Pagina(), 1);
+  PassarIntervalo(relogio);
+  clicar(k.BotaoAnterior);
+  PassarIntervalo(relogio);
 
   // A double click on a card: the first click picks it, the second (landing on the view that just
   // appeared) does nothing; CONFIRMAR is taken only after the interval.
@@ -391,7 +403,6 @@ TEST(CedulaCartaz, MouseToqueEDuploClique) {
   PassarIntervalo(relogio);
 
   // A tap on a card's label picks the card.
-  std::unique_ptr<QPointingDevice> toque(QTest::createTouchDevice());
   QLabel* nome = CartoesDaPagina(*f)[2]->findChild<QLabel*>("NomeCartao");
   ASSERT_NE(nome, nullptr);
   const QPoint p = nome->mapTo(f.host.get(), nome->rect().center());
@@ -484,7 +495,25 @@ TEST(CedulaCartaz, FotoIlegivelEFilaLigadaAoFrame) {
   RodarFila();
   EXPECT_EQ(g.eventos, QStringList({"confirma:12"}));
 
-  // Freed before the queue runs: nothing fires.
+  // Taken out of its window, or freed, before the queue runs: nothing fires.
+  for (int modo = 0; modo < 2; ++modo) {
+    TGravadorEventos h;
+    QWidget janela;
+    auto* c = new TFrameVotoCartaz(&janela);
+    c->resize(1366, 618);
+    c->SetConcorrentes(l);
+    h.Ligar(c);
+    c->CartaoClick(1);
+    if (modo == 0)
+      c->ConfirmarVoto();
+    else
+      c->Corrigir();
+    c->setParent(nullptr);
+    c->deleteLater();
+    RodarFila();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(h.eventos.isEmpty()) << modo;
+  }
   for (int modo = 0; modo < 2; ++modo) {
     TGravadorEventos h;
     auto* c = new TFrameVotoCartaz();

@@ -210,7 +210,9 @@ TEST(CedulaClassica, NadaForaNemSobreposto) {
           TConcArray l = {Candidato(numero, QStringLiteral("Maria Aparecida da Conceição Albuquerque"),
                                     QStringLiteral("Chapa Renovação e Transparência"), Jpeg(320, 180))};
           auto f = NovaClassica(t.width(), t.height(), n, teclado ? 0 : 1, l);
-          f->SetTituloCargo(QStringLiteral("Presidente"), 1, 1);
+          // A position of several votes has a longer title; at 1024 it takes several lines of the narrow
+          // column, and with the test mark and the voter's name it comes down in size.
+          f->SetTituloCargo(t.width() >= 1366 ? QStringLiteral("Conselho fiscal") : QStringLiteral("Grêmio estudantil"), 2, 3);
           if (extras) {
             f->SetModoTeste(true);
             f->SetEleitor(QStringLiteral("José da Silva"));
@@ -234,6 +236,35 @@ TEST(CedulaClassica, NadaForaNemSobreposto) {
             EXPECT_FALSE(R(k.PainelTela).intersects(R(k.PainelTeclado)));
           }
         }
+}
+
+// The title keeps its 24 points wherever the text column has room.
+TEST(CedulaClassica, TituloSoEncolheSemEspaco) {
+  const QSize telas[] = {{1024, 618}, {1366, 618}, {1920, 930}};
+  for (const QSize& t : telas)
+    for (bool extras : {false, true}) {
+      auto f = NovaClassica(t.width(), t.height(), 2, 0, {Candidato("12", "Ana Souza", "Chapa A")});
+      f->SetTituloCargo(QStringLiteral("Grêmio estudantil"), 1, 2);
+      if (extras) {
+        f->SetModoTeste(true);
+        f->SetEleitor(QStringLiteral("José"));
+      }
+      const int antes = f->Controles().LabelTitulo->font().pointSize();
+      const int linhaAntes = f->Controles().PainelDigitos->y();
+      Digitar(*f, "12");
+      const int tam = f->Controles().LabelTitulo->font().pointSize();
+      // The digit row stays where it was as the candidate appears.
+      EXPECT_EQ(tam, antes);
+      EXPECT_EQ(f->Controles().PainelDigitos->y(), linhaAntes);
+      if (t.width() > 1024 || !extras) {
+        EXPECT_EQ(tam, 24) << t.width() << " " << extras;
+      } else {
+        EXPECT_LT(tam, 24);
+        EXPECT_GE(tam, 14);
+      }
+      f->Corrigir();
+      EXPECT_EQ(f->Controles().LabelTitulo->font().pointSize(), tam) << t.width() << " " << extras;
+    }
 }
 
 TEST(CedulaClassica, DigitosCandidatoNuloERecusa) {
@@ -365,26 +396,50 @@ TEST(CedulaClassica, ConfirmacaoNaFilaIgnoraTudo) {
   RodarFila();
   EXPECT_EQ(g.eventos, QStringList({"confirma:12"}));
 
-  // A confirmation that ended in an error: the ballot is re-armed and the voter confirms again.
-  for (int rearme = 0; rearme < 2; ++rearme) {
+  // A confirmation that ended in an error (the handler above changed nothing): the ballot takes input
+  // again with the number still there, and the voter confirms again; so it does after the
+  // controller's PrepararEntrada or LimparEntrada.
+  EXPECT_FALSE(f->Confirmando());
+  EXPECT_EQ(f->GetNumeroDigitado(), "12");
+  for (int rearme = 0; rearme < 3; ++rearme) {
     g.eventos.clear();
-    if (rearme == 0)
+    if (rearme == 1)
       f->PrepararEntrada();
-    else {
+    else if (rearme == 2) {
       f->LimparEntrada();
       Digitar(*f, "12");
+      g.eventos.clear();
     }
     EXPECT_FALSE(f->Confirmando());
     EXPECT_TRUE(f->Controles().PainelTeclado->isEnabled());
-    g.eventos.clear();
+    f->ConfirmarVoto();
     f->ConfirmarVoto();
     RodarFila();
     EXPECT_EQ(g.eventos, QStringList({"confirma:12"})) << rearme;
   }
 }
 
-// A ballot freed before its queued events run never fires them.
+// A ballot freed, or taken out of its window, before its queued events run never fires them.
 TEST(CedulaClassica, FilaLigadaAoFrame) {
+  for (int modo = 0; modo < 2; ++modo) {
+    TGravadorEventos g;
+    QWidget janela;
+    auto* f = new TFrameVotoClassico(&janela);
+    f->SetQuantidadeDigitos(1);
+    g.Ligar(f);
+    f->ProcessarTecla('5');
+    if (modo == 0)
+      f->ConfirmarVoto();
+    else
+      f->Corrigir();
+    // As the voter window replaces a ballot: detached at once, deleted later (after the queue).
+    f->setParent(nullptr);
+    f->deleteLater();
+    EXPECT_TRUE(f->Descartado());
+    RodarFila();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(g.eventos, QStringList({"digito:5"})) << modo;
+  }
   for (int modo = 0; modo < 2; ++modo) {
     TGravadorEventos g;
     auto* f = new TFrameVotoClassico();
