@@ -345,6 +345,7 @@ TEST_F(FormVotacaoT, DuploCliqueNoLogoAlternaOperador) {
 }
 
 TEST_F(FormVotacaoT, FechaSoPeloControlador) {
+  EXPECT_TRUE(w->windowFlags().testFlag(Qt::FramelessWindowHint));
   int fechou = 0;
   w->OnClose = [&] {
     ++fechou;
