@@ -24,6 +24,7 @@
 #include "core/udialogo.h"
 #include "core/uinstancia.h"
 #include "core/usys.h"
+#include "online/ufrases.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ int ExecutarPrograma(int argc, char** argv) {
   {
     // The data module first, then the main window (the main form); the data module goes last.
     auto dtm = std::make_unique<TDtm>();
+    dtm->FraseInicio = &ObterFrase;
     CarregarTraducoesQt();
     const bool dadosProntos = Protegido([&] { dtm->DataModuleCreate(); }, "DataModuleCreate");
     if (!dadosProntos) {

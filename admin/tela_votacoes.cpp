@@ -26,6 +26,7 @@
 #include "admin/ugrade.h"
 #include "admin/umain.h"
 #include "admin/upendente.h"
+#include "admin/ucomunica.h"
 #include "visual/uvisual.h"
 #include "core/uapp.h"
 #include "core/ucontexto.h"

@@ -29,6 +29,7 @@ QLabel* NovaLinha(QWidget* pai, const char* nome, int topo) {
   auto* l = new QLabel(pai);
   l->setObjectName(QString::fromLatin1(nome));
   l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  l->setTextFormat(Qt::PlainText);  // lines may come from the web service: never markup
   QFont f = l->font();
   f.setPixelSize(16);
   l->setFont(f);
@@ -319,6 +320,7 @@ void TFdialog::MostrarProgresso(const QString& a, const QString& b, const QStrin
 void TFdialog::AtualizarProgresso(const QString& a, const QString& b, const QString& c) {
   if (!g_progresso) return;
   g_progresso->DefinirLinhas(a, b, c);
+  if (g_progresso->isVisible()) g_progresso->FormShow();  // the box follows its widest line
   QCoreApplication::processEvents();
 }
 

@@ -15,6 +15,9 @@
 #include "visual/flexiswitch.h"
 #include "admin/udicas.h"
 #include "admin/upendente.h"
+#include "admin/ucomunica.h"
+#include "online/ucomunicados.h"
+#include "online/ufrases.h"
 #include "admin/utela.h"
 #include "visual/uvisual.h"
 #include "booth/ucontroladoreleicao.h"
@@ -140,6 +143,7 @@ TFmain::TFmain(QWidget* parent) : QWidget(parent) {
 
 TFmain::~TFmain() {
   if (EnvioBridgeLog) EnvioBridgeLog->Cancelar();  // a running send is cancelled and its worker joined
+  if (SyncFrases) SyncFrases->Cancelar();           // its worker is joined when it goes, below
   // The booth objects go first: the duration saved, the controller, then the poll-worker window,
   // then the voter window.
   PararContagemDuracao();
@@ -159,6 +163,9 @@ void TFmain::CriarControles() {
   TimerBridgeLog->setInterval(180000);
   connect(TimerBridgeLog, &QTimer::timeout, this, &TFmain::TimerBridgeLogTimer);
   EnvioBridgeLog = new TEnvioBridgeLog(this);
+  Comunicados = new TComunicados(this);
+  Comunicados->DefinirExibidor(&MostrarLoteComunicados);
+  SyncFrases = std::make_unique<TSincronizacaoFrases>();
 
   Paineis = new QStackedWidget(this);
   Paineis->setObjectName(QStringLiteral("Paineis"));

@@ -16,6 +16,8 @@
 
 class QTimer;
 class TEnvioBridgeLog;
+class TComunicados;
+class TSincronizacaoFrases;
 class TFlexiSwitch;
 class TControladorEleicao;
 class TContadorDuracao;
@@ -79,6 +81,9 @@ class TFmain : public QWidget {
   // Usage events: the sending timer (every 180000 ms from the window's creation) and the sender.
   QTimer* TimerBridgeLog = nullptr;
   TEnvioBridgeLog* EnvioBridgeLog = nullptr;
+  // The notices pulls with their acknowledgements, and the phrase synchronisation of this run.
+  TComunicados* Comunicados = nullptr;
+  std::unique_ptr<TSincronizacaoFrases> SyncFrases;
 
   // The booth objects (filled when the booth opens); freed in this order when the window goes.
   TControladorEleicao* ControladorAtual = nullptr;

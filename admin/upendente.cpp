@@ -4,9 +4,6 @@ void IniciarBotaoAtualizacao(QPushButton*) {}
 void AtualizarAgora(QPushButton*) {}
 bool VerificarAtualizacao(QPushButton*) { return true; }
 
-void IniciarSyncFrases() {}
-void IniciarComunicados(const QString&) {}
-
 void StatusVotacao() {}
 void DesligarAutomaticoTelaUrna() {}
 void CarregarVotacaoTelaUrna(const TDadosVotacao&) {}

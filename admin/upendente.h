@@ -15,11 +15,6 @@ void AtualizarAgora(QPushButton* b);
 bool VerificarAtualizacao(QPushButton* bupdate);  // before a new election; true = go on
 
 
-// Tip phrases and notices.
-void IniciarSyncFrases();
-void IniciarComunicados(const QString& gatilho);
-
-
 // Booth screen.
 void StatusVotacao();
 // The automatic-release switch CheckAutomatico turned off (automatico = 0 is already stored).

@@ -855,6 +855,15 @@ void TDtm::DataModuleCreate() {
   MostrarProgresso(QStringLiteral("Iniciando"), QString());
   InicializarCores();
   pastasarquivos();
+  if (FraseInicio) {
+    QString frase;
+    try {
+      frase = FraseInicio();
+    } catch (...) {
+      frase.clear();  // the box simply shows no phrase
+    }
+    AtualizarProgresso(QStringLiteral("Iniciando"), frase);
+  }
   bancodedados();
 }
 

@@ -197,6 +197,8 @@ class TDtm {
   QByteArray GetOrCreateQRCodeStream(qint64 idVotacao, const QString& texto, int tamanhoPx);
 
   // Start-up of the data layer and its steps.
+  // The tip phrase of the "Iniciando" box, asked for once the data folder is known (none: no phrase).
+  std::function<QString()> FraseInicio;
   void DataModuleCreate();
   void pastasarquivos();
   void bancodedados();

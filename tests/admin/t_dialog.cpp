@@ -289,6 +289,13 @@ TEST(ProgressoDialogo, UmaCaixaSemBotoesQueSoFechaPorFecharProgresso) {
   AtualizarProgresso(QStringLiteral("Página 2"), QStringLiteral("de 3"));
   EXPECT_EQ(d->L1->text(), QStringLiteral("Página 2"));
   EXPECT_EQ(d->L2->text(), QStringLiteral("de 3"));
+  // A longer line given later (the start-up tip) widens the open box; markup is shown as written.
+  const int antes = d->width();
+  const QString longa = QStringLiteral("<b>DICA:</b> ") + QString(120, QLatin1Char('x'));
+  AtualizarProgresso(QStringLiteral("Iniciando"), longa);
+  EXPECT_GT(d->width(), antes);
+  EXPECT_GE(d->L2->width(), QFontMetrics(d->L2->font()).horizontalAdvance(longa));
+  EXPECT_EQ(d->L2->textFormat(), Qt::PlainText);
   FecharProgresso();
   DefinirDialogos(nullptr);
   EXPECT_EQ(TFdialog::DialogoProgresso(), nullptr);

@@ -77,6 +77,9 @@ void DialogosGravados::Aviso(const QString& titulo, const QString& texto) {
 void DialogosGravados::MostrarProgresso(const QString& l1, const QString& l2, const QString& l3) {
   linhas.push_back({QStringLiteral("progresso"), {l1, l2, l3}});
 }
+void DialogosGravados::AtualizarProgresso(const QString& l1, const QString& l2, const QString& l3) {
+  linhas.push_back({QStringLiteral("atualizar"), {l1, l2, l3}});
+}
 void DialogosGravados::FecharProgresso() { linhas.push_back({QStringLiteral("fechar"), {}}); }
 void DialogosGravados::MostrarErro(const QString& texto) {
   linhas.push_back({QStringLiteral("erro"), {texto}});

@@ -45,7 +45,7 @@ class FusoNoTeste {
 class DialogosGravados : public IDialogos {
  public:
   struct Linha {
-    QString tipo;  // "mensagem", "confirmar", "aviso", "progresso", "fechar", "erro"
+    QString tipo;  // "mensagem", "confirmar", "aviso", "progresso", "atualizar", "fechar", "erro"
     QStringList textos;
   };
   std::vector<Linha> linhas;
@@ -55,6 +55,7 @@ class DialogosGravados : public IDialogos {
   int Confirmar(const QString& l1, const QString& l2, const QString& l3) override;
   void Aviso(const QString& titulo, const QString& texto) override;
   void MostrarProgresso(const QString& l1, const QString& l2, const QString& l3) override;
+  void AtualizarProgresso(const QString& l1, const QString& l2, const QString& l3) override;
   void FecharProgresso() override;
   void MostrarErro(const QString& texto) override;
 
