@@ -4,6 +4,8 @@
 //   voto_passo_janelas_ms_p50, voto_passo_janelas_ms_p99   confirmation to the next ballot painted
 //                              (the vote stored, the poll-worker window and its group panel updated,
 //                              the next ballot built and painted, or the booth back to waiting)
+//   voto_passo_janelas_sem_gravacao_ms_p99   the same step without the store's own time (its commit)
+//   voto_cedula_janelas_ms_p99   of the step, the next ballot's building and painting alone
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -39,6 +41,44 @@ class DialogosQuietos : public IDialogos {
   void MostrarProgresso(const QString&, const QString&, const QString&) override {}
   void FecharProgresso() override {}
   void MostrarErro(const QString& t) override { std::fprintf(stderr, "erro: %s\n", qUtf8Printable(t)); }
+};
+
+// The voter window as the booth's services see it, timing the ballot's building and painting.
+class VotacaoCronometrada : public IJanelaVotacao {
+ public:
+  explicit VotacaoCronometrada(TFormVotacao& j) : j_(j) { relogio_.start(); }
+  qint64 ns = 0;  // spent in CriarFrameVoto and CarregarCargoNoFrame since the last reset
+  void VincularEventos(const TEventosVotacao& e) override { j_.VincularEventos(e); }
+  void SetAguardando(bool a) override { j_.SetAguardando(a); }
+  void NotificarAguardando() override { j_.NotificarAguardando(); }
+  void PrepararEntrada() override { j_.PrepararEntrada(); }
+  void LimparEntrada() override { j_.LimparEntrada(); }
+  void MostrarConfirmacao(bool m) override { j_.MostrarConfirmacao(m); }
+  QString GetNumeroDigitado() const override { return j_.GetNumeroDigitado(); }
+  void SetTituloCargo(const QString& t, int v, int n) override { j_.SetTituloCargo(t, v, n); }
+  void SetEleitor(const QString& n) override { j_.SetEleitor(n); }
+  void LimparEleitor() override { j_.LimparEleitor(); }
+  void MarcarJaEscolhidos(const QStringList& n) override { j_.MarcarJaEscolhidos(n); }
+  void MostrarRecusa(const QString& n) override { j_.MostrarRecusa(n); }
+  void SetModoVoz(bool v) override { j_.SetModoVoz(v); }
+  void SetDispositivoControleAtual(int d) override { j_.SetDispositivoControleAtual(d); }
+  int ModoTela() const override { return j_.ModoTela(); }
+  void MostrarParaVotar() override { j_.MostrarParaVotar(); }
+  void CriarFrameVoto(int m, int d) override {
+    const qint64 t0 = relogio_.nsecsElapsed();
+    j_.CriarFrameVoto(m, d);
+    ns += relogio_.nsecsElapsed() - t0;
+  }
+  void CarregarCargoNoFrame(int n, const TConcArray& c, int d) override {
+    const qint64 t0 = relogio_.nsecsElapsed();
+    j_.CarregarCargoNoFrame(n, c, d);
+    ns += relogio_.nsecsElapsed() - t0;
+  }
+  void Fechar() override { j_.Fechar(); }
+
+ private:
+  TFormVotacao& j_;
+  QElapsedTimer relogio_;
 };
 
 double Percentil(std::vector<double> v, double p) {
@@ -129,7 +169,8 @@ int BenchJanelas() {
     QCoreApplication::processEvents();
 
     TControladorEleicao ctrl;
-    TServicosUrna serv(idv, op, &vot, nullptr);
+    VotacaoCronometrada cronometrada(vot);
+    TServicosUrna serv(idv, op, &cronometrada, nullptr);
     ctrl.ConfigurarAutomatico(false, 0, true);
     ctrl.VincularFormularios(op, &vot);
     serv.Ligar(ctrl);
@@ -141,7 +182,15 @@ int BenchJanelas() {
 
     QElapsedTimer relogio;
     relogio.start();
-    std::vector<double> passo;
+    // The store's own time (the commit), to tell the windows' share of the step.
+    qint64 gravacao = 0;
+    ctrl.OnRegistrarVoto = [&](const TGravacaoVotos& g) {
+      const qint64 g0 = relogio.nsecsElapsed();
+      const TResultadoGravacao r = serv.PersistirVoto(g);
+      gravacao += relogio.nsecsElapsed() - g0;
+      return r;
+    };
+    std::vector<double> passo, janelas, construcao;
     for (int s = 0; s < kSessoes; ++s) {
       op->Edoc->setText(QString::number(1000 + s));
       op->BuscarEleitorPorDocumento();
@@ -153,9 +202,14 @@ int BenchJanelas() {
         const QString numero = QString::number(10 + (s + v) % 10);
         for (const QChar c : numero) cedula->ProcessarTecla(c);
         const QString digitado = vot.GetNumeroDigitado();
+        gravacao = 0;
+        cronometrada.ns = 0;
         const qint64 t0 = relogio.nsecsElapsed();
         ctrl.ConfirmarVotoControlador(digitado);
-        passo.push_back((relogio.nsecsElapsed() - t0) / 1e6);
+        const qint64 t1 = relogio.nsecsElapsed();
+        passo.push_back((t1 - t0) / 1e6);
+        janelas.push_back((t1 - t0 - gravacao) / 1e6);
+        if (cronometrada.ns > 0) construcao.push_back(cronometrada.ns / 1e6);
         // The replaced ballots go between votes, as the event loop would do.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
@@ -165,6 +219,11 @@ int BenchJanelas() {
     serv.Desvincular();
     std::printf("voto_passo_janelas_ms_p50: %.3f\n", Percentil(passo, 0.5));
     std::printf("voto_passo_janelas_ms_p99: %.3f\n", Percentil(passo, 0.99));
+    std::printf("voto_passo_janelas_sem_gravacao_ms_p99: %.3f\n", Percentil(janelas, 0.99));
+    if (!construcao.empty()) {
+      std::printf("voto_cedula_janelas_ms_p50: %.3f\n", Percentil(construcao, 0.5));
+      std::printf("voto_cedula_janelas_ms_p99: %.3f\n", Percentil(construcao, 0.99));
+    }
     std::printf("voto_passo_janelas_amostras: %zu\n", passo.size());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "erro: %s\n", e.what());

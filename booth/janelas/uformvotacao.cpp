@@ -46,6 +46,7 @@ void CorDeFundo(QWidget* w, TColor cor) {
 TFormVotacao::TFormVotacao(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FormVotacao"));
   setWindowTitle(QStringLiteral("Votação"));
+  if (!parent) setWindowFlags(Qt::Window | Qt::FramelessWindowHint);  // no border, no border icons
   resize(1024, 600);
   FCor = CorBranca;
   CorDeFundo(this, FCor);

@@ -345,6 +345,7 @@ TEST_F(FormVotacaoT, DuploCliqueNoLogoAlternaOperador) {
 }
 
 TEST_F(FormVotacaoT, FechaSoPeloControlador) {
+  EXPECT_TRUE(w->windowFlags().testFlag(Qt::FramelessWindowHint));
   int fechou = 0;
   w->OnClose = [&] {
     ++fechou;
@@ -380,6 +381,35 @@ TEST_F(FormVotacaoT, OnClosePodeLiberarAJanela) {
   solta->show();
   solta->Fechar();
   EXPECT_EQ(n, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The election's dress: colours on the header, host, window and ballot; text colour on the four
+// labels; a null logo keeps the built-in one.
+TEST(FormVotacaoIdentidade, CoresLogoETextos) {
+  TFormVotacao w;
+  const QImage padrao = w.IlogoP->pixmap().toImage();
+  ASSERT_FALSE(padrao.isNull());
+  w.CriarFrameVoto(0, 1);
+  w.AplicarIdentidade(CorAzulEscura, clWhite, QImage(), QStringLiteral("Escola"), QStringLiteral("Grêmio"));
+  for (QWidget* c : {static_cast<QWidget*>(&w), w.Pvotacao, w.PanelHost, static_cast<QWidget*>(w.Frame())})
+    EXPECT_EQ(c->palette().color(QPalette::Window), CorParaQColor(CorAzulEscura)) << c->objectName().toStdString();
+  for (QLabel* l : {w.Ltitulo, w.Lfim, w.Linst, w.Ldoc})
+    EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(Qt::white)) << l->objectName().toStdString();
+  EXPECT_EQ(w.Linst->text(), QStringLiteral("Escola"));
+  EXPECT_EQ(w.Ldoc->text(), QStringLiteral("Grêmio"));
+  EXPECT_EQ(w.IlogoP->pixmap().toImage(), padrao);
+  // A ballot made afterwards takes the colour too; a logo given replaces the built-in one.
+  w.CriarFrameVoto(1, 0);
+  EXPECT_EQ(w.Frame()->palette().color(QPalette::Window), CorParaQColor(CorAzulEscura));
+  QImage logo(8, 8, QImage::Format_RGB32);
+  logo.fill(Qt::green);
+  w.AplicarIdentidade(clNone, clNone, logo, QString(), QString());
+  EXPECT_EQ(w.IlogoP->pixmap().toImage().pixelColor(2, 2), QColor(Qt::green));
+  EXPECT_EQ(w.palette().color(QPalette::Window), CorParaQColor(CorAzulEscura));  // no colour: kept
 }
 
 }  // namespace
