@@ -24,6 +24,7 @@
 #include "admin/tela_concorrentes.h"
 #include "admin/uformulario.h"
 #include "admin/ugrade.h"
+#include "admin/uatualizacao_tela.h"
 #include "admin/umain.h"
 #include "admin/upendente.h"
 #include "admin/ucomunica.h"

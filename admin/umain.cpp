@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include "visual/flexiswitch.h"
+#include "admin/uatualizacao_tela.h"
 #include "admin/udicas.h"
 #include "admin/upendente.h"
 #include "admin/ucomunica.h"

@@ -7,14 +7,6 @@
 #include "core/ucontexto.h"
 #include "core/uvotacoes.h"
 
-class QPushButton;
-
-// Update button and update check.
-void IniciarBotaoAtualizacao(QPushButton* b);
-void AtualizarAgora(QPushButton* b);
-bool VerificarAtualizacao(QPushButton* bupdate);  // before a new election; true = go on
-
-
 // Booth screen.
 void StatusVotacao();
 // The automatic-release switch CheckAutomatico turned off (automatico = 0 is already stored).
@@ -22,5 +14,3 @@ void DesligarAutomaticoTelaUrna();
 // Combos, switches, interval and buttons of the booth screen from the loaded election.
 void CarregarVotacaoTelaUrna(const TDadosVotacao& v);
 void FecharVotacaoTelaUrna();  // CheckAutomatico off, FundoUrna white
-
-
