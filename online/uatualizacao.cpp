@@ -152,6 +152,7 @@ bool CarregarEstadoAtualizacao(TInfoAtualizacao& info) {
     return LerIni(kSecao, chave, QStringLiteral("0")).trimmed() == QLatin1String("1");
   };
   info.Disponivel = flag(QStringLiteral("Disponivel"));
+  if (!info.Disponivel) return false;  // the usual case: one read of the settings, not seven
   info.Obrigatoria = flag(QStringLiteral("Obrigatoria"));
   info.VersaoNova = LerIni(kSecao, QStringLiteral("VersaoNova"), QString());
   info.VersaoMinima = LerIni(kSecao, QStringLiteral("VersaoMinima"), QString());
