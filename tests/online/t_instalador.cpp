@@ -65,12 +65,9 @@ QStringList LinhasDoAjudante(const QString& programa) {
   return QString::fromUtf8(Ler(marca)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-// Dialogs that also record the progress box's updates ("atualizar").
+// The recorded dialogs, with a search for one exact line.
 class Dialogos : public apoio::DialogosGravados {
  public:
-  void AtualizarProgresso(const QString& l1, const QString& l2, const QString& l3) override {
-    linhas.push_back({QStringLiteral("atualizar"), {l1, l2, l3}});
-  }
   bool Tem(const QString& tipo, const QStringList& textos) const {
     for (const auto& l : linhas)
       if (l.tipo == tipo && l.textos == textos) return true;
