@@ -3,10 +3,13 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -54,14 +57,22 @@ bool EhEntradaDoUsuario(QEvent::Type t) {
   }
 }
 
-// Drops user input while installed on the application.
+// Drops user input while installed on the application. A modal window opened during the wait (a
+// message delivered by a queued call) takes its input as usual: Qt keeps it away from every other
+// window, and the wait could not end before that window does.
 class TFiltroEntrada : public QObject {
  public:
+  TFiltroEntrada() : modalInicial_(QGuiApplication::modalWindow()) {}
   bool eventFilter(QObject*, QEvent* ev) override {
     if (!EhEntradaDoUsuario(ev->type())) return false;
+    QWindow* modal = QGuiApplication::modalWindow();
+    if (modal && modal != modalInicial_) return false;
     ev->ignore();
     return true;
   }
+
+ private:
+  QPointer<QWindow> modalInicial_;
 };
 
 // The filter lives as long as the outermost wait on the application's thread.

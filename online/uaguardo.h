@@ -2,7 +2,8 @@
 // Long steps run off the user-interface thread while that thread waits for them: its event loop keeps
 // running (windows repaint, timers and queued calls are delivered) but every user input meant for
 // the program's windows (mouse, keys, wheel, touch, drag and drop, closing a window) is dropped, not
-// deferred, until the step is over.
+// deferred, until the step is over. A modal window that opens meanwhile (a message from a queued
+// call) takes its input as usual.
 #include <functional>
 
 // Runs trabalho on a worker thread and waits for it as described above. An exception raised by

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -76,6 +77,39 @@ TEST(ExecutarAguardando, LacoRodaEEntradaDescartada) {
   EXPECT_EQ(campo->text(), QString());
   QTest::mouseClick(botao, Qt::LeftButton);
   EXPECT_EQ(cliques, 1);
+}
+
+// A modal window shown by a queued call during the wait (a notice that arrives meanwhile) must take
+// the user's answer, or neither it nor the wait could ever end.
+TEST(ExecutarAguardando, JanelaModalAbertaNaEsperaRecebeEntrada) {
+  QWidget janela;
+  auto* fundo = new QPushButton(QStringLiteral("Fundo"), &janela);
+  janela.show();
+  int cliquesFundo = 0;
+  QObject::connect(fundo, &QPushButton::clicked, [&] { ++cliquesFundo; });
+  int resultado = -1;
+  bool fundoNoModal = true;
+  std::atomic<bool> fim{false};
+  QTimer::singleShot(0, &janela, [&] {
+    QDialog d(&janela);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &d);
+    QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+    QTimer::singleShot(0, &d, [&] {
+      QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    QTimer::singleShot(10000, &d, [&d] { d.hide(); });  // ends exec even when input is lost: never hangs
+    resultado = d.exec();
+    // Back in the wait, with no modal window: the input is dropped again.
+    QTest::mouseClick(fundo, Qt::LeftButton);
+    fundoNoModal = cliquesFundo != 0;
+    fim = true;
+  });
+  ExecutarAguardando([&] {
+    for (int i = 0; i < 400 && !fim; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  });
+  EXPECT_EQ(resultado, QDialog::Accepted);
+  EXPECT_FALSE(fundoNoModal);
+  EXPECT_EQ(cliquesFundo, 0);
 }
 
 TEST(ExecutarAguardando, FalhaDaObraVoltaAQuemChamou) {
