@@ -25,6 +25,7 @@
 #include "core/uinstancia.h"
 #include "core/usys.h"
 #include "online/ufrases.h"
+#include "online/uinstalador.h"
 
 namespace {
 
@@ -107,8 +108,14 @@ bool CriarJanelaPrincipal(TFmain& janela) {
   return false;
 }
 
+void LerArgumentosInstancia(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (argv[i] && std::strcmp(argv[i], kArgAguardarInstancia) == 0) DefinirEsperaInstancia(30);
+}
+
 int ExecutarPrograma(int argc, char** argv) {
   PreferirXcb(argc, argv);
+  LerArgumentosInstancia(argc, argv);
   TAplicacao app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Ciranduvel"));
   QApplication::setApplicationDisplayName(QStringLiteral("Ciranduvel"));

@@ -14,6 +14,10 @@ int RegistrarFontes();
 // a "-platform" argument), since window placement is ignored elsewhere.
 void PreferirXcb(int argc, char** argv);
 
+// Started by the version it replaced (kArgAguardarInstancia): the single-instance check waits up to
+// 30 s for that one to end.
+void LerArgumentosInstancia(int argc, char** argv);
+
 // Delivers one event (entrega) inside the program's guard: an exception becomes the standard error
 // message and a log line instead of reaching the event loop. False when it raised.
 bool EntregarProtegido(const std::function<bool()>& entrega, bool& resultado);

@@ -20,7 +20,6 @@
 #include "core/ucontexto.h"
 #include "admin/usomtela.h"
 #include "admin/umain.h"
-#include "admin/upendente.h"
 #include "visual/uvisual.h"
 #include "booth/uvoz.h"
 #include "core/uapp.h"

@@ -19,7 +19,6 @@
 #include "admin/uformulario.h"
 #include "admin/ugrade.h"
 #include "admin/umain.h"
-#include "admin/upendente.h"
 #include "online/ubridgerec.h"
 #include "visual/uvisual.h"
 #include "core/uapp.h"

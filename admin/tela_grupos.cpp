@@ -14,7 +14,6 @@
 #include "admin/uformulario.h"
 #include "admin/ugrade.h"
 #include "admin/umain.h"
-#include "admin/upendente.h"
 #include "visual/uvisual.h"
 #include "core/uapp.h"
 #include "core/ucontexto.h"

@@ -15,7 +15,6 @@
 #include "visual/flexiswitch.h"
 #include "admin/uformulario.h"
 #include "admin/umain.h"
-#include "admin/upendente.h"
 #include "online/uhttp.h"
 #include "visual/uvisual.h"
 #include "core/uapp.h"

@@ -13,8 +13,8 @@
 #include <QWindow>
 
 #include "visual/flexiswitch.h"
+#include "admin/uatualizacao_tela.h"
 #include "admin/udicas.h"
-#include "admin/upendente.h"
 #include "admin/ucomunica.h"
 #include "online/ucomunicados.h"
 #include "online/ufrases.h"

@@ -6,7 +6,6 @@
 #include "admin/tela_votacoes.h"
 #include "admin/umain.h"
 #include "online/ubridgerec.h"
-#include "admin/upendente.h"
 #include "booth/ucontroladoreleicao.h"
 #include "booth/udados_urna.h"
 #include "booth/uduracao.h"

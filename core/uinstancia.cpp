@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,6 +17,8 @@ namespace {
 
 int g_fd = -1;
 QString g_arquivo;
+int g_esperaSegundos = 0;
+std::function<void()> g_pausa;
 
 struct Finalizacao {
   ~Finalizacao() { LiberarInstancia(); }
@@ -39,9 +43,14 @@ bool InstanciaUnica() {
   const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
   int rc;
-  do {
-    rc = ::flock(fd, LOCK_EX | LOCK_NB);
-  } while (rc != 0 && errno == EINTR);
+  for (int espera = 0;; ++espera) {
+    do {
+      rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc == 0 || errno != EWOULDBLOCK || espera >= g_esperaSegundos) break;
+    if (g_pausa) g_pausa();
+    else std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
   if (rc != 0) {
     const bool ocupada = errno == EWOULDBLOCK;
     ::close(fd);
@@ -66,3 +75,7 @@ void LiberarInstancia() {
 }
 
 QString ArquivoInstancia() { return g_arquivo; }
+
+void DefinirEsperaInstancia(int segundos) { g_esperaSegundos = segundos > 0 ? segundos : 0; }
+int EsperaInstancia() { return g_esperaSegundos; }
+void DefinirPausaInstanciaNoTeste(std::function<void()> pausa) { g_pausa = std::move(pausa); }

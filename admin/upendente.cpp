@@ -1,8 +1,0 @@
-#include "admin/upendente.h"
-
-void IniciarBotaoAtualizacao(QPushButton*) {}
-void AtualizarAgora(QPushButton*) {}
-bool VerificarAtualizacao(QPushButton*) { return true; }
-
-
-

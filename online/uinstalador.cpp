@@ -1,0 +1,329 @@
+#include "online/uinstalador.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <cerrno>
+#include <cstring>
+#include <elf.h>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/uapp.h"
+#include "core/udialogo.h"
+#include "core/ulog.h"
+#include "online/uaguardo.h"
+#include "online/uatualizacao.h"
+#include "online/uhttp.h"
+
+namespace {
+
+std::mutex g_testeLock;
+bool g_temProgramaTeste = false;
+QString g_programaTeste;
+
+const char kArquivoTeste[] = ".__crv_write_test__";
+const QString kTitulo = QStringLiteral("Atualização");
+const QString kBaixando = QStringLiteral("Baixando nova versão...");
+
+QString TextoErro(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
+
+QByteArray Nativo(const QString& caminho) { return QFile::encodeName(caminho); }
+
+// mkdir -p that keeps the errno of the step that failed.
+bool CriarPastas(const QString& pasta, int& e) {
+  e = 0;
+  const QString limpa = QDir::cleanPath(QFileInfo(pasta).absoluteFilePath());
+  const QStringList partes = limpa.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  QString atual;
+  for (const QString& p : partes) {
+    atual += QLatin1Char('/') + p;
+    struct stat st {};
+    if (::stat(Nativo(atual).constData(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) continue;
+      e = ENOTDIR;
+      return false;
+    }
+    if (::mkdir(Nativo(atual).constData(), 0755) != 0 && errno != EEXIST) {
+      e = errno;
+      return false;
+    }
+  }
+  return true;
+}
+
+QString MotivoSistema(int e) {
+  return QStringLiteral("(") + MotivoErroWindows(e) + QStringLiteral("): ") + QString::number(e) +
+         QStringLiteral(" - ") + TextoErro(e);
+}
+
+// The first bytes of an ELF file: identification, type and machine.
+struct TCabecalhoElf {
+  unsigned char ident[EI_NIDENT];
+  unsigned char tipo[2];
+  unsigned char maquina[2];
+};
+
+bool LerCabecalhoElf(const QString& caminho, TCabecalhoElf& c) {
+  const int fd = ::open(Nativo(caminho).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const ssize_t n = ::read(fd, &c, sizeof c);
+  ::close(fd);
+  if (n != static_cast<ssize_t>(sizeof c)) return false;
+  return c.ident[EI_MAG0] == ELFMAG0 && c.ident[EI_MAG1] == ELFMAG1 && c.ident[EI_MAG2] == ELFMAG2 &&
+         c.ident[EI_MAG3] == ELFMAG3;
+}
+
+// An executable ELF of the running program's class, byte order and machine.
+bool ProgramaParaEsteSistema(const QString& arquivo) {
+  TCabecalhoElf novo{}, atual{};
+  if (!LerCabecalhoElf(arquivo, novo) || !LerCabecalhoElf(QStringLiteral("/proc/self/exe"), atual)) return false;
+  if (novo.ident[EI_CLASS] != atual.ident[EI_CLASS] || novo.ident[EI_DATA] != atual.ident[EI_DATA]) return false;
+  if (std::memcmp(novo.maquina, atual.maquina, 2) != 0) return false;
+  const unsigned tipo = novo.ident[EI_DATA] == ELFDATA2MSB ? (novo.tipo[0] << 8 | novo.tipo[1])
+                                                           : (novo.tipo[1] << 8 | novo.tipo[0]);
+  return tipo == ET_EXEC || tipo == ET_DYN;
+}
+
+// Gives the new file the program's permission bits and renames it over the program.
+bool Substituir(const QString& novo, const QString& programa) {
+  struct stat st {};
+  if (::stat(Nativo(programa).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const int fd = ::open(Nativo(novo).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool modo = ::fchmod(fd, st.st_mode & 0777) == 0;
+  ::close(fd);
+  if (!modo || ::rename(Nativo(novo).constData(), Nativo(programa).constData()) != 0) return false;
+  // The rename itself reaches the disk.
+  const int dir = ::open(Nativo(QFileInfo(programa).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+void Apagar(const QString& arquivo) { ::unlink(Nativo(arquivo).constData()); }
+
+// The progress box of the installation, closed once whatever way the installer ends.
+class TProgresso {
+ public:
+  TProgresso() {
+    MostrarProgresso(kTitulo, kBaixando);
+    aberto_ = true;
+  }
+  ~TProgresso() { Fechar(); }
+  void Fechar() {
+    if (!aberto_) return;
+    aberto_ = false;
+    FecharProgresso();
+  }
+  TProgresso(const TProgresso&) = delete;
+  TProgresso& operator=(const TProgresso&) = delete;
+
+ private:
+  bool aberto_ = false;
+};
+
+}  // namespace
+
+QString MotivoErroWindows(int codigo) {
+  switch (codigo) {
+    case ENOENT:
+    case ENOTDIR:
+      return QStringLiteral("caminho_invalido");
+    case EMFILE:
+    case ENFILE:
+      return QStringLiteral("limite_handles");
+    case EACCES:
+    case EPERM:
+      return QStringLiteral("permissao_negada");
+    case EROFS:
+      return QStringLiteral("midia_protegida");
+    case ETXTBSY:
+    case EBUSY:
+      return QStringLiteral("arquivo_em_uso");
+    case EWOULDBLOCK:
+    case EDEADLK:
+    case ENOLCK:
+      return QStringLiteral("lock");
+    case ENOSPC:
+    case EDQUOT:
+      return QStringLiteral("disco_cheio");
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+      return QStringLiteral("nome_invalido");
+    default:
+      return QStringLiteral("desconhecido");
+  }
+}
+
+bool PastaGravavel(const QString& pasta, QString& motivo) {
+  motivo.clear();
+  const QString teste = QDir(pasta).filePath(QString::fromLatin1(kArquivoTeste));
+  int e = 0;
+  if (!QFileInfo(pasta).isDir() && !CriarPastas(pasta, e)) {
+    motivo = QStringLiteral("nao_conseguiu_criar_pasta: ") + TextoErro(e);
+    return false;
+  }
+  const QByteArray nativo = Nativo(teste);
+  ::unlink(nativo.constData());
+  const int fd = ::open(nativo.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  QString falha;
+  if (fd < 0) {
+    e = errno;
+    falha = QStringLiteral("não foi possível criar ") + teste;
+  } else {
+    if (::write(fd, "1", 1) != 1) {
+      e = errno ? errno : EIO;
+      falha = QStringLiteral("não foi possível escrever em ") + teste;
+    }
+    if (::close(fd) != 0 && falha.isEmpty()) {
+      e = errno;
+      falha = QStringLiteral("não foi possível fechar ") + teste;
+    }
+  }
+  if (!falha.isEmpty()) {
+    ::unlink(nativo.constData());
+    motivo = QStringLiteral("falha_criar_ou_escrever ") + MotivoSistema(e) + QStringLiteral(" | ") + falha;
+    return false;
+  }
+  if (::unlink(nativo.constData()) != 0) {
+    motivo = QStringLiteral("falha_apagar ") + MotivoSistema(errno);
+    return false;
+  }
+  return true;
+}
+
+QString ProgramaEmExecucao() {
+  QString caminho;
+  {
+    std::lock_guard<std::mutex> trava(g_testeLock);
+    if (g_temProgramaTeste) caminho = g_programaTeste;
+  }
+  if (caminho.isEmpty()) {
+    caminho = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    // A program file already replaced while running reads "<path> (deleted)".
+    const QString apagado = QStringLiteral(" (deleted)");
+    if (caminho.endsWith(apagado) && !QFileInfo::exists(caminho)) caminho.chop(apagado.size());
+  }
+  if (caminho.isEmpty()) return QString();
+  const QFileInfo fi(caminho);
+  const QString real = fi.canonicalFilePath();
+  if (!real.isEmpty()) return real;
+  // Not there (yet): its folder resolved, its own name kept.
+  const QString pasta = QFileInfo(fi.absolutePath()).canonicalFilePath();
+  return pasta.isEmpty() ? QString() : QDir(pasta).filePath(fi.fileName());
+}
+
+TFimInstalacao InstalarAtualizacao(const TAtualizacaoInfo& info, QString& erro) {
+  erro.clear();
+  const QString url = info.UrlDownload.trimmed();
+  const QString esperado = SomenteHex(info.Sha256);
+  if (url.isEmpty()) {
+    erro = QStringLiteral("URL de download vazia.");
+    return TFimInstalacao::Falhou;
+  }
+  if (esperado.size() != 64) {
+    erro = QStringLiteral("SHA-256 inválido (esperado 64 hex).");
+    return TFimInstalacao::Falhou;
+  }
+  const QString programa = ProgramaEmExecucao();
+  if (programa.isEmpty()) {
+    erro = QStringLiteral("Não foi possível localizar o executável em uso.");
+    return TFimInstalacao::Falhou;
+  }
+  const QString pasta = QFileInfo(programa).absolutePath();
+  const QString novo = programa + QStringLiteral(".new");
+
+  QString motivo;
+  if (!PastaGravavel(pasta, motivo)) {
+    RegistrarLogSistema(QStringLiteral("sys.update.sem_escrita"), QStringLiteral("Pasta: ") + pasta + QStringLiteral(" | ") + motivo);
+    Mensagem(QStringLiteral("Não foi possível gravar arquivos nesta pasta."),
+             QStringLiteral("O sistema bloqueou a escrita por permissão, uso do arquivo ou proteção do sistema."),
+             QStringLiteral("Escolha outra pasta ou mova o Ciranduvel para Documentos ou Área de Trabalho."));
+    return TFimInstalacao::Falhou;
+  }
+  RegistrarLogSistema(QStringLiteral("update.pasta_teste"), QStringLiteral("Pasta=") + pasta + QStringLiteral(" gravavel=1"));
+
+  const QString versao = QStringLiteral("Versão: ") + info.VersaoNova.trimmed();
+  if (info.Obrigatoria) {
+    Mensagem(QStringLiteral("Atualização obrigatória disponível."), versao,
+             QStringLiteral("O Ciranduvel será reiniciado para concluir."));
+  } else if (Confirmar(QStringLiteral("Atualização disponível."), versao, QStringLiteral("Deseja baixar e instalar agora?")) != 1) {
+    return TFimInstalacao::Recusada;
+  }
+
+  TProgresso progresso;
+  Apagar(novo);
+  static constexpr int kEsperaAntes[] = {0, 2000, 5000};
+  bool baixado = false;
+  for (int tentativa = 1; tentativa <= 3 && !baixado; ++tentativa) {
+    const int espera = kEsperaAntes[tentativa - 1];
+    if (espera > 0) {
+      Apagar(novo);
+      AtualizarProgresso(kTitulo, QStringLiteral("Tentativa ") + QString::number(tentativa) + QStringLiteral(" de 3..."),
+                         QStringLiteral("Aguardando ") + QString::number(espera / 1000) +
+                             QStringLiteral("s antes de tentar novamente."));
+      AguardarMs(espera);
+      AtualizarProgresso(kTitulo, kBaixando);
+    }
+    int status = -1;
+    QString erroTentativa;
+    ExecutarAguardando([&] { baixado = BaixarArquivoHttps(url, novo, kLimiteDownloadAtualizacao, status, erroTentativa); });
+    if (!baixado) {
+      erro = erroTentativa;
+      RegistrarLogSistema(QStringLiteral("update.download_retry"),
+                          QStringLiteral("Tentativa ") + QString::number(tentativa) + QStringLiteral("/3 falhou: ") +
+                              erroTentativa.trimmed() + QStringLiteral(" | HTTP=") + QString::number(status));
+    }
+  }
+  if (!baixado) return TFimInstalacao::Falhou;
+  erro.clear();
+
+  AtualizarProgresso(kTitulo, QStringLiteral("Validando integridade (SHA-256)..."));
+  QString calculado;
+  bool hashOk = false;
+  ExecutarAguardando([&] { hashOk = Sha256Arquivo(novo, calculado); });
+  if (!hashOk) {
+    erro = QStringLiteral("Falha ao calcular SHA-256 do arquivo baixado.");
+    Apagar(novo);
+    return TFimInstalacao::Falhou;
+  }
+  if (SomenteHex(calculado) != esperado) {
+    erro = QStringLiteral("Hash SHA-256 não confere. Atualização bloqueada.");
+    Apagar(novo);
+    return TFimInstalacao::Falhou;
+  }
+  if (!ProgramaParaEsteSistema(novo)) {
+    erro = QStringLiteral("O arquivo baixado não é um programa para este sistema.");
+    Apagar(novo);
+    return TFimInstalacao::Falhou;
+  }
+  if (!Substituir(novo, programa)) {
+    erro = QStringLiteral("Falha ao substituir o executável.");
+    Apagar(novo);
+    return TFimInstalacao::Falhou;
+  }
+  // The new version is in place: it must not offer itself again.
+  LimparEstadoAtualizacao();
+
+  progresso.Fechar();
+  if (!QProcess::startDetached(programa, QStringList{QString::fromLatin1(kArgAguardarInstancia)}, pasta)) {
+    erro = QStringLiteral("Não foi possível iniciar o atualizador.");
+    Mensagem(erro, QStringLiteral("A nova versão já está instalada."),
+             QStringLiteral("Feche e abra o Ciranduvel novamente para usá-la."));
+    return TFimInstalacao::Substituida;
+  }
+  EncerrarProcesso(0);
+}
+
+void DefinirProgramaNoTeste(const QString* caminho) {
+  std::lock_guard<std::mutex> trava(g_testeLock);
+  g_temProgramaTeste = caminho != nullptr;
+  g_programaTeste = caminho ? *caminho : QString();
+}

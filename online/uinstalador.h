@@ -1,0 +1,45 @@
+#pragma once
+// Replacing the running program file with a newer one: the write test of its folder, the user's
+// answer, the download beside it as "<name>.new" (three tries), the SHA-256 check against the value
+// the web service gave, the check that the file is a program for this system, the rename over the
+// program (the running copy lives on), and the start of the new version, which waits for this one
+// to end. The user's data live in the data folder and are never touched.
+#include <QString>
+
+struct TAtualizacaoInfo {
+  QString VersaoNova;
+  QString UrlDownload;
+  QString Sha256;
+  QString TamanhoMb;  // carried, not used
+  bool Obrigatoria = false;
+};
+
+// 250 MiB: the largest program file accepted.
+inline constexpr qint64 kLimiteDownloadAtualizacao = 262144000;
+// Argument given to the new version: its single-instance check waits for this one to end.
+inline constexpr char kArgAguardarInstancia[] = "--aguardar-instancia";
+
+enum class TFimInstalacao {
+  Falhou,       // failed; the program file is untouched (erro empty: the folder cannot be written)
+  Recusada,     // the user did not want the optional update now (erro empty)
+  Substituida,  // the new file is in place but could not be started (already told to the user)
+};
+
+// The reason word of a system error number (errno): "permissao_negada", "arquivo_em_uso", ...
+QString MotivoErroWindows(int codigo);
+
+// Creates the folder when missing, then writes and deletes a one-byte test file in it. False with
+// motivo when any step fails.
+bool PastaGravavel(const QString& pasta, QString& motivo);
+
+// Runs the whole installation. When the new version starts, the process ends here with code 0
+// (EncerrarProcesso) and this never returns.
+TFimInstalacao InstalarAtualizacao(const TAtualizacaoInfo& info, QString& erro);
+
+// The real file of the running program (symbolic links resolved); empty when unknown.
+QString ProgramaEmExecucao();
+
+// ---- Test hooks ---------------------------------------------------------------------------------
+
+// The program file to replace in place of the running one (nullptr = the running one).
+void DefinirProgramaNoTeste(const QString* caminho);

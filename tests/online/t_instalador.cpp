@@ -1,0 +1,416 @@
+// The update installer against a local server: the program file is a file of a temporary folder, the
+// new version a tiny real program, the pauses between tries recorded instead of waited, and the
+// process ending replaced by an exception.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <cerrno>
+#include <memory>
+#include <sys/stat.h>
+#include <vector>
+
+#include "core/uapp.h"
+#include "core/uini.h"
+#include "online/uaguardo.h"
+#include "online/uatualizacao.h"
+#include "online/uinstalador.h"
+#include "support/apoio.h"
+#include "support/apoio_online.h"
+
+using apoio::TRespostaTeste;
+using apoio::TServidorHttps;
+
+namespace {
+
+QByteArray Ler(const QString& arquivo) {
+  QFile f(arquivo);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Escrever(const QString& arquivo, const QByteArray& dados, mode_t modo = 0644) {
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(f.write(dados), dados.size());
+  f.close();
+  ASSERT_EQ(::chmod(QFile::encodeName(arquivo).constData(), modo), 0);
+}
+
+mode_t Modo(const QString& arquivo) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(arquivo).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+QString Sha(const QByteArray& dados) {
+  QString hex;
+  Sha256Texto(dados, hex);
+  return hex;
+}
+
+// The hash as a reply might give it: lower case with blanks between groups.
+QString ShaSolto(const QByteArray& dados) {
+  QString h = Sha(dados).toLower();
+  for (int i = 56; i > 0; i -= 8) h.insert(i, QLatin1Char(' '));
+  return h;
+}
+
+QByteArray Ajudante() { return Ler(QStringLiteral(CIRANDUVEL_AJUDANTE_ATUALIZACAO)); }
+
+// The lines the started helper wrote (working folder, then its arguments); waits for them up to 20 s.
+QStringList LinhasDoAjudante(const QString& programa) {
+  const QString marca = programa + QStringLiteral(".iniciado");
+  for (int i = 0; i < 400 && !QFile::exists(marca); ++i) QThread::msleep(50);
+  return QString::fromUtf8(Ler(marca)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The recorded dialogs, with a search for one exact line.
+class Dialogos : public apoio::DialogosGravados {
+ public:
+  bool Tem(const QString& tipo, const QStringList& textos) const {
+    for (const auto& l : linhas)
+      if (l.tipo == tipo && l.textos == textos) return true;
+    return false;
+  }
+};
+
+class Instalador : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    apoio::NovoBanco(dtm);
+    dtm->E(QStringLiteral("DELETE FROM log_local"));
+    DefinirDialogos(&dlg);
+    DefinirEsperaNoTeste([this](int ms) { esperas.push_back(ms); });
+    pasta = apoio::NovaPasta(QStringLiteral("programa"));
+    programa = pasta + QStringLiteral("/ciranduvel");
+    Escrever(programa, "programa antigo", 0751);
+    DefinirProgramaNoTeste(&programa);
+    TRespostaTeste r;
+    r.corpo = Ajudante().toStdString();
+    r.tipo = "application/octet-stream";
+    servidor.DefinirParaCaminho("/nova", r);
+    info.VersaoNova = QStringLiteral(" 10.5 ");
+    info.UrlDownload = servidor.Url(QStringLiteral("/nova"));
+    info.Sha256 = ShaSolto(Ajudante());
+    info.Obrigatoria = true;
+    GuardarEstado();
+  }
+  // A stored update, to see when it is cleared.
+  void GuardarEstado() {
+    TInfoAtualizacao estado;
+    estado.Disponivel = true;
+    estado.VersaoNova = QStringLiteral("10.5");
+    estado.UrlDownload = info.UrlDownload;
+    estado.Sha256 = info.Sha256;
+    SalvarEstadoAtualizacao(estado);
+  }
+  void TearDown() override {
+    DefinirProgramaNoTeste(nullptr);
+    DefinirEsperaNoTeste(nullptr);
+    DefinirDialogos(nullptr);
+    apoio::FecharBanco(dtm);
+  }
+  bool EstadoGuardado() {
+    TInfoAtualizacao i;
+    return CarregarEstadoAtualizacao(i);
+  }
+  // Runs the installer; codigo is the exit code when it ended the process, -1 otherwise.
+  TFimInstalacao Instalar(QString& erro, int& codigo) {
+    apoio::EncerrarLanca encerrar;
+    codigo = -1;
+    try {
+      return InstalarAtualizacao(info, erro);
+    } catch (const EncerramentoProcesso& e) {
+      codigo = e.codigo;
+      return TFimInstalacao::Falhou;
+    }
+  }
+  void EsperarIntocado() {
+    EXPECT_EQ(Ler(programa), QByteArray("programa antigo"));
+    EXPECT_EQ(Modo(programa), 0751u);
+    EXPECT_FALSE(QFileInfo::exists(programa + QStringLiteral(".new")));
+    EXPECT_FALSE(QFileInfo::exists(programa + QStringLiteral(".iniciado")));
+  }
+
+  std::unique_ptr<TDtm> dtm;
+  apoio::ClienteDeTeste cliente{2000, 2000, 8000};
+  TServidorHttps servidor;
+  Dialogos dlg;
+  std::vector<int> esperas;
+  QString pasta, programa;
+  TAtualizacaoInfo info;
+};
+
+TEST_F(Instalador, SucessoObrigatorioOuAceito) {
+  for (const bool obrigatoria : {true, false}) {
+    SCOPED_TRACE(obrigatoria ? "obrigatória" : "opcional, sim");
+    pasta = apoio::NovaPasta(QStringLiteral("programa"));
+    programa = pasta + QStringLiteral("/ciranduvel");
+    Escrever(programa, "programa antigo", 0751);
+    DefinirProgramaNoTeste(&programa);
+    GuardarEstado();
+    // A left-over new file, even a link, goes before the download and its target stays.
+    const QString alvo = apoio::NovaPasta(QStringLiteral("fora")) + QStringLiteral("/alvo");
+    Escrever(alvo, "alvo");
+    ASSERT_TRUE(QFile::link(alvo, programa + QStringLiteral(".new")));
+    info.Obrigatoria = obrigatoria;
+    dlg.linhas.clear();
+    dlg.respostas = {1};
+    dtm->E(QStringLiteral("DELETE FROM log_local"));
+
+    QString erro;
+    int codigo;
+    Instalar(erro, codigo);
+    EXPECT_EQ(codigo, 0);
+    EXPECT_EQ(Ler(programa), Ajudante());
+    EXPECT_EQ(Modo(programa), 0751u);
+    EXPECT_FALSE(QFileInfo::exists(programa + QStringLiteral(".new")));
+    EXPECT_FALSE(QFileInfo::exists(pasta + QStringLiteral("/.__crv_write_test__")));
+    EXPECT_EQ(Ler(alvo), QByteArray("alvo"));
+    EXPECT_FALSE(EstadoGuardado());
+    EXPECT_EQ(LinhasDoAjudante(programa), (QStringList{pasta, QString::fromLatin1(kArgAguardarInstancia)}));
+
+    const QStringList versao{obrigatoria ? QStringLiteral("Atualização obrigatória disponível.")
+                                         : QStringLiteral("Atualização disponível."),
+                             QStringLiteral("Versão: 10.5"),
+                             obrigatoria ? QStringLiteral("O Ciranduvel será reiniciado para concluir.")
+                                         : QStringLiteral("Deseja baixar e instalar agora?")};
+    EXPECT_TRUE(dlg.Tem(obrigatoria ? QStringLiteral("mensagem") : QStringLiteral("confirmar"), versao));
+    EXPECT_EQ(dlg.Contar(QStringLiteral("mensagem")), obrigatoria ? 1 : 0);
+    EXPECT_TRUE(dlg.Tem(QStringLiteral("progresso"), {QStringLiteral("Atualização"), QStringLiteral("Baixando nova versão..."), QString()}));
+    EXPECT_TRUE(dlg.Tem(QStringLiteral("atualizar"),
+                        {QStringLiteral("Atualização"), QStringLiteral("Validando integridade (SHA-256)..."), QString()}));
+    EXPECT_EQ(dlg.Contar(QStringLiteral("fechar")), 1);
+    EXPECT_EQ(apoio::LinhasComCodigo(QStringLiteral("update.pasta_teste")), 1);
+    EXPECT_TRUE(apoio::LinhaComCodigo(QStringLiteral("update.pasta_teste")).contains(QStringLiteral("Pasta=") + pasta + QStringLiteral(" gravavel=1")));
+    EXPECT_TRUE(esperas.empty());
+  }
+}
+
+TEST_F(Instalador, ArquivoRecusadoDeixaOProgramaIntocado) {
+  const QByteArray script = "#!/bin/sh\necho novo\n";
+  QByteArray outraMaquina = Ajudante();
+  outraMaquina[18] = static_cast<char>(outraMaquina[18] ^ 0x55);  // e_machine
+  QByteArray outraClasse = Ajudante();
+  outraClasse[4] = static_cast<char>(outraClasse[4] == 2 ? 1 : 2);  // EI_CLASS
+  const struct {
+    const char* nome;
+    QByteArray corpo;
+    QString sha;  // empty: the served body's
+    QString url;  // empty: the server's
+    const char* erro;
+    int pedidos;
+  } casos[] = {
+      {"hash errado", Ajudante(), Sha("outro"), {}, "Hash SHA-256 não confere. Atualização bloqueada.", 1},
+      {"não é ELF", script, {}, {}, "O arquivo baixado não é um programa para este sistema.", 1},
+      {"ELF de outra máquina", outraMaquina, {}, {}, "O arquivo baixado não é um programa para este sistema.", 1},
+      {"ELF de outra classe", outraClasse, {}, {}, "O arquivo baixado não é um programa para este sistema.", 1},
+      {"vazio", QByteArray(), {}, {}, "O arquivo baixado não é um programa para este sistema.", 1},
+      {"sem endereço", Ajudante(), {}, QStringLiteral("  "), "URL de download vazia.", 0},
+      {"hash curto", Ajudante(), Sha("x").left(63), {}, "SHA-256 inválido (esperado 64 hex).", 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TServidorHttps s;
+    TRespostaTeste r;
+    r.corpo = c.corpo.toStdString();
+    s.DefinirParaCaminho("/nova", r);
+    info.UrlDownload = c.url.isNull() ? s.Url(QStringLiteral("/nova")) : c.url;
+    info.Sha256 = c.sha.isEmpty() ? ShaSolto(c.corpo) : c.sha;
+    QString erro;
+    int codigo;
+    EXPECT_EQ(Instalar(erro, codigo), TFimInstalacao::Falhou);
+    EXPECT_EQ(codigo, -1);
+    EXPECT_EQ(erro, QString::fromUtf8(c.erro));
+    EXPECT_EQ(s.Pedidos(), c.pedidos);
+    EsperarIntocado();
+    EXPECT_TRUE(EstadoGuardado());
+  }
+}
+
+TEST_F(Instalador, TresTentativasComEsperasEProgresso) {
+  TRespostaTeste nao;
+  nao.status = 404;
+  nao.texto = "Not Found";
+  nao.corpo = "sumiu";
+  servidor.DefinirParaCaminho("/nova", nao);
+  QString erro;
+  int codigo;
+  EXPECT_EQ(Instalar(erro, codigo), TFimInstalacao::Falhou);
+  EXPECT_EQ(erro, QStringLiteral("Falha ao baixar: HTTP/1.1 404 Not Found"));
+  EXPECT_EQ(servidor.PedidosPara("/nova"), 3);
+  EXPECT_EQ(esperas, (std::vector<int>{2000, 5000}));
+  EsperarIntocado();
+  EXPECT_TRUE(EstadoGuardado());
+  EXPECT_EQ(apoio::LinhasComCodigo(QStringLiteral("update.download_retry")), 3);
+  QStringList tentativas;
+  for (const QString& l : apoio::LinhasDoLog())
+    if (l.contains(QStringLiteral("update.download_retry"))) tentativas << l;
+  for (const char* n : {"Tentativa 1/3 falhou: ", "Tentativa 2/3 falhou: ", "Tentativa 3/3 falhou: "}) {
+    bool achou = false;
+    for (const QString& l : tentativas)
+      achou = achou || (l.contains(QString::fromUtf8(n) + erro) && l.contains(QStringLiteral(" | HTTP=404")));
+    EXPECT_TRUE(achou) << n;
+  }
+  // The progress box, in order: download, wait 2 s, download, wait 5 s, download, closed.
+  QStringList passos;
+  for (const auto& l : dlg.linhas)
+    if (l.tipo == QLatin1String("progresso") || l.tipo == QLatin1String("atualizar")) passos << l.textos.mid(1).join(QLatin1Char('|'));
+    else if (l.tipo == QLatin1String("fechar")) passos << QStringLiteral("fechar");
+  EXPECT_EQ(passos, (QStringList{QStringLiteral("Baixando nova versão...|"),
+                                 QStringLiteral("Tentativa 2 de 3...|Aguardando 2s antes de tentar novamente."),
+                                 QStringLiteral("Baixando nova versão...|"),
+                                 QStringLiteral("Tentativa 3 de 3...|Aguardando 5s antes de tentar novamente."),
+                                 QStringLiteral("Baixando nova versão...|"), QStringLiteral("fechar")}));
+}
+
+TEST_F(Instalador, SegundaTentativaBemSucedidaInstala) {
+  TRespostaTeste caiu;
+  caiu.corpo = Ajudante().toStdString();
+  caiu.cortar = true;  // the connection drops halfway
+  caiu.tipo = "application/octet-stream";
+  TServidorHttps s;
+  s.Enfileirar(caiu);
+  TRespostaTeste bom;
+  bom.corpo = Ajudante().toStdString();
+  bom.tipo = "application/octet-stream";
+  s.DefinirPadrao(bom);
+  info.UrlDownload = s.Url(QStringLiteral("/nova"));
+  QString erro;
+  int codigo;
+  Instalar(erro, codigo);
+  EXPECT_EQ(codigo, 0);
+  EXPECT_EQ(s.Pedidos(), 2);
+  EXPECT_EQ(esperas, (std::vector<int>{2000}));
+  EXPECT_EQ(Ler(programa), Ajudante());
+  EXPECT_EQ(apoio::LinhasComCodigo(QStringLiteral("update.download_retry")), 1);
+  EXPECT_EQ(LinhasDoAjudante(programa).value(1), QString::fromLatin1(kArgAguardarInstancia));
+}
+
+TEST_F(Instalador, AcimaDe250MiBAnunciadosFalhaCadaTentativa) {
+  TRespostaTeste grande;
+  grande.corpo = "ELF";
+  grande.anunciado = kLimiteDownloadAtualizacao + 1;
+  servidor.DefinirParaCaminho("/nova", grande);
+  QString erro;
+  int codigo;
+  EXPECT_EQ(Instalar(erro, codigo), TFimInstalacao::Falhou);
+  EXPECT_EQ(erro, QStringLiteral("Arquivo excede o limite permitido."));
+  EXPECT_EQ(servidor.PedidosPara("/nova"), 3);
+  EXPECT_EQ(apoio::LinhasComCodigo(QStringLiteral("update.download_retry")), 3);
+  EsperarIntocado();
+}
+
+TEST_F(Instalador, PastaSemEscritaAvisaENaoBaixa) {
+  QString motivo;
+  if (PastaGravavel(QStringLiteral("/sys/kernel"), motivo)) GTEST_SKIP() << "/sys/kernel is writable here";
+  QString naSys = QStringLiteral("/sys/kernel/ciranduvel");
+  DefinirProgramaNoTeste(&naSys);
+  QString erro = QStringLiteral("x");
+  int codigo;
+  EXPECT_EQ(Instalar(erro, codigo), TFimInstalacao::Falhou);
+  EXPECT_EQ(erro, QString());
+  EXPECT_EQ(servidor.Conexoes(), 0);
+  EXPECT_TRUE(dlg.Tem(QStringLiteral("mensagem"),
+                      {QStringLiteral("Não foi possível gravar arquivos nesta pasta."),
+                       QStringLiteral("O sistema bloqueou a escrita por permissão, uso do arquivo ou proteção do sistema."),
+                       QStringLiteral("Escolha outra pasta ou mova o Ciranduvel para Documentos ou Área de Trabalho.")}));
+  EXPECT_EQ(dlg.Contar(QStringLiteral("confirmar")), 0);
+  EXPECT_EQ(dlg.Contar(QStringLiteral("progresso")), 0);
+  const QString linha = apoio::LinhaComCodigo(QStringLiteral("sys.update.sem_escrita"));
+  EXPECT_TRUE(linha.contains(QStringLiteral("Pasta: /sys/kernel | falha_criar_ou_escrever ("))) << linha.toStdString();
+  EXPECT_EQ(apoio::LinhasComCodigo(QStringLiteral("update.pasta_teste")), 0);
+  EXPECT_TRUE(EstadoGuardado());
+}
+
+TEST_F(Instalador, UsuarioDizNao) {
+  info.Obrigatoria = false;
+  dlg.respostas = {2};
+  QString erro = QStringLiteral("x");
+  int codigo;
+  EXPECT_EQ(Instalar(erro, codigo), TFimInstalacao::Recusada);
+  EXPECT_EQ(erro, QString());
+  EXPECT_EQ(servidor.Conexoes(), 0);
+  EXPECT_EQ(dlg.Contar(QStringLiteral("progresso")), 0);
+  EsperarIntocado();
+  EXPECT_TRUE(EstadoGuardado());
+}
+
+TEST_F(Instalador, LinkSimbolicoSubstituiOArquivoReal) {
+  const QString outra = apoio::NovaPasta(QStringLiteral("atalhos"));
+  const QString link = outra + QStringLiteral("/ciranduvel");
+  ASSERT_TRUE(QFile::link(programa, link));
+  DefinirProgramaNoTeste(&link);
+  QString erro;
+  int codigo;
+  Instalar(erro, codigo);
+  EXPECT_EQ(codigo, 0);
+  EXPECT_EQ(Ler(programa), Ajudante());
+  EXPECT_EQ(Modo(programa), 0751u);
+  EXPECT_EQ(QFileInfo(link).symLinkTarget(), programa);
+  EXPECT_FALSE(QFileInfo::exists(outra + QStringLiteral("/ciranduvel.new")));
+  EXPECT_EQ(LinhasDoAjudante(programa).value(0), pasta);
+}
+
+TEST_F(Instalador, SubstituidoMasNaoIniciado) {
+  // Without any execute bit the new file cannot be started, even by root.
+  Escrever(programa, "programa antigo", 0640);
+  QString erro;
+  int codigo;
+  EXPECT_EQ(Instalar(erro, codigo), TFimInstalacao::Substituida);
+  EXPECT_EQ(codigo, -1);
+  EXPECT_EQ(erro, QStringLiteral("Não foi possível iniciar o atualizador."));
+  EXPECT_EQ(Ler(programa), Ajudante());
+  EXPECT_EQ(Modo(programa), 0640u);
+  EXPECT_FALSE(EstadoGuardado());
+  EXPECT_TRUE(dlg.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Não foi possível iniciar o atualizador.")));
+  EXPECT_EQ(dlg.Contar(QStringLiteral("fechar")), 1);
+}
+
+TEST_F(Instalador, ProgramaQueNaoEArquivoNaoESubstituido) {
+  QDir().mkpath(pasta + QStringLiteral("/pasta"));
+  QString comoPasta = pasta + QStringLiteral("/pasta");
+  DefinirProgramaNoTeste(&comoPasta);
+  QString erro;
+  int codigo;
+  EXPECT_EQ(Instalar(erro, codigo), TFimInstalacao::Falhou);
+  EXPECT_EQ(erro, QStringLiteral("Falha ao substituir o executável."));
+  EXPECT_TRUE(QFileInfo(comoPasta).isDir());
+  EXPECT_FALSE(QFileInfo::exists(comoPasta + QStringLiteral(".new")));
+  EXPECT_TRUE(EstadoGuardado());
+}
+
+TEST(PastaGravavel, CriaTestaEApaga) {
+  const QString base = apoio::NovaPasta(QStringLiteral("gravavel"));
+  QString motivo = QStringLiteral("x");
+  EXPECT_TRUE(PastaGravavel(base, motivo));
+  EXPECT_EQ(motivo, QString());
+  EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+  // A left-over test file is replaced; a missing folder is made.
+  Escrever(base + QStringLiteral("/.__crv_write_test__"), "velho");
+  EXPECT_TRUE(PastaGravavel(base, motivo));
+  EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral("/.__crv_write_test__")));
+  EXPECT_TRUE(PastaGravavel(base + QStringLiteral("/nova/funda"), motivo));
+  EXPECT_TRUE(QFileInfo(base + QStringLiteral("/nova/funda")).isDir());
+  // A file where a folder should be.
+  Escrever(base + QStringLiteral("/arquivo"), "x");
+  EXPECT_FALSE(PastaGravavel(base + QStringLiteral("/arquivo/sub"), motivo));
+  EXPECT_TRUE(motivo.startsWith(QStringLiteral("nao_conseguiu_criar_pasta: "))) << motivo.toStdString();
+}
+
+TEST(MotivoErroWindows, TabelaDeCodigos) {
+  const struct {
+    int codigo;
+    const char* motivo;
+  } casos[] = {
+      {ENOENT, "caminho_invalido"}, {ENOTDIR, "caminho_invalido"}, {EMFILE, "limite_handles"},
+      {EACCES, "permissao_negada"}, {EPERM, "permissao_negada"},   {EROFS, "midia_protegida"},
+      {ETXTBSY, "arquivo_em_uso"},  {EBUSY, "arquivo_em_uso"},     {EWOULDBLOCK, "lock"},
+      {ENOSPC, "disco_cheio"},      {EDQUOT, "disco_cheio"},       {ENAMETOOLONG, "nome_invalido"},
+      {EIO, "desconhecido"},        {0, "desconhecido"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(MotivoErroWindows(c.codigo), QString::fromLatin1(c.motivo)) << c.codigo;
+}
+
+}  // namespace
