@@ -18,27 +18,10 @@
 
 #include "booth/janelas/uframe_voto_cartaz.h"
 #include "booth/janelas/uframe_voto_classico.h"
-#include "registro.h"
+#include "bench/apoio_bench.h"
+#include "bench/registro.h"
 
 namespace {
-
-double Mediana(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// A photo with detail, as a camera gives.
-QByteArray Foto(int semente) {
-  QImage img(960, 540, QImage::Format_RGB32);
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x)
-      img.setPixel(x, y, qRgb((x * 7 + semente * 31) & 0xFF, (y * 3 + x / 5) & 0xFF, (x * y / 97 + semente) & 0xFF));
-  QByteArray b;
-  QBuffer buf(&b);
-  buf.open(QIODevice::WriteOnly);
-  img.save(&buf, "JPG", 85);
-  return b;
-}
 
 TConcArray Candidatos(int n, bool comFoto) {
   TConcArray l;
@@ -49,7 +32,7 @@ TConcArray Candidatos(int n, bool comFoto) {
     c.nome = QStringLiteral("Candidata número %1").arg(i + 1);
     c.legenda = QStringLiteral("Chapa %1").arg(i + 1);
     if (comFoto) {
-      c.foto = Foto(i);
+      c.foto = FotoDeCamera(i);
       c.tem_foto = true;
     }
     l.push_back(std::move(c));
@@ -94,7 +77,7 @@ int Cedulas() {
     decodificacoes.push_back(t.nsecsElapsed() / 1e6);
     if (pixels <= 0) return 1;
   }
-  const double pagina = Mediana(paginas), decodificar = Mediana(decodificacoes);
+  const double pagina = ValorDoMeio(paginas), decodificar = ValorDoMeio(decodificacoes);
   std::printf("cartaz_pagina_ms: %.3f\n", pagina);
   std::printf("cartaz_pagina_ratio: %.3f\n", decodificar > 0 ? pagina / decodificar : 0.0);
   std::printf("cartaz_decodificar_ms: %.3f\n", decodificar);
@@ -122,7 +105,7 @@ int Cedulas() {
     if (p.isNull() || f->Teclas().size() != 13) return 1;
     delete f;
   }
-  std::printf("cedula_classica_ms: %.3f\n", Mediana(classicas));
+  std::printf("cedula_classica_ms: %.3f\n", ValorDoMeio(classicas));
   return 0;
 }
 

@@ -17,7 +17,8 @@
 
 #include "core/udat.h"
 #include "core/uschema.h"
-#include "registro.h"
+#include "bench/apoio_bench.h"
+#include "bench/registro.h"
 
 namespace {
 
@@ -25,15 +26,6 @@ double Mediana(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const size_t n = v.size();
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
-}
-
-QString Pragma(sqlite3* db, const char* sql) {
-  sqlite3_stmt* st = nullptr;
-  QString r;
-  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-    r = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-  sqlite3_finalize(st);
-  return r;
 }
 
 const char kInsereVoto[] =
@@ -87,12 +79,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "não foi possível criar a pasta temporária\n");
     return 1;
   }
-  for (const char* sub : {"data", "state", "run"}) QDir(raiz.path()).mkpath(QString::fromLatin1(sub));
-  QFile::setPermissions(raiz.path() + QStringLiteral("/run"),
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  qputenv("XDG_DATA_HOME", (raiz.path() + QStringLiteral("/data")).toUtf8());
-  qputenv("XDG_STATE_HOME", (raiz.path() + QStringLiteral("/state")).toUtf8());
-  qputenv("XDG_RUNTIME_DIR", (raiz.path() + QStringLiteral("/run")).toUtf8());
+  PrepararPastasXdg(raiz.path());
 
   try {
     {

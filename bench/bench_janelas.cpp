@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/apoio_bench.h"
 #include "bench/registro.h"
 #include "booth/janelas/uformoperador.h"
 #include "booth/janelas/uformvotacao.h"
@@ -30,18 +31,6 @@
 #include "core/udialogo.h"
 
 namespace {
-
-class DialogosQuietos : public IDialogos {
- public:
-  void Mensagem(const QString& l1, const QString&, const QString&) override {
-    std::fprintf(stderr, "mensagem: %s\n", qUtf8Printable(l1));
-  }
-  int Confirmar(const QString&, const QString&, const QString&) override { return 2; }
-  void Aviso(const QString&, const QString&) override {}
-  void MostrarProgresso(const QString&, const QString&, const QString&) override {}
-  void FecharProgresso() override {}
-  void MostrarErro(const QString& t) override { std::fprintf(stderr, "erro: %s\n", qUtf8Printable(t)); }
-};
 
 // The voter window as the booth's services see it, timing the ballot's building and painting.
 class VotacaoCronometrada : public IJanelaVotacao {
@@ -81,42 +70,13 @@ class VotacaoCronometrada : public IJanelaVotacao {
   QElapsedTimer relogio_;
 };
 
-double Percentil(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
-  return v[i];
-}
-
-void EncherVotos(sqlite3* db, qint64 votacao, qint64 cargo, qint64 grupo, int n) {
-  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db,
-                     "INSERT INTO voto (id_votacao, id_cargo, ordem_slot, id_concorrente, id_grupo, tipo_voto, data_hora) "
-                     "VALUES (?, ?, 1, NULL, ?, 'branco', '2026-03-10 10:00:00')",
-                     -1, &st, nullptr);
-  for (int i = 0; i < n; ++i) {
-    sqlite3_bind_int64(st, 1, votacao);
-    sqlite3_bind_int64(st, 2, cargo);
-    sqlite3_bind_int64(st, 3, grupo);
-    sqlite3_step(st);
-    sqlite3_reset(st);
-  }
-  sqlite3_finalize(st);
-  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error("votos");
-}
-
 int BenchJanelas() {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
   TDtm* const anterior = Dtm;
   QTemporaryDir raiz(QDir::currentPath() + QStringLiteral("/ciranduvel-bench-XXXXXX"));
   if (!raiz.isValid()) return 1;
-  for (const char* sub : {"data", "state", "run"}) QDir(raiz.path()).mkpath(QString::fromLatin1(sub));
-  QFile::setPermissions(raiz.path() + QStringLiteral("/run"),
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  qputenv("XDG_DATA_HOME", (raiz.path() + QStringLiteral("/data")).toUtf8());
-  qputenv("XDG_STATE_HOME", (raiz.path() + QStringLiteral("/state")).toUtf8());
-  qputenv("XDG_RUNTIME_DIR", (raiz.path() + QStringLiteral("/run")).toUtf8());
-  DialogosQuietos dialogos;
+  PrepararPastasXdg(raiz.path());
+  TDialogosBench dialogos;
   DefinirDialogos(&dialogos);
   constexpr int kVotosBase = 200000;
   constexpr int kSessoes = 100;  // 4 votes each
@@ -150,7 +110,7 @@ int BenchJanelas() {
            {{QStringLiteral("v"), idv}, {QStringLiteral("d"), QString::number(1000 + i)},
             {QStringLiteral("g"), grupos[static_cast<size_t>(i) % grupos.size()]}});
     d.Executar();
-    EncherVotos(d.conec.Handle(), idv, cargos[0], grupos[0], kVotosBase);
+    EncherVotos(d.conec.Handle(), idv, cargos[0], 0, grupos[0], kVotosBase, "branco");
 
     TFormVotacao vot;
     QWidget principal;

@@ -19,7 +19,8 @@
 #include "core/usys.h"
 #include "documents/uimpressaociranduvel.h"
 #include "documents/urenderizadorpng.h"
-#include "registro.h"
+#include "bench/apoio_bench.h"
+#include "bench/registro.h"
 
 namespace {
 
@@ -32,24 +33,6 @@ class PastaDoBench : public IDialogosDocumentos {
     return true;
   }
 };
-
-double Mediana(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// A photo with detail, as a camera gives.
-QByteArray Foto(int semente) {
-  QImage img(960, 540, QImage::Format_RGB32);
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x)
-      img.setPixel(x, y, qRgb((x * 7 + semente * 31) & 0xFF, (y * 3 + x / 5) & 0xFF, (x * y / 97 + semente) & 0xFF));
-  QByteArray b;
-  QBuffer buf(&b);
-  buf.open(QIODevice::WriteOnly);
-  img.save(&buf, "JPG", 85);
-  return b;
-}
 
 int Postagens() {
   QTemporaryDir raiz(QDir::currentPath() + QStringLiteral("/ciranduvel-bench-posts-XXXXXX"));
@@ -74,7 +57,7 @@ int Postagens() {
             {{QStringLiteral("c"), cargo},
              {QStringLiteral("n"), QString::number(10 * (c + 1) + k)},
              {QStringLiteral("m"), QStringLiteral("Pessoa Concorrente %1").arg(c * 10 + k + 1)},
-             {QStringLiteral("f"), Foto(c * 10 + k)}});
+             {QStringLiteral("f"), FotoDeCamera(c * 10 + k)}});
     }
     d.E(QStringLiteral("UPDATE votacao SET usarlink = 1, link = 'https://exemplo.org/votacao/bench' WHERE id_votacao = :v"),
         {{QStringLiteral("v"), v}});
@@ -112,7 +95,7 @@ int Postagens() {
     DefinirDialogosDocumentos(nullptr);
     DefinirAbridorUrl({});
     Dtm = nullptr;
-    const double posts = Mediana(tempos);
+    const double posts = ValorDoMeio(tempos);
     std::printf("posts_50_ms: %.1f\n", posts);
     std::printf("posts_png_save_50_ms: %.1f\n", soma);
     std::printf("posts_png_ratio: %.3f\n", posts / soma);

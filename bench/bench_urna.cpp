@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/apoio_bench.h"
 #include "bench/registro.h"
 #include "booth/ucontroladoreleicao.h"
 #include "booth/udados_urna.h"
@@ -77,81 +78,12 @@ class VotacaoNula : public IJanelaVotacao {
   void Fechar() override {}
 };
 
-class SomNulo : public ISomUrna {
- public:
-  void TocarSom(int, bool) override {}
-  void FalarNumero(int, bool) override {}
-  void TocarWavBytes(const QByteArray&, bool) override {}
-  void PararSom() override {}
-};
-
-class DialogosNulos : public IDialogos {
- public:
-  void Mensagem(const QString& l1, const QString&, const QString&) override {
-    std::fprintf(stderr, "mensagem: %s\n", qUtf8Printable(l1));
-  }
-  int Confirmar(const QString&, const QString&, const QString&) override { return 2; }
-  void Aviso(const QString&, const QString&) override {}
-  void MostrarProgresso(const QString&, const QString&, const QString&) override {}
-  void FecharProgresso() override {}
-  void MostrarErro(const QString& t) override { std::fprintf(stderr, "erro: %s\n", qUtf8Printable(t)); }
-};
-
-double Percentil(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
-  return v[i];
-}
-
-QString Pragma(sqlite3* db, const char* sql) {
-  sqlite3_stmt* st = nullptr;
-  QString r;
-  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-    r = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-  sqlite3_finalize(st);
-  return r;
-}
-
-void Exec(sqlite3* db, const char* sql) {
-  char* erro = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &erro) != SQLITE_OK) {
-    std::fprintf(stderr, "sqlite: %s (%s)\n", erro ? erro : "?", sql);
-    sqlite3_free(erro);
-    throw std::runtime_error("sqlite");
-  }
-}
-
-// n vote rows in one transaction with the plain API.
-void EncherVotos(sqlite3* db, qint64 votacao, qint64 cargo, qint64 conc, qint64 grupo, int n) {
-  Exec(db, "BEGIN");
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db,
-                     "INSERT INTO voto (id_votacao, id_cargo, ordem_slot, id_concorrente, id_grupo, tipo_voto, data_hora) "
-                     "VALUES (?, ?, 1, ?, ?, 'valido', '2026-03-10 10:00:00')",
-                     -1, &st, nullptr);
-  for (int i = 0; i < n; ++i) {
-    sqlite3_bind_int64(st, 1, votacao);
-    sqlite3_bind_int64(st, 2, cargo);
-    sqlite3_bind_int64(st, 3, conc);
-    sqlite3_bind_int64(st, 4, grupo);
-    sqlite3_step(st);
-    sqlite3_reset(st);
-  }
-  sqlite3_finalize(st);
-  Exec(db, "COMMIT");
-}
-
 int BenchUrna() {
   TDtm* const anterior = Dtm;
   QTemporaryDir raiz(QDir::currentPath() + QStringLiteral("/ciranduvel-bench-XXXXXX"));
   if (!raiz.isValid()) return 1;
-  for (const char* sub : {"data", "state", "run"}) QDir(raiz.path()).mkpath(QString::fromLatin1(sub));
-  QFile::setPermissions(raiz.path() + QStringLiteral("/run"),
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  qputenv("XDG_DATA_HOME", (raiz.path() + QStringLiteral("/data")).toUtf8());
-  qputenv("XDG_STATE_HOME", (raiz.path() + QStringLiteral("/state")).toUtf8());
-  qputenv("XDG_RUNTIME_DIR", (raiz.path() + QStringLiteral("/run")).toUtf8());
-  DialogosNulos dialogos;
+  PrepararPastasXdg(raiz.path());
+  TDialogosBench dialogos;
   DefinirDialogos(&dialogos);
   constexpr int kVotosBase = 200000;
   constexpr int kSessoes = 150;  // 4 votes each
@@ -180,7 +112,7 @@ int BenchUrna() {
       d.Es(QStringLiteral("INSERT INTO eleitor (id_votacao, nome, documento, votou, id_grupo) VALUES (:v, 'E', :d, 0, :g)"),
            {{QStringLiteral("v"), idv}, {QStringLiteral("d"), QString::number(i)}, {QStringLiteral("g"), grupo}});
     d.Executar();
-    EncherVotos(cifrado, idv, cargos[0], 1, grupo, kVotosBase);
+    EncherVotos(cifrado, idv, cargos[0], 1, grupo, kVotosBase, "valido");
 
     const QString journal = Pragma(cifrado, "PRAGMA journal_mode");
     const QString sincrono = Pragma(cifrado, "PRAGMA synchronous");
@@ -190,7 +122,7 @@ int BenchUrna() {
     Exec(db, ("PRAGMA journal_mode = " + journal.toStdString()).c_str());
     Exec(db, ("PRAGMA synchronous = " + sincrono.toStdString()).c_str());
     for (const char* sql : kComandosSchema) sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    EncherVotos(db, 1, 1, 1, 1, kVotosBase);
+    EncherVotos(db, 1, 1, 1, 1, kVotosBase, "valido");
     sqlite3_stmt* cru = nullptr;
     sqlite3_prepare_v2(db,
                        "INSERT INTO voto (id_votacao, id_cargo, ordem_slot, id_concorrente, id_grupo, tipo_voto, data_hora) "
@@ -199,7 +131,7 @@ int BenchUrna() {
 
     OperadorNulo op;
     VotacaoNula vot;
-    SomNulo som;
+    TSomMudo som;
     TControladorEleicao ctrl;
     TServicosUrna serv(idv, &op, &vot, &som);
     ctrl.SetSom(&som);

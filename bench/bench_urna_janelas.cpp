@@ -20,6 +20,7 @@
 
 #include "admin/tela_votacoes.h"
 #include "admin/umain.h"
+#include "bench/apoio_bench.h"
 #include "bench/registro.h"
 #include "booth/janelas/uformoperador.h"
 #include "booth/janelas/uformvotacao.h"
@@ -29,30 +30,6 @@
 #include "core/udialogo.h"
 
 namespace {
-
-class DialogosMudos : public IDialogos {
- public:
-  void Mensagem(const QString&, const QString&, const QString&) override {}
-  int Confirmar(const QString&, const QString&, const QString&) override { return 2; }
-  void Aviso(const QString&, const QString&) override {}
-  void MostrarProgresso(const QString&, const QString&, const QString&) override {}
-  void FecharProgresso() override {}
-  void MostrarErro(const QString& t) override { std::fprintf(stderr, "erro: %s\n", qPrintable(t)); }
-};
-
-class SomMudo : public ISomUrna {
- public:
-  void TocarSom(int, bool) override {}
-  void FalarNumero(int, bool) override {}
-  void TocarWavBytes(const QByteArray&, bool) override {}
-  void PararSom() override {}
-};
-
-double Percentil(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
-  return v[i];
-}
 
 void Tecla(QWidget* alvo, int key, Qt::KeyboardModifiers mods, const QString& texto = QString()) {
   QKeyEvent e(QEvent::KeyPress, key, mods, texto);
@@ -65,13 +42,8 @@ int BenchUrnaJanelas() {
   TDtm* const anterior = Dtm;
   QTemporaryDir raiz(QDir::currentPath() + QStringLiteral("/ciranduvel-bench-XXXXXX"));
   if (!raiz.isValid()) return 1;
-  for (const char* sub : {"data", "state", "run"}) QDir(raiz.path()).mkpath(QString::fromLatin1(sub));
-  QFile::setPermissions(raiz.path() + QStringLiteral("/run"),
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  qputenv("XDG_DATA_HOME", (raiz.path() + QStringLiteral("/data")).toUtf8());
-  qputenv("XDG_STATE_HOME", (raiz.path() + QStringLiteral("/state")).toUtf8());
-  qputenv("XDG_RUNTIME_DIR", (raiz.path() + QStringLiteral("/run")).toUtf8());
-  DialogosMudos dialogos;
+  PrepararPastasXdg(raiz.path());
+  TDialogosBench dialogos(false);
   DefinirDialogos(&dialogos);
   constexpr int kVotosBase = 200000;
   constexpr int kSessoes = 150;  // four measured steps each
@@ -126,7 +98,7 @@ int BenchUrnaJanelas() {
       sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
 
-    SomMudo som;
+    TSomMudo som;
     TFmain w;
     w.SomUrna = &som;
     w.show();

@@ -1,0 +1,58 @@
+#pragma once
+// Pieces the benches share: the temporary folders the program writes to, silent dialogs and sound,
+// vote rows in bulk with the plain sqlite3 API, percentiles and a photo with detail.
+#include <sqlite3.h>
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+#include "booth/ujanelas_urna.h"
+#include "core/udialogo.h"
+
+// Creates data/, state/ and run/ (owner only) under raiz and points XDG_DATA_HOME, XDG_STATE_HOME and
+// XDG_RUNTIME_DIR at them.
+void PrepararPastasXdg(const QString& raiz);
+
+// Dialogs that ask nothing: every confirmation answered "no", errors (and messages, when asked) printed
+// on stderr.
+class TDialogosBench : public IDialogos {
+ public:
+  explicit TDialogosBench(bool imprimirMensagens = true) : imprimirMensagens_(imprimirMensagens) {}
+  void Mensagem(const QString& l1, const QString&, const QString&) override;
+  int Confirmar(const QString&, const QString&, const QString&) override { return 2; }
+  void Aviso(const QString&, const QString&) override {}
+  void MostrarProgresso(const QString&, const QString&, const QString&) override {}
+  void FecharProgresso() override {}
+  void MostrarErro(const QString& t) override;
+
+ private:
+  bool imprimirMensagens_;
+};
+
+class TSomMudo : public ISomUrna {
+ public:
+  void TocarSom(int, bool) override {}
+  void FalarNumero(int, bool) override {}
+  void TocarWavBytes(const QByteArray&, bool) override {}
+  void PararSom() override {}
+};
+
+// The p-th percentile (0..1) of v, the nearest rank.
+double Percentil(std::vector<double> v, double p);
+
+// The middle value (the upper one of an even count), 0 for none.
+double ValorDoMeio(std::vector<double> v);
+
+// The first column of the first row of sql, as text.
+QString Pragma(sqlite3* db, const char* sql);
+
+// Runs sql; prints the engine's message and throws on failure.
+void Exec(sqlite3* db, const char* sql);
+
+// n vote rows of type tipo in one transaction with the plain API; concorrente 0 stores NULL.
+void EncherVotos(sqlite3* db, qint64 votacao, qint64 cargo, qint64 concorrente, qint64 grupo, int n,
+                 const char* tipo);
+
+// A 960 x 540 JPEG photo with detail, as a camera gives.
+QByteArray FotoDeCamera(int semente);
