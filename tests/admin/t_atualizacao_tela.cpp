@@ -36,12 +36,7 @@ using apoio::TServidorHttps;
 
 namespace {
 
-QByteArray Ler(const QString& arquivo) {
-  QFile f(arquivo);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray Ajudante() { return Ler(QStringLiteral(CIRANDUVEL_AJUDANTE_ATUALIZACAO)); }
+QByteArray Ajudante() { return apoio::LerArquivo(QStringLiteral(CIRANDUVEL_AJUDANTE_ATUALIZACAO)); }
 
 QString Sha(const QByteArray& dados) {
   QString hex;
@@ -245,7 +240,7 @@ TEST_F(Atualizacao, OpcionalSimInstalaEEncerra) {
   Responder(RespostaNova(false));
   dlg.respostas = {1, 1};  // the check's question, then the installer's
   EXPECT_EQ(Encerrou([&] { VerificarAtualizacao(&botao); }), 0);
-  EXPECT_EQ(Ler(programa), Ajudante());
+  EXPECT_EQ(apoio::LerArquivo(programa), Ajudante());
   EXPECT_EQ(Guardado(), TGuardado::Nenhuma);
   EXPECT_TRUE(AjudanteIniciado());
   EXPECT_TRUE(Tem(QStringLiteral("confirmar"), {QStringLiteral("Atualização disponível."), QStringLiteral("Versão: 10.5"),
@@ -261,7 +256,7 @@ TEST_F(Atualizacao, OpcionalSimComFalhaOfereceODownloadESegue) {
   }());
   dlg.respostas = {1, 1, 1};  // update now, install, open the download
   EXPECT_TRUE(VerificarAtualizacao(&botao));
-  EXPECT_EQ(Ler(programa), QByteArray("programa antigo"));
+  EXPECT_EQ(apoio::LerArquivo(programa), QByteArray("programa antigo"));
   EXPECT_FALSE(botao.isHidden());
   EXPECT_EQ(Guardado(), TGuardado::Opcional);
   EXPECT_TRUE(Tem(QStringLiteral("confirmar"), kFalhouAuto));
@@ -291,13 +286,13 @@ TEST_F(Atualizacao, ObrigatoriaComFalhaBloqueia) {
                                                QStringLiteral("Se a atualização automática falhar, você poderá fazer o download manual")}));
   EXPECT_TRUE(Tem(QStringLiteral("mensagem"), kObrigatoriaParaContinuar));
   EXPECT_TRUE(abertos.isEmpty());
-  EXPECT_EQ(Ler(programa), QByteArray("programa antigo"));
+  EXPECT_EQ(apoio::LerArquivo(programa), QByteArray("programa antigo"));
 }
 
 TEST_F(Atualizacao, ObrigatoriaInstalaEEncerra) {
   Responder(RespostaNova(true));
   EXPECT_EQ(Encerrou([&] { VerificarAtualizacao(&botao); }), 0);
-  EXPECT_EQ(Ler(programa), Ajudante());
+  EXPECT_EQ(apoio::LerArquivo(programa), Ajudante());
   EXPECT_EQ(Guardado(), TGuardado::Nenhuma);
   EXPECT_TRUE(AjudanteIniciado());
   EXPECT_EQ(dlg.Contar(QStringLiteral("confirmar")), 0);
@@ -307,7 +302,7 @@ TEST_F(Atualizacao, ObrigatoriaNoLugarMasNaoIniciadaAvisaUmaVez) {
   ::chmod(QFile::encodeName(programa).constData(), 0644);  // the new file takes these bits: it cannot start
   Responder(RespostaNova(true));
   EXPECT_EQ(Encerrou([&] { EXPECT_FALSE(VerificarAtualizacao(&botao)); }), -1);
-  EXPECT_EQ(Ler(programa), Ajudante());
+  EXPECT_EQ(apoio::LerArquivo(programa), Ajudante());
   EXPECT_TRUE(botao.isHidden());
   EXPECT_EQ(Guardado(), TGuardado::Nenhuma);
   EXPECT_TRUE(dlg.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Não foi possível iniciar o atualizador.")));

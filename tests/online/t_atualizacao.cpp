@@ -130,15 +130,7 @@ TEST(LerRespostaAtualizacao, TextosAparadosENumerosComoTexto) {
   EXPECT_FALSE(info.Obrigatoria);
 }
 
-class Consulta : public ::testing::Test {
- protected:
-  void SetUp() override {
-    apoio::NovoBanco(dtm);
-    dtm->E(QStringLiteral("DELETE FROM log_local"));
-  }
-  void TearDown() override { apoio::FecharBanco(dtm); }
-  std::unique_ptr<TDtm> dtm;
-};
+class Consulta : public apoio::TesteComLogLimpo {};
 
 TEST_F(Consulta, EnderecoSobABaseDaApiComIdentidade) {
   apoio::ClienteDeTeste cliente;

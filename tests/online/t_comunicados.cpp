@@ -16,22 +16,14 @@
 #include "support/apoio.h"
 #include "support/apoio_online.h"
 
+using apoio::kPing;
+using apoio::kAck;
+using apoio::kPull;
+using apoio::Resposta;
 using apoio::TRespostaTeste;
 
 namespace {
 
-const std::string kPing = "/wp-json/ciranduvel/v1/ping";
-const std::string kPull = "/wp-json/ciranduvel/v1/comms/pull";
-const std::string kAck = "/wp-json/ciranduvel/v1/comms/ack";
-
-TRespostaTeste Resposta(int status, const std::string& corpo, const std::string& tipo = "application/json") {
-  TRespostaTeste r;
-  r.status = status;
-  r.texto = status == 200 ? "OK" : "Status";
-  r.corpo = corpo;
-  r.tipo = tipo;
-  return r;
-}
 
 std::string Png(int largura = 40, int altura = 20) {
   QImage img(largura, altura, QImage::Format_RGB32);

@@ -15,21 +15,14 @@
 #include "support/apoio.h"
 #include "support/apoio_online.h"
 
+using apoio::kPing;
+using apoio::Resposta;
 using apoio::TRespostaTeste;
 
 namespace {
 
-const std::string kPing = "/wp-json/ciranduvel/v1/ping";
 const std::string kFrases = "/wp-json/ciranduvel/v1/frases";
 const char kFormato[] = "yyyy-MM-dd HH:mm:ss";
-
-TRespostaTeste Resposta(int status, const std::string& corpo) {
-  TRespostaTeste r;
-  r.status = status;
-  r.texto = status == 200 ? "OK" : "Status";
-  r.corpo = corpo;
-  return r;
-}
 
 QString Ini(const char* chave) { return LerIni(QStringLiteral("Frases"), QString::fromLatin1(chave), QString()); }
 void GravarFrases(const char* chave, const QString& v) { GravarIni(QStringLiteral("Frases"), QString::fromLatin1(chave), v); }

@@ -21,15 +21,7 @@ using apoio::TServidorHttps;
 
 namespace {
 
-class Http : public ::testing::Test {
- protected:
-  void SetUp() override {
-    apoio::NovoBanco(dtm);
-    dtm->E(QStringLiteral("DELETE FROM log_local"));
-  }
-  void TearDown() override { apoio::FecharBanco(dtm); }
-  std::unique_ptr<TDtm> dtm;
-};
+class Http : public apoio::TesteComLogLimpo {};
 
 TRespostaTeste Resposta(int status, const std::string& texto, const std::string& corpo) {
   TRespostaTeste r;

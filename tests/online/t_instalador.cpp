@@ -25,11 +25,6 @@ using apoio::TServidorHttps;
 
 namespace {
 
-QByteArray Ler(const QString& arquivo) {
-  QFile f(arquivo);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void Escrever(const QString& arquivo, const QByteArray& dados, mode_t modo = 0644) {
   QFile f(arquivo);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -56,13 +51,13 @@ QString ShaSolto(const QByteArray& dados) {
   return h;
 }
 
-QByteArray Ajudante() { return Ler(QStringLiteral(CIRANDUVEL_AJUDANTE_ATUALIZACAO)); }
+QByteArray Ajudante() { return apoio::LerArquivo(QStringLiteral(CIRANDUVEL_AJUDANTE_ATUALIZACAO)); }
 
 // The lines the started helper wrote (working folder, then its arguments); waits for them up to 20 s.
 QStringList LinhasDoAjudante(const QString& programa) {
   const QString marca = programa + QStringLiteral(".iniciado");
   for (int i = 0; i < 400 && !QFile::exists(marca); ++i) QThread::msleep(50);
-  return QString::fromUtf8(Ler(marca)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  return QString::fromUtf8(apoio::LerArquivo(marca)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 // The recorded dialogs, with a search for one exact line.
@@ -127,7 +122,7 @@ class Instalador : public ::testing::Test {
     }
   }
   void EsperarIntocado() {
-    EXPECT_EQ(Ler(programa), QByteArray("programa antigo"));
+    EXPECT_EQ(apoio::LerArquivo(programa), QByteArray("programa antigo"));
     EXPECT_EQ(Modo(programa), 0751u);
     EXPECT_FALSE(QFileInfo::exists(programa + QStringLiteral(".new")));
     EXPECT_FALSE(QFileInfo::exists(programa + QStringLiteral(".iniciado")));
@@ -163,11 +158,11 @@ TEST_F(Instalador, SucessoObrigatorioOuAceito) {
     int codigo;
     Instalar(erro, codigo);
     EXPECT_EQ(codigo, 0);
-    EXPECT_EQ(Ler(programa), Ajudante());
+    EXPECT_EQ(apoio::LerArquivo(programa), Ajudante());
     EXPECT_EQ(Modo(programa), 0751u);
     EXPECT_FALSE(QFileInfo::exists(programa + QStringLiteral(".new")));
     EXPECT_FALSE(QFileInfo::exists(pasta + QStringLiteral("/.__crv_write_test__")));
-    EXPECT_EQ(Ler(alvo), QByteArray("alvo"));
+    EXPECT_EQ(apoio::LerArquivo(alvo), QByteArray("alvo"));
     EXPECT_FALSE(EstadoGuardado());
     EXPECT_EQ(LinhasDoAjudante(programa), (QStringList{pasta, QString::fromLatin1(kArgAguardarInstancia)}));
 
@@ -283,7 +278,7 @@ TEST_F(Instalador, SegundaTentativaBemSucedidaInstala) {
   EXPECT_EQ(codigo, 0);
   EXPECT_EQ(s.Pedidos(), 2);
   EXPECT_EQ(esperas, (std::vector<int>{2000}));
-  EXPECT_EQ(Ler(programa), Ajudante());
+  EXPECT_EQ(apoio::LerArquivo(programa), Ajudante());
   EXPECT_EQ(apoio::LinhasComCodigo(QStringLiteral("update.download_retry")), 1);
   EXPECT_EQ(LinhasDoAjudante(programa).value(1), QString::fromLatin1(kArgAguardarInstancia));
 }
@@ -346,7 +341,7 @@ TEST_F(Instalador, LinkSimbolicoSubstituiOArquivoReal) {
   int codigo;
   Instalar(erro, codigo);
   EXPECT_EQ(codigo, 0);
-  EXPECT_EQ(Ler(programa), Ajudante());
+  EXPECT_EQ(apoio::LerArquivo(programa), Ajudante());
   EXPECT_EQ(Modo(programa), 0751u);
   EXPECT_EQ(QFileInfo(link).symLinkTarget(), programa);
   EXPECT_FALSE(QFileInfo::exists(outra + QStringLiteral("/ciranduvel.new")));
@@ -361,7 +356,7 @@ TEST_F(Instalador, SubstituidoMasNaoIniciado) {
   EXPECT_EQ(Instalar(erro, codigo), TFimInstalacao::Substituida);
   EXPECT_EQ(codigo, -1);
   EXPECT_EQ(erro, QStringLiteral("Não foi possível iniciar o atualizador."));
-  EXPECT_EQ(Ler(programa), Ajudante());
+  EXPECT_EQ(apoio::LerArquivo(programa), Ajudante());
   EXPECT_EQ(Modo(programa), 0640u);
   EXPECT_FALSE(EstadoGuardado());
   EXPECT_TRUE(dlg.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Não foi possível iniciar o atualizador.")));

@@ -15,21 +15,13 @@
 #include "online/ubridgelote.h"
 #include "support/apoio.h"
 
+using apoio::kPing;
+using apoio::Resposta;
 using apoio::TRespostaTeste;
 
 namespace {
 
-const std::string kPing = "/wp-json/ciranduvel/v1/ping";
 const std::string kLote = "/wp-json/ciranduvel/v1/log/batch";
-
-TRespostaTeste Resposta(int status, const std::string& corpo, const std::string& tipo = "application/json") {
-  TRespostaTeste r;
-  r.status = status;
-  r.texto = status == 200 ? "OK" : "Status";
-  r.corpo = corpo;
-  r.tipo = tipo;
-  return r;
-}
 
 class Lote : public ::testing::Test {
  protected:

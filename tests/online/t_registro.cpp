@@ -21,14 +21,8 @@ std::vector<std::string> Chaves(const TJson& j) {
   return r;
 }
 
-class Registro : public ::testing::Test {
+class Registro : public apoio::TesteComLogLimpo {
  protected:
-  void SetUp() override {
-    apoio::NovoBanco(dtm);
-    dtm->E(QStringLiteral("DELETE FROM log_local"));
-  }
-  void TearDown() override { apoio::FecharBanco(dtm); }
-
   bool Registrar(const QString& nome, const TJson* campos = nullptr, qint64 idv = 0) {
     return BridgeLog_Registrar(dtm->QueryLog.get(), &dtm->Trans, nome, campos, idv);
   }
@@ -56,8 +50,6 @@ class Registro : public ::testing::Test {
            {{QStringLiteral("u"), NovoUuid()}});
     return Contar(QStringLiteral("SELECT MAX(id_votacao) FROM votacao"));
   }
-
-  std::unique_ptr<TDtm> dtm;
 };
 
 TEST_F(Registro, SessaoIniciadaSoComABaseEALinhaGravada) {

@@ -1,10 +1,16 @@
 #pragma once
 // Shared pieces of the online tests: the client pointed at a local HTTPS server with short times,
 // the web-service site, and readable values in failure messages.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QFile>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <ostream>
+#include <string>
 
 #include "core/ulog.h"
 #include "online/ubridge.h"
@@ -15,6 +21,38 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace apoio {
+
+// Paths of the web service the tests answer.
+inline const std::string kPing = "/wp-json/ciranduvel/v1/ping";
+inline const std::string kPull = "/wp-json/ciranduvel/v1/comms/pull";
+inline const std::string kAck = "/wp-json/ciranduvel/v1/comms/ack";
+
+// A reply of the test server with the given status and body.
+inline TRespostaTeste Resposta(int status, const std::string& corpo, const std::string& tipo = "application/json") {
+  TRespostaTeste r;
+  r.status = status;
+  r.texto = status == 200 ? "OK" : "Status";
+  r.corpo = corpo;
+  r.tipo = tipo;
+  return r;
+}
+
+// A fresh database with an empty local log for each test.
+class TesteComLogLimpo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    NovoBanco(dtm);
+    dtm->E(QStringLiteral("DELETE FROM log_local"));
+  }
+  void TearDown() override { FecharBanco(dtm); }
+  std::unique_ptr<TDtm> dtm;
+};
+
+// The whole file, empty when it cannot be read.
+inline QByteArray LerArquivo(const QString& arquivo) {
+  QFile f(arquivo);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 // While alive: the test CA trusted, short time-outs, the connection state online.
 class ClienteDeTeste {
