@@ -233,3 +233,25 @@ ISonsCedula& SonsCedula() {
 }
 
 void DefinirSonsCedula(ISonsCedula* sons) { gSons = sons; }
+
+void PintarFundo(QWidget* w, TColor cor) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, CorParaQColor(cor));
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+void FonteLabel(QLabel* l, int pontos, bool negrito) {
+  QFont f = l->font();
+  f.setPointSize(pontos);
+  f.setBold(negrito);
+  l->setFont(f);
+}
+
+QLabel* NovoLabel(QWidget* pai, const char* nome, const QString& texto) {
+  auto* l = new QLabel(texto, pai);
+  l->setObjectName(QString::fromLatin1(nome));
+  l->setAttribute(Qt::WA_TransparentForMouseEvents);
+  l->setTextFormat(Qt::PlainText);
+  return l;
+}

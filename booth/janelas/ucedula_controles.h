@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFrame>
 #include <QImage>
+#include <QLabel>
 #include <QWidget>
 #include <functional>
 
@@ -147,3 +148,11 @@ void DefinirSonsCedula(ISonsCedula* sons);
 int Arredondar(double x);
 // The label's frame colour as a palette value.
 TColor CorDoWidget(const QWidget* w);
+
+// ---- Building -------------------------------------------------------------------------------------
+
+// A filled background of the colour.
+void PintarFundo(QWidget* w, TColor cor);
+void FonteLabel(QLabel* l, int pontos, bool negrito);
+// A plain-text label that lets the mouse through to what is under it.
+QLabel* NovoLabel(QWidget* pai, const char* nome, const QString& texto = QString());

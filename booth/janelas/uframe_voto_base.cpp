@@ -18,6 +18,15 @@ bool TFrameVotoBase::event(QEvent* e) {
   return QFrame::event(e);
 }
 
+void TFrameVotoBase::NaFila(std::function<void()> acao) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, acao = std::move(acao)] {
+        if (!Descartado()) acao();
+      },
+      Qt::QueuedConnection);
+}
+
 void TFrameVotoBase::SetConcorrentes(const TConcArray& lista) {
   FConcorrentes.clear();
   FConcorrentes.reserve(lista.size());

@@ -60,6 +60,10 @@ class TFrameVotoBase : public QFrame {
  protected:
   bool event(QEvent* e) override;
 
+  // Runs acao from the event queue, bound to this frame: a frame deleted or discarded before the
+  // queue runs never runs it.
+  void NaFila(std::function<void()> acao);
+
   // The validation as a style asks it: a missing handler accepts.
   bool NumeroAceito(const QString& numero) const { return !OnValidarNumero || OnValidarNumero(numero); }
 

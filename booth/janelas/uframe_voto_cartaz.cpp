@@ -19,33 +19,11 @@ const TColor kTextoCinza = RGBToColor(109, 109, 109);
 const TColor kMarrom = RGBToColor(128, 0, 0);
 const int kBordaBarraPaginas = 0;  // vertical border spacing of the page bar
 
-void PintarFundo(QWidget* w, TColor cor) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, CorParaQColor(cor));
-  w->setPalette(p);
-  w->setAutoFillBackground(true);
-}
-
 void CorTextoLabel(QLabel* l, TColor cor) {
   QPalette p = l->palette();
   p.setColor(QPalette::WindowText, CorParaQColor(cor));
   p.setColor(QPalette::Disabled, QPalette::WindowText, CorParaQColor(cor));
   l->setPalette(p);
-}
-
-void FonteLabel(QLabel* l, int pontos, bool negrito) {
-  QFont f = l->font();
-  f.setPointSize(pontos);
-  f.setBold(negrito);
-  l->setFont(f);
-}
-
-QLabel* NovoLabel(QWidget* pai, const char* nome, const QString& texto = QString()) {
-  auto* l = new QLabel(texto, pai);
-  l->setObjectName(QString::fromLatin1(nome));
-  l->setAttribute(Qt::WA_TransparentForMouseEvents);
-  l->setTextFormat(Qt::PlainText);
-  return l;
 }
 
 int Base(const QWidget* w) { return w->y() + w->height(); }
@@ -327,17 +305,12 @@ void TFrameVotoCartaz::ConfirmarVoto() {
   FNumeroConfirmar = FNumeroEscolhido;
   C.BotaoConfirmar->setEnabled(false);
   C.BotaoCorrigir->setEnabled(false);
-  // Bound to this frame: a frame deleted before the queue runs never fires it.
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        if (Descartado()) return;
-        QPointer<TFrameVotoCartaz> vivo(this);
-        MostrarConfirmacao(false);
-        if (OnConfirma) OnConfirma(this, FBrancoConfirmar ? QString() : FNumeroConfirmar);
-        if (vivo) FConfirmando = false;
-      },
-      Qt::QueuedConnection);
+  NaFila([this] {
+    QPointer<TFrameVotoCartaz> vivo(this);
+    MostrarConfirmacao(false);
+    if (OnConfirma) OnConfirma(this, FBrancoConfirmar ? QString() : FNumeroConfirmar);
+    if (vivo) FConfirmando = false;
+  });
 }
 
 void TFrameVotoCartaz::Corrigir() {
@@ -345,16 +318,12 @@ void TFrameVotoCartaz::Corrigir() {
   FConfirmando = true;
   C.BotaoConfirmar->setEnabled(false);
   C.BotaoCorrigir->setEnabled(false);
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        if (Descartado()) return;
-        QPointer<TFrameVotoCartaz> vivo(this);
-        MostrarConfirmacao(false);
-        if (OnCorrige) OnCorrige(this);
-        if (vivo) FConfirmando = false;
-      },
-      Qt::QueuedConnection);
+  NaFila([this] {
+    QPointer<TFrameVotoCartaz> vivo(this);
+    MostrarConfirmacao(false);
+    if (OnCorrige) OnCorrige(this);
+    if (vivo) FConfirmando = false;
+  });
 }
 
 // ---- Virtual operations -----------------------------------------------------------------------------

@@ -15,24 +15,10 @@ const TColor kCinzaCaixa = RGBToColor(128, 128, 128);
 const TColor kMarrom = RGBToColor(128, 0, 0);
 const QString kRodape = QStringLiteral("#ciranduvel\nVotações Independentes");
 
-void PintarFundo(QWidget* w, TColor cor) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, CorParaQColor(cor));
-  w->setPalette(p);
-  w->setAutoFillBackground(true);
-}
-
 void CorTextoLabel(QLabel* l, TColor cor) {
   QPalette p = l->palette();
   p.setColor(QPalette::WindowText, CorParaQColor(cor));
   l->setPalette(p);
-}
-
-void FonteLabel(QLabel* l, int pontos, bool negrito) {
-  QFont f = l->font();
-  f.setPointSize(pontos);
-  f.setBold(negrito);
-  l->setFont(f);
 }
 
 QFrame* NovoPainel(QWidget* pai, const char* nome) {
@@ -40,14 +26,6 @@ QFrame* NovoPainel(QWidget* pai, const char* nome) {
   p->setObjectName(QString::fromLatin1(nome));
   p->setFrameShape(QFrame::NoFrame);
   return p;
-}
-
-QLabel* NovoLabel(QWidget* pai, const char* nome, const QString& texto = QString()) {
-  auto* l = new QLabel(texto, pai);
-  l->setObjectName(QString::fromLatin1(nome));
-  l->setAttribute(Qt::WA_TransparentForMouseEvents);
-  l->setTextFormat(Qt::PlainText);
-  return l;
 }
 
 int Limitar(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
@@ -249,13 +227,9 @@ void TFrameVotoClassico::Corrigir() {
   MostrarDicas(false);
   AtualizarCaixas();
   if (OnCorrige)
-    // Bound to this frame: a frame deleted before the queue runs never fires it.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          if (OnCorrige && !Descartado()) OnCorrige(this);
-        },
-        Qt::QueuedConnection);
+    NaFila([this] {
+      if (OnCorrige) OnCorrige(this);
+    });
 }
 
 void TFrameVotoClassico::ConfirmarVoto() {
@@ -268,20 +242,16 @@ void TFrameVotoClassico::ConfirmarVoto() {
   FNumeroConfirmar = numero;
   C.PainelTeclado->setEnabled(false);
   FConfirmando = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        QPointer<TFrameVotoClassico> vivo(this);
-        if (Descartado()) return;
-        if (OnConfirma) OnConfirma(this, FNumeroConfirmar);
-        // Still here and still confirming: the confirmation did not go through (a failed store), so
-        // the ballot takes input again and the voter can confirm once more.
-        if (vivo && FConfirmando) {
-          FConfirmando = false;
-          C.PainelTeclado->setEnabled(FDispositivo == 0);
-        }
-      },
-      Qt::QueuedConnection);
+  NaFila([this] {
+    QPointer<TFrameVotoClassico> vivo(this);
+    if (OnConfirma) OnConfirma(this, FNumeroConfirmar);
+    // Still here and still confirming: the confirmation did not go through (a failed store), so
+    // the ballot takes input again and the voter can confirm once more.
+    if (vivo && FConfirmando) {
+      FConfirmando = false;
+      C.PainelTeclado->setEnabled(FDispositivo == 0);
+    }
+  });
 }
 
 void TFrameVotoClassico::BotaoClick(TBotaoCedula* b) {
