@@ -31,29 +31,12 @@
 using apoio::kPing;
 using apoio::kAck;
 using apoio::kPull;
+using apoio::PedidosSemConsulta;
 using apoio::Resposta;
 using apoio::TRespostaTeste;
 
 namespace {
 
-
-std::string Png() {
-  QImage img(64, 36, QImage::Format_RGB32);
-  img.fill(Qt::blue);
-  QByteArray b;
-  QBuffer buf(&b);
-  buf.open(QIODevice::WriteOnly);
-  img.save(&buf, "PNG");
-  return b.toStdString();
-}
-
-// Requests for a path, whatever their query.
-int PedidosSemConsulta(const apoio::TServidorHttps& s, const std::string& caminho) {
-  int n = 0;
-  for (const auto& p : s.PedidosRecebidos())
-    if (p.caminho.substr(0, p.caminho.find('?')) == caminho) ++n;
-  return n;
-}
 
 QRect G(const QWidget* w) { return w->geometry(); }
 
@@ -73,7 +56,7 @@ class Comunica : public ::testing::Test {
     site = std::make_unique<apoio::SiteNoTeste>(servidor->Url());
     servidor->DefinirParaCaminho(kPing, Resposta(200, "{\"ok\":true}"));
     servidor->DefinirParaCaminho(kAck, Resposta(200, "{\"ok\":true}"));
-    servidor->DefinirParaCaminho("/img/ok.png", Resposta(200, Png(), "image/png"));
+    servidor->DefinirParaCaminho("/img/ok.png", Resposta(200, apoio::Png(64, 36, Qt::blue), "image/png"));
     servidor->DefinirParaCaminho("/img/falta.png", Resposta(404, "não"));
     servidor->DefinirParaCaminho("/img/texto.png", Resposta(200, "<html>não é imagem</html>", "image/png"));
     servidor->DefinirParaCaminho("/img/grande.png",

@@ -19,29 +19,12 @@
 using apoio::kPing;
 using apoio::kAck;
 using apoio::kPull;
+using apoio::PedidosSemConsulta;
 using apoio::Resposta;
 using apoio::TRespostaTeste;
 
 namespace {
 
-
-std::string Png(int largura = 40, int altura = 20) {
-  QImage img(largura, altura, QImage::Format_RGB32);
-  img.fill(Qt::red);
-  QByteArray b;
-  QBuffer buf(&b);
-  buf.open(QIODevice::WriteOnly);
-  img.save(&buf, "PNG");
-  return b.toStdString();
-}
-
-// Requests for a path, whatever their query.
-int PedidosSemConsulta(const apoio::TServidorHttps& s, const std::string& caminho) {
-  int n = 0;
-  for (const auto& p : s.PedidosRecebidos())
-    if (p.caminho.substr(0, p.caminho.find('?')) == caminho) ++n;
-  return n;
-}
 
 TJson J(const char* texto) { return TJson::parse(texto); }
 
@@ -233,7 +216,7 @@ TEST_F(ComunicadosServidor, PullComAIdentidadeNaOrdemERespostas) {
 }
 
 TEST_F(ComunicadosServidor, ImagensBaixadasNumaPastaPrivadaELidasPeloConteudo) {
-  const std::string png = Png();
+  const std::string png = apoio::Png(40, 20, Qt::red);
   Imagem("boa.png", Resposta(200, png, "image/png"));
   Imagem("conteudo.jpg", Resposta(200, png, "image/jpeg"));  // a PNG under another name
   Imagem("falta.png", Resposta(404, "não há"));
@@ -285,7 +268,7 @@ TEST_F(ComunicadosServidor, ImagensBaixadasNumaPastaPrivadaELidasPeloConteudo) {
 }
 
 TEST_F(ComunicadosServidor, WorkerBaixaSoAsImagensDoQueSeraMostrado) {
-  const std::string png = Png();
+  const std::string png = apoio::Png(40, 20, Qt::red);
   Imagem("ok.png", Resposta(200, png, "image/png"));
   Imagem("falha.png", Resposta(404, "x"));
   TJson alertas = TJson::array(), novidades = TJson::array();

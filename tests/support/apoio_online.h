@@ -3,9 +3,11 @@
 // the web-service site, and readable values in failure messages.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -52,6 +54,25 @@ class TesteComLogLimpo : public ::testing::Test {
 inline QByteArray LerArquivo(const QString& arquivo) {
   QFile f(arquivo);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A PNG picture of one colour.
+inline std::string Png(int largura, int altura, Qt::GlobalColor cor) {
+  QImage img(largura, altura, QImage::Format_RGB32);
+  img.fill(cor);
+  QByteArray b;
+  QBuffer buf(&b);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "PNG");
+  return b.toStdString();
+}
+
+// Requests for a path, whatever their query.
+inline int PedidosSemConsulta(const TServidorHttps& s, const std::string& caminho) {
+  int n = 0;
+  for (const auto& p : s.PedidosRecebidos())
+    if (p.caminho.substr(0, p.caminho.find('?')) == caminho) ++n;
+  return n;
 }
 
 // While alive: the test CA trusted, short time-outs, the connection state online.
