@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "core/udat.h"
+
 void PrepararPastasXdg(const QString& raiz) {
   for (const char* sub : {"data", "state", "run"}) QDir(raiz).mkpath(QString::fromLatin1(sub));
   QFile::setPermissions(raiz + QStringLiteral("/run"),
@@ -27,6 +29,12 @@ double Percentil(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
   const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
   return v[i];
+}
+
+double Mediana(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
 }
 
 double ValorDoMeio(std::vector<double> v) {
@@ -74,6 +82,21 @@ void EncherVotos(sqlite3* db, qint64 votacao, qint64 cargo, qint64 concorrente, 
   }
   sqlite3_finalize(st);
   Exec(db, "COMMIT");
+}
+
+std::vector<qint64> CriarCargos(TDtm& d, qint64 votacao) {
+  std::vector<qint64> cargos;
+  for (int c = 0; c < 2; ++c) {
+    d.E(QStringLiteral("INSERT INTO cargo (id_votacao, nome, quantidade_digitos, qtde_win, qtde_votos, ordem_exibicao, "
+                       "repetir) VALUES (:v, :n, 2, 1, :q, :o, 0)"),
+        {{QStringLiteral("v"), votacao}, {QStringLiteral("n"), QStringLiteral("Cargo %1").arg(c)},
+         {QStringLiteral("q"), c == 0 ? 3 : 1}, {QStringLiteral("o"), c}});
+    cargos.push_back(d.Query.UltimoIdInserido());
+    for (int k = 10; k < 20; ++k)
+      d.E(QStringLiteral("INSERT INTO concorrente (id_cargo, numero, nome, legenda) VALUES (:c, :n, 'Nome', '')"),
+          {{QStringLiteral("c"), cargos.back()}, {QStringLiteral("n"), QString::number(k)}});
+  }
+  return cargos;
 }
 
 QByteArray FotoDeCamera(int semente) {

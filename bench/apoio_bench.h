@@ -10,6 +10,8 @@
 #include "booth/ujanelas_urna.h"
 #include "core/udialogo.h"
 
+class TDtm;
+
 // Creates data/, state/ and run/ (owner only) under raiz and points XDG_DATA_HOME, XDG_STATE_HOME and
 // XDG_RUNTIME_DIR at them.
 void PrepararPastasXdg(const QString& raiz);
@@ -41,6 +43,9 @@ class TSomMudo : public ISomUrna {
 // The p-th percentile (0..1) of v, the nearest rank.
 double Percentil(std::vector<double> v, double p);
 
+// The median: the mean of the two middle values of an even count.
+double Mediana(std::vector<double> v);
+
 // The middle value (the upper one of an even count), 0 for none.
 double ValorDoMeio(std::vector<double> v);
 
@@ -53,6 +58,10 @@ void Exec(sqlite3* db, const char* sql);
 // n vote rows of type tipo in one transaction with the plain API; concorrente 0 stores NULL.
 void EncherVotos(sqlite3* db, qint64 votacao, qint64 cargo, qint64 concorrente, qint64 grupo, int n,
                  const char* tipo);
+
+// Two positions of two digits, each with ten candidates numbered 10 to 19, in election votacao: the
+// first with three votes, the second with one. Their ids, in order.
+std::vector<qint64> CriarCargos(TDtm& d, qint64 votacao);
 
 // A 960 x 540 JPEG photo with detail, as a camera gives.
 QByteArray FotoDeCamera(int semente);

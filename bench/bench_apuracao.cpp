@@ -23,17 +23,13 @@
 
 #include "core/uapuracao.h"
 #include "core/udat.h"
-#include "registro.h"
+#include "bench/apoio_bench.h"
+#include "bench/registro.h"
 
 namespace {
 
-double MedianaApuracao(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
-}
-
-void Exec(sqlite3* db, const char* sql) {
+// Runs sql; throws with the engine's message on failure.
+void ExecApuracao(sqlite3* db, const char* sql) {
   char* erro = nullptr;
   if (sqlite3_exec(db, sql, nullptr, nullptr, &erro) != SQLITE_OK) {
     const std::string m = erro ? erro : "?";
@@ -62,7 +58,7 @@ TEleicaoBench Montar(sqlite3* db, int n, int votos, std::mt19937& rng) {
     sqlite3_reset(st);
     return static_cast<qint64>(sqlite3_last_insert_rowid(db));
   };
-  Exec(db, "BEGIN");
+  ExecApuracao(db, "BEGIN");
   preparar("INSERT INTO votacao (uuid_votacao, titulo_votacao, status, identifica_eleitor, duracao_votacao) "
            "VALUES (?, ?, 2, 1, 3725)");
   const std::string uuid = "bench-" + std::to_string(n);
@@ -113,7 +109,7 @@ TEleicaoBench Montar(sqlite3* db, int n, int votos, std::mt19937& rng) {
     passo();
   }
   sqlite3_finalize(st);
-  Exec(db, "COMMIT");
+  ExecApuracao(db, "COMMIT");
   return e;
 }
 
@@ -210,12 +206,12 @@ int BenchApuracao() {
       controle += static_cast<qint64>(pronta.Tabela(grande.cargos[static_cast<size_t>(i % 5)]).linhas.size());
       tab.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("apuracao_1m_ms: %.1f\n", MedianaApuracao(s));
-    std::printf("apuracao_raw_ms: %.1f\n", MedianaApuracao(g));
-    std::printf("apuracao_ratio: %.3f\n", MedianaApuracao(razaoG));
-    std::printf("apuracao_leitura_ms: %.1f\n", MedianaApuracao(l));
-    std::printf("apuracao_leitura_ratio: %.3f\n", MedianaApuracao(razaoL));
-    std::printf("apuracao_tabela_ms: %.4f\n", MedianaApuracao(tab));
+    std::printf("apuracao_1m_ms: %.1f\n", Mediana(s));
+    std::printf("apuracao_raw_ms: %.1f\n", Mediana(g));
+    std::printf("apuracao_ratio: %.3f\n", Mediana(razaoG));
+    std::printf("apuracao_leitura_ms: %.1f\n", Mediana(l));
+    std::printf("apuracao_leitura_ratio: %.3f\n", Mediana(razaoL));
+    std::printf("apuracao_tabela_ms: %.4f\n", Mediana(tab));
     std::printf("apuracao_votos_contados: %lld\n", static_cast<long long>(pronta.Resumo().total));
     if (controle == 0) std::printf("apuracao_controle: 0\n");
   } catch (const std::exception& e) {

@@ -22,12 +22,6 @@
 
 namespace {
 
-double Mediana(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
-}
-
 const char kInsereVoto[] =
     "INSERT INTO voto (id_votacao, id_grupo, id_cargo, id_concorrente, ordem_slot, tipo_voto) "
     "VALUES (:v, :g, :c, :k, :o, :t)";

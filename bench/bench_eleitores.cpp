@@ -25,27 +25,13 @@
 #include "core/uimportacao.h"
 #include "core/upastas.h"
 #include "core/uschema.h"
-#include "registro.h"
+#include "bench/apoio_bench.h"
+#include "bench/registro.h"
 
 namespace {
 
 constexpr int kLinhas = 100000;
 constexpr int kGrupos = 50;
-
-double MedianaEleitores(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
-}
-
-QString PragmaTexto(sqlite3* db, const char* sql) {
-  sqlite3_stmt* st = nullptr;
-  QString r;
-  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-    r = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-  sqlite3_finalize(st);
-  return r;
-}
 
 void ExecOuFalha(sqlite3* db, const std::string& sql) {
   char* erro = nullptr;
@@ -134,8 +120,8 @@ int BenchEleitores() {
     TDtm d;
     Dtm = &d;
     d.DataModuleCreate();
-    const QString journal = PragmaTexto(d.conec.Handle(), "PRAGMA journal_mode");
-    const QString sincrono = PragmaTexto(d.conec.Handle(), "PRAGMA synchronous");
+    const QString journal = Pragma(d.conec.Handle(), "PRAGMA journal_mode");
+    const QString sincrono = Pragma(d.conec.Handle(), "PRAGMA synchronous");
 
     // The encrypted file of the plain side, next to the program's database.
     const QByteArray caminhoPuro = QFile::encodeName(PastaDados + QStringLiteral("eleitores_puro.db"));
@@ -201,11 +187,11 @@ int BenchEleitores() {
       Atual = TContextoVotacao{};
     }
 
-    const double a = MedianaEleitores(modulo), b = MedianaEleitores(puro);
+    const double a = Mediana(modulo), b = Mediana(puro);
     std::printf("importacao_100k_s: %.3f\n", a);
     std::printf("importacao_raw_s: %.3f\n", b);
     std::printf("importacao_ratio: %.3f\n", a / b);
-    std::printf("listaeleitor_100k_ms: %.1f\n", MedianaEleitores(grade));
+    std::printf("listaeleitor_100k_ms: %.1f\n", Mediana(grade));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "eleitores: %s\n", e.what());
     return 1;

@@ -94,17 +94,7 @@ int BenchJanelas() {
           {{QStringLiteral("v"), idv}, {QStringLiteral("n"), QString::fromUtf8(g)}});
       grupos.push_back(d.Query.UltimoIdInserido());
     }
-    std::vector<qint64> cargos;
-    for (int c = 0; c < 2; ++c) {
-      d.E(QStringLiteral("INSERT INTO cargo (id_votacao, nome, quantidade_digitos, qtde_win, qtde_votos, ordem_exibicao, "
-                         "repetir) VALUES (:v, :n, 2, 1, :q, :o, 0)"),
-          {{QStringLiteral("v"), idv}, {QStringLiteral("n"), QStringLiteral("Cargo %1").arg(c)},
-           {QStringLiteral("q"), c == 0 ? 3 : 1}, {QStringLiteral("o"), c}});
-      cargos.push_back(d.Query.UltimoIdInserido());
-      for (int k = 10; k < 20; ++k)
-        d.E(QStringLiteral("INSERT INTO concorrente (id_cargo, numero, nome, legenda) VALUES (:c, :n, 'Nome', '')"),
-            {{QStringLiteral("c"), cargos.back()}, {QStringLiteral("n"), QString::number(k)}});
-    }
+    const std::vector<qint64> cargos = CriarCargos(d, idv);
     for (int i = 0; i < kSessoes + 10; ++i)
       d.Es(QStringLiteral("INSERT INTO eleitor (id_votacao, nome, documento, votou, id_grupo) VALUES (:v, 'E', :d, 0, :g)"),
            {{QStringLiteral("v"), idv}, {QStringLiteral("d"), QString::number(1000 + i)},
