@@ -17,15 +17,6 @@ struct TConcorrentePost {
   QByteArray Foto;
 };
 
-QString CargoDoConcorrente(qint64 idCargo) {
-  TDtm& d = *Dtm;
-  d.P(QStringLiteral("SELECT nome FROM cargo WHERE id_cargo = :id"), {{QStringLiteral("id"), idCargo}});
-  QString nome;
-  if (!d.Query.Eof()) nome = d.Query.Field(0).AsString().trimmed();
-  d.Query.Close();
-  return nome.isEmpty() ? QStringLiteral("Cargo") : nome;
-}
-
 TConcorrentePost LerConcorrente(qint64 idConcorrente) {
   TDtm& d = *Dtm;
   d.P(QStringLiteral("SELECT numero, nome, legenda, foto FROM concorrente WHERE id_concorrente = :id"),
@@ -62,7 +53,7 @@ TDocumentoPtr GerarPostagemConcorrente(qint64 idVotacao, qint64 idCargo, qint64 
   const QString instituicao = InstituicaoAtual.trimmed();
   const QString titulo = TituloDaPostagem(opcoes);
   const QString data = DataDaVotacaoPostagem(idVotacao).toString(QStringLiteral("dd/MM/yyyy"));
-  const QString cargo = CargoDoConcorrente(idCargo);
+  const QString cargo = NomeDoCargoPostagem(idCargo);
   const TConcorrentePost c = LerConcorrente(idConcorrente);
   const TPaletaModelo paleta = PaletaDoModelo(opcoes);
   const TColor tinta = CorTextoContraste(CorDoTopo(paleta.CorTema, GradienteConcorrente));

@@ -13,15 +13,6 @@ struct TVencedor {
   QByteArray Foto;
 };
 
-QString NomeDoCargoPostagem(qint64 idCargo) {
-  TDtm& d = *Dtm;
-  d.P(QStringLiteral("SELECT nome FROM cargo WHERE id_cargo = :id"), {{QStringLiteral("id"), idCargo}});
-  QString nome;
-  if (!d.Query.Eof()) nome = d.Query.Field(0).AsString().trimmed();
-  d.Query.Close();
-  return nome.isEmpty() ? QStringLiteral("Cargo") : nome;
-}
-
 TVencedor LerVencedor(qint64 idConcorrente) {
   TDtm& d = *Dtm;
   d.P(QStringLiteral("SELECT nome, legenda, foto FROM concorrente WHERE id_concorrente = :id"),

@@ -259,3 +259,12 @@ QString TituloDaPostagem(const TOpcoesImpressao& opcoes) {
 }
 
 QDate DataDaVotacaoPostagem(qint64 idVotacao) { return DataDoCartaz(idVotacao); }
+
+QString NomeDoCargoPostagem(qint64 idCargo) {
+  TDtm& d = *Dtm;
+  d.P(QStringLiteral("SELECT nome FROM cargo WHERE id_cargo = :id"), {{QStringLiteral("id"), idCargo}});
+  QString nome;
+  if (!d.Query.Eof()) nome = d.Query.Field(0).AsString().trimmed();
+  d.Query.Close();
+  return nome.isEmpty() ? QStringLiteral("Cargo") : nome;
+}

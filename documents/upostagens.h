@@ -93,5 +93,8 @@ QString TituloDaPostagem(const TOpcoesImpressao& opcoes);
 // planned date, else today.
 QDate DataDaVotacaoPostagem(qint64 idVotacao);
 
+// The trimmed name of a position for a post; "Cargo" when it has none or does not exist.
+QString NomeDoCargoPostagem(qint64 idCargo);
+
 // The Story (story 1) or the feed post (story 0) of the election, on a copy of the options.
 TDocumentoPtr GerarPostagemRedes(qint64 idVotacao, const TOpcoesImpressao& opcoes, int story);
