@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QUrl>
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sys/mount.h>
@@ -436,7 +438,21 @@ TEST(PostagensFundos, PresentesComTamanhoEAlfaEGeradorReproduz) {
     SCOPED_TRACE(casos[i].nome);
     QImage nova(saida + QLatin1Char('/') + QString::fromLatin1(casos[i].nome) + QStringLiteral(".png"));
     ASSERT_FALSE(nova.isNull());
-    EXPECT_EQ(nova.convertToFormat(QImage::Format_ARGB32), carregadas[i].convertToFormat(QImage::Format_ARGB32));
+    // Qt's drawing rounds a colour level differently on processors with other vector units (AVX-512
+    // against AVX2): the same drawing, one level apart at most in a few pixels.
+    const QImage a = nova.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = carregadas[i].convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(a.size(), b.size());
+    int maiorDiferenca = 0;
+    for (int y = 0; y < a.height(); ++y) {
+      const QRgb* la = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+      const QRgb* lb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+      for (int x = 0; x < a.width(); ++x)
+        maiorDiferenca = std::max({maiorDiferenca, std::abs(qRed(la[x]) - qRed(lb[x])),
+                                   std::abs(qGreen(la[x]) - qGreen(lb[x])), std::abs(qBlue(la[x]) - qBlue(lb[x])),
+                                   std::abs(qAlpha(la[x]) - qAlpha(lb[x]))});
+    }
+    EXPECT_LE(maiorDiferenca, 1);
   }
 }
 
