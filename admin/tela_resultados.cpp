@@ -72,7 +72,6 @@ void TTelaResultados::CriarControles() {
   TabResultado->setHorizontalHeaderLabels(TTabelaCargo::Titulos());
   ConfigurarGrade(TabResultado, {50, 280, 70, 100, 0});
   TabResultado->setSelectionMode(QAbstractItemView::NoSelection);
-  TabResultado->horizontalHeader()->setStretchLastSection(false);
   TabResultado->horizontalHeader()->setSectionsClickable(true);
   connect(TabResultado->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int coluna) { Protegido([&] { TabResultadoHeaderClick(coluna); }, "TabResultadoHeaderClick"); });

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -66,7 +67,17 @@ void ConfigurarGrade(QTableWidget* grade, std::initializer_list<int> larguras) {
     else grade->setColumnHidden(c, true);
     ++c;
   }
-  grade->horizontalHeader()->setStretchLastSection(false);
+  // The last visible column takes the rest of the row, so the header reaches the grid's right edge
+  // (and gives way to a vertical scroll bar instead of bringing a horizontal one).
+  QHeaderView* cabecalho = grade->horizontalHeader();
+  cabecalho->setStretchLastSection(true);
+  // A grid disabled while it has nothing to choose keeps a readable header: the titles are drawn in
+  // the enabled colours.
+  QPalette pal = cabecalho->palette();
+  for (QPalette::ColorRole papel : {QPalette::Button, QPalette::ButtonText, QPalette::Window, QPalette::WindowText,
+                                    QPalette::Light, QPalette::Dark, QPalette::Mid, QPalette::Shadow})
+    pal.setColor(QPalette::Disabled, papel, pal.color(QPalette::Active, papel));
+  cabecalho->setPalette(pal);
 }
 
 QString TextoCelula(const QTableWidget* grade, int coluna, int linha) {

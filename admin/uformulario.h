@@ -23,7 +23,8 @@ void RotulosEmNegrito(std::initializer_list<QLabel*> rotulos);
 
 // Empties every cell and leaves the grid without data rows (its header stays).
 void ZeraTab(QTableWidget* grade);
-// Row selection, no editing, no Qt sorting, column widths (0 = hidden).
+// Row selection, no editing, no Qt sorting, column widths (0 = hidden; the last visible column fills
+// the row) and a header that stays readable while the grid is disabled.
 void ConfigurarGrade(QTableWidget* grade, std::initializer_list<int> larguras);
 // A cell shows a text and may carry a typed value (an id, a status, a colour, a count) that the
 // screens decide on; its text is only for the eye.

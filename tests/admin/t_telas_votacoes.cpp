@@ -6,11 +6,13 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFrame>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QtTest/QTest>
@@ -18,10 +20,14 @@
 #include "visual/flexiswitch.h"
 #include "admin/tela_cargos.h"
 #include "admin/tela_concorrentes.h"
+#include "admin/tela_eleitores.h"
+#include "admin/tela_grupos.h"
+#include "admin/tela_resultados.h"
 #include "admin/tela_votacoes.h"
 #include "core/ucontexto.h"
 #include "admin/umain.h"
 #include "booth/uvoz.h"
+#include "core/ucores.h"
 #include "core/udat.h"
 #include "core/uini.h"
 #include "support/apoio.h"
@@ -716,4 +722,66 @@ TEST_F(TelasFalhas, CadaEscritaFalhandoEmCadaChamadaGuardaTudoOuNada) {
     }
   }
   f.Reiniciar();
+}
+
+
+namespace {
+
+// The header as drawn: laid out through a grab, its sections against the visible width of the row.
+void EsperarCabecalhoCheio(QTableWidget* g) {
+  SCOPED_TRACE(g->objectName().toStdString());
+  g->grab();
+  const QHeaderView* h = g->horizontalHeader();
+  EXPECT_EQ(h->length(), h->viewport()->width()) << "the header stops short of the grid's right edge";
+  EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0) << "the columns overflow the row";
+}
+
+// Contrast ratio of the first header title against its section's background, read from the drawn
+// pixels (the section's separator lines left out).
+double ContrasteDoTitulo(QTableWidget* g) {
+  QHeaderView* h = g->horizontalHeader();
+  const QImage img = h->grab().toImage();
+  const int x0 = h->sectionViewportPosition(0);
+  const QRect dentro(x0 + 1, 2, h->sectionSize(0) - 4, img.height() - 5);
+  std::vector<double> lum;
+  for (int y = dentro.top(); y <= dentro.bottom(); ++y)
+    for (int x = dentro.left(); x <= dentro.right(); ++x)
+      lum.push_back(LuminanciaRelativa(QColorParaCor(img.pixelColor(x, y))));
+  if (lum.empty()) return 0;
+  std::sort(lum.begin(), lum.end());
+  const double fundo = lum[lum.size() / 2];  // most of a section is background
+  return std::max(RazaoContraste(fundo, lum.front()), RazaoContraste(fundo, lum.back()));
+}
+
+}  // namespace
+
+TEST_F(Telas, CabecalhosDasGradesPreenchemALinhaETitulosLegiveis) {
+  Abrir();
+  QTableWidget* lista = v->TabVotacao;
+
+  // The first screen: no election yet, the list disabled and empty.
+  ASSERT_FALSE(lista->isEnabled());
+  EsperarCabecalhoCheio(lista);
+  const double desabilitada = ContrasteDoTitulo(lista);
+
+  // More elections than the list shows: a vertical scroll bar, and still no horizontal one.
+  for (int i = 1; i <= 30; ++i) NovaVotacaoDireta(QStringLiteral("Votação %1").arg(i), i == 30 ? 0 : 2);
+  v->listavotacao();
+  ASSERT_TRUE(lista->isEnabled());
+  lista->grab();
+  EXPECT_TRUE(lista->verticalScrollBar()->maximum() > 0);
+  EsperarCabecalhoCheio(lista);
+  const double habilitada = ContrasteDoTitulo(lista);
+
+  // The other screens' grids, with the newest election open.
+  Clicar(v->Bvabrir);
+  std::vector<QTableWidget*> outras = {c->TabCargo, k->TabConcorrente, w->TelaGrupos->TabGrupo,
+                                       w->TelaEleitores->TabEleitor, w->TelaResultados->TabResultado};
+  for (QTableWidget* g : outras) EsperarCabecalhoCheio(g);
+  const double cargos = ContrasteDoTitulo(c->TabCargo);
+
+  EXPECT_GE(cargos, 4.5);
+  EXPECT_GE(habilitada, 0.95 * cargos);
+  EXPECT_GE(desabilitada, 0.95 * cargos) << "the empty list's titles are pale: " << desabilitada << " against "
+                                         << cargos;
 }
