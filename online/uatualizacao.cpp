@@ -73,12 +73,7 @@ bool LerRespostaAtualizacao(const QString& texto, TInfoAtualizacao& info, QStrin
     return false;
   }
   TJson j;
-  try {
-    j = TJson::parse(texto.toStdString());
-  } catch (const std::exception& e) {
-    erro = QString::fromUtf8(e.what());
-    return false;
-  }
+  if (!LerJson(texto.toStdString(), j, &erro)) return false;
   if (!j.is_object()) {
     erro = QStringLiteral("JSON inválido");
     return false;

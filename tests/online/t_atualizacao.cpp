@@ -193,6 +193,23 @@ TEST_F(Consulta, FalhasDeStatusEDeConexao) {
   EXPECT_EQ(erro, QStringLiteral("Falha na conexão HTTP"));
 }
 
+TEST_F(Consulta, RespostaAninhadaDemaisEUmaConsultaFalha) {
+  apoio::ClienteDeTeste cliente;
+  TServidorHttps s;
+  apoio::SiteNoTeste site(s.Url());
+  for (const auto& c : apoio::CorposAninhados("{\"ok\":true,\"versao_ultima\":\"10.4\"")) {
+    SCOPED_TRACE(c.nome);
+    TRespostaTeste r;
+    r.corpo = c.corpo;
+    s.DefinirPadrao(r);
+    TInfoAtualizacao info;
+    QString erro;
+    EXPECT_EQ(ConsultarAtualizacao(info, erro), c.lido);
+    EXPECT_EQ(erro, c.lido ? QString() : QStringLiteral("JSON aninhado além do limite"));
+    EXPECT_FALSE(info.Disponivel);
+  }
+}
+
 TEST_F(Consulta, SiteVazioNaoFazPedido) {
   apoio::ClienteDeTeste cliente;
   TServidorHttps s;

@@ -268,7 +268,7 @@ TEST_F(FrasesSync, SincronizaSoQuandoVencidaEGravaArquivoEChaves) {
 
   // A clock moved back by 6 hours makes it due again.
   relogio.DefinirUtc(relogio.AgoraUtc().addSecs(-6 * 3600));
-  Servir("{\"ok\":true,\"hash\":\"x2\",\"frases\":[\"Dica C\"]}");
+  Servir("{\"ok\":true,\"hash\":\"c2\",\"frases\":[\"Dica C\"]}");
   SincronizarFrases();
   EXPECT_EQ(servidor->PedidosPara(kFrases), 2);
   EXPECT_EQ(LerArquivo(Extra()), QByteArray("Dica C\n"));
@@ -309,7 +309,7 @@ TEST_F(FrasesSync, ListaDoServicoFicaComAs600PrimeirasUsaveis) {
   lista.push_back("linha um\nlinha dois\r\nfim");  // one line in the file
   lista.push_back("   ");
   for (int i = 0; i < 700; ++i) lista.push_back("Dica " + std::to_string(i));
-  TJson corpo = {{"ok", true}, {"hash", "h700"}, {"frases", lista}};
+  TJson corpo = {{"ok", true}, {"hash", "f700"}, {"frases", lista}};
   Servir(corpo.dump());
   SincronizarFrases();
   const QList<QByteArray> linhas = LerArquivo(Extra()).split('\n');
@@ -317,7 +317,7 @@ TEST_F(FrasesSync, ListaDoServicoFicaComAs600PrimeirasUsaveis) {
   EXPECT_EQ(linhas.at(0), QByteArray("linha um linha dois  fim"));
   EXPECT_EQ(linhas.at(1), QByteArray("Dica 0"));
   EXPECT_EQ(linhas.at(599), QByteArray("Dica 598"));
-  EXPECT_EQ(Ini("RemoteHash"), QStringLiteral("h700"));
+  EXPECT_EQ(Ini("RemoteHash"), QStringLiteral("f700"));
 }
 
 TEST_F(FrasesSync, RespostasRuinsNaoGravamNada) {
@@ -329,13 +329,13 @@ TEST_F(FrasesSync, RespostasRuinsNaoGravamNada) {
       {"corpo vazio", 200, ""},
       {"não é JSON", 200, "<html>manutenção</html>"},
       {"lista no topo", 200, "[\"Dica\"]"},
-      {"ok falso", 200, "{\"ok\":false,\"hash\":\"h\",\"frases\":[\"Dica\"]}"},
+      {"ok falso", 200, "{\"ok\":false,\"hash\":\"a1\",\"frases\":[\"Dica\"]}"},
       {"ok em texto", 200, "{\"ok\":\"true\",\"frases\":[\"Dica\"]}"},
-      {"sem frases", 200, "{\"ok\":true,\"hash\":\"h\"}"},
+      {"sem frases", 200, "{\"ok\":true,\"hash\":\"a1\"}"},
       {"frases não é lista", 200, "{\"ok\":true,\"frases\":\"Dica\"}"},
-      {"nenhuma usável", 200, "{\"ok\":true,\"hash\":\"h\",\"frases\":[\"#x\",\" \",7]}"},
-      {"status 500", 500, "{\"ok\":true,\"hash\":\"h\",\"frases\":[\"Dica\"]}"},
-      {"status 404", 404, "{\"ok\":true,\"hash\":\"h\",\"frases\":[\"Dica\"]}"},
+      {"nenhuma usável", 200, "{\"ok\":true,\"hash\":\"a1\",\"frases\":[\"#x\",\" \",7]}"},
+      {"status 500", 500, "{\"ok\":true,\"hash\":\"a1\",\"frases\":[\"Dica\"]}"},
+      {"status 404", 404, "{\"ok\":true,\"hash\":\"a1\",\"frases\":[\"Dica\"]}"},
   };
   int pedidos = 0;
   for (const auto& c : casos) {
@@ -352,6 +352,21 @@ TEST_F(FrasesSync, RespostasRuinsNaoGravamNada) {
   servidor->DefinirParaCaminho(kPing, Resposta(500, "{}"));
   SincronizarFrases();
   EXPECT_EQ(servidor->PedidosPara(kFrases), pedidos);
+}
+
+// However deep the service nests its reply, the reader refuses it without a crash and the next
+// start tries again.
+TEST_F(FrasesSync, RespostaAninhadaDemaisERecusada) {
+  for (const auto& c : apoio::CorposAninhados("{\"ok\":true,\"frases\":[\"Dica A\"]")) {
+    SCOPED_TRACE(c.nome);
+    GravarFrases("LastSync", QString());
+    QFile::remove(Extra());
+    Servir(c.corpo);
+    SincronizarFrases();
+    EXPECT_EQ(QFile::exists(Extra()), c.lido);
+    EXPECT_EQ(Ini("LastSync"), c.lido ? Agora() : QString());
+  }
+  EXPECT_EQ(apoio::LinhasComCodigo(QStringLiteral("frases.sync_fail")), 0);
 }
 
 TEST_F(FrasesSync, FalhaAoGravarOArquivoRegistraENaoAvanca) {
