@@ -92,7 +92,10 @@ bool VerificarAtualizacao(QPushButton* botao) {
   TInfoAtualizacao info;
   QString erro;
   bool ok = false;
-  ExecutarAguardando([&] { ok = ConsultarCaminhoAtualizacao(caminho, info, erro); });
+  {
+    TProgressoAberto progresso(QStringLiteral("Verificando atualizações..."));
+    ExecutarAguardando([&] { ok = ConsultarCaminhoAtualizacao(caminho, info, erro); });
+  }
   if (!ok) {
     RegistrarLogSistema(QStringLiteral("update.check_fail"), QStringLiteral("Falha ao verificar atualização: ") + erro.trimmed());
     if (obrigatoriaSalva) {
