@@ -24,6 +24,7 @@
 #include "core/ucontexto.h"
 #include "core/ucores.h"
 #include "core/uini.h"
+#include "core/upastas.h"
 #include "core/uinstancia.h"
 #include "core/usys.h"
 #include "online/uaguardo.h"
@@ -248,6 +249,42 @@ TEST_F(Atualizacao, ProgressoDuranteAEsperaDoServicoMudo) {
     EXPECT_EQ(Falas(), g == TGuardado::Nenhuma ? 0u : 1u);
     if (g == TGuardado::Obrigatoria) {
       EXPECT_TRUE(Tem(QStringLiteral("mensagem"), kFalhaObrigatoria));
+    }
+  }
+}
+
+// A value of a form the settings cannot hold (the line breaks of a forged section) is a failed
+// check: config.ini stays byte for byte as it was.
+TEST_F(Atualizacao, ValorForaDoFormatoNaoTocaAsConfiguracoes) {
+  ObterInstallId();  // made before, so the check writes nothing of its own
+  const struct {
+    const char* membro;
+    const char* valor;
+  } casos[] = {
+      {"tamanho_mb", "1\n[Seguranca]\nDBKey="},
+      {"versao_ultima", "10.5\n[Sistema]\nSenha="},
+      {"url_download", "https://exemplo.test/n\r\n[Seguranca]\r\nDBKey="},
+      {"sha256", "ab\n[Atualizacao]\nObrigatoria=1"},
+  };
+  for (const TGuardado g : {TGuardado::Nenhuma, TGuardado::Obrigatoria}) {
+    for (const auto& c : casos) {
+      SCOPED_TRACE(std::string(c.membro) + (g == TGuardado::Nenhuma ? " sem guardado" : " com obrigatória guardada"));
+      Guardar(g);
+      TJson resposta;
+      LerJson(RespostaNova(false), resposta);
+      resposta[c.membro] = c.valor;
+      Responder(resposta.dump());
+      const QByteArray antes = apoio::LerArquivo(ArquivoConfig);
+      dtm->E(QStringLiteral("DELETE FROM log_local"));
+      dlg.linhas.clear();
+      EXPECT_EQ(VerificarAtualizacao(&botao), g == TGuardado::Nenhuma);
+      EXPECT_EQ(apoio::LerArquivo(ArquivoConfig), antes);
+      EXPECT_EQ(Guardado(), g);
+      EXPECT_TRUE(apoio::LinhaComCodigo(QStringLiteral("update.check_fail"))
+                      .contains(QStringLiteral("Falha ao verificar atualização: Valor inválido na resposta: ") +
+                                QString::fromLatin1(c.membro)));
+      EXPECT_EQ(Falas(), g == TGuardado::Nenhuma ? 0u : 1u);
+      EXPECT_EQ(servidor.PedidosPara("/nova"), 0);
     }
   }
 }

@@ -354,6 +354,43 @@ TEST_F(FrasesSync, RespostasRuinsNaoGravamNada) {
   EXPECT_EQ(servidor->PedidosPara(kFrases), pedidos);
 }
 
+// A hash that is not hexadecimal would reach the settings file as it came: the whole reply is bad.
+TEST_F(FrasesSync, HashForaDoFormatoNaoTocaAsConfiguracoes) {
+  GravarIni(QStringLiteral("Sistema"), QStringLiteral("Senha"), QStringLiteral("protegida"));
+  const struct {
+    const char* nome;
+    std::string hash;
+    bool aceito;
+  } casos[] = {
+      {"quebra de linha com seção", "h2\\n[Sistema]\\nSenha=", false},
+      {"só retorno de carro", "ab\\r12", false},
+      {"NUL", "ab\\u000012", false},
+      {"letra fora do hexadecimal", "h2", false},
+      {"espaço no meio", "ab 12", false},
+      {"129 dígitos", std::string(129, 'a'), false},
+      {"128 dígitos", std::string(128, 'F'), true},
+      {"hexadecimal misto", "09afAF", true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    GravarFrases("LastSync", QString());
+    GravarFrases("RemoteHash", QString());
+    QFile::remove(Extra());
+    const QByteArray antes = LerArquivo(ArquivoConfig);
+    Servir("{\"ok\":true,\"hash\":\"" + c.hash + "\",\"frases\":[\"Dica A\"]}");
+    SincronizarFrases();
+    if (c.aceito) {
+      EXPECT_EQ(Ini("RemoteHash"), QString::fromStdString(c.hash));
+      EXPECT_EQ(LerArquivo(Extra()), QByteArray("Dica A\n"));
+    } else {
+      EXPECT_EQ(LerArquivo(ArquivoConfig), antes);
+      EXPECT_FALSE(QFile::exists(Extra()));
+    }
+    EXPECT_EQ(LerIni(QStringLiteral("Sistema"), QStringLiteral("Senha"), QString()), QStringLiteral("protegida"));
+  }
+  EXPECT_EQ(apoio::LinhasComCodigo(QStringLiteral("frases.sync_fail")), 0);
+}
+
 // However deep the service nests its reply, the reader refuses it without a crash and the next
 // start tries again.
 TEST_F(FrasesSync, RespostaAninhadaDemaisERecusada) {
