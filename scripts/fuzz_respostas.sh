@@ -11,13 +11,15 @@ SEGUNDOS="${1:-60}"
 SAIDA=build/fuzz_respostas
 MAX_CORPO=2097152  # kMaxCorpoResposta of online/uhttp.h
 mkdir -p "$SAIDA/corpus"
-[ -f build/libciranduvel_core.a ] || cmake --build build -j4 --target ciranduvel_core
+# The core library and the online library's moc output (its Qt objects) come from the normal build.
+[ -f build/libciranduvel_core.a ] && [ -f build/ciranduvel_online_autogen/mocs_compilation.cpp ] ||
+  cmake --build build -j4 --target ciranduvel_core ciranduvel_online
 QT_FLAGS=$(pkg-config --cflags Qt6Core Qt6Gui)
 QT_LIBS=$(pkg-config --libs Qt6Core Qt6Gui)
 clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -DSI_NO_CONVERSION -DQT_NO_KEYWORDS -DSQLITE_HAS_CODEC -DCIRANDUVEL_VERSAO='"10.4"' -DCIRANDUVEL_URL_SITE='""' \
   -I. $QT_FLAGS $(pkg-config --cflags sqlcipher) \
-  tests/fuzz/fuzz_respostas.cpp online/*.cpp \
+  tests/fuzz/fuzz_respostas.cpp online/*.cpp build/ciranduvel_online_autogen/mocs_compilation.cpp \
   build/libciranduvel_core.a $QT_LIBS $(pkg-config --libs sqlcipher libqrencode) -lcurl -lssl -lcrypto \
   -o "$SAIDA/fuzz_respostas"
 
