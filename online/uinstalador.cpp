@@ -118,7 +118,6 @@ class TArquivoNovo {
 
   int Descritor() const { return fd_; }
   int Erro() const { return erro_; }
-  const QString& Caminho() const { return caminho_; }
   void Fechar() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
