@@ -1,7 +1,6 @@
 #include "admin/uatualizacao_tela.h"
 
 #include <QPushButton>
-#include <QUrl>
 
 #include "core/ucores.h"
 #include "core/udialogo.h"
@@ -40,12 +39,6 @@ TAtualizar Atualizar(QPushButton* botao) {
   MostrarBotaoAtualizacao(botao, true);
   AvisarFalhaAtualizacao(info);
   return TAtualizar::Falhou;
-}
-
-bool EnderecoHttps(const QString& texto) {
-  const QUrl url(texto.trimmed(), QUrl::StrictMode);
-  return url.isValid() && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
-         !url.host().isEmpty();
 }
 
 }  // namespace
@@ -92,7 +85,10 @@ bool VerificarAtualizacao(QPushButton* botao) {
   TInfoAtualizacao info;
   QString erro;
   bool ok = false;
-  ExecutarAguardando([&] { ok = ConsultarCaminhoAtualizacao(caminho, info, erro); });
+  {
+    TProgressoAberto progresso(QStringLiteral("Verificando atualizações..."));
+    ExecutarAguardando([&] { ok = ConsultarCaminhoAtualizacao(caminho, info, erro); });
+  }
   if (!ok) {
     RegistrarLogSistema(QStringLiteral("update.check_fail"), QStringLiteral("Falha ao verificar atualização: ") + erro.trimmed());
     if (obrigatoriaSalva) {

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <thread>
 
+#include "core/udialogo.h"
+
 namespace {
 
 std::mutex g_esperaLock;
@@ -130,6 +132,19 @@ void ExecutarAguardando(const std::function<void()>& trabalho) {
   laco.exec();
   t.join();
   if (falha) std::rethrow_exception(falha);
+}
+
+TProgressoAberto::TProgressoAberto(const QString& l1, const QString& l2) {
+  MostrarProgresso(l1, l2);
+  aberto_ = true;
+}
+
+TProgressoAberto::~TProgressoAberto() { Fechar(); }
+
+void TProgressoAberto::Fechar() {
+  if (!aberto_) return;
+  aberto_ = false;
+  FecharProgresso();
 }
 
 void AguardarMs(int ms) {

@@ -1,6 +1,8 @@
 #include "online/uatualizacao.h"
 
 #include <QStringList>
+#include <QUrl>
+#include <cstring>
 #include <string>
 
 #include "core/uini.h"
@@ -41,7 +43,41 @@ bool BooleanoMembro(const TJson& j, const char* nome) {
   return it != j.end() && it->is_boolean() && it->get<bool>();
 }
 
+bool SoCaracteres(const QString& v, qsizetype maximo, const char* permitidos, bool hex) {
+  if (v.size() > maximo) return false;
+  for (const QChar c : v) {
+    const char16_t u = c.unicode();
+    const bool digito = u >= '0' && u <= '9';
+    const bool letraHex = (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+    if (digito || (hex && letraHex)) continue;
+    if (u > 0x7F || !std::strchr(permitidos, static_cast<char>(u)) || u == 0) return false;
+  }
+  return true;
+}
+
+// The name of the first text of the reply that is not of its own form (each may be empty), or
+// nullptr. Nothing of another form is ever kept in the settings or shown.
+const char* MembroForaDoFormato(const TInfoAtualizacao& info) {
+  // Versions: digits and the separators the comparison reads.
+  if (!SoCaracteres(info.VersaoNova, 32, ".-_,", false)) return "versao_ultima";
+  if (!SoCaracteres(info.VersaoMinima, 32, ".-_,", false)) return "versao_minima";
+  if (!info.UrlDownload.isEmpty() && !EnderecoHttps(info.UrlDownload)) return "url_download";
+  // Hexadecimal, in groups when the service writes it so.
+  if (!SoCaracteres(info.Sha256, 200, " :-", true)) return "sha256";
+  if (!SoCaracteres(info.TamanhoMb, 12, "", false)) return "tamanho_mb";
+  return nullptr;
+}
+
 }  // namespace
+
+bool EnderecoHttps(const QString& texto) {
+  const QString t = texto.trimmed();
+  for (const QChar c : t)
+    if (c.unicode() < 0x21 || c.unicode() > 0x7E) return false;  // printable ASCII only
+  const QUrl url(t, QUrl::StrictMode);
+  return url.isValid() && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+         !url.host().isEmpty();
+}
 
 int CompararVersoes(const QString& a, const QString& b) {
   const QStringList pa = PartesVersao(a), pb = PartesVersao(b);
@@ -73,12 +109,7 @@ bool LerRespostaAtualizacao(const QString& texto, TInfoAtualizacao& info, QStrin
     return false;
   }
   TJson j;
-  try {
-    j = TJson::parse(texto.toStdString());
-  } catch (const std::exception& e) {
-    erro = QString::fromUtf8(e.what());
-    return false;
-  }
+  if (!LerJson(texto.toStdString(), j, &erro)) return false;
   if (!j.is_object()) {
     erro = QStringLiteral("JSON inválido");
     return false;
@@ -92,6 +123,13 @@ bool LerRespostaAtualizacao(const QString& texto, TInfoAtualizacao& info, QStrin
   info.UrlDownload = TextoMembro(j, "url_download");
   info.Sha256 = TextoMembro(j, "sha256");
   info.TamanhoMb = TextoMembro(j, "tamanho_mb");
+  if (const char* membro = MembroForaDoFormato(info)) {
+    const QString nome = QString::fromLatin1(membro);
+    info = TInfoAtualizacao();
+    info.VersaoAtual = VersaoApp();
+    erro = QStringLiteral("Valor inválido na resposta: ") + nome;
+    return false;
+  }
   const bool temAtualizacao = BooleanoMembro(j, "tem_atualizacao");
   const bool obrigatoria = BooleanoMembro(j, "obrigatoria");
   info.Disponivel = temAtualizacao;

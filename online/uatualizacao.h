@@ -22,14 +22,18 @@ struct TInfoAtualizacao {
 // are dropped, parts compare as integers from the left (not an integer or missing: 0).
 int CompararVersoes(const QString& a, const QString& b);
 
+// An absolute https address with a host, in printable ASCII.
+bool EnderecoHttps(const QString& texto);
+
 // VersaoNova and UrlDownload not blank, and Sha256 reduced to hexadecimal digits exactly 64 long.
 bool AtualizacaoValida(const TInfoAtualizacao& info);
 
 // The check's API path: "/download-manager/check?versao=...&install_id=...&machine_hash=...".
 QString MontarUrlAtualizacao();
 
-// Reads the check's reply. False with erro when it is empty, not a JSON object, ok is not true, or
-// it announces an update without usable download data.
+// Reads the check's reply. False with erro when it is empty, not a JSON object, ok is not true, a
+// text is not of its form (versions of digits and ".-_,", an https address, a hexadecimal SHA-256, a
+// whole number of megabytes), or it announces an update without usable download data.
 bool LerRespostaAtualizacao(const QString& texto, TInfoAtualizacao& info, QString& erro);
 
 // GET of an already built check path and the reading of its reply; touches neither the settings nor

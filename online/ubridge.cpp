@@ -262,12 +262,40 @@ void AdicionarIdentidade(TJson& obj) {
 
 std::string EscreverJson(const TJson& j) { return j.dump(-1, ' ', false, TJson::error_handler_t::replace); }
 
-bool LerJson(const std::string& texto, TJson& j) {
+bool JsonProfundoDemais(const std::string& texto) {
+  int profundidade = 0;
+  bool emTexto = false;
+  for (size_t i = 0; i < texto.size(); ++i) {
+    const char c = texto[i];
+    if (emTexto) {
+      if (c == '\\') ++i;  // the escaped character never ends the string
+      else if (c == '"') emTexto = false;
+    } else if (c == '"') {
+      emTexto = true;
+    } else if (c == '[' || c == '{') {
+      if (++profundidade > kProfundidadeMaxJson) return true;
+    } else if ((c == ']' || c == '}') && profundidade > 0) {
+      --profundidade;
+    }
+  }
+  return false;
+}
+
+bool LerJson(const std::string& texto, TJson& j, QString* erro) {
+  j = TJson();
+  if (erro) erro->clear();
+  // The parser itself does not recurse, but copying or walking a value does: a deep one would
+  // exhaust the stack.
+  if (JsonProfundoDemais(texto)) {
+    if (erro) *erro = QStringLiteral("JSON aninhado além do limite");
+    return false;
+  }
   try {
     j = TJson::parse(texto);
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     j = TJson();
+    if (erro) *erro = QString::fromUtf8(e.what());
     return false;
   }
 }

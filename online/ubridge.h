@@ -42,8 +42,15 @@ void AdicionarIdentidade(TJson& obj);
 
 // Writes JSON text; bad UTF-8 in a text is replaced, never thrown.
 std::string EscreverJson(const TJson& j);
-// Parses JSON text; false on any parser error.
-bool LerJson(const std::string& texto, TJson& j);
+// Deepest nesting of arrays and objects a reply may have (the outermost value counts 1); no reply of
+// the service comes near it, and a deeper text is refused before it is parsed.
+inline constexpr int kProfundidadeMaxJson = 64;
+// True when the arrays and objects of the text (brackets outside strings) nest deeper than
+// kProfundidadeMaxJson. Exact for valid JSON; on other text the parser fails anyway.
+bool JsonProfundoDemais(const std::string& texto);
+// Parses JSON text; false on any parser error and on a text nested deeper than kProfundidadeMaxJson
+// (erro, when given, says which).
+bool LerJson(const std::string& texto, TJson& j, QString* erro = nullptr);
 
 // is_test := 0 in an object; any other text comes back unchanged.
 QString MarcarIsTest(const QString& json);

@@ -37,6 +37,16 @@ QString SemQuebras(QString t) {
   return t;
 }
 
+// The list's hash is kept in the settings: hexadecimal digits only (or none at all).
+bool HashDeFrasesValido(const QString& hash) {
+  if (hash.size() > 128) return false;
+  for (const QChar c : hash) {
+    const char16_t u = c.unicode();
+    if (!((u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F'))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 const QStringList& FrasesEmbutidas() {
@@ -159,6 +169,10 @@ bool LerRespostaFrases(const QString& corpo, TRespostaFrases& r) {
   if (frases == j.end() || !frases->is_array()) return false;
   const auto hash = j.find("hash");
   if (hash != j.end() && hash->is_string()) r.hash = QString::fromStdString(hash->get<std::string>()).trimmed();
+  if (!HashDeFrasesValido(r.hash)) {
+    r = TRespostaFrases();
+    return false;
+  }
   for (const auto& e : *frases) {
     if (r.frases.size() >= kMaxFrases) break;
     if (!e.is_string()) continue;

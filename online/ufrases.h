@@ -47,7 +47,7 @@ struct TRespostaFrases {
   QStringList frases;  // cut, usable, at most 600
 };
 // A reply of "/frases"; false for a bad one (not an object, ok not true, frases missing or not an
-// array, no usable phrase). Elements that are not JSON strings are skipped; line breaks inside a
+// array, a hash that is not up to 128 hexadecimal digits, no usable phrase). Elements that are not JSON strings are skipped; line breaks inside a
 // phrase become blanks.
 bool LerRespostaFrases(const QString& corpo, TRespostaFrases& r);
 

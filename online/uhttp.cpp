@@ -353,32 +353,23 @@ bool HttpPostJson(const QString& url, const QString& json, int& status, QString&
   return Requisitar(url, &json, status, corpo, cabecalhos, textoStatus);
 }
 
-bool BaixarArquivoHttps(const QString& url, const QString& destino, qint64 limite, int& status, QString& erro) {
-  erro.clear();
-  status = -1;
-  const QString urlLimpa = url.trimmed();
-  const QString caminho = destino.trimmed();
-  if (urlLimpa.isEmpty() || caminho.isEmpty()) {
+namespace {
+
+bool ParametrosDownload(const QString& url, bool temDestino, QString& erro) {
+  if (url.isEmpty() || !temDestino) {
     erro = QStringLiteral("Parâmetros inválidos.");
     return false;
   }
-  if (!ComecaComHttps(urlLimpa)) {
+  if (!ComecaComHttps(url)) {
     erro = QString::fromUtf8(kErroHttps);
     return false;
   }
+  return true;
+}
+
+// The transfer itself into an open file; ends with the bytes on the disk.
+bool BaixarNoDescritor(const QString& urlLimpa, int fd, qint64 limite, int& status, QString& erro) {
   GarantirOpenSSL();
-  const QString pasta = QFileInfo(caminho).absolutePath();
-  if (!QDir().mkpath(pasta)) {
-    erro = QStringLiteral("Falha ao baixar: não foi possível criar a pasta ") + pasta + QStringLiteral(".");
-    return false;
-  }
-  const QByteArray nativo = QFile::encodeName(caminho);
-  // A new file only: never an existing file, never through a symbolic link.
-  const int fd = ::open(nativo.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    erro = QStringLiteral("Falha ao baixar: ") + QString::fromLocal8Bit(std::strerror(errno));
-    return false;
-  }
   TClienteCurl c;
   TTransferencia t;
   t.fd = fd;
@@ -417,12 +408,48 @@ bool BaixarArquivoHttps(const QString& url, const QString& destino, qint64 limit
     erro = QStringLiteral("Falha ao baixar: ") + QString::fromLocal8Bit(std::strerror(errno));
     ok = false;
   }
+  return ok;
+}
+
+}  // namespace
+
+bool BaixarArquivoHttps(const QString& url, const QString& destino, qint64 limite, int& status, QString& erro) {
+  erro.clear();
+  status = -1;
+  const QString urlLimpa = url.trimmed();
+  const QString caminho = destino.trimmed();
+  if (!ParametrosDownload(urlLimpa, !caminho.isEmpty(), erro)) return false;
+  const QString pasta = QFileInfo(caminho).absolutePath();
+  if (!QDir().mkpath(pasta)) {
+    erro = QStringLiteral("Falha ao baixar: não foi possível criar a pasta ") + pasta + QStringLiteral(".");
+    return false;
+  }
+  const QByteArray nativo = QFile::encodeName(caminho);
+  // A new file only: never an existing file, never through a symbolic link.
+  const int fd = ::open(nativo.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    erro = QStringLiteral("Falha ao baixar: ") + QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  bool ok = BaixarNoDescritor(urlLimpa, fd, limite, status, erro);
   if (::close(fd) != 0 && ok) {
     erro = QStringLiteral("Falha ao baixar: ") + QString::fromLocal8Bit(std::strerror(errno));
     ok = false;
   }
   if (!ok) ::unlink(nativo.constData());
   return ok;
+}
+
+bool BaixarArquivoHttpsNoDescritor(const QString& url, int fd, qint64 limite, int& status, QString& erro) {
+  erro.clear();
+  status = -1;
+  const QString urlLimpa = url.trimmed();
+  if (!ParametrosDownload(urlLimpa, fd >= 0, erro)) return false;
+  if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
+    erro = QStringLiteral("Falha ao baixar: ") + QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  return BaixarNoDescritor(urlLimpa, fd, limite, status, erro);
 }
 
 QString BytesParaHex(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex().toUpper()); }
@@ -472,16 +499,27 @@ bool Sha256Texto(const QByteArray& dados, QString& hex) {
 bool Sha256Arquivo(const QString& caminho, QString& hex) {
   hex.clear();
   if (caminho.isEmpty()) return false;
-  QFile f(caminho);
-  if (!f.exists() || !f.open(QIODevice::ReadOnly)) return false;
+  const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = Sha256Descritor(fd, hex);
+  ::close(fd);
+  return ok;
+}
+
+bool Sha256Descritor(int fd, QString& hex) {
+  hex.clear();
+  if (fd < 0) return false;
   EVP_MD_CTX* ctx = EVP_MD_CTX_new();
   if (!ctx) return false;
   bool ok = EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) == 1;
   QByteArray bloco(65536, Qt::Uninitialized);
+  off_t pos = 0;
   while (ok) {
-    const qint64 n = f.read(bloco.data(), bloco.size());
+    const ssize_t n = ::pread(fd, bloco.data(), static_cast<size_t>(bloco.size()), pos);
+    if (n < 0 && errno == EINTR) continue;
     if (n < 0) ok = false;
     if (n <= 0) break;
+    pos += n;
     ok = EVP_DigestUpdate(ctx, bloco.constData(), static_cast<size_t>(n)) == 1;
   }
   unsigned char md[EVP_MAX_MD_SIZE];

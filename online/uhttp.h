@@ -30,6 +30,9 @@ bool HttpPostJson(const QString& url, const QString& json, int& status, QString&
 // Downloads one HTTPS address into a new file (never an existing file or a link). limite <= 0: no
 // limit. On any failure no file is left behind and erro says why.
 bool BaixarArquivoHttps(const QString& url, const QString& destino, qint64 limite, int& status, QString& erro);
+// The same into a file the caller holds open for writing: it is emptied first, and after a failure
+// the caller throws it away. The file stays open, so what is checked next is what was downloaded.
+bool BaixarArquivoHttpsNoDescritor(const QString& url, int fd, qint64 limite, int& status, QString& erro);
 
 // Hexadecimal helpers: upper-case, two digits per byte.
 QString BytesParaHex(const QByteArray& bytes);
@@ -39,6 +42,8 @@ bool HexParaBytes(const QString& hex, QByteArray& bytes);
 
 // SHA-256 as 64 upper-case hexadecimal digits.
 bool Sha256Arquivo(const QString& caminho, QString& hex);
+// Of the whole contents of an open file, from its first byte (the file position is not used).
+bool Sha256Descritor(int fd, QString& hex);
 bool Sha256Texto(const QByteArray& dados, QString& hex);
 // HMAC-SHA256 as upper-case hexadecimal; false for an empty key.
 bool HmacSha256Hex(const QByteArray& chave, const QByteArray& mensagem, QString& hex);

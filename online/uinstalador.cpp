@@ -8,6 +8,7 @@
 #include <cstring>
 #include <elf.h>
 #include <fcntl.h>
+#include <functional>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@ namespace {
 std::mutex g_testeLock;
 bool g_temProgramaTeste = false;
 QString g_programaTeste;
+std::function<void(const QString&)> g_antesDeSubstituir;
 
 const char kArquivoTeste[] = ".__crv_write_test__";
 const QString kTitulo = QStringLiteral("Atualização");
@@ -67,20 +69,20 @@ struct TCabecalhoElf {
   unsigned char maquina[2];
 };
 
-bool LerCabecalhoElf(const QString& caminho, TCabecalhoElf& c) {
-  const int fd = ::open(Nativo(caminho).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const ssize_t n = ::read(fd, &c, sizeof c);
-  ::close(fd);
-  if (n != static_cast<ssize_t>(sizeof c)) return false;
+bool CabecalhoElfDe(int fd, TCabecalhoElf& c) {
+  if (::pread(fd, &c, sizeof c, 0) != static_cast<ssize_t>(sizeof c)) return false;
   return c.ident[EI_MAG0] == ELFMAG0 && c.ident[EI_MAG1] == ELFMAG1 && c.ident[EI_MAG2] == ELFMAG2 &&
          c.ident[EI_MAG3] == ELFMAG3;
 }
 
-// An executable ELF of the running program's class, byte order and machine.
-bool ProgramaParaEsteSistema(const QString& arquivo) {
+// The open new file is an executable ELF of the running program's class, byte order and machine.
+bool ProgramaParaEsteSistema(int fd) {
   TCabecalhoElf novo{}, atual{};
-  if (!LerCabecalhoElf(arquivo, novo) || !LerCabecalhoElf(QStringLiteral("/proc/self/exe"), atual)) return false;
+  const int self = ::open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+  if (self < 0) return false;
+  const bool lido = CabecalhoElfDe(self, atual);
+  ::close(self);
+  if (!lido || !CabecalhoElfDe(fd, novo)) return false;
   if (novo.ident[EI_CLASS] != atual.ident[EI_CLASS] || novo.ident[EI_DATA] != atual.ident[EI_DATA]) return false;
   if (std::memcmp(novo.maquina, atual.maquina, 2) != 0) return false;
   const unsigned tipo = novo.ident[EI_DATA] == ELFDATA2MSB ? (novo.tipo[0] << 8 | novo.tipo[1])
@@ -88,45 +90,73 @@ bool ProgramaParaEsteSistema(const QString& arquivo) {
   return tipo == ET_EXEC || tipo == ET_DYN;
 }
 
-// Gives the new file the program's permission bits and renames it over the program.
-bool Substituir(const QString& novo, const QString& programa) {
-  struct stat st {};
-  if (::stat(Nativo(programa).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  const int fd = ::open(Nativo(novo).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool modo = ::fchmod(fd, st.st_mode & 0777) == 0;
-  ::close(fd);
-  if (!modo || ::rename(Nativo(novo).constData(), Nativo(programa).constData()) != 0) return false;
-  // The rename itself reaches the disk.
-  const int dir = ::open(Nativo(QFileInfo(programa).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
-}
-
-void Apagar(const QString& arquivo) { ::unlink(Nativo(arquivo).constData()); }
-
-// The progress box of the installation, closed once whatever way the installer ends.
-class TProgresso {
+// The new file comes into being in a folder of its own beside the program: made by mkdtemp (0700,
+// this user only) on the program's file system, so the final rename stays atomic. The file is
+// opened there once, downloaded, hashed, checked and given its mode through that one descriptor;
+// only the rename uses its path again. The folder goes, with whatever it holds, when the object does.
+class TArquivoNovo {
  public:
-  TProgresso() {
-    MostrarProgresso(kTitulo, kBaixando);
-    aberto_ = true;
+  TArquivoNovo(const QString& pasta, const QString& nome) {
+    QByteArray modelo = Nativo(QDir(pasta).filePath(QStringLiteral(".ciranduvel-atualizacao-XXXXXX")));
+    if (!::mkdtemp(modelo.data())) {
+      erro_ = errno;
+      return;
+    }
+    pasta_ = QFile::decodeName(modelo);
+    caminho_ = QDir(pasta_).filePath(nome);
+    fd_ = ::open(Nativo(caminho_).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ < 0) erro_ = errno;
   }
-  ~TProgresso() { Fechar(); }
+  ~TArquivoNovo() { Descartar(); }
+  void Descartar() {
+    Fechar();
+    if (!pasta_.isEmpty()) QDir(pasta_).removeRecursively();
+    pasta_.clear();
+  }
+  TArquivoNovo(const TArquivoNovo&) = delete;
+  TArquivoNovo& operator=(const TArquivoNovo&) = delete;
+
+  int Descritor() const { return fd_; }
+  int Erro() const { return erro_; }
   void Fechar() {
-    if (!aberto_) return;
-    aberto_ = false;
-    FecharProgresso();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
   }
-  TProgresso(const TProgresso&) = delete;
-  TProgresso& operator=(const TProgresso&) = delete;
+  // Renames the file that was checked over the program, after it got the program's permission bits:
+  // false, with nothing renamed, when its path no longer names the open file.
+  bool Substituir(const QString& programa) {
+    struct stat prog {}, aberto {}, noCaminho {};
+    if (fd_ < 0 || ::stat(Nativo(programa).constData(), &prog) != 0 || !S_ISREG(prog.st_mode)) return false;
+    if (::fchmod(fd_, prog.st_mode & 0777) != 0 || ::fsync(fd_) != 0) return false;
+    std::function<void(const QString&)> gancho;
+    {
+      std::lock_guard<std::mutex> trava(g_testeLock);
+      gancho = g_antesDeSubstituir;
+    }
+    if (gancho) gancho(caminho_);
+    if (::fstat(fd_, &aberto) != 0 || ::lstat(Nativo(caminho_).constData(), &noCaminho) != 0) return false;
+    if (!S_ISREG(noCaminho.st_mode) || noCaminho.st_dev != aberto.st_dev || noCaminho.st_ino != aberto.st_ino)
+      return false;
+    // A program file open for writing cannot be started.
+    Fechar();
+    if (::rename(Nativo(caminho_).constData(), Nativo(programa).constData()) != 0) return false;
+    // The rename itself reaches the disk.
+    const int dir = ::open(Nativo(QFileInfo(programa).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+    Descartar();  // the process may end right after: nothing is left behind
+    return true;
+  }
 
  private:
-  bool aberto_ = false;
+  QString pasta_, caminho_;
+  int fd_ = -1;
+  int erro_ = 0;
 };
+
+void Apagar(const QString& arquivo) { ::unlink(Nativo(arquivo).constData()); }
 
 }  // namespace
 
@@ -238,7 +268,6 @@ TFimInstalacao InstalarAtualizacao(const TAtualizacaoInfo& info, QString& erro) 
     return TFimInstalacao::Falhou;
   }
   const QString pasta = QFileInfo(programa).absolutePath();
-  const QString novo = programa + QStringLiteral(".new");
 
   QString motivo;
   if (!PastaGravavel(pasta, motivo)) {
@@ -258,14 +287,18 @@ TFimInstalacao InstalarAtualizacao(const TAtualizacaoInfo& info, QString& erro) 
     return TFimInstalacao::Recusada;
   }
 
-  TProgresso progresso;
-  Apagar(novo);
+  TProgressoAberto progresso(kTitulo, kBaixando);
+  Apagar(programa + QStringLiteral(".new"));  // left by an earlier version of the installer
+  TArquivoNovo novo(pasta, QFileInfo(programa).fileName() + QStringLiteral(".new"));
+  if (novo.Descritor() < 0) {
+    erro = QStringLiteral("Falha ao baixar: ") + TextoErro(novo.Erro());
+    return TFimInstalacao::Falhou;
+  }
   static constexpr int kEsperaAntes[] = {0, 2000, 5000};
   bool baixado = false;
   for (int tentativa = 1; tentativa <= 3 && !baixado; ++tentativa) {
     const int espera = kEsperaAntes[tentativa - 1];
     if (espera > 0) {
-      Apagar(novo);
       AtualizarProgresso(kTitulo, QStringLiteral("Tentativa ") + QString::number(tentativa) + QStringLiteral(" de 3..."),
                          QStringLiteral("Aguardando ") + QString::number(espera / 1000) +
                              QStringLiteral("s antes de tentar novamente."));
@@ -274,7 +307,9 @@ TFimInstalacao InstalarAtualizacao(const TAtualizacaoInfo& info, QString& erro) 
     }
     int status = -1;
     QString erroTentativa;
-    ExecutarAguardando([&] { baixado = BaixarArquivoHttps(url, novo, kLimiteDownloadAtualizacao, status, erroTentativa); });
+    ExecutarAguardando([&] {
+      baixado = BaixarArquivoHttpsNoDescritor(url, novo.Descritor(), kLimiteDownloadAtualizacao, status, erroTentativa);
+    });
     if (!baixado) {
       erro = erroTentativa;
       RegistrarLogSistema(QStringLiteral("update.download_retry"),
@@ -288,25 +323,21 @@ TFimInstalacao InstalarAtualizacao(const TAtualizacaoInfo& info, QString& erro) 
   AtualizarProgresso(kTitulo, QStringLiteral("Validando integridade (SHA-256)..."));
   QString calculado;
   bool hashOk = false;
-  ExecutarAguardando([&] { hashOk = Sha256Arquivo(novo, calculado); });
+  ExecutarAguardando([&] { hashOk = Sha256Descritor(novo.Descritor(), calculado); });
   if (!hashOk) {
     erro = QStringLiteral("Falha ao calcular SHA-256 do arquivo baixado.");
-    Apagar(novo);
     return TFimInstalacao::Falhou;
   }
   if (SomenteHex(calculado) != esperado) {
     erro = QStringLiteral("Hash SHA-256 não confere. Atualização bloqueada.");
-    Apagar(novo);
     return TFimInstalacao::Falhou;
   }
-  if (!ProgramaParaEsteSistema(novo)) {
+  if (!ProgramaParaEsteSistema(novo.Descritor())) {
     erro = QStringLiteral("O arquivo baixado não é um programa para este sistema.");
-    Apagar(novo);
     return TFimInstalacao::Falhou;
   }
-  if (!Substituir(novo, programa)) {
+  if (!novo.Substituir(programa)) {
     erro = QStringLiteral("Falha ao substituir o executável.");
-    Apagar(novo);
     return TFimInstalacao::Falhou;
   }
   // The new version is in place: it must not offer itself again.
@@ -320,6 +351,11 @@ TFimInstalacao InstalarAtualizacao(const TAtualizacaoInfo& info, QString& erro) 
     return TFimInstalacao::Substituida;
   }
   EncerrarProcesso(0);
+}
+
+void DefinirAntesDeSubstituirNoTeste(std::function<void(const QString& baixado)> gancho) {
+  std::lock_guard<std::mutex> trava(g_testeLock);
+  g_antesDeSubstituir = std::move(gancho);
 }
 
 void DefinirProgramaNoTeste(const QString* caminho) {

@@ -1,10 +1,12 @@
 #pragma once
 // Replacing the running program file with a newer one: the write test of its folder, the user's
-// answer, the download beside it as "<name>.new" (three tries), the SHA-256 check against the value
-// the web service gave, the check that the file is a program for this system, the rename over the
-// program (the running copy lives on), and the start of the new version, which waits for this one
+// answer, the download as "<name>.new" into a private folder beside it (three tries), the SHA-256
+// check against the value the web service gave and the check that the file is a program for this
+// system, both on the file still open from the download, the rename over the program (the running
+// copy lives on), and the start of the new version, which waits for this one
 // to end. The user's data live in the data folder and are never touched.
 #include <QString>
+#include <functional>
 
 struct TAtualizacaoInfo {
   QString VersaoNova;
@@ -41,5 +43,8 @@ QString ProgramaEmExecucao();
 
 // ---- Test hooks ---------------------------------------------------------------------------------
 
+// Called with the path of the checked new file just before it is renamed over the program (empty =
+// nothing).
+void DefinirAntesDeSubstituirNoTeste(std::function<void(const QString& baixado)> gancho);
 // The program file to replace in place of the running one (nullptr = the running one).
 void DefinirProgramaNoTeste(const QString* caminho);

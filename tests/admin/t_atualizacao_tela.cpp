@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <QtTest/QTest>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "core/ucontexto.h"
 #include "core/ucores.h"
 #include "core/uini.h"
+#include "core/upastas.h"
 #include "core/uinstancia.h"
 #include "core/usys.h"
 #include "online/uaguardo.h"
@@ -137,6 +139,13 @@ class Atualizacao : public ::testing::Test {
     }
     return -1;
   }
+  // The lines the check said or asked, without the progress boxes.
+  size_t Falas() const {
+    size_t n = 0;
+    for (const auto& l : dlg.linhas)
+      n += l.tipo != QLatin1String("progresso") && l.tipo != QLatin1String("atualizar") && l.tipo != QLatin1String("fechar");
+    return n;
+  }
   int PedidosDeConsulta() const {
     int n = 0;
     for (const auto& p : servidor.PedidosRecebidos()) n += p.caminho.find("/download-manager/check?") != std::string::npos;
@@ -187,11 +196,14 @@ TEST_F(Atualizacao, SemRedeOuConsultaFalhaConformeOGuardado) {
     EXPECT_EQ(Guardado(), c.guardado);  // a failed check changes nothing
     EXPECT_EQ(PedidosDeConsulta() - antes, c.online ? 1 : 0);
     if (c.mensagem) {
-      EXPECT_EQ(dlg.linhas.size(), 1u);
+      EXPECT_EQ(Falas(), 1u);
       EXPECT_TRUE(Tem(QStringLiteral("mensagem"), *c.mensagem));
     } else {
-      EXPECT_TRUE(dlg.linhas.empty());
+      EXPECT_EQ(Falas(), 0u);
     }
+    // The wait on the service has its box; offline there is no wait.
+    EXPECT_EQ(dlg.Contar(QStringLiteral("progresso")), c.online ? 1 : 0);
+    EXPECT_EQ(dlg.Contar(QStringLiteral("fechar")), c.online ? 1 : 0);
     EXPECT_EQ(apoio::LinhasComCodigo(QStringLiteral("update.check_fail")), c.online ? 1 : 0);
     if (c.online) {
       EXPECT_TRUE(apoio::LinhaComCodigo(QStringLiteral("update.check_fail")).contains(QStringLiteral("Falha ao verificar atualização: HTTP 500")));
@@ -208,6 +220,75 @@ TEST_F(Atualizacao, RespostaIncompletaNaoGuardaNada) {
   EXPECT_TRUE(apoio::LinhaComCodigo(QStringLiteral("update.check_fail")).contains(QStringLiteral("Payload de atualização incompleto")));
 }
 
+// A silent service: the box says what the program waits for, from before the request until its end,
+// and is gone before anything else is said.
+TEST_F(Atualizacao, ProgressoDuranteAEsperaDoServicoMudo) {
+  TRespostaTeste mudo;
+  mudo.silencio = true;
+  servidor.DefinirPadrao(mudo);
+  cliente.Ajustes().get.ociosoMs = 800;
+  for (const TGuardado g : {TGuardado::Nenhuma, TGuardado::Obrigatoria}) {
+    SCOPED_TRACE(static_cast<int>(g));
+    Guardar(g);
+    dlg.linhas.clear();
+    bool caixaNaEspera = false;
+    QTimer::singleShot(300, [&] {
+      caixaNaEspera = PedidosDeConsulta() > 0 && !dlg.linhas.empty() &&
+                      dlg.linhas.back().tipo == QLatin1String("progresso") &&
+                      dlg.linhas.back().textos.value(0) == QStringLiteral("Verificando atualizações...");
+    });
+    const int antes = PedidosDeConsulta();
+    EXPECT_EQ(VerificarAtualizacao(&botao), g == TGuardado::Nenhuma);
+    EXPECT_EQ(PedidosDeConsulta() - antes, 1);
+    EXPECT_TRUE(caixaNaEspera);
+    ASSERT_GE(dlg.linhas.size(), 2u);
+    EXPECT_EQ(dlg.linhas[0].tipo, QStringLiteral("progresso"));
+    EXPECT_EQ(dlg.linhas[0].textos, (QStringList{QStringLiteral("Verificando atualizações..."), QString(), QString()}));
+    EXPECT_EQ(dlg.linhas[1].tipo, QStringLiteral("fechar"));
+    EXPECT_EQ(dlg.Contar(QStringLiteral("fechar")), 1);
+    EXPECT_EQ(Falas(), g == TGuardado::Nenhuma ? 0u : 1u);
+    if (g == TGuardado::Obrigatoria) {
+      EXPECT_TRUE(Tem(QStringLiteral("mensagem"), kFalhaObrigatoria));
+    }
+  }
+}
+
+// A value of a form the settings cannot hold (the line breaks of a forged section) is a failed
+// check: config.ini stays byte for byte as it was.
+TEST_F(Atualizacao, ValorForaDoFormatoNaoTocaAsConfiguracoes) {
+  ObterInstallId();  // made before, so the check writes nothing of its own
+  const struct {
+    const char* membro;
+    const char* valor;
+  } casos[] = {
+      {"tamanho_mb", "1\n[Seguranca]\nDBKey="},
+      {"versao_ultima", "10.5\n[Sistema]\nSenha="},
+      {"url_download", "https://exemplo.test/n\r\n[Seguranca]\r\nDBKey="},
+      {"sha256", "ab\n[Atualizacao]\nObrigatoria=1"},
+  };
+  for (const TGuardado g : {TGuardado::Nenhuma, TGuardado::Obrigatoria}) {
+    for (const auto& c : casos) {
+      SCOPED_TRACE(std::string(c.membro) + (g == TGuardado::Nenhuma ? " sem guardado" : " com obrigatória guardada"));
+      Guardar(g);
+      TJson resposta;
+      LerJson(RespostaNova(false), resposta);
+      resposta[c.membro] = c.valor;
+      Responder(resposta.dump());
+      const QByteArray antes = apoio::LerArquivo(ArquivoConfig);
+      dtm->E(QStringLiteral("DELETE FROM log_local"));
+      dlg.linhas.clear();
+      EXPECT_EQ(VerificarAtualizacao(&botao), g == TGuardado::Nenhuma);
+      EXPECT_EQ(apoio::LerArquivo(ArquivoConfig), antes);
+      EXPECT_EQ(Guardado(), g);
+      EXPECT_TRUE(apoio::LinhaComCodigo(QStringLiteral("update.check_fail"))
+                      .contains(QStringLiteral("Falha ao verificar atualização: Valor inválido na resposta: ") +
+                                QString::fromLatin1(c.membro)));
+      EXPECT_EQ(Falas(), g == TGuardado::Nenhuma ? 0u : 1u);
+      EXPECT_EQ(servidor.PedidosPara("/nova"), 0);
+    }
+  }
+}
+
 TEST_F(Atualizacao, SemAtualizacaoLimpaOEstado) {
   Responder("{\"ok\":true,\"versao_ultima\":\"10.4\",\"tem_atualizacao\":false}");
   for (const TGuardado g : {TGuardado::Opcional, TGuardado::Obrigatoria}) {
@@ -216,7 +297,7 @@ TEST_F(Atualizacao, SemAtualizacaoLimpaOEstado) {
     EXPECT_TRUE(VerificarAtualizacao(&botao));
     EXPECT_TRUE(botao.isHidden());
     EXPECT_EQ(Guardado(), TGuardado::Nenhuma);
-    EXPECT_TRUE(dlg.linhas.empty());
+    EXPECT_EQ(Falas(), 0u);
   }
 }
 
@@ -227,7 +308,7 @@ TEST_F(Atualizacao, OpcionalNaoGuardaEContinua) {
   EXPECT_TRUE(Tem(QStringLiteral("confirmar"),
                   {QStringLiteral("Há uma nova versão do Ciranduvel disponível 10.5"), QStringLiteral("Deseja atualizar agora?"),
                    QStringLiteral("Se preferir, você pode continuar e atualizar depois no botão de atualização")}));
-  EXPECT_EQ(dlg.linhas.size(), 1u);
+  EXPECT_EQ(Falas(), 1u);
   EXPECT_FALSE(botao.isHidden());
   EXPECT_TRUE(botao.isEnabled());
   EXPECT_EQ(botao.toolTip(), QStringLiteral("Atualização disponível"));

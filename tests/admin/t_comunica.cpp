@@ -519,7 +519,7 @@ class FmainSemPerguntas : public TFmain {
 
 TEST_F(Comunica, JanelaPrincipalPedeNoInicioENaNovaVotacao) {
   servidor->DefinirParaCaminho(kPull, Resposta(200, R"({"ok":true,"alertas":[],"novidades":[]})"));
-  servidor->DefinirParaCaminho("/wp-json/ciranduvel/v1/frases", Resposta(200, R"({"ok":true,"hash":"h","frases":["Dica do serviço"]})"));
+  servidor->DefinirParaCaminho("/wp-json/ciranduvel/v1/frases", Resposta(200, R"({"ok":true,"hash":"a1","frases":["Dica do serviço"]})"));
   Atual = TContextoVotacao{};
   LimparTerminoPedido();
   {
@@ -531,7 +531,7 @@ TEST_F(Comunica, JanelaPrincipalPedeNoInicioENaNovaVotacao) {
     w.SyncFrases->Aguardar();
     ASSERT_TRUE(w.Comunicados->Aguardar(30000));
     EXPECT_EQ(servidor->PedidosPara("/wp-json/ciranduvel/v1/frases"), 1);
-    EXPECT_EQ(LerIni(QStringLiteral("Frases"), QStringLiteral("RemoteHash"), QString()), QStringLiteral("h"));
+    EXPECT_EQ(LerIni(QStringLiteral("Frases"), QStringLiteral("RemoteHash"), QString()), QStringLiteral("a1"));
     w.TelaVotacoes->BvadicionarClick(w.TelaVotacoes->Bvadicionar);
     ASSERT_TRUE(w.Comunicados->Aguardar(30000));
   }

@@ -111,6 +111,62 @@ TEST(LerRespostaAtualizacao, TabelaDeRespostas) {
   }
 }
 
+// Every text of the reply may end up in the settings file or on screen: each one is checked for its
+// own form, and one value out of it makes the whole reply bad.
+TEST(LerRespostaAtualizacao, ValorForaDoFormatoInvalidaAResposta) {
+  const std::string sha = kSha;
+  const TJson base = {{"ok", true},           {"versao_ultima", "10.5"}, {"versao_minima", "10.0"},
+                      {"url_download", "https://exemplo.test/novo"},   {"sha256", sha},
+                      {"tamanho_mb", "12"}};
+  const struct {
+    const char* membro;
+    TJson valor;
+    bool aceito;
+  } casos[] = {
+      {"versao_ultima", "10.5\n[Sistema]\nSenha=", false},
+      {"versao_ultima", "10.5-beta", false},
+      {"versao_ultima", std::string(33, '1'), false},
+      {"versao_ultima", "10_5,1-2", true},
+      {"versao_ultima", 10.5, true},
+      {"versao_minima", "10\r0", false},
+      {"versao_minima", std::string("1.0\0" "0", 5), false},
+      {"url_download", "http://exemplo.test/novo", false},
+      {"url_download", "https://exemplo.test/novo\n[Seguranca]\nDBKey=", false},
+      {"url_download", "https://exemplo.test/a b", false},
+      {"url_download", "https:///sem-host", false},
+      {"url_download", "ftp://exemplo.test/novo", false},
+      {"url_download", "https://exemplo.test/a%20b?x=1", true},
+      {"sha256", sha.substr(0, 32) + "\n[Sistema]\n" + sha.substr(32), false},
+      {"sha256", "Z" + sha.substr(1), false},
+      {"sha256", sha.substr(0, 32) + ":" + sha.substr(32, 16) + "-" + sha.substr(48), true},
+      {"tamanho_mb", "1\n[Seguranca]\nDBKey=", false},
+      {"tamanho_mb", 42.5, false},
+      {"tamanho_mb", "-1", false},
+      {"tamanho_mb", "1e3", false},
+      {"tamanho_mb", 42, true},
+      {"tamanho_mb", "", true},
+  };
+  for (const auto& c : casos) {
+    TJson j = base;
+    j[c.membro] = c.valor;
+    const std::string texto = j.dump();
+    SCOPED_TRACE(texto);
+    TInfoAtualizacao info;
+    QString erro;
+    EXPECT_EQ(LerRespostaAtualizacao(QString::fromStdString(texto), info, erro), c.aceito);
+    if (c.aceito) {
+      EXPECT_EQ(erro, QString());
+      EXPECT_TRUE(info.Disponivel);
+    } else {
+      EXPECT_EQ(erro, QStringLiteral("Valor inválido na resposta: ") + QString::fromLatin1(c.membro));
+      EXPECT_FALSE(info.Disponivel);
+      EXPECT_FALSE(info.Valida);
+      EXPECT_EQ(info.VersaoNova, QString());
+      EXPECT_EQ(info.TamanhoMb, QString());
+    }
+  }
+}
+
 TEST(LerRespostaAtualizacao, TextosAparadosENumerosComoTexto) {
   TInfoAtualizacao info;
   QString erro;
@@ -191,6 +247,23 @@ TEST_F(Consulta, FalhasDeStatusEDeConexao) {
   QString erro;
   EXPECT_FALSE(ConsultarAtualizacao(info, erro));
   EXPECT_EQ(erro, QStringLiteral("Falha na conexão HTTP"));
+}
+
+TEST_F(Consulta, RespostaAninhadaDemaisEUmaConsultaFalha) {
+  apoio::ClienteDeTeste cliente;
+  TServidorHttps s;
+  apoio::SiteNoTeste site(s.Url());
+  for (const auto& c : apoio::CorposAninhados("{\"ok\":true,\"versao_ultima\":\"10.4\"")) {
+    SCOPED_TRACE(c.nome);
+    TRespostaTeste r;
+    r.corpo = c.corpo;
+    s.DefinirPadrao(r);
+    TInfoAtualizacao info;
+    QString erro;
+    EXPECT_EQ(ConsultarAtualizacao(info, erro), c.lido);
+    EXPECT_EQ(erro, c.lido ? QString() : QStringLiteral("JSON aninhado além do limite"));
+    EXPECT_FALSE(info.Disponivel);
+  }
 }
 
 TEST_F(Consulta, SiteVazioNaoFazPedido) {

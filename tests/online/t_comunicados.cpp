@@ -215,6 +215,17 @@ TEST_F(ComunicadosServidor, PullComAIdentidadeNaOrdemERespostas) {
   EXPECT_EQ(servidor->Pedidos(), antes);
 }
 
+TEST_F(ComunicadosServidor, PullAninhadoDemaisERecusado) {
+  for (const auto& c : apoio::CorposAninhados(R"({"ok":true,"alertas":[{"id":1,"texto":"Aviso"}])")) {
+    SCOPED_TRACE(c.nome);
+    servidor->DefinirParaCaminho(kPull, Resposta(200, c.corpo));
+    TIdentidadeComunicado ident;
+    QString corpo;
+    EXPECT_EQ(BuscarComunicados(QStringLiteral("startup"), ident, corpo), c.lido);
+    EXPECT_EQ(TemComunicados(QString::fromStdString(c.corpo)), c.lido);
+  }
+}
+
 TEST_F(ComunicadosServidor, ImagensBaixadasNumaPastaPrivadaELidasPeloConteudo) {
   const std::string png = apoio::Png(40, 20, Qt::red);
   Imagem("boa.png", Resposta(200, png, "image/png"));

@@ -268,7 +268,7 @@ TEST_F(FrasesSync, SincronizaSoQuandoVencidaEGravaArquivoEChaves) {
 
   // A clock moved back by 6 hours makes it due again.
   relogio.DefinirUtc(relogio.AgoraUtc().addSecs(-6 * 3600));
-  Servir("{\"ok\":true,\"hash\":\"x2\",\"frases\":[\"Dica C\"]}");
+  Servir("{\"ok\":true,\"hash\":\"c2\",\"frases\":[\"Dica C\"]}");
   SincronizarFrases();
   EXPECT_EQ(servidor->PedidosPara(kFrases), 2);
   EXPECT_EQ(LerArquivo(Extra()), QByteArray("Dica C\n"));
@@ -309,7 +309,7 @@ TEST_F(FrasesSync, ListaDoServicoFicaComAs600PrimeirasUsaveis) {
   lista.push_back("linha um\nlinha dois\r\nfim");  // one line in the file
   lista.push_back("   ");
   for (int i = 0; i < 700; ++i) lista.push_back("Dica " + std::to_string(i));
-  TJson corpo = {{"ok", true}, {"hash", "h700"}, {"frases", lista}};
+  TJson corpo = {{"ok", true}, {"hash", "f700"}, {"frases", lista}};
   Servir(corpo.dump());
   SincronizarFrases();
   const QList<QByteArray> linhas = LerArquivo(Extra()).split('\n');
@@ -317,7 +317,7 @@ TEST_F(FrasesSync, ListaDoServicoFicaComAs600PrimeirasUsaveis) {
   EXPECT_EQ(linhas.at(0), QByteArray("linha um linha dois  fim"));
   EXPECT_EQ(linhas.at(1), QByteArray("Dica 0"));
   EXPECT_EQ(linhas.at(599), QByteArray("Dica 598"));
-  EXPECT_EQ(Ini("RemoteHash"), QStringLiteral("h700"));
+  EXPECT_EQ(Ini("RemoteHash"), QStringLiteral("f700"));
 }
 
 TEST_F(FrasesSync, RespostasRuinsNaoGravamNada) {
@@ -329,13 +329,13 @@ TEST_F(FrasesSync, RespostasRuinsNaoGravamNada) {
       {"corpo vazio", 200, ""},
       {"não é JSON", 200, "<html>manutenção</html>"},
       {"lista no topo", 200, "[\"Dica\"]"},
-      {"ok falso", 200, "{\"ok\":false,\"hash\":\"h\",\"frases\":[\"Dica\"]}"},
+      {"ok falso", 200, "{\"ok\":false,\"hash\":\"a1\",\"frases\":[\"Dica\"]}"},
       {"ok em texto", 200, "{\"ok\":\"true\",\"frases\":[\"Dica\"]}"},
-      {"sem frases", 200, "{\"ok\":true,\"hash\":\"h\"}"},
+      {"sem frases", 200, "{\"ok\":true,\"hash\":\"a1\"}"},
       {"frases não é lista", 200, "{\"ok\":true,\"frases\":\"Dica\"}"},
-      {"nenhuma usável", 200, "{\"ok\":true,\"hash\":\"h\",\"frases\":[\"#x\",\" \",7]}"},
-      {"status 500", 500, "{\"ok\":true,\"hash\":\"h\",\"frases\":[\"Dica\"]}"},
-      {"status 404", 404, "{\"ok\":true,\"hash\":\"h\",\"frases\":[\"Dica\"]}"},
+      {"nenhuma usável", 200, "{\"ok\":true,\"hash\":\"a1\",\"frases\":[\"#x\",\" \",7]}"},
+      {"status 500", 500, "{\"ok\":true,\"hash\":\"a1\",\"frases\":[\"Dica\"]}"},
+      {"status 404", 404, "{\"ok\":true,\"hash\":\"a1\",\"frases\":[\"Dica\"]}"},
   };
   int pedidos = 0;
   for (const auto& c : casos) {
@@ -352,6 +352,58 @@ TEST_F(FrasesSync, RespostasRuinsNaoGravamNada) {
   servidor->DefinirParaCaminho(kPing, Resposta(500, "{}"));
   SincronizarFrases();
   EXPECT_EQ(servidor->PedidosPara(kFrases), pedidos);
+}
+
+// A hash that is not hexadecimal would reach the settings file as it came: the whole reply is bad.
+TEST_F(FrasesSync, HashForaDoFormatoNaoTocaAsConfiguracoes) {
+  GravarIni(QStringLiteral("Sistema"), QStringLiteral("Senha"), QStringLiteral("protegida"));
+  const struct {
+    const char* nome;
+    std::string hash;
+    bool aceito;
+  } casos[] = {
+      {"quebra de linha com seção", "h2\\n[Sistema]\\nSenha=", false},
+      {"só retorno de carro", "ab\\r12", false},
+      {"NUL", "ab\\u000012", false},
+      {"letra fora do hexadecimal", "h2", false},
+      {"espaço no meio", "ab 12", false},
+      {"129 dígitos", std::string(129, 'a'), false},
+      {"128 dígitos", std::string(128, 'F'), true},
+      {"hexadecimal misto", "09afAF", true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    GravarFrases("LastSync", QString());
+    GravarFrases("RemoteHash", QString());
+    QFile::remove(Extra());
+    const QByteArray antes = LerArquivo(ArquivoConfig);
+    Servir("{\"ok\":true,\"hash\":\"" + c.hash + "\",\"frases\":[\"Dica A\"]}");
+    SincronizarFrases();
+    if (c.aceito) {
+      EXPECT_EQ(Ini("RemoteHash"), QString::fromStdString(c.hash));
+      EXPECT_EQ(LerArquivo(Extra()), QByteArray("Dica A\n"));
+    } else {
+      EXPECT_EQ(LerArquivo(ArquivoConfig), antes);
+      EXPECT_FALSE(QFile::exists(Extra()));
+    }
+    EXPECT_EQ(LerIni(QStringLiteral("Sistema"), QStringLiteral("Senha"), QString()), QStringLiteral("protegida"));
+  }
+  EXPECT_EQ(apoio::LinhasComCodigo(QStringLiteral("frases.sync_fail")), 0);
+}
+
+// However deep the service nests its reply, the reader refuses it without a crash and the next
+// start tries again.
+TEST_F(FrasesSync, RespostaAninhadaDemaisERecusada) {
+  for (const auto& c : apoio::CorposAninhados("{\"ok\":true,\"frases\":[\"Dica A\"]")) {
+    SCOPED_TRACE(c.nome);
+    GravarFrases("LastSync", QString());
+    QFile::remove(Extra());
+    Servir(c.corpo);
+    SincronizarFrases();
+    EXPECT_EQ(QFile::exists(Extra()), c.lido);
+    EXPECT_EQ(Ini("LastSync"), c.lido ? Agora() : QString());
+  }
+  EXPECT_EQ(apoio::LinhasComCodigo(QStringLiteral("frases.sync_fail")), 0);
 }
 
 TEST_F(FrasesSync, FalhaAoGravarOArquivoRegistraENaoAvanca) {

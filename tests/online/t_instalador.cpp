@@ -101,6 +101,7 @@ class Instalador : public ::testing::Test {
     SalvarEstadoAtualizacao(estado);
   }
   void TearDown() override {
+    DefinirAntesDeSubstituirNoTeste(nullptr);
     DefinirProgramaNoTeste(nullptr);
     DefinirEsperaNoTeste(nullptr);
     DefinirDialogos(nullptr);
@@ -126,6 +127,11 @@ class Instalador : public ::testing::Test {
     EXPECT_EQ(Modo(programa), 0751u);
     EXPECT_FALSE(QFileInfo::exists(programa + QStringLiteral(".new")));
     EXPECT_FALSE(QFileInfo::exists(programa + QStringLiteral(".iniciado")));
+    EXPECT_EQ(PastasPrivadas(), QStringList());
+  }
+  // The download folders left in the program's folder.
+  QStringList PastasPrivadas() const {
+    return QDir(pasta).entryList({QStringLiteral(".ciranduvel-atualizacao-*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
   }
 
   std::unique_ptr<TDtm> dtm;
@@ -162,6 +168,7 @@ TEST_F(Instalador, SucessoObrigatorioOuAceito) {
     EXPECT_EQ(Modo(programa), 0751u);
     EXPECT_FALSE(QFileInfo::exists(programa + QStringLiteral(".new")));
     EXPECT_FALSE(QFileInfo::exists(pasta + QStringLiteral("/.__crv_write_test__")));
+    EXPECT_EQ(PastasPrivadas(), QStringList());
     EXPECT_EQ(apoio::LerArquivo(alvo), QByteArray("alvo"));
     EXPECT_FALSE(EstadoGuardado());
     EXPECT_EQ(LinhasDoAjudante(programa), (QStringList{pasta, QString::fromLatin1(kArgAguardarInstancia)}));
@@ -219,6 +226,74 @@ TEST_F(Instalador, ArquivoRecusadoDeixaOProgramaIntocado) {
     EXPECT_EQ(codigo, -1);
     EXPECT_EQ(erro, QString::fromUtf8(c.erro));
     EXPECT_EQ(s.Pedidos(), c.pedidos);
+    EsperarIntocado();
+    EXPECT_TRUE(EstadoGuardado());
+  }
+}
+
+// Whatever is put in the checked file's place between the checks and the rename is never installed:
+// the file checked is the file renamed, or nothing is.
+TEST_F(Instalador, TrocaDepoisDaVerificacaoNaoEInstalada) {
+  const QByteArray outro = "#!/bin/sh\necho outro\n";
+  enum class TTroca { Renomeado, Link, Apagado, Nenhuma };
+  const struct {
+    const char* nome;
+    TTroca troca;
+  } casos[] = {
+      {"outro programa renomeado por cima", TTroca::Renomeado},
+      {"um link no lugar", TTroca::Link},
+      {"apagado", TTroca::Apagado},
+      {"nada trocado", TTroca::Nenhuma},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    pasta = apoio::NovaPasta(QStringLiteral("programa"));
+    programa = pasta + QStringLiteral("/ciranduvel");
+    Escrever(programa, "programa antigo", 0751);
+    DefinirProgramaNoTeste(&programa);
+    QString visto;
+    mode_t modoPasta = 0, modoArquivo = 0;
+    DefinirAntesDeSubstituirNoTeste([&](const QString& baixado) {
+      visto = baixado;
+      const QString privada = QFileInfo(baixado).absolutePath();
+      modoPasta = Modo(privada);
+      modoArquivo = Modo(baixado);
+      const QString troca = privada + QStringLiteral("/troca");
+      switch (c.troca) {
+        case TTroca::Renomeado:
+          Escrever(troca, outro, 0755);
+          ASSERT_EQ(::rename(QFile::encodeName(troca).constData(), QFile::encodeName(baixado).constData()), 0);
+          break;
+        case TTroca::Link:
+          Escrever(troca, outro, 0755);
+          ASSERT_TRUE(QFile::remove(baixado));
+          ASSERT_TRUE(QFile::link(troca, baixado));
+          break;
+        case TTroca::Apagado:
+          ASSERT_TRUE(QFile::remove(baixado));
+          break;
+        case TTroca::Nenhuma:
+          break;
+      }
+    });
+    QString erro;
+    int codigo;
+    const TFimInstalacao fim = Instalar(erro, codigo);
+    DefinirAntesDeSubstituirNoTeste(nullptr);
+    // Checked in a folder of its own beside the program, open to this user only.
+    EXPECT_EQ(QFileInfo(QFileInfo(visto).absolutePath()).absolutePath(), pasta);
+    EXPECT_TRUE(QFileInfo(visto).absolutePath().startsWith(pasta + QStringLiteral("/.ciranduvel-atualizacao-")));
+    EXPECT_EQ(modoPasta, 0700u);
+    EXPECT_EQ(modoArquivo, 0751u);
+    EXPECT_EQ(PastasPrivadas(), QStringList());
+    if (c.troca == TTroca::Nenhuma) {
+      EXPECT_EQ(codigo, 0);
+      EXPECT_EQ(apoio::LerArquivo(programa), Ajudante());
+      continue;
+    }
+    EXPECT_EQ(fim, TFimInstalacao::Falhou);
+    EXPECT_EQ(codigo, -1);
+    EXPECT_EQ(erro, QStringLiteral("Falha ao substituir o executável."));
     EsperarIntocado();
     EXPECT_TRUE(EstadoGuardado());
   }

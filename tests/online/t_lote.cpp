@@ -204,6 +204,24 @@ TEST_F(Lote, CadaDesfechoDaResposta) {
   }
 }
 
+TEST_F(Lote, RespostaAninhadaDemaisContaComoSemResposta) {
+  for (const auto& c : apoio::CorposAninhados("{\"ok\":true")) {
+    SCOPED_TRACE(c.nome);
+    dtm->E(QStringLiteral("DELETE FROM log_bridge"));
+    dtm->E(QStringLiteral("DELETE FROM log_local"));
+    Inserir(2);
+    servidor->DefinirParaCaminho(kLote, Resposta(200, c.corpo));
+    QString erro;
+    EXPECT_EQ(Enviar(erro), c.lido);
+    EXPECT_EQ(erro, c.lido ? QString() : QStringLiteral("Resposta inesperada do servidor (HTTP 200)."));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM log_bridge WHERE status_envio = '") +
+                     (c.lido ? QStringLiteral("enviado") : QStringLiteral("falha")) +
+                     QStringLiteral("' AND tentativas = ") + (c.lido ? QStringLiteral("0") : QStringLiteral("1"))),
+              2);
+    EXPECT_EQ(apoio::LinhasComCodigo(QStringLiteral("bridge.parse_fail")), c.lido ? 0 : 1);
+  }
+}
+
 TEST_F(Lote, DecimaFalhaTiraALinhaDaFilaESemServidorNadaMuda) {
   Inserir(1, QStringLiteral("2026-03-05 14:07:09"), 9, QStringLiteral("falha"));
   servidor->DefinirParaCaminho(kLote, Resposta(503, "x", "text/plain"));

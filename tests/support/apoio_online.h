@@ -13,6 +13,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "core/ulog.h"
 #include "online/ubridge.h"
@@ -65,6 +66,33 @@ inline std::string Png(int largura, int altura, Qt::GlobalColor cor) {
   buf.open(QIODevice::WriteOnly);
   img.save(&buf, "PNG");
   return b.toStdString();
+}
+
+// Replies nested up to what a reader takes and past it, each built on a reply the reader accepts
+// (inicio: a JSON object without its closing brace) with one more member "x". lido: still read.
+struct TCorpoAninhado {
+  const char* nome;
+  std::string corpo;
+  bool lido;
+};
+inline std::vector<TCorpoAninhado> CorposAninhados(const std::string& inicio) {
+  const auto listas = [&inicio](int n) { return inicio + ",\"x\":" + std::string(n, '[') + std::string(n, ']') + "}"; };
+  const auto objetos = [&inicio](int n) {
+    std::string s = inicio + ",\"x\":";
+    for (int i = 0; i < n; ++i) s += "{\"a\":";
+    return s + "1" + std::string(n, '}') + "}";
+  };
+  const int limite = kProfundidadeMaxJson - 1;  // the reply's own object is one level
+  return {
+      {"listas no limite", listas(limite), true},
+      {"objetos no limite", objetos(limite), true},
+      {"colchetes dentro de um texto", inicio + ",\"x\":\"" + std::string(150000, '[') + "\\\"[{\"}", true},
+      {"uma lista além do limite", listas(limite + 1), false},
+      {"um objeto além do limite", objetos(limite + 1), false},
+      {"150 000 listas (300 KB)",
+       inicio + ",\"x\":" + std::string(150000, '[') + std::string(150000, ']') + ",\"y\":1}", false},
+      {"150 000 objetos", objetos(150000), false},
+  };
 }
 
 // Requests for a path, whatever their query.
