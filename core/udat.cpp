@@ -35,12 +35,15 @@ namespace {
 // The failure hook of the tests: calls counted and the one that must fail (0 = none).
 int g_chamadas = 0;
 int g_falharEm = 0;
+bool g_desfazerTudo = false;
 
-// Counts one call; raises the injected failure when it is the chosen one.
-void ContarChamada() {
+// Counts one call; raises the injected failure when it is the chosen one (first undoing the open
+// transaction when asked, as the engine does on a full disk).
+void ContarChamada(sqlite3* db) {
   ++g_chamadas;
   if (g_falharEm > 0 && g_chamadas == g_falharEm) {
     g_falharEm = 0;
+    if (g_desfazerTudo && db && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     throw ErroBanco("disk I/O error (falha simulada)", SQLITE_IOERR);
   }
 }
@@ -101,9 +104,10 @@ void AvisarFalhaDoBanco(const QString& evento, const QString& sentenca, const st
   Mensagem(TextoMsgC03(), QString(), QString());
 }
 
-void FalharChamadaDoBanco(int n) {
+void FalharChamadaDoBanco(int n, bool desfazTudo) {
   g_chamadas = 0;
   g_falharEm = n > 0 ? n : 0;
+  g_desfazerTudo = desfazTudo;
 }
 
 int ChamadasDoBanco() { return g_chamadas; }
@@ -168,7 +172,7 @@ void TConexao::Close() {
 
 void TConexao::ExecuteDirect(const QString& sql) {
   sqlite3* db = ExigirConexao(this);
-  if (EhComandoDeTransacao(sql)) ContarChamada();
+  if (EhComandoDeTransacao(sql)) ContarChamada(db);
   char* erro = nullptr;
   const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &erro);
   if (rc != SQLITE_OK) {
@@ -361,7 +365,7 @@ void TQuery::Preparar() {
   const QByteArray texto = sql_.toUtf8();
   const char* resto = nullptr;
   sqlite3_stmt* st = nullptr;
-  ContarChamada();
+  ContarChamada(db);
   int rc = sqlite3_prepare_v2(db, texto.constData(), static_cast<int>(texto.size()), &st, &resto);
   if (rc != SQLITE_OK) LancarSqlite(db, rc);
   if (!st) throw ErroBanco("Nenhum comando SQL para executar.", SQLITE_MISUSE);
@@ -436,7 +440,7 @@ void TQuery::Next() {
   }
   sqlite3* db = conec_->Handle();
   try {
-    ContarChamada();
+    ContarChamada(db);
   } catch (...) {
     eof_ = true;
     Close();
@@ -464,7 +468,7 @@ void TQuery::Percorrer(const std::function<void(sqlite3_stmt*)>& fn) {
   sqlite3* db = conec_->Handle();
   try {
     for (;;) {
-      ContarChamada();
+      ContarChamada(db);
       const int rc = sqlite3_step(stmt_);
       if (rc == SQLITE_DONE) break;
       if (rc != SQLITE_ROW) throw ErroBanco(sqlite3_errmsg(db), sqlite3_extended_errcode(db));
@@ -481,7 +485,7 @@ void TQuery::ExecSQL() {
   Preparar();
   sqlite3* db = conec_->Handle();
   try {
-    ContarChamada();
+    ContarChamada(db);
   } catch (...) {
     Close();
     throw;
@@ -529,7 +533,7 @@ TComando::TComando(TConexao* c, const QString& sql) : conec_(c) {
   sqlite3* db = ExigirConexao(c);
   const QByteArray texto = sql.toUtf8();
   const char* resto = nullptr;
-  ContarChamada();
+  ContarChamada(db);
   const int rc = sqlite3_prepare_v2(db, texto.constData(), static_cast<int>(texto.size()), &stmt_, &resto);
   if (rc != SQLITE_OK) {
     sqlite3_finalize(stmt_);
@@ -573,7 +577,7 @@ void TComando::Vincular(int indice, const QString& valor) {
 
 void TComando::Executar() {
   sqlite3* db = ExigirConexao(conec_);
-  ContarChamada();
+  ContarChamada(db);
   int rc;
   while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
   }
