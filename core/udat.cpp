@@ -766,7 +766,7 @@ QString ResetarBancoLocal(TDtm& dtm, const QString& motivo) {
   QString erro;
   const QString guardada = GuardarPastaDados(&erro);
   if (guardada.isEmpty()) throw std::runtime_error(erro.toStdString());
-  QDir().mkpath(PastaDados);
+  PrepararPastaDados();
   return QStringLiteral("Reset local solicitado. Motivo: ") + motivo + QStringLiteral(". Dados anteriores guardados em ") +
          guardada;
 }
@@ -788,23 +788,26 @@ void LogFalhaChave() {
                       QStringLiteral("Falha ao aplicar chave de segurança do banco de dados."));
 }
 
-// Reads the database key from the settings, making and storing a new one only when no key is
-// stored, or when the stored one cannot be unprotected and there is no database it could open.
-// Returns false when a database exists but its key cannot be recovered.
+// Reads the database key from the settings, making and storing a new one only when no key is stored
+// and there is no database it could belong to (a stored key that cannot be unprotected counts as
+// none). Returns false when a database exists but its key cannot be recovered. A failed read of the
+// settings decides nothing: it raises ErroLeituraIni and nothing is written.
 bool ObterChave(const QString& caminhoBanco, QString& chave) {
-  const QString protegida = LerIni(QStringLiteral("Seguranca"), QStringLiteral("DBKey"), QString());
+  const QString protegida = LerIniObrigatorio(QStringLiteral("Seguranca"), QStringLiteral("DBKey"));
   if (!protegida.isEmpty()) {
     chave = DesprotegerTexto(protegida, QString::fromLatin1(kEntropiaDBKey));
     if (!chave.isEmpty()) return true;
-    // Another key would never open the existing database: keep the stored one.
-    const QFileInfo banco(caminhoBanco);
-    if (banco.exists() && banco.size() > 0) return false;
   }
+  // A new key would never open the existing database: the reset question keeps it aside.
+  const QFileInfo banco(caminhoBanco);
+  if (banco.exists() && banco.size() > 0) return false;
   chave = GerarHexAleatorio(32);
   const QString nova = ProtegerTexto(chave, QString::fromLatin1(kEntropiaDBKey), true);
-  if (!nova.isEmpty()) GravarIni(QStringLiteral("Seguranca"), QStringLiteral("DBKey"), nova);
   // A database made with a key that was not kept could never be opened again.
-  if (nova.isEmpty() || LerIni(QStringLiteral("Seguranca"), QStringLiteral("DBKey"), QString()) != nova) {
+  QString relida;
+  if (nova.isEmpty() || !GravarIni(QStringLiteral("Seguranca"), QStringLiteral("DBKey"), nova) ||
+      LerIniEstado(QStringLiteral("Seguranca"), QStringLiteral("DBKey"), relida) != TLeituraIni::Lido ||
+      relida != nova) {
     ApagarMemoria(chave);
     LogFalhaChave();
     throw ErroBanco("Falha ao aplicar chave de segurança do banco de dados.", SQLITE_AUTH);
@@ -877,12 +880,17 @@ void TDtm::pastasarquivos() {
     ArquivoConfig.clear();
     throw std::runtime_error("Não foi possível determinar a pasta de dados (HOME ou XDG_DATA_HOME).");
   }
-  QDir().mkpath(PastaDados);
+  PrepararPastaDados();
   ArquivoConfig = PastaDados + QStringLiteral("config.ini");
-  if (LerIni(QStringLiteral("Sistema"), QStringLiteral("Intervalo"), QString()).isEmpty())
-    GravarIni(QStringLiteral("Sistema"), QStringLiteral("Intervalo"), QStringLiteral("0"));
-  if (LerIni(QStringLiteral("Sistema"), QStringLiteral("Novidades"), QString()).isEmpty())
-    GravarIni(QStringLiteral("Sistema"), QStringLiteral("Novidades"), QStringLiteral("1"));
+  // The first-start defaults, written only where nothing is stored (a failed read is not "nothing").
+  const auto padrao = [](const QString& chave, const QString& valor) {
+    QString atual;
+    const TLeituraIni lido = LerIniEstado(QStringLiteral("Sistema"), chave, atual);
+    if (lido == TLeituraIni::Ausente || (lido == TLeituraIni::Lido && atual.isEmpty()))
+      GravarIni(QStringLiteral("Sistema"), chave, valor);
+  };
+  padrao(QStringLiteral("Intervalo"), QStringLiteral("0"));
+  padrao(QStringLiteral("Novidades"), QStringLiteral("1"));
 }
 
 void TDtm::bancodedados() {
