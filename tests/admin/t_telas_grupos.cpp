@@ -233,6 +233,13 @@ TEST_F(TelasGrupos, DocumentoLongoDemaisEhRecusadoComAMensagem) {
       EXPECT_EQ(dlg.d.linhas[0].textos.value(1), QStringLiteral("Use de 1 a 12 dígitos, apenas números"));
     }
   }
+  // Edit after edit, as the user goes on: each refusal goes back to what the field showed.
+  e->Edoc->clear();
+  for (const char* parte : {"1234567890123", "12", "34567890123", "3", "4567890123"}) e->Edoc->insert(QString::fromLatin1(parte));
+  EXPECT_EQ(e->Edoc->text(), QStringLiteral("123"));
+  e->Enome->clear();
+  for (int i = 0; i < 3; ++i) e->Enome->insert(QString(19, QLatin1Char('a')) + QStringLiteral("😀"));
+  EXPECT_EQ(e->Enome->text(), QString(19, QLatin1Char('a')) + QStringLiteral("😀") + QString(19, QLatin1Char('a')));
   Clicar(e->Belecancelar);
   EXPECT_EQ(Int(QStringLiteral("SELECT count(*) FROM eleitor")), 0);
 }
