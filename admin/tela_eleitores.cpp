@@ -153,8 +153,13 @@ void TTelaEleitores::CriarControles() {
   LEnome = CriarRotulo(f, "LEnome", QStringLiteral("Nome"), 10, 10, 200, 20);
   Enome = CriarCampo(f, "Enome", 10, 32, 200, 40);
   LEdoc = CriarRotulo(f, "LEdoc", QStringLiteral("Documento"), 10, 68, 200, 20);
+  LimitarCampoInteiro(Enome, 40);
   Edoc = CriarCampo(f, "Edoc", 10, 90, 200, 12);
   Edoc->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edoc));
+  // A longer document pasted is refused with the document message, never cut to a wrong number.
+  LimitarCampoInteiro(Edoc, 12, [] {
+    Mensagem(QStringLiteral("Documento inválido"), QStringLiteral("Use de 1 a 12 dígitos, apenas números"));
+  });
   LEgrupo = CriarRotulo(f, "LEgrupo", QStringLiteral("Grupo"), 10, 126, 200, 20);
   Egrupo = CriarRotulo(f, "Egrupo", QString(), 10, 148, 200, 24);
   RotulosEmNegrito({Egrupo});

@@ -70,6 +70,7 @@ void TTelaGrupos::CriarControles() {
   QWidget* f = PgruAdi;
   LEgru = CriarRotulo(f, "LEgru", QStringLiteral("Grupo"), 16, 12, 320, 20);
   Egru = CriarCampo(f, "Egru", 16, 34, 330, 40);
+  LimitarCampoInteiro(Egru, 40);
   LEpeso = CriarRotulo(f, "LEpeso", QStringLiteral("Peso do voto"), 16, 72, 320, 20);
   Epeso = CriarCampo(f, "Epeso", 16, 94, 60, 2);
   Epeso->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Epeso));

@@ -238,8 +238,12 @@ void TTelaOpcoes::BsenhaClick() {
     return;
   }
   if (verificarsenha()) {
+    // Said only once the cleared password is stored; a failed write leaves the button as it was.
+    if (!RemoverSenha()) {
+      Mensagem(QString::fromUtf8(kMensagemConfiguracaoNaoSalva));
+      return;
+    }
     Mensagem(QStringLiteral("Sua senha foi deletada e não será mais solicitada"));
-    RemoverSenha();
     Bsenha->setText(QStringLiteral("Inserir"));
   }
 }

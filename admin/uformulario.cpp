@@ -7,8 +7,11 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <memory>
+
 #include "visual/uvisual.h"
 #include "core/udialogo.h"
+#include "core/usys.h"
 #include "core/uvotacoes.h"
 
 QPushButton* CriarBotao(QWidget* pai, const char* nome, const QString& texto, int x, int y, int w, int h) {
@@ -34,6 +37,40 @@ QLineEdit* CriarCampo(QWidget* pai, const char* nome, int x, int y, int w, int m
   e->setGeometry(x, y, w, 28);
   e->setMaxLength(max);
   return e;
+}
+
+void LimitarCampoInteiro(QLineEdit* campo, int max, std::function<void()> aoPassar) {
+  // The widget's own limit counts code units and would cut inside a character: it goes, and the
+  // text before each edit is kept to tell what the edit put in.
+  campo->setMaxLength(32767);
+  auto anterior = std::make_shared<QString>(campo->text());
+  QObject::connect(campo, &QLineEdit::textChanged, campo, [anterior](const QString& t) { *anterior = t; });
+  QObject::connect(campo, &QLineEdit::textEdited, campo, [campo, max, anterior, aoPassar](const QString& t) {
+    if (t.size() <= max) return;
+    const QString antes = *anterior;
+    if (aoPassar) {
+      campo->setText(antes.size() <= max ? antes : QString());
+      aoPassar();
+      return;
+    }
+    // The edit replaced the middle of the old text: the part before and after it stays whole and
+    // what was put in is cut to the room left.
+    qsizetype inicio = 0;
+    while (inicio < antes.size() && inicio < t.size() && antes[inicio] == t[inicio]) ++inicio;
+    qsizetype fim = 0;
+    while (fim < antes.size() - inicio && fim < t.size() - inicio &&
+           antes[antes.size() - 1 - fim] == t[t.size() - 1 - fim])
+      ++fim;
+    const qsizetype sala = max - inicio - fim;
+    if (sala < 0) {
+      campo->setText(CortarEntreCaracteres(t, max));
+      return;
+    }
+    const QString posto = CortarEntreCaracteres(t.mid(inicio, t.size() - inicio - fim), sala);
+    const QString novo = t.left(inicio) + posto + t.right(fim);
+    campo->setText(novo);
+    campo->setCursorPosition(static_cast<int>(inicio + posto.size()));
+  });
 }
 
 void RotulosEmNegrito(std::initializer_list<QLabel*> rotulos) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
+#include <functional>
 #include <initializer_list>
 
 class ErroRegra;
@@ -20,6 +21,11 @@ QPushButton* CriarBotao(QWidget* pai, const char* nome, const QString& texto, in
 QLabel* CriarRotulo(QWidget* pai, const char* nome, const QString& texto, int x, int y, int w, int h);
 QLineEdit* CriarCampo(QWidget* pai, const char* nome, int x, int y, int w, int max);
 void RotulosEmNegrito(std::initializer_list<QLabel*> rotulos);
+// A field whose limit of max UTF-16 units is kept between whole characters (grapheme clusters): what
+// is typed or pasted past it is cut before the first character that does not fit whole, never inside
+// one (an emoji or a letter with its accent). With aoPassar, an edit past the limit is refused whole
+// instead (the field keeps its text) and aoPassar runs once.
+void LimitarCampoInteiro(QLineEdit* campo, int max, std::function<void()> aoPassar = {});
 
 // Empties every cell and leaves the grid without data rows (its header stays).
 void ZeraTab(QTableWidget* grade);

@@ -27,6 +27,7 @@
 #include "core/udialogo.h"
 #include "core/uini.h"
 #include "core/ulog.h"
+#include "core/uopcoes.h"
 #include "core/usys.h"
 #include "online/ubridgeenvio.h"
 #include "online/ubridgerec.h"
@@ -671,8 +672,12 @@ void TFmain::Abrirlink(QPushButton* sender) {
 }
 
 void TFmain::CheckNovidadesChange() {
-  GravarIni(QStringLiteral("Sistema"), QStringLiteral("Novidades"),
-            CheckNovidades->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+  const bool ligado = CheckNovidades->isChecked();
+  if (GravarIni(QStringLiteral("Sistema"), QStringLiteral("Novidades"), ligado ? QStringLiteral("1") : QStringLiteral("0")))
+    return;
+  // Not stored: the switch goes back to what is stored.
+  FlexiPsiu(CheckNovidades, ligado ? 0 : 1);
+  Mensagem(QString::fromUtf8(kMensagemConfiguracaoNaoSalva));
 }
 
 void TFmain::FlexiPsiu(TFlexiSwitch* sw, int valor) {

@@ -35,12 +35,15 @@ namespace {
 // The failure hook of the tests: calls counted and the one that must fail (0 = none).
 int g_chamadas = 0;
 int g_falharEm = 0;
+bool g_desfazerTudo = false;
 
-// Counts one call; raises the injected failure when it is the chosen one.
-void ContarChamada() {
+// Counts one call; raises the injected failure when it is the chosen one (first undoing the open
+// transaction when asked, as the engine does on a full disk).
+void ContarChamada(sqlite3* db) {
   ++g_chamadas;
   if (g_falharEm > 0 && g_chamadas == g_falharEm) {
     g_falharEm = 0;
+    if (g_desfazerTudo && db && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     throw ErroBanco("disk I/O error (falha simulada)", SQLITE_IOERR);
   }
 }
@@ -101,9 +104,10 @@ void AvisarFalhaDoBanco(const QString& evento, const QString& sentenca, const st
   Mensagem(TextoMsgC03(), QString(), QString());
 }
 
-void FalharChamadaDoBanco(int n) {
+void FalharChamadaDoBanco(int n, bool desfazTudo) {
   g_chamadas = 0;
   g_falharEm = n > 0 ? n : 0;
+  g_desfazerTudo = desfazTudo;
 }
 
 int ChamadasDoBanco() { return g_chamadas; }
@@ -168,7 +172,7 @@ void TConexao::Close() {
 
 void TConexao::ExecuteDirect(const QString& sql) {
   sqlite3* db = ExigirConexao(this);
-  if (EhComandoDeTransacao(sql)) ContarChamada();
+  if (EhComandoDeTransacao(sql)) ContarChamada(db);
   char* erro = nullptr;
   const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &erro);
   if (rc != SQLITE_OK) {
@@ -361,7 +365,7 @@ void TQuery::Preparar() {
   const QByteArray texto = sql_.toUtf8();
   const char* resto = nullptr;
   sqlite3_stmt* st = nullptr;
-  ContarChamada();
+  ContarChamada(db);
   int rc = sqlite3_prepare_v2(db, texto.constData(), static_cast<int>(texto.size()), &st, &resto);
   if (rc != SQLITE_OK) LancarSqlite(db, rc);
   if (!st) throw ErroBanco("Nenhum comando SQL para executar.", SQLITE_MISUSE);
@@ -436,7 +440,7 @@ void TQuery::Next() {
   }
   sqlite3* db = conec_->Handle();
   try {
-    ContarChamada();
+    ContarChamada(db);
   } catch (...) {
     eof_ = true;
     Close();
@@ -464,7 +468,7 @@ void TQuery::Percorrer(const std::function<void(sqlite3_stmt*)>& fn) {
   sqlite3* db = conec_->Handle();
   try {
     for (;;) {
-      ContarChamada();
+      ContarChamada(db);
       const int rc = sqlite3_step(stmt_);
       if (rc == SQLITE_DONE) break;
       if (rc != SQLITE_ROW) throw ErroBanco(sqlite3_errmsg(db), sqlite3_extended_errcode(db));
@@ -481,7 +485,7 @@ void TQuery::ExecSQL() {
   Preparar();
   sqlite3* db = conec_->Handle();
   try {
-    ContarChamada();
+    ContarChamada(db);
   } catch (...) {
     Close();
     throw;
@@ -529,7 +533,7 @@ TComando::TComando(TConexao* c, const QString& sql) : conec_(c) {
   sqlite3* db = ExigirConexao(c);
   const QByteArray texto = sql.toUtf8();
   const char* resto = nullptr;
-  ContarChamada();
+  ContarChamada(db);
   const int rc = sqlite3_prepare_v2(db, texto.constData(), static_cast<int>(texto.size()), &stmt_, &resto);
   if (rc != SQLITE_OK) {
     sqlite3_finalize(stmt_);
@@ -573,7 +577,7 @@ void TComando::Vincular(int indice, const QString& valor) {
 
 void TComando::Executar() {
   sqlite3* db = ExigirConexao(conec_);
-  ContarChamada();
+  ContarChamada(db);
   int rc;
   while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
   }
@@ -762,7 +766,7 @@ QString ResetarBancoLocal(TDtm& dtm, const QString& motivo) {
   QString erro;
   const QString guardada = GuardarPastaDados(&erro);
   if (guardada.isEmpty()) throw std::runtime_error(erro.toStdString());
-  QDir().mkpath(PastaDados);
+  PrepararPastaDados();
   return QStringLiteral("Reset local solicitado. Motivo: ") + motivo + QStringLiteral(". Dados anteriores guardados em ") +
          guardada;
 }
@@ -784,23 +788,26 @@ void LogFalhaChave() {
                       QStringLiteral("Falha ao aplicar chave de segurança do banco de dados."));
 }
 
-// Reads the database key from the settings, making and storing a new one only when no key is
-// stored, or when the stored one cannot be unprotected and there is no database it could open.
-// Returns false when a database exists but its key cannot be recovered.
+// Reads the database key from the settings, making and storing a new one only when no key is stored
+// and there is no database it could belong to (a stored key that cannot be unprotected counts as
+// none). Returns false when a database exists but its key cannot be recovered. A failed read of the
+// settings decides nothing: it raises ErroLeituraIni and nothing is written.
 bool ObterChave(const QString& caminhoBanco, QString& chave) {
-  const QString protegida = LerIni(QStringLiteral("Seguranca"), QStringLiteral("DBKey"), QString());
+  const QString protegida = LerIniObrigatorio(QStringLiteral("Seguranca"), QStringLiteral("DBKey"));
   if (!protegida.isEmpty()) {
     chave = DesprotegerTexto(protegida, QString::fromLatin1(kEntropiaDBKey));
     if (!chave.isEmpty()) return true;
-    // Another key would never open the existing database: keep the stored one.
-    const QFileInfo banco(caminhoBanco);
-    if (banco.exists() && banco.size() > 0) return false;
   }
+  // A new key would never open the existing database: the reset question keeps it aside.
+  const QFileInfo banco(caminhoBanco);
+  if (banco.exists() && banco.size() > 0) return false;
   chave = GerarHexAleatorio(32);
   const QString nova = ProtegerTexto(chave, QString::fromLatin1(kEntropiaDBKey), true);
-  if (!nova.isEmpty()) GravarIni(QStringLiteral("Seguranca"), QStringLiteral("DBKey"), nova);
   // A database made with a key that was not kept could never be opened again.
-  if (nova.isEmpty() || LerIni(QStringLiteral("Seguranca"), QStringLiteral("DBKey"), QString()) != nova) {
+  QString relida;
+  if (nova.isEmpty() || !GravarIni(QStringLiteral("Seguranca"), QStringLiteral("DBKey"), nova) ||
+      LerIniEstado(QStringLiteral("Seguranca"), QStringLiteral("DBKey"), relida) != TLeituraIni::Lido ||
+      relida != nova) {
     ApagarMemoria(chave);
     LogFalhaChave();
     throw ErroBanco("Falha ao aplicar chave de segurança do banco de dados.", SQLITE_AUTH);
@@ -873,12 +880,17 @@ void TDtm::pastasarquivos() {
     ArquivoConfig.clear();
     throw std::runtime_error("Não foi possível determinar a pasta de dados (HOME ou XDG_DATA_HOME).");
   }
-  QDir().mkpath(PastaDados);
+  PrepararPastaDados();
   ArquivoConfig = PastaDados + QStringLiteral("config.ini");
-  if (LerIni(QStringLiteral("Sistema"), QStringLiteral("Intervalo"), QString()).isEmpty())
-    GravarIni(QStringLiteral("Sistema"), QStringLiteral("Intervalo"), QStringLiteral("0"));
-  if (LerIni(QStringLiteral("Sistema"), QStringLiteral("Novidades"), QString()).isEmpty())
-    GravarIni(QStringLiteral("Sistema"), QStringLiteral("Novidades"), QStringLiteral("1"));
+  // The first-start defaults, written only where nothing is stored (a failed read is not "nothing").
+  const auto padrao = [](const QString& chave, const QString& valor) {
+    QString atual;
+    const TLeituraIni lido = LerIniEstado(QStringLiteral("Sistema"), chave, atual);
+    if (lido == TLeituraIni::Ausente || (lido == TLeituraIni::Lido && atual.isEmpty()))
+      GravarIni(QStringLiteral("Sistema"), chave, valor);
+  };
+  padrao(QStringLiteral("Intervalo"), QStringLiteral("0"));
+  padrao(QStringLiteral("Novidades"), QStringLiteral("1"));
 }
 
 void TDtm::bancodedados() {

@@ -210,8 +210,10 @@ extern TDtm* Dtm;
 
 // Test hook: counts the calls that reach the engine (statement preparations, steps, and the
 // transaction statements BEGIN, COMMIT, SAVEPOINT and RELEASE) and makes the n-th one from now fail
-// as an I/O error; 0 switches it off. Rollbacks are never made to fail.
-void FalharChamadaDoBanco(int n);
+// as an I/O error; 0 switches it off. Rollbacks are never made to fail. With desfazTudo the failing
+// call first undoes the whole open transaction, as the engine itself does on a full disk or an I/O
+// error.
+void FalharChamadaDoBanco(int n, bool desfazTudo = false);
 int ChamadasDoBanco();  // calls counted since the last FalharChamadaDoBanco
 
 // Inner steps of the database opening.

@@ -1,7 +1,6 @@
 #include "core/uimportacao.h"
 
 #include <QHash>
-#include <QSaveFile>
 
 #include "core/uacesso.h"
 #include "core/udat.h"
@@ -251,12 +250,10 @@ QStringList LinhasPrevia(const TExameCsv& exame) {
 QString GravarRelatorioImportacao(const QString& nomeArquivo, const QStringList& linhas) {
   if (PastaDados.isEmpty()) return QString();
   const QString caminho = PastaDados + nomeArquivo;
-  QSaveFile f(caminho);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return QString();
   QByteArray texto;
   for (const QString& l : linhas) texto += l.toUtf8() + '\n';
-  if (f.write(texto) != texto.size() || !f.commit()) return QString();
-  return caminho;
+  // Voters' names and documents: private to the owner, as everything in the data folder.
+  return GravarArquivoPrivado(caminho, texto) ? caminho : QString();
 }
 
 int SalvarEleitoresGrupos(qint64 idVotacao, const std::vector<TLinhaImportacao>& linhas) {

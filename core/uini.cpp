@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <atomic>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -31,11 +32,36 @@ const char* kHumanoEscritaErro =
 
 std::runtime_error ErroSistema(int e) { return std::runtime_error(std::strerror(e)); }
 
-// Reads the whole file; a missing file reads as empty.
-std::string LerArquivo(const QByteArray& caminho) {
+// Failure points for tests: the n-th read or write from the last FalharLeituraIni / FalharGravacaoIni.
+std::atomic<int> g_leituras{0}, g_falharLeitura{0}, g_gravacoes{0}, g_falharGravacao{0};
+
+bool ChegouAFalha(std::atomic<int>& contador, const std::atomic<int>& alvo) {
+  const int n = ++contador;
+  return alvo > 0 && n == alvo;
+}
+
+// A line break or NUL in a section, key or value would make lines of its own in the file.
+bool TextoSeguroIni(const QString& t) {
+  for (const QChar c : t)
+    if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c.unicode() == 0) return false;
+  return true;
+}
+
+void ExigirTextoSeguro(const QString& secao, const QString& chave, const QString& valor) {
+  if (!TextoSeguroIni(secao) || !TextoSeguroIni(chave) || !TextoSeguroIni(valor))
+    throw std::runtime_error("Valor com quebra de linha recusado");
+}
+
+// Reads the whole file; a missing file reads as empty (*ausente set when given).
+std::string LerArquivo(const QByteArray& caminho, bool* ausente = nullptr) {
+  if (ausente) *ausente = false;
+  if (ChegouAFalha(g_leituras, g_falharLeitura)) throw ErroSistema(EIO);
   const int fd = ::open(caminho.constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT) return {};
+    if (errno == ENOENT) {
+      if (ausente) *ausente = true;
+      return {};
+    }
     throw ErroSistema(errno);
   }
   std::string dados;
@@ -73,18 +99,22 @@ void EscreverTudo(int fd, const std::string& dados) {
 }
 
 // Writes through a temporary file in the same folder, flushed and renamed over the old one, so a crash
-// never leaves the file half written. A file without its owner's write permission is read-only.
+// never leaves the file half written. A file without its owner's write permission is read-only. The
+// file is private to its owner. The temporary file is made afresh (a stale one, or a link of that name,
+// is removed first) and never opened through a symbolic link.
 void GravarArquivoAtomico(const QByteArray& caminho, const std::string& dados) {
+  if (ChegouAFalha(g_gravacoes, g_falharGravacao)) throw ErroSistema(EIO);
   mode_t modo = 0600;
   struct stat st {};
   if (::stat(caminho.constData(), &st) == 0) {
     if (!(st.st_mode & S_IWUSR)) throw ErroSistema(EACCES);
-    modo = st.st_mode & 07777;
+    modo = st.st_mode & 0700;
   } else if (errno != ENOENT) {
     throw ErroSistema(errno);
   }
   const QByteArray tmp = caminho + ".tmp";
-  const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, modo);
+  if (::unlink(tmp.constData()) != 0 && errno != ENOENT) throw ErroSistema(errno);
+  const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, modo);
   if (fd < 0) throw ErroSistema(errno);
   try {
     EscreverTudo(fd, dados);
@@ -134,47 +164,70 @@ void RegistrarFalhaIni(const QString& evento, const QString& humano) {
   }
 }
 
-QString LerIni(const QString& secao, const QString& chave, const QString& padrao) {
+const char* const kMensagemLeituraIni =
+    "Não foi possível ler o arquivo de configurações do Ciranduvel. Nada foi alterado.\n"
+    "Abra o Ciranduvel novamente.";
+
+ErroLeituraIni::ErroLeituraIni() : std::runtime_error(kMensagemLeituraIni) {}
+
+TLeituraIni LerIniEstado(const QString& secao, const QString& chave, QString& valor) {
+  valor.clear();
   const QString arquivo = ArquivoConfig;
   if (arquivo.isEmpty()) {
     RegistrarFalhaIni(MontarEventoIni(QStringLiteral("ini.read_fail"), secao, chave,
                                       QStringLiteral("motivo=arquivoini_vazio")),
                       QString::fromUtf8(kHumanoLeitura));
-    return padrao;
+    return TLeituraIni::Falhou;
   }
   QString falha;
-  QString resultado = padrao;
+  TLeituraIni estado = TLeituraIni::Ausente;
   {
     std::lock_guard<std::mutex> trava(g_iniLock);
     try {
       CSimpleIniA ini(true, false, false);
       CarregarIni(ini, LerArquivo(QFile::encodeName(arquivo)));
       const char* v = ini.GetValue(secao.toUtf8().constData(), chave.toUtf8().constData(), nullptr);
-      if (v) resultado = QString::fromUtf8(v);
+      if (v) {
+        valor = QString::fromUtf8(v);
+        estado = TLeituraIni::Lido;
+      }
     } catch (const std::exception& e) {
       falha = TextoErro(e);
-      resultado = padrao;
+      valor.clear();
+      estado = TLeituraIni::Falhou;
     }
   }
   if (!falha.isNull()) {
     RegistrarFalhaIni(MontarEventoIni(QStringLiteral("ini.read_fail"), secao, chave, QStringLiteral("erro=") + falha),
                       QString::fromUtf8(kHumanoLeitura));
   }
-  return resultado;
+  return estado;
 }
 
-void GravarIni(const QString& secao, const QString& chave, const QString& valor) {
+QString LerIni(const QString& secao, const QString& chave, const QString& padrao) {
+  QString valor;
+  return LerIniEstado(secao, chave, valor) == TLeituraIni::Lido ? valor : padrao;
+}
+
+QString LerIniObrigatorio(const QString& secao, const QString& chave) {
+  QString valor;
+  if (LerIniEstado(secao, chave, valor) == TLeituraIni::Falhou) throw ErroLeituraIni();
+  return valor;
+}
+
+bool GravarIni(const QString& secao, const QString& chave, const QString& valor) {
   const QString arquivo = ArquivoConfig;
   if (arquivo.isEmpty()) {
     RegistrarFalhaIni(MontarEventoIni(QStringLiteral("ini.write_fail"), secao, chave,
                                       QStringLiteral("motivo=arquivoini_vazio")),
                       QString::fromUtf8(kHumanoEscritaVazio));
-    return;
+    return false;
   }
   QString falha;
   {
     std::lock_guard<std::mutex> trava(g_iniLock);
     try {
+      ExigirTextoSeguro(secao, chave, valor);
       const QByteArray caminho = QFile::encodeName(arquivo);
       CSimpleIniA ini(true, false, false);
       ini.SetSpaces(false);
@@ -191,8 +244,21 @@ void GravarIni(const QString& secao, const QString& chave, const QString& valor)
   if (!falha.isNull()) {
     RegistrarFalhaIni(MontarEventoIni(QStringLiteral("ini.write_fail"), secao, chave, QStringLiteral("erro=") + falha),
                       QString::fromUtf8(kHumanoEscritaErro));
+    return false;
   }
+  return true;
 }
+
+void FalharLeituraIni(int n) {
+  g_leituras = 0;
+  g_falharLeitura = n > 0 ? n : 0;
+}
+int LeiturasIni() { return g_leituras; }
+void FalharGravacaoIni(int n) {
+  g_gravacoes = 0;
+  g_falharGravacao = n > 0 ? n : 0;
+}
+int GravacoesIni() { return g_gravacoes; }
 
 void GravarArquivoIni(const QString& caminho, const QString& secao, const TChavesIni& chaves) {
   std::lock_guard<std::mutex> trava(g_iniLock);
@@ -200,6 +266,7 @@ void GravarArquivoIni(const QString& caminho, const QString& secao, const TChave
   ini.SetSpaces(false);
   const std::string s = secao.toStdString();
   for (const auto& [chave, valor] : chaves) {
+    ExigirTextoSeguro(secao, chave, valor);
     if (ini.SetValue(s.c_str(), chave.toUtf8().constData(), valor.toUtf8().constData()) < 0)
       throw std::runtime_error("Falha ao alterar o valor");
   }

@@ -6,7 +6,10 @@
 #include <QMetaObject>
 #include <QThread>
 #include <atomic>
+#include <exception>
 #include <functional>
+
+#include <sqlite3.h>
 
 #include "core/udat.h"
 
@@ -67,6 +70,11 @@ void ExecutarNoLog(const QString& sql, const TParametros& p) {
     if (pontoAberto) c->ExecuteDirect(QStringLiteral("RELEASE cv_log"));
   } catch (const std::exception&) {
     g_query->Close();
+    // The engine undid the caller's whole transaction (a full disk or an I/O error does that): its
+    // later statements would each commit alone, so the caller must learn of it and take its rollback.
+    // The transaction stays marked open, so that a caller that goes on anyway still fails at its
+    // commit (the engine has nothing to commit) instead of reporting the change as stored.
+    if (dentro && sqlite3_get_autocommit(c->Handle()) && std::uncaught_exceptions() == 0) throw;
     if (pontoAberto) {
       try {
         c->ExecuteDirect(QStringLiteral("ROLLBACK TO cv_log"));

@@ -10,8 +10,10 @@ class TTransacao;
 void VincularLog(TQuery* query, TTransacao* trans);
 void DesvincularLog();  // tests and shut-down only
 
-// Writes one line. Never raises, never shows anything. Safe to call from any thread: lines from
-// other threads are handed to the user-interface thread.
+// Writes one line. Never shows anything, and raises only when the line's failure made the engine undo
+// the caller's whole open transaction: then the database error goes on to the caller, whose later
+// statements would otherwise each commit alone (and whose commit fails, should it go on). Safe to call
+// from any thread: lines from other threads are handed to the user-interface thread.
 void RegistrarLog(const QString& eventoTecnico, const QString& detalheHumano, qint64 idOrigem);
 void RegistrarLogSistema(const QString& eventoTecnico, const QString& detalheHumano);
 

@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QSaveFile>
 
 #include "core/uapp.h"
 #include "core/ucript.h"
@@ -16,7 +15,15 @@ namespace {
 
 const QString kSistema = QStringLiteral("Sistema");
 
-QString SenhaGravada() { return LerIni(kSistema, QStringLiteral("Senha"), QString()).trimmed(); }
+}  // namespace
+
+const char* const kMensagemConfiguracaoNaoSalva =
+    "Não foi possível salvar a configuração. Nada foi alterado.";
+
+namespace {
+
+// A failed read is never "no password": it raises ErroLeituraIni, so nothing opens without it.
+QString SenhaGravada() { return LerIniObrigatorio(kSistema, QStringLiteral("Senha")).trimmed(); }
 
 }  // namespace
 
@@ -66,7 +73,11 @@ QString SenhaEsperada() {
   return DesprotegerTexto(g, QString::fromLatin1(kEntropiaSenha)).trimmed();
 }
 
-void RemoverSenha() { GravarIni(kSistema, QStringLiteral("Senha"), QString()); }
+bool RemoverSenha() {
+  if (!GravarIni(kSistema, QStringLiteral("Senha"), QString())) return false;
+  QString relida;
+  return LerIniEstado(kSistema, QStringLiteral("Senha"), relida) != TLeituraIni::Falhou && relida.trimmed().isEmpty();
+}
 
 bool VerificarSenhaCom(const std::function<bool(const QString& esperada)>& prompt) {
   if (!SenhaGuardada()) return true;
@@ -134,15 +145,21 @@ bool DefinirLogo(const QString& arquivo, QImage& ajustada) {
   QBuffer buf(&png);
   buf.open(QIODevice::WriteOnly);
   if (!a.imagem.save(&buf, "PNG")) return falhar();
-  QSaveFile f(destino);
-  if (!f.open(QIODevice::WriteOnly) || f.write(png) != png.size() || !f.commit()) return falhar();
-  GravarIni(kSistema, QStringLiteral("Logo"), destino);
+  if (!GravarArquivoPrivado(destino, png)) return falhar();
+  if (!GravarIni(kSistema, QStringLiteral("Logo"), destino)) {
+    ajustada = QImage();
+    Mensagem(QString::fromUtf8(kMensagemConfiguracaoNaoSalva));
+    return false;
+  }
   return true;
 }
 
 bool PedirRemoverLogo() {
   if (Confirmar(QStringLiteral("Tem certeza?")) != 1) return false;
-  GravarIni(kSistema, QStringLiteral("Logo"), QString());
+  if (!GravarIni(kSistema, QStringLiteral("Logo"), QString())) {
+    Mensagem(QString::fromUtf8(kMensagemConfiguracaoNaoSalva));
+    return false;
+  }
   return true;
 }
 

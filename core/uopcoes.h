@@ -8,7 +8,11 @@
 
 // ---- Start-up password --------------------------------------------------------------------------------
 
-// A password is stored (Sistema/Senha not blank).
+// The one message of a settings write behind a button or switch that could not be stored.
+extern const char* const kMensagemConfiguracaoNaoSalva;
+
+// A password is stored (Sistema/Senha not blank). These reads raise ErroLeituraIni when the settings
+// file cannot be read: a failed read is never "no password".
 bool SenhaGuardada();
 // Caption of Bsenha: "Remover" when a password is stored, else "Inserir".
 QString TextoBotaoSenha();
@@ -22,8 +26,8 @@ bool GravarSenhaNova(const QString& texto);
 // The stored password read back; empty when none is stored or it cannot be read back (then the prompt
 // accepts no typed text).
 QString SenhaEsperada();
-// Clears Sistema/Senha.
-void RemoverSenha();
+// Clears Sistema/Senha; true once the cleared value is stored and read back.
+bool RemoverSenha();
 // True at once when no password is stored; otherwise the prompt runs with the expected password and
 // its answer (true only when the right password was typed) is the result.
 bool VerificarSenhaCom(const std::function<bool(const QString& esperada)>& prompt);

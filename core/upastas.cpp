@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -62,6 +63,29 @@ QString BaseXdg(TBaseXdg base) {
 QString CalcularPastaDados() {
   const QString base = BaseXdg(TBaseXdg::Dados);
   return base.isEmpty() ? QString() : base + QStringLiteral("Ciranduvel/");
+}
+
+bool CriarPastaPrivada(const QString& pasta) {
+  if (pasta.isEmpty() || !QDir().mkpath(pasta)) return false;
+  const QByteArray caminho = QFile::encodeName(QDir::cleanPath(pasta));
+  struct stat st {};
+  if (::stat(caminho.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if ((st.st_mode & 07777) != 0700 && ::chmod(caminho.constData(), 0700) != 0) return false;
+  return true;
+}
+
+bool PrepararPastaDados() { return CriarPastaPrivada(PastaDados); }
+
+bool GravarArquivoPrivado(const QString& caminho, const QByteArray& dados) {
+  if (caminho.isEmpty()) return false;
+  QSaveFile f(caminho);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  // The temporary file is made with the umask's mode: private before anything is written to it.
+  if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || f.write(dados) != dados.size()) {
+    f.cancelWriting();
+    return false;
+  }
+  return f.commit();
 }
 
 // ---- Kept copies and deletion -----------------------------------------------------------------------

@@ -20,6 +20,16 @@ QString BaseXdg(TBaseXdg base);
 // $XDG_DATA_HOME/Ciranduvel/ (default ~/.local/share/Ciranduvel/). Empty when no absolute base exists.
 QString CalcularPastaDados();
 
+// Makes a folder (its parents as needed) and leaves it private to its owner (0700), also when it was
+// already there. False when it cannot be made or is not a folder.
+bool CriarPastaPrivada(const QString& pasta);
+// The data folder (PastaDados), made private as CriarPastaPrivada says.
+bool PrepararPastaDados();
+// Writes a whole file at once (temporary file renamed over the old one), private to its owner (0600)
+// whatever the umask: every file the program writes in the data folder goes through here or the INI
+// writer. False when nothing was written.
+bool GravarArquivoPrivado(const QString& caminho, const QByteArray& dados);
+
 // ---- Kept copies of the data folder and the one delete routine of the local data ------------------
 
 // True for the name of a kept copy of the data folder: "Ciranduvel.anterior-AAAAMMDD-HHMMSS", or that

@@ -269,18 +269,24 @@ int CompararNomes(QStringView a, QStringView b) {
 
 QCollatorSortKey ChaveNome(const QString& nome) { return ColadorPortugues().sortKey(nome); }
 
-QString CortarTexto(const QString& texto, int max) {
+QString CortarEntreCaracteres(const QString& texto, qsizetype max) {
   if (texto.size() <= max) return texto;
   if (max <= 0) return QString();
   QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, texto);
-  f.setPosition(max);
-  qsizetype fim = f.isAtBoundary() ? max : f.toPreviousBoundary();
-  if (fim <= 0) {
+  f.setPosition(static_cast<int>(max));
+  const qsizetype fim = f.isAtBoundary() ? max : f.toPreviousBoundary();
+  return fim > 0 ? texto.left(fim) : QString();
+}
+
+QString CortarTexto(const QString& texto, int max) {
+  QString r = CortarEntreCaracteres(texto, max);
+  if (r.isEmpty() && max > 0 && !texto.isEmpty()) {
     // One "character" longer than the limit (a letter with very many marks): cut between code points.
-    fim = max;
+    qsizetype fim = max;
     if (texto[fim - 1].isHighSurrogate()) --fim;
+    r = texto.left(fim);
   }
-  return texto.left(fim);
+  return r;
 }
 
 // ---- Pictures, GUIDs ----------------------------------------------------------------------------------

@@ -50,6 +50,9 @@ QCollatorSortKey ChaveNome(const QString& nome);
 // A text cut to at most max code units, never inside a character: a letter with its accents or a
 // character outside the basic plane stays whole or goes whole.
 QString CortarTexto(const QString& texto, int max);
+// The same cut, but a first character longer than max gives an empty text (the forms never keep part
+// of one).
+QString CortarEntreCaracteres(const QString& texto, qsizetype max);
 
 // ---- Grid comparison rules -------------------------------------------------------------------------
 

@@ -157,7 +157,10 @@ QString InstallIdDerivado() {
 
 QString ObterInstallId() {
   std::lock_guard<std::mutex> trava(g_installLock);
-  const QString atual = LerIni(QStringLiteral("Bridge"), QStringLiteral("InstallId"), QString()).trimmed();
+  QString atual;
+  // A failed read is not "no id": the stored one is never replaced on it (no id this time).
+  if (LerIniEstado(QStringLiteral("Bridge"), QStringLiteral("InstallId"), atual) == TLeituraIni::Falhou) return QString();
+  atual = atual.trimmed();
   if (InstallIdValido(atual)) return atual;
   QString novo = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
   if (novo.isEmpty() || QUuid::fromString(novo).isNull()) novo = InstallIdDerivado();

@@ -127,7 +127,10 @@ bool BridgeLog_Segredo(QByteArray& segredo) {
   try {
     const QString chave = QStringLiteral("BridgeLog_HMACSecretProtected");
     const QString entropia = QString::fromLatin1(kEntropiaHMAC);
-    const QString guardado = LerIni(QStringLiteral("Seguranca"), chave, QString()).trimmed();
+    QString guardado;
+    // A failed read is not "no secret": a new one would replace the stored one.
+    if (LerIniEstado(QStringLiteral("Seguranca"), chave, guardado) == TLeituraIni::Falhou) return false;
+    guardado = guardado.trimmed();
     QString hex;
     if (!guardado.isEmpty()) {
       hex = DesprotegerTexto(guardado, entropia);
@@ -135,8 +138,7 @@ bool BridgeLog_Segredo(QByteArray& segredo) {
     } else {
       hex = GerarHexAleatorio(32);
       const QString protegido = ProtegerTexto(hex, entropia, true);
-      if (protegido.isEmpty()) return false;
-      GravarIni(QStringLiteral("Seguranca"), chave, protegido);
+      if (protegido.isEmpty() || !GravarIni(QStringLiteral("Seguranca"), chave, protegido)) return false;
       Log("bridgelog.secret_created", QStringLiteral("Segredo local do BridgeLog criado."));
     }
     QByteArray bytes;

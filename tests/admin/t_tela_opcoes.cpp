@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <functional>
 
 #include "visual/flexiswitch.h"
 #include "admin/tela_opcoes.h"
@@ -144,6 +146,54 @@ TEST_F(TelaOpcoes, SenhaNovaPelaTela) {
   EXPECT_FALSE(SenhaGuardada());
   EXPECT_EQ(o->Bsenha->text(), QStringLiteral("Inserir"));
   EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Sua senha foi deletada e não será mais solicitada")));
+}
+
+// Removing the password, or switching the notices, when the settings cannot be stored (the failure
+// point, or a settings file that cannot be replaced: a folder holds its temporary name): one message,
+// nothing said as done, the button and the switch as they were, the stored values unchanged.
+TEST_F(TelaOpcoes, GravacaoQueFalhaNaoDizQueGravouEDeixaComoEstava) {
+  ASSERT_TRUE(GravarSenhaNova(QStringLiteral("0042")));
+  Abrir();
+  const QString tmp = ArquivoConfig + QStringLiteral(".tmp");
+  const struct {
+    const char* nome;
+    std::function<void()> quebrar;
+  } casos[] = {
+      {"falha na gravação", [] { FalharGravacaoIni(1); }},
+      {"arquivo que não pode ser trocado",
+       [&] {
+         QDir().mkpath(tmp);
+         QFile f(tmp + QStringLiteral("/ocupa"));
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+       }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const QString senha = Senha();
+    const bool novidades = w->CheckNovidades->isChecked();
+    dlg.d.linhas.clear();
+    c.quebrar();
+    Clicar(o->Bsenha);
+    FalharGravacaoIni(0);
+    c.quebrar();
+    w->CheckNovidades->setChecked(!novidades);
+    FalharGravacaoIni(0);
+    QDir(tmp).removeRecursively();
+    EXPECT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 2);
+    EXPECT_FALSE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Sua senha foi deletada")));
+    EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QString::fromUtf8(kMensagemConfiguracaoNaoSalva)));
+    EXPECT_EQ(o->Bsenha->text(), QStringLiteral("Remover"));
+    EXPECT_EQ(Senha(), senha);
+    EXPECT_TRUE(SenhaGuardada());
+    EXPECT_EQ(w->CheckNovidades->isChecked(), novidades);
+    EXPECT_EQ(LerIni(QStringLiteral("Sistema"), QStringLiteral("Novidades"), QString()), QStringLiteral("1"));
+  }
+  // Stored, it is said once, after the change.
+  dlg.d.linhas.clear();
+  Clicar(o->Bsenha);
+  EXPECT_FALSE(SenhaGuardada());
+  EXPECT_EQ(o->Bsenha->text(), QStringLiteral("Inserir"));
+  EXPECT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 1);
 }
 
 TEST_F(TelaOpcoes, SenhaNaPartidaDoPrograma) {

@@ -165,6 +165,85 @@ TEST_F(TelasGrupos, FormularioDeGruposListasEOrdem) {
   EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM log_local WHERE evento_tecnico = 'grupo.excluir_vazios'")), 1);
 }
 
+// Names typed or pasted past the 40-unit limit of the forms are cut only between whole characters:
+// an emoji or a letter with its separate accent that does not fit whole is left out, never split
+// into a "?" or a bare letter; text after the cursor stays. What the form shows is what is stored.
+TEST_F(TelasGrupos, NomesColadosSoSeCortamEntreCaracteresInteiros) {
+  AbrirVotacao();
+  const QString a39(39, QLatin1Char('a'));
+  const QString a38(38, QLatin1Char('a'));
+  const struct {
+    const char* nome;
+    QString antes;
+    int cursor;
+    QString colado;
+    QString esperado;
+  } casos[] = {
+      {"emoji no limite", QString(), 0, a39 + QStringLiteral("😀"), a39},
+      {"acento separado no limite", QString(), 0, a39 + QStringLiteral("e\u0301"), a39},
+      {"emoji que cabe", QString(), 0, a38 + QStringLiteral("😀"), a38 + QStringLiteral("😀")},
+      {"bandeira de dois emojis", a38, 38, QStringLiteral("🇧🇷"), a38},
+      {"colado no meio", QStringLiteral("Ana Silva"), 3, QString(35, QLatin1Char('x')),
+       QStringLiteral("Ana") + QString(31, QLatin1Char('x')) + QStringLiteral(" Silva")},
+  };
+  int n = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    for (QLineEdit* campo : {g->Egru, e->Enome}) {
+      campo->setText(c.antes);
+      campo->setCursorPosition(c.cursor);
+      campo->insert(c.colado);
+      EXPECT_EQ(campo->text(), c.esperado) << campo->objectName().toStdString();
+    }
+    // Stored as shown (a number ahead keeps the names apart).
+    const QString nome = QString::number(++n) + c.esperado.left(39);
+    NovoGrupoPelaTela(nome);
+    EXPECT_EQ(Int(QStringLiteral("SELECT count(*) FROM grupo WHERE nome = '") + nome + QStringLiteral("'")), 1);
+  }
+}
+
+// A document pasted or typed past the 12 digits is refused whole with the document message: the field
+// keeps what it had and no shorter, wrong number is left in it.
+TEST_F(TelasGrupos, DocumentoLongoDemaisEhRecusadoComAMensagem) {
+  AbrirVotacao();
+  const struct {
+    const char* antes;
+    const char* colado;
+    const char* esperado;
+    bool mensagem;
+  } casos[] = {
+      {"", "1234567890123", "", true},
+      {"12", "34567890123", "12", true},
+      {"", "123456789012", "123456789012", false},
+      {"12345678901", "2", "123456789012", false},
+      {"123456789012", "3", "123456789012", true},
+  };
+  Clicar(e->Beleadi);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.colado);
+    dlg.d.linhas.clear();
+    e->Edoc->setText(QString::fromLatin1(c.antes));
+    e->Edoc->end(false);
+    e->Edoc->insert(QString::fromLatin1(c.colado));
+    EXPECT_EQ(e->Edoc->text(), QString::fromLatin1(c.esperado));
+    EXPECT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), c.mensagem ? 1 : 0);
+    if (c.mensagem) {
+      ASSERT_FALSE(dlg.d.linhas.empty());
+      EXPECT_EQ(dlg.d.linhas[0].textos.value(0), QStringLiteral("Documento inválido"));
+      EXPECT_EQ(dlg.d.linhas[0].textos.value(1), QStringLiteral("Use de 1 a 12 dígitos, apenas números"));
+    }
+  }
+  // Edit after edit, as the user goes on: each refusal goes back to what the field showed.
+  e->Edoc->clear();
+  for (const char* parte : {"1234567890123", "12", "34567890123", "3", "4567890123"}) e->Edoc->insert(QString::fromLatin1(parte));
+  EXPECT_EQ(e->Edoc->text(), QStringLiteral("123"));
+  e->Enome->clear();
+  for (int i = 0; i < 3; ++i) e->Enome->insert(QString(19, QLatin1Char('a')) + QStringLiteral("😀"));
+  EXPECT_EQ(e->Enome->text(), QString(19, QLatin1Char('a')) + QStringLiteral("😀") + QString(19, QLatin1Char('a')));
+  Clicar(e->Belecancelar);
+  EXPECT_EQ(Int(QStringLiteral("SELECT count(*) FROM eleitor")), 0);
+}
+
 TEST_F(TelasGrupos, EleitoresIdentificacaoSelecaoEExclusao) {
   AbrirVotacao(1);
   w->BCButtonClick(w->Bele);

@@ -678,15 +678,18 @@ TEST_F(TelasFalhas, CadaEscritaFalhandoEmCadaChamadaGuardaTudoOuNada) {
        [](TelasFalhas& t) { return static_cast<int>(t.Conta("concorrente")); }, true},
   };
   TelasFalhas& f = *this;
+  // Each call fails alone, and then also undoing the whole open transaction as the engine does on a
+  // full disk (a log line failing that way must not leave the rest of the change to commit alone).
+  for (const bool desfazTudo : {false, true})
   for (const auto& caso : casos) {
     for (int n = 1;; ++n) {
-      SCOPED_TRACE(testing::Message() << caso.nome << ", falha na chamada " << n);
+      SCOPED_TRACE(testing::Message() << caso.nome << ", falha na chamada " << n << (desfazTudo ? ", desfazendo tudo" : ""));
       f.Reiniciar();
       caso.preparar(f);
       f.Abrir();
       if (caso.abrir) f.Clicar(f.v->Bvabrir);
       f.dlg.d.linhas.clear();
-      FalharChamadaDoBanco(n);
+      FalharChamadaDoBanco(n, desfazTudo);
       caso.agir(f);
       const bool falhou = ChamadasDoBanco() >= n;
       FalharChamadaDoBanco(0);

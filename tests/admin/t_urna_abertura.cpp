@@ -22,6 +22,7 @@
 #include "booth/uduracao.h"
 #include "booth/uestado_urna.h"
 #include "core/uini.h"
+#include "core/uinstancia.h"
 #include "online/ubridgeenvio.h"
 #include "urna_admin_apoio.h"
 
@@ -265,6 +266,8 @@ TEST(AberturaUrnaFilho, Filho) {
 
 TEST_F(AberturaUrna, MortoNaSessaoReabreComOAviso) {
   const qint64 id = NovaEleicao({.status = 1});
+  // The child is the program on this data folder until it is killed: the lock is its.
+  LiberarInstancia();
   int tubo[2];
   ASSERT_EQ(::pipe(tubo), 0);
   const pid_t pid = ::fork();

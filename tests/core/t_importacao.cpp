@@ -2,6 +2,7 @@
 // of the rows in one transaction.
 #include <QDir>
 #include <QFile>
+#include <sys/stat.h>
 
 #include "core/ueleitores.h"
 #include "core/ugrupos.h"
@@ -263,6 +264,29 @@ TEST_F(Importacao, RelatoriosNaPastaDeDados) {
   // A folder where the file should be: nothing written, no path.
   QDir(PastaDados).mkdir(QStringLiteral("Erros_importacao.txt"));
   EXPECT_TRUE(GravarRelatorioImportacao(QStringLiteral("Erros_importacao.txt"), {QStringLiteral("x")}).isEmpty());
+}
+
+// The reports hold voters' names and documents: under the usual umask they are the owner's alone, also
+// when an older report readable by others was there, and the logo likewise.
+TEST_F(Importacao, ArquivosDaPastaDeDadosSoDoDono) {
+  const mode_t mascara = ::umask(022);
+  {
+    QFile velho(PastaDados + QStringLiteral("Erros_importacao.txt"));
+    ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+    velho.write("antigo");
+    velho.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                         QFileDevice::ReadOther);
+  }
+  const QStringList arquivos{
+      GravarRelatorioImportacao(QStringLiteral("Aviso_atualizacao.txt"), {QStringLiteral("Nome: Ana | Documento: 1")}),
+      GravarRelatorioImportacao(QStringLiteral("Erros_importacao.txt"), {QStringLiteral("Linha 1: documento inválido")})};
+  ::umask(mascara);
+  for (const QString& a : arquivos) {
+    ASSERT_FALSE(a.isEmpty());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(a).constData(), &st), 0) << qPrintable(a);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << qPrintable(a);
+  }
 }
 
 }  // namespace

@@ -2,8 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/uini.h"
 #include "core/upastas.h"
@@ -100,6 +105,141 @@ TEST_F(ConfigIni, DuasThreadsGravandoNaoPerdemValores) {
   for (const char* s : {"Frases", "Bridge"})
     for (int i = 0; i < kPorThread; ++i)
       EXPECT_EQ(LerIni(QString::fromLatin1(s), QStringLiteral("k%1").arg(i), QString()), QStringLiteral("v%1").arg(i));
+}
+
+// What a read finds: the value, nothing stored (file, section or key missing, each its own case), or
+// a failed read (the failure point, unparseable content, a folder in the file's place), which never
+// passes for "nothing stored".
+TEST_F(ConfigIni, LeituraDizSeOValorEstaAusenteOuSeALeituraFalhou) {
+  struct Caso {
+    const char* nome;
+    std::function<void()> preparar;
+    TLeituraIni esperado;
+    const char* valor;
+  };
+  const auto escrever = [this](const QByteArray& conteudo) {
+    QFile f(ArquivoConfig);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(conteudo);
+  };
+  const Caso casos[] = {
+      {"valor guardado", [&] { escrever("[Seguranca]\nDBKey=abc\n"); }, TLeituraIni::Lido, "abc"},
+      {"valor vazio guardado", [&] { escrever("[Seguranca]\nDBKey=\n"); }, TLeituraIni::Lido, ""},
+      {"arquivo ausente", [&] { QFile::remove(ArquivoConfig); }, TLeituraIni::Ausente, ""},
+      {"seção ausente", [&] { escrever("[Sistema]\nLogo=x\n"); }, TLeituraIni::Ausente, ""},
+      {"chave ausente", [&] { escrever("[Seguranca]\nOutra=1\n"); }, TLeituraIni::Ausente, ""},
+      {"falha de leitura",
+       [&] {
+         escrever("[Seguranca]\nDBKey=abc\n");
+         FalharLeituraIni(1);
+       },
+       TLeituraIni::Falhou, ""},
+      {"pasta no lugar do arquivo",
+       [&] {
+         QFile::remove(ArquivoConfig);
+         QDir().mkpath(ArquivoConfig);
+       },
+       TLeituraIni::Falhou, ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    QDir(ArquivoConfig).removeRecursively();
+    c.preparar();
+    QString valor = QStringLiteral("lixo");
+    EXPECT_EQ(LerIniEstado(QStringLiteral("Seguranca"), QStringLiteral("DBKey"), valor), c.esperado);
+    EXPECT_EQ(valor, QString::fromUtf8(c.valor));
+    FalharLeituraIni(0);
+  }
+  // The failure point hits only the chosen read; the ones before and after it read normally.
+  QDir(ArquivoConfig).removeRecursively();
+  escrever("[Seguranca]\nDBKey=abc\n");
+  FalharLeituraIni(2);
+  EXPECT_EQ(LerIniObrigatorio(QStringLiteral("Seguranca"), QStringLiteral("DBKey")), QStringLiteral("abc"));
+  EXPECT_THROW(LerIniObrigatorio(QStringLiteral("Seguranca"), QStringLiteral("DBKey")), ErroLeituraIni);
+  EXPECT_EQ(LerIni(QStringLiteral("Seguranca"), QStringLiteral("DBKey"), QStringLiteral("d")), QStringLiteral("abc"));
+  EXPECT_EQ(LeiturasIni(), 3);
+  FalharLeituraIni(0);
+}
+
+// A line break or NUL in what is written would make lines of its own: a value from outside holding
+// "\n[Sistema]\nSenha=" would clear the start-up password at the next read. Nothing is written and
+// the write says it failed.
+TEST_F(ConfigIni, QuebraDeLinhaOuNulNuncaChegaAoArquivo) {
+  ASSERT_TRUE(GravarIni(QStringLiteral("Sistema"), QStringLiteral("Senha"), QStringLiteral("protegida")));
+  ASSERT_TRUE(GravarIni(QStringLiteral("Seguranca"), QStringLiteral("DBKey"), QStringLiteral("chave")));
+  const QByteArray antes = Conteudo();
+  struct Caso {
+    const char* secao;
+    const char* chave;
+    QString valor;
+  };
+  const Caso casos[] = {
+      {"Frases", "RemoteHash", QStringLiteral("h2\n[Sistema]\nSenha=")},
+      {"Atualizacao", "TamanhoMb", QStringLiteral("1\n[Seguranca]\nDBKey=")},
+      {"Atualizacao", "VersaoNova", QStringLiteral("2.0\r[Sistema]\rSenha=")},
+      {"Atualizacao", "Sha256", QStringLiteral("ab") + QChar(0) + QStringLiteral("cd")},
+      {"Frases", "Usadas\n[Sistema]\nSenha", QStringLiteral("1")},
+      {"Frases]\n[Sistema", "Senha", QStringLiteral("")},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.chave);
+    EXPECT_FALSE(GravarIni(QString::fromUtf8(c.secao), QString::fromUtf8(c.chave), c.valor));
+    EXPECT_EQ(Conteudo(), antes);
+    EXPECT_THROW(GravarArquivoIni(pasta + QStringLiteral("/estado.ini"), QString::fromUtf8(c.secao),
+                                  {{QString::fromUtf8(c.chave), c.valor}}),
+                 std::runtime_error);
+    EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("/estado.ini")));
+  }
+  EXPECT_EQ(LerIni(QStringLiteral("Sistema"), QStringLiteral("Senha"), QString()), QStringLiteral("protegida"));
+  EXPECT_EQ(LerIni(QStringLiteral("Seguranca"), QStringLiteral("DBKey"), QString()), QStringLiteral("chave"));
+}
+
+// The temporary file is made afresh and never through a link: a stale one is replaced, and a link
+// of that name is removed as a link, its target left as it was. The files are private (0600) under
+// the usual umask, a failed write (the failure point) leaves the old file, and no temporary is left.
+TEST_F(ConfigIni, ArquivoTemporarioNovoSemSeguirLinkEPrivado) {
+  const mode_t mascara = ::umask(022);
+  const QString tmp = ArquivoConfig + QStringLiteral(".tmp");
+  const QString alvo = pasta + QStringLiteral("/alvo.txt");
+  {
+    QFile f(alvo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("alvo");
+  }
+  struct Caso {
+    const char* nome;
+    std::function<void()> preparar;
+  } casos[] = {
+      {"sem temporário", [] {}},
+      {"temporário velho",
+       [&] {
+         QFile f(tmp);
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         f.write("[Sistema]\nSenha=\n");
+       }},
+      {"temporário que é link", [&] { ASSERT_EQ(::symlink(QFile::encodeName(alvo).constData(), QFile::encodeName(tmp).constData()), 0); }},
+  };
+  int n = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    c.preparar();
+    const QString valor = QStringLiteral("v%1").arg(++n);
+    EXPECT_TRUE(GravarIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), valor));
+    EXPECT_EQ(LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString()), valor);
+    EXPECT_FALSE(QFileInfo::exists(tmp) || QFileInfo(tmp).isSymLink());
+    QFile a(alvo);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), QByteArray("alvo"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(ArquivoConfig).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+  }
+  const QByteArray antes = Conteudo();
+  FalharGravacaoIni(1);
+  EXPECT_FALSE(GravarIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QStringLiteral("depois")));
+  FalharGravacaoIni(0);
+  EXPECT_EQ(Conteudo(), antes);
+  ::umask(mascara);
 }
 
 TEST(MontarEventoIni, FormatoDoTextoTecnico) {

@@ -127,12 +127,14 @@ class Inicio : public ::testing::Test {
   QStringList Irmas() const {
     return QDir(xdg).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
   }
-  // Every file below a folder with its contents, by relative path.
+  // Every file below a folder with its contents, by relative path; the single-instance lock is left
+  // out (it stays in the data folder, held, whatever is moved).
   static std::map<QString, QByteArray> Arquivos(const QString& raiz) {
     std::map<QString, QByteArray> r;
     QDirIterator it(raiz, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString f = it.next();
+      if (f.endsWith(QLatin1String("/Ciranduvel.InstanceLock"))) continue;
       r[QDir(raiz).relativeFilePath(f)] = Ler(f);
     }
     return r;
@@ -167,6 +169,9 @@ TEST_F(Inicio, PrimeiroInicioCriaPastaConfigEBancoCifradoComTudo) {
     ASSERT_EQ(::stat(QFile::encodeName(arquivo).constData(), &st), 0) << qPrintable(arquivo);
     EXPECT_EQ(st.st_mode & 07777, 0600u) << qPrintable(arquivo);
   }
+  struct stat pastaSt {};
+  ASSERT_EQ(::stat(QFile::encodeName(pasta).constData(), &pastaSt), 0);
+  EXPECT_EQ(pastaSt.st_mode & 07777, 0700u);
   EXPECT_EQ(PastaDados, pasta);
   EXPECT_EQ(ArquivoConfig, Config());
   EXPECT_TRUE(dt.d.Mostrou(QStringLiteral("progresso"), QStringLiteral("Iniciando")));
@@ -476,12 +481,94 @@ TEST_F(Inicio, ChaveIndisponivelSemBancoFazChaveNova) {
   EXPECT_EQ(ChaveAtual().size(), 64);
 }
 
+// No key readable in the settings while a database is there: a new key would never open it, so the
+// reset question comes (it keeps the old data aside) and "Não" leaves both files as they were.
+TEST_F(Inicio, SemChaveLegivelComBancoPerguntaOResetENuncaGravaChaveNova) {
+  ASSERT_EQ(Iniciar(), -1);
+  dtm->E(QStringLiteral("INSERT INTO votacao (uuid_votacao, titulo_votacao, cor) VALUES ('u', 't', 0)"));
+  Fechar();
+  const QByteArray banco = Ler(Banco());
+  const struct {
+    const char* nome;
+    QByteArray config;
+  } casos[] = {
+      {"sem a chave", "[Sistema]\nIntervalo=0\nNovidades=1\n"},
+      {"chave vazia", "[Sistema]\nIntervalo=0\nNovidades=1\n[Seguranca]\nDBKey=\n"},
+      {"sem o arquivo", QByteArray()},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    if (c.config.isNull()) QFile::remove(Config());
+    else Escrever(Config(), c.config);
+    const QByteArray config = Ler(Config());
+    dt.d.linhas.clear();
+    dt.d.respostas = {2};
+    EXPECT_EQ(Iniciar(), 0);
+    LimparTerminoPedido();
+    EXPECT_TRUE(PerguntouReset());
+    EXPECT_TRUE(ValorIni(Config(), QStringLiteral("Seguranca"), QStringLiteral("DBKey")).isEmpty());
+    EXPECT_EQ(Ler(Banco()), banco);
+    if (!c.config.isNull()) {
+      EXPECT_EQ(Ler(Config()), config);
+    }
+    Fechar();
+  }
+}
+
+// A failed read of the settings is never "no key stored": for every read of a start, either the start
+// completes or it stops with the message, and the settings and the database stay byte for byte; the
+// next normal start opens the same database.
+TEST_F(Inicio, LeituraQueFalhaNuncaTrocaAChaveEmNenhumPontoDoInicio) {
+  ASSERT_EQ(Iniciar(), -1);
+  dtm->E(QStringLiteral("INSERT INTO votacao (uuid_votacao, titulo_votacao, cor) VALUES ('u', 't', 0)"));
+  Fechar();
+  FalharLeituraIni(0);
+  ASSERT_EQ(Iniciar(), -1);
+  const int leituras = LeiturasIni();
+  Fechar();
+  ASSERT_GE(leituras, 3);
+  const QByteArray config = Ler(Config());
+  const QByteArray banco = Ler(Banco());
+  const QString chave = ValorIni(Config(), QStringLiteral("Seguranca"), QStringLiteral("DBKey"));
+
+  int paradas = 0;
+  for (int n = 1; n <= leituras; ++n) {
+    SCOPED_TRACE(n);
+    Escrever(Config(), config);
+    Escrever(Banco(), banco);
+    dt.d.linhas.clear();
+    FalharLeituraIni(n);
+    bool parou = false;
+    try {
+      EXPECT_EQ(Iniciar(), -1);
+    } catch (const ErroLeituraIni& e) {
+      parou = true;
+      EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(kMensagemLeituraIni));
+    }
+    FalharLeituraIni(0);
+    Fechar();
+    EXPECT_EQ(Confirmacoes(), 0);
+    if (parou) {
+      ++paradas;
+      EXPECT_EQ(Ler(Config()), config);
+      EXPECT_EQ(Ler(Banco()), banco);
+    }
+    EXPECT_EQ(ValorIni(Config(), QStringLiteral("Seguranca"), QStringLiteral("DBKey")), chave);
+    ASSERT_EQ(Iniciar(), -1);
+    EXPECT_EQ(Confirmacoes(), 0);
+    dtm->P(QStringLiteral("SELECT count(*) AS n FROM votacao"));
+    EXPECT_EQ(dtm->Query.FieldByName(QStringLiteral("n")).AsInteger(), 1);
+    Fechar();
+  }
+  EXPECT_GE(paradas, 1);  // the read of the key itself
+}
+
 // The single-instance lock is held by this test process; a real second process sees it held.
 TEST(InstanciaUnica, OutroProcessoVeATravaOcupadaEDepoisLivre) {
   apoio::DialogosNoTeste dt;
   ASSERT_TRUE(InstanciaUnica());
   EXPECT_TRUE(InstanciaUnica());  // the same process asking again
-  EXPECT_EQ(ArquivoInstancia(), qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/Ciranduvel.InstanceLock"));
+  EXPECT_EQ(ArquivoInstancia(), QFileInfo(CalcularPastaDados()).canonicalFilePath() + QStringLiteral("/Ciranduvel.InstanceLock"));
 
   // In a forked child the inherited descriptor is dropped first, so the child asks as a stranger.
   auto filho = [] {
@@ -515,7 +602,8 @@ TEST_F(Inicio, OutraInstanciaAbertaMostraAvisoEEncerra) {
   LiberarInstancia();
   int canal[2];
   ASSERT_EQ(pipe(canal), 0);
-  const QString trava = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/Ciranduvel.InstanceLock");
+  QDir().mkpath(pasta);
+  const QString trava = pasta + QStringLiteral("Ciranduvel.InstanceLock");
   const pid_t pid = fork();
   if (pid == 0) {
     ::close(canal[0]);
@@ -537,6 +625,79 @@ TEST_F(Inicio, OutraInstanciaAbertaMostraAvisoEEncerra) {
   waitpid(pid, nullptr, 0);
   ::close(canal[0]);
   EXPECT_TRUE(InstanciaUnica());
+}
+
+// The lock belongs to the data folder: a second program on the same folder is refused whatever its
+// runtime folder (also through a link to the folder), and a program on another folder runs beside it.
+TEST(InstanciaUnica, UmaPorPastaDeDadosQualquerQueSejaAPastaDeExecucao) {
+  apoio::DialogosNoTeste dt;
+  LiberarInstancia();
+  const QString xdg = apoio::NovoXdgData();
+  ASSERT_TRUE(InstanciaUnica());
+  const QString link = apoio::NovaPasta(QStringLiteral("ligacao")) + QStringLiteral("/dados");
+  ASSERT_EQ(::symlink(QFile::encodeName(xdg).constData(), QFile::encodeName(link).constData()), 0);
+  const QString outra = apoio::NovaPasta(QStringLiteral("outra"));
+
+  // A forked child with its own environment asks as another program would: 10 alone, 21 warned.
+  auto filho = [](const QString& dados, const QString& execucao) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      apoio::DialogosGravados d;
+      DefinirDialogos(&d);
+      qputenv("XDG_DATA_HOME", dados.toUtf8());
+      qputenv("XDG_RUNTIME_DIR", execucao.toUtf8());
+      // The inherited lock is dropped first, without unlocking the parent's.
+      LiberarInstancia();
+      const bool unica = InstanciaUnica();
+      _exit(unica ? 10 : (d.Mostrou(QStringLiteral("aviso"), QStringLiteral("já está aberto")) ? 21 : 20));
+    }
+    int st = 0;
+    waitpid(pid, &st, 0);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  };
+  const QString run2 = apoio::NovaPasta(QStringLiteral("run2"));
+  EXPECT_EQ(filho(xdg, run2), 21);
+  EXPECT_EQ(filho(link, run2), 21);
+  EXPECT_EQ(filho(outra, run2), 10);
+  EXPECT_EQ(filho(outra, qEnvironmentVariable("XDG_RUNTIME_DIR")), 10);
+  LiberarInstancia();
+  EXPECT_EQ(filho(xdg, run2), 10);
+}
+
+// A lock file that is a link (to a file or dangling) or a folder is refused: the start stops with one
+// message and creates nothing.
+TEST_F(Inicio, TravaQueNaoPodeSerTomadaParaComUmaMensagem) {
+  LiberarInstancia();
+  const QString trava = pasta + QStringLiteral("Ciranduvel.InstanceLock");
+  const QString alvo = apoio::NovaPasta(QStringLiteral("alvo")) + QStringLiteral("/arquivo");
+  Escrever(alvo, "alvo");
+  const struct {
+    const char* nome;
+    std::function<void()> preparar;
+  } casos[] = {
+      {"link para arquivo", [&] { ASSERT_EQ(::symlink(QFile::encodeName(alvo).constData(), QFile::encodeName(trava).constData()), 0); }},
+      {"link quebrado", [&] { ASSERT_EQ(::symlink("/nao/existe", QFile::encodeName(trava).constData()), 0); }},
+      {"pasta", [&] { ASSERT_TRUE(QDir().mkpath(trava)); }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    QDir().mkpath(pasta);
+    c.preparar();
+    dt.d.linhas.clear();
+    dtm = std::make_unique<TDtm>();
+    EXPECT_FALSE(Protegido([&] { dtm->DataModuleCreate(); }, "DataModuleCreate"));
+    EXPECT_EQ(dt.d.Contar(QStringLiteral("erro")), 1);
+    EXPECT_TRUE(dt.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Não foi possível verificar se o Ciranduvel é o único aberto")));
+    EXPECT_TRUE(ArquivoInstancia().isEmpty());
+    EXPECT_FALSE(QFile::exists(Banco()));
+    EXPECT_FALSE(QFile::exists(Config()));
+    EXPECT_EQ(Ler(alvo), QByteArray("alvo"));
+    Fechar();
+    if (QFileInfo(trava).isDir()) QDir(trava).removeRecursively();
+    else QFile::remove(trava);
+  }
+  // Put right, the start goes on.
+  EXPECT_EQ(Iniciar(), -1);
 }
 
 TEST(ApagarPastaRecursiva, EsvaziaSoAPastaDeDadosSemSeguirLinks) {
@@ -567,21 +728,28 @@ TEST_F(Inicio, ChaveQueNaoPodeSerGuardadaNaoCriaBanco) {
   struct Caso {
     const char* nome;
     std::function<void(Inicio&)> estragar;
+    bool leituraFalha;  // the settings cannot even be read: the start stops with its own message
   } casos[] = {
       {"protecao falha",
        [](Inicio&) {
          const QString arquivo = apoio::NovaPasta(QStringLiteral("estado")) + QStringLiteral("/arquivo");
          Escrever(arquivo, "não é pasta");
          qputenv("XDG_STATE_HOME", arquivo.toUtf8());
-       }},
+       },
+       false},
       {"config nao grava",
-       [](Inicio& t) { QDir().mkpath(t.Config()); }},
+       [](Inicio& t) { Escrever(t.Config() + QStringLiteral(".tmp/ocupa"), "pasta no lugar do temporário"); }, false},
+      {"config ilegivel", [](Inicio& t) { QDir().mkpath(t.Config()); }, true},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     SetUp();
     c.estragar(*this);
-    EXPECT_THROW(Iniciar(), ErroBanco);
+    if (c.leituraFalha) {
+      EXPECT_THROW(Iniciar(), ErroLeituraIni);
+    } else {
+      EXPECT_THROW(Iniciar(), ErroBanco);
+    }
     EXPECT_FALSE(QFile::exists(Banco()));
     qputenv("XDG_STATE_HOME", estado);
     Fechar();

@@ -2,6 +2,7 @@
 // the old one still holds the lock, and takes over as soon as that one ends.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <csignal>
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "core/uinstancia.h"
+#include "core/upastas.h"
 #include "support/apoio.h"
 
 namespace {
@@ -20,8 +22,8 @@ class OutraInstancia {
   OutraInstancia() {
     int canal[2];
     if (pipe(canal) != 0) return;
-    const QByteArray trava =
-        QFile::encodeName(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/Ciranduvel.InstanceLock"));
+    QDir().mkpath(CalcularPastaDados());
+    const QByteArray trava = QFile::encodeName(CalcularPastaDados() + QStringLiteral("Ciranduvel.InstanceLock"));
     pid_ = fork();
     if (pid_ == 0) {
       ::close(canal[0]);

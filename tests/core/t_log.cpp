@@ -171,6 +171,51 @@ TEST_F(Log, LinhaQueFalhaNaoPerdeNadaNemLanca) {
   EXPECT_TRUE(dt.d.linhas.empty());  // never shows anything
 }
 
+// A line whose failure made the engine undo the caller's whole change (a full disk does that): the
+// caller learns of it and takes its rollback, so nothing of the change commits alone afterwards; a
+// caller that swallows the error fails at its commit. Every call of the line fails in turn.
+TEST_F(Log, LinhaCujaFalhaDesfezAMudancaChegaAQuemChamou) {
+  dtm->Es(insereGrupo, {{QStringLiteral("n"), QStringLiteral("medida")}});
+  FalharChamadaDoBanco(0);
+  RegistrarLogSistema(QStringLiteral("teste.medida"), QStringLiteral("conta"));
+  const int chamadas = ChamadasDoBanco();
+  dtm->Trans.Rollback();
+  ASSERT_GE(chamadas, 3);  // savepoint, statement, release
+
+  for (int n = 1; n <= chamadas; ++n) {
+    SCOPED_TRACE(n);
+    for (const bool continua : {false, true}) {
+      dtm->Es(insereGrupo, {{QStringLiteral("n"), QStringLiteral("A")}});
+      FalharChamadaDoBanco(n, true);
+      bool avisado = false;
+      try {
+        try {
+          RegistrarLogSistema(QStringLiteral("teste.falha"), QStringLiteral("desfeita"));
+        } catch (const ErroBanco&) {
+          avisado = true;
+          if (!continua) throw;
+        }
+        // Reached without the error only by a caller that swallows it: straight to its commit.
+        if (!continua) dtm->Es(insereGrupo, {{QStringLiteral("n"), QStringLiteral("B")}});
+        dtm->Executar();
+        ADD_FAILURE() << "the change was reported as stored";
+      } catch (const ErroBanco&) {
+        try {
+          dtm->Trans.Rollback();
+        } catch (const ErroBanco&) {
+        }
+      }
+      FalharChamadaDoBanco(0);
+      EXPECT_TRUE(avisado);
+      EXPECT_FALSE(dtm->Trans.Active());
+      EXPECT_FALSE(NoMotorHaTransacao());
+      EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM grupo")), 0) << "a part of the change committed alone";
+      dtm->E(QStringLiteral("DELETE FROM grupo"));
+    }
+  }
+  EXPECT_TRUE(dt.d.linhas.empty());
+}
+
 TEST_F(Log, LinhasDeOutraThreadVaoParaAThreadDaInterface) {
   std::thread t([] { RegistrarLogSistema(QStringLiteral("teste.thread"), QStringLiteral("de fora")); });
   t.join();

@@ -1,5 +1,7 @@
 // Opções screen without widgets: the start-up password, erasing all data, the custom logo.
 #include <QDir>
+#include <functional>
+#include <sys/stat.h>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -124,6 +126,11 @@ QString NovaFigura(int w, int h, const char* formato = "PNG") {
 }
 
 TEST_F(Opcoes, LogoRecortadoAoQuadradoComAMensagemDoCorte) {
+  const mode_t mascara = ::umask(022);
+  struct Restaura {
+    mode_t m;
+    ~Restaura() { ::umask(m); }
+  } restaura{mascara};
   struct {
     int w, h;
     const char* mensagem;  // "" = none
@@ -140,6 +147,9 @@ TEST_F(Opcoes, LogoRecortadoAoQuadradoComAMensagemDoCorte) {
     }
     const QString salvo = LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString());
     EXPECT_EQ(salvo, PastaDados + QStringLiteral("log.png"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(salvo).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << "the logo is private as everything in the data folder";
     const QImage lido(salvo);
     ASSERT_EQ(lido.size(), QSize(512, 512));
     // Only the green middle is left, edges included.
@@ -201,6 +211,55 @@ TEST_F(Opcoes, LogoGuardadoRemovidoOuSumido) {
   EXPECT_TRUE(CarregarLogoGuardado().isNull());
   EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("MSG C04: Não foi possível carregar o arquivo")));
   EXPECT_TRUE(LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString()).isEmpty());
+}
+
+// A settings write that fails (the settings file's failure point) is never taken for done: each of
+// these says it failed, keeps what was stored, and only the write that shows a box shows one.
+TEST_F(Opcoes, GravacaoQueFalhaNuncaPassaPorFeita) {
+  ASSERT_TRUE(GravarSenhaNova(QStringLiteral("1234")));
+  QImage ajustada;
+  ASSERT_TRUE(DefinirLogo(NovaFigura(300, 300), ajustada));
+  const QString logo = LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString());
+  const QString senha = Guardada();
+  const struct {
+    const char* nome;
+    std::function<bool()> gravar;
+    int caixas;
+  } casos[] = {
+      {"remover a senha", [] { return RemoverSenha(); }, 0},
+      {"trocar o logo",
+       [] {
+         QImage a;
+         return DefinirLogo(NovaFigura(200, 200), a);
+       },
+       1},
+      {"remover o logo",
+       [this] {
+         dialogos.d.respostas = {1};
+         return PedirRemoverLogo();
+       },
+       1},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    dialogos.d.linhas.clear();
+    FalharGravacaoIni(1);
+    EXPECT_FALSE(c.gravar());
+    FalharGravacaoIni(0);
+    EXPECT_EQ(dialogos.d.Contar(QStringLiteral("mensagem")), c.caixas);
+    if (c.caixas) {
+      EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("mensagem"), QString::fromUtf8(kMensagemConfiguracaoNaoSalva)));
+    }
+    EXPECT_EQ(Guardada(), senha);
+    EXPECT_EQ(LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString()), logo);
+    EXPECT_EQ(SenhaEsperada(), QStringLiteral("1234"));
+  }
+  // A failed read of the password is never "no password": the check stops, the prompt never runs.
+  FalharLeituraIni(1);
+  bool perguntou = false;
+  EXPECT_THROW(VerificarSenhaCom([&](const QString&) { return perguntou = true; }), ErroLeituraIni);
+  FalharLeituraIni(0);
+  EXPECT_FALSE(perguntou);
 }
 
 TEST(AjustarImagemNaCaixa, CortesEProporcoes) {

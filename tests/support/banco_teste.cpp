@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "core/uapp.h"
+#include "core/uinstancia.h"
 #include "core/ulog.h"
 #include "core/upastas.h"
 #include "support/apoio.h"
@@ -33,6 +34,8 @@ void NovoBanco(std::unique_ptr<TDtm>& dtm) {
 void FecharBanco(std::unique_ptr<TDtm>& dtm) {
   dtm.reset();
   Dtm = nullptr;
+  // As the program does at its end: another program (a child of the test) may open the folder now.
+  LiberarInstancia();
 }
 
 QStringList LinhasDoLog(int categoria, int periodo, qint64 idVotacao, bool tecnico) {

@@ -16,7 +16,7 @@ void AbrirBanco(std::unique_ptr<TDtm>& dtm);
 int IniciarBanco(std::unique_ptr<TDtm>& dtm);
 // Points XDG_DATA_HOME at a new empty folder and opens a new database there.
 void NovoBanco(std::unique_ptr<TDtm>& dtm);
-// Closes the data module and clears Dtm.
+// Closes the data module, clears Dtm and releases the single-instance lock, as the program's end does.
 void FecharBanco(std::unique_ptr<TDtm>& dtm);
 
 // The lines of log_local as ListarLogs gives them (by default: every category and period, technical view).
