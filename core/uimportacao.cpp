@@ -1,12 +1,13 @@
 #include "core/uimportacao.h"
 
 #include <QHash>
-#include <QSaveFile>
+#include <cerrno>
 
 #include "core/uacesso.h"
 #include "core/udat.h"
 #include "core/ueleitores.h"
 #include "core/ugrupos.h"
+#include "core/ugravararquivo.h"
 #include "core/upastas.h"
 #include "core/usys.h"
 #include "core/uvotacoes.h"
@@ -248,14 +249,19 @@ QStringList LinhasPrevia(const TExameCsv& exame) {
               QStringLiteral(" | Grupo: ") + primeira.grupo};
 }
 
-QString GravarRelatorioImportacao(const QString& nomeArquivo, const QStringList& linhas) {
-  if (PastaDados.isEmpty()) return QString();
+QString GravarRelatorioImportacao(const QString& nomeArquivo, const QStringList& linhas, QString* motivo) {
+  if (PastaDados.isEmpty()) {
+    if (motivo) *motivo = LinhaMotivoFalhaArquivo(ENOENT);
+    return QString();
+  }
   const QString caminho = PastaDados + nomeArquivo;
-  QSaveFile f(caminho);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return QString();
   QByteArray texto;
   for (const QString& l : linhas) texto += l.toUtf8() + '\n';
-  if (f.write(texto) != texto.size() || !f.commit()) return QString();
+  const int erro = GravarArquivoInteiroComMotivo(caminho, texto);
+  if (erro != 0) {
+    if (motivo) *motivo = LinhaMotivoFalhaArquivo(erro);
+    return QString();
+  }
   return caminho;
 }
 

@@ -2,11 +2,11 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QSaveFile>
 
 #include "core/uapp.h"
 #include "core/ucript.h"
 #include "core/udialogo.h"
+#include "core/ugravararquivo.h"
 #include "core/uini.h"
 #include "core/ulog.h"
 #include "core/upastas.h"
@@ -112,10 +112,11 @@ QString CaminhoLogoPersonalizado() { return PastaDados.isEmpty() ? QString() : P
 bool DefinirLogo(const QString& arquivo, QImage& ajustada) {
   ajustada = QImage();
   const QString kErro = QStringLiteral("MSG C01: Erro ao carregar imagem");
-  auto falhar = [&]() {
+  // A failed write says why in a second line of the same message.
+  auto falhar = [&](const QString& motivo = QString()) {
     ajustada = QImage();
-    Mensagem(kErro);
-    RegistrarLogSistema(QStringLiteral("ui.logo_erro"), kErro);
+    Mensagem(kErro, motivo);
+    RegistrarLogSistema(QStringLiteral("ui.logo_erro"), motivo.isEmpty() ? kErro : kErro + QStringLiteral(" | ") + motivo);
     return false;
   };
   QImageReader leitor(arquivo);
@@ -134,8 +135,7 @@ bool DefinirLogo(const QString& arquivo, QImage& ajustada) {
   QBuffer buf(&png);
   buf.open(QIODevice::WriteOnly);
   if (!a.imagem.save(&buf, "PNG")) return falhar();
-  QSaveFile f(destino);
-  if (!f.open(QIODevice::WriteOnly) || f.write(png) != png.size() || !f.commit()) return falhar();
+  if (const int erro = GravarArquivoInteiroComMotivo(destino, png); erro != 0) return falhar(LinhaMotivoFalhaArquivo(erro));
   GravarIni(kSistema, QStringLiteral("Logo"), destino);
   return true;
 }
