@@ -1091,6 +1091,15 @@ TEST_F(Tabelas, TextosLongosFicamNasSuasCaixas) {
   NovoEleitor(v, g1, w40, QStringLiteral("12345678901234567890"), 0);
   NovoEleitor(v, g2, c40, QStringLiteral("98765432100"), 1);
   NovoEleitor(v, g2, QStringLiteral("Ana"), QStringLiteral("1"), 0);
+  const QString cargoLongo = QStringLiteral("Representante Discente do Conselho Geral");
+  ASSERT_EQ(cargoLongo.size(), 40);
+  const qint64 cargo = NovoCargo(v, cargoLongo, 1);
+  NovoConcorrente(cargo, QStringLiteral("10"), w40, QString(40, QLatin1Char('M')));
+  NovoConcorrente(cargo, QStringLiteral("20"), c40, QStringLiteral("Chapa Renovação e Compromisso com Todos"));
+  TTabelaTextos grade;
+  grade.Colunas = QStringList{"Núm.", "Concorrente", "Votos", "%", "Id"};
+  grade.Linhas.push_back({"10", w40 + QStringLiteral(" 🏆"), "1234567", "100,00%", "1"});
+  grade.Linhas.push_back({"20", c40, "0", "0,00%", "2"});
   struct Caso {
     const char* nome;
     std::function<TDocumentoPtr(TOpcoesImpressao&)> gerar;
@@ -1099,6 +1108,13 @@ TEST_F(Tabelas, TextosLongosFicamNasSuasCaixas) {
       {"blank list", [&](TOpcoesImpressao& o) { return GerarListaEmBranco(v, o); }},
       {"attendance", [&](TOpcoesImpressao& o) { return GerarListaComparecimento(v, o); }},
       {"voter cards", [&](TOpcoesImpressao& o) { return GerarTitulosEleitor(v, 0, o); }},
+      {"zero report", [&](TOpcoesImpressao& o) { return GerarZeressima(v, o); }},
+      {"candidate list", [&](TOpcoesImpressao& o) { return GerarListaConcorrentes(v, 0, o); }},
+      {"results", [&](TOpcoesImpressao& o) { return GerarResultadoPorCargo(grade, tituloLongo, cargoLongo, o); }},
+      {"minutes", [&](TOpcoesImpressao& o) { return GerarAtaFinalizacao(v, o); }},
+      {"checklist", [&](TOpcoesImpressao& o) { return GerarChecklist(v, o); }},
+      {"poster", [&](TOpcoesImpressao& o) { return GerarCartaz(v, o); }},
+      {"booth sign", [&](TOpcoesImpressao& o) { return GerarCabine(v, o); }},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
