@@ -1,13 +1,34 @@
 #include "documents/ucomponentesrelatorio.h"
 
+#include <QFontMetrics>
+#include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "documents/ufontesdocumentos.h"
 
 double MedirLarguraTextoMm(const QString& fonte, double tamanho, const QString& texto, int dpi) {
   RegistrarFontesDocumentos();
-  return LarguraTextoMm(fonte, tamanho, texto, dpi);
+  if (dpi <= 0) return 0.0;
+  // LarguraTextoMm's metrics, kept per font and size once the document fonts are registered: a
+  // document measures thousands of texts in a handful of sizes. Never freed, so that no font outlives
+  // Qt's font database at the program's end.
+  struct TMedidor {
+    QString fonte;
+    double tamanho;
+    QFontMetrics metricas;
+  };
+  thread_local auto* medidores = new std::vector<TMedidor>;
+  for (const TMedidor& m : *medidores)
+    if (m.tamanho == tamanho && m.fonte == fonte) return m.metricas.horizontalAdvance(texto) * 25.4 / dpi;
+  QImage tela(8, 8, QImage::Format_RGB32);
+  tela.setDotsPerMeterX(3780);  // 96 dpi whatever the screen
+  tela.setDotsPerMeterY(3780);
+  QFont f(fonte);
+  if (tamanho > 0) f.setPointSizeF(tamanho);
+  medidores->push_back({fonte, tamanho, QFontMetrics(f, &tela)});
+  return medidores->back().metricas.horizontalAdvance(texto) * 25.4 / dpi;
 }
 
 QStringList PalavrasDoTexto(const QString& texto) {
