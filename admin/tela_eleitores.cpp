@@ -542,10 +542,11 @@ void TTelaEleitores::BcsvClick() {
   FecharProgresso();
 
   if (!exame.Aceito()) {
-    const QString relatorio = GravarRelatorioImportacao(QStringLiteral("Erros_importacao.txt"), exame.relatorio);
+    QString motivo;
+    const QString relatorio = GravarRelatorioImportacao(QStringLiteral("Erros_importacao.txt"), exame.relatorio, &motivo);
     if (relatorio.isEmpty()) {
       Mensagem(QStringLiteral("Foram encontrados erros no arquivo"), exame.relatorio.value(0),
-               QStringLiteral("Não foi possível gravar o relatório com os erros"));
+               QStringLiteral("Não foi possível gravar o relatório com os erros. ") + motivo);
     } else if (Confirmar(QStringLiteral("Foram encontrados erros no arquivo"),
                          QStringLiteral("Deseja abrir o relatório com os erros?")) == 1) {
       AbrirNoWindows(relatorio);
@@ -556,11 +557,13 @@ void TTelaEleitores::BcsvClick() {
   }
 
   if (exame.jaCadastrados) {
-    const QString aviso = GravarRelatorioImportacao(QStringLiteral("Aviso_atualizacao.txt"), LinhasAvisoAtualizacao(exame));
+    QString motivo;
+    const QString aviso =
+        GravarRelatorioImportacao(QStringLiteral("Aviso_atualizacao.txt"), LinhasAvisoAtualizacao(exame), &motivo);
     const QString l1 = QStringLiteral("Você está importando eleitores que já existem na lista, eles serão atualizados");
     const QString l2 = QStringLiteral("Nome e grupo desses serão atualizados com a nova informação");
     if (aviso.isEmpty())
-      Mensagem(l1, l2, QStringLiteral("Não foi possível gravar o relatório"));
+      Mensagem(l1, l2, QStringLiteral("Não foi possível gravar o relatório. ") + motivo);
     else if (Confirmar(l1, l2, QStringLiteral("Deseja ver o relatório?")) == 1)
       AbrirNoWindows(aviso);
   }

@@ -75,6 +75,16 @@ void TTelaOpcoes::CriarControles() {
   connect(Blimpar, &QPushButton::clicked, this, [this] { Protegido([&] { BlimparClick(); }, "BlimparClick"); });
   connect(Bsenha, &QPushButton::clicked, this, [this] { Protegido([&] { BsenhaClick(); }, "BsenhaClick"); });
 
+  Lmascaratitulo = CriarRotulo(p, "Lmascaratitulo", QStringLiteral("Privacidade nas Impressões"), 610, 104, 214, 22);
+  RotulosEmNegrito({Lmascaratitulo});
+  CheckMascara = new TFlexiSwitch(p, QStringLiteral("CheckMascara"));
+  CheckMascara->setGeometry(610, 134, 50, 26);
+  Lmascara = CriarRotulo(p, "Lmascara", QStringLiteral("Mascarar nomes e documentos nas impressões"), 666, 128, 158, 40);
+  Lmascara->setWordWrap(true);
+  Lmascara->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  connect(CheckMascara, &QAbstractButton::toggled, this,
+          [this] { Protegido([&] { CheckMascaraChange(); }, "CheckMascaraChange"); });
+
   // Log viewer.
   Llog = CriarRotulo(p, "Llog", QStringLiteral("Registros"), 20, 322, 300, 22);
   RotulosEmNegrito({Llog});
@@ -141,6 +151,11 @@ void TTelaOpcoes::IniciarTelaOpcoes() {
 
 void TTelaOpcoes::CarregarEstadoTelaOpcoes() {
   Bsenha->setText(TextoBotaoSenha());
+  const QString mascarar = LerIni(QStringLiteral("Sistema"), QStringLiteral("Mascarar"), QString());
+  if (mascarar == QLatin1String("0") || mascarar == QLatin1String("1")) {
+    const QSignalBlocker bloqueio(CheckMascara);
+    CheckMascara->setChecked(mascarar == QLatin1String("1"));
+  }
   if (!LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString()).isEmpty()) HabilitarBotao(Blogolimpar);
   else DesabilitarBotao(Blogolimpar);
 }
@@ -246,6 +261,21 @@ void TTelaOpcoes::BsenhaClick() {
     Mensagem(QStringLiteral("Sua senha foi deletada e não será mais solicitada"));
     Bsenha->setText(QStringLiteral("Inserir"));
   }
+}
+
+// ---- Privacy of the printed documents ------------------------------------------------------------------
+
+void TTelaOpcoes::CheckMascaraChange() {
+  const QString valor = CheckMascara->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+  GravarIni(QStringLiteral("Sistema"), QStringLiteral("Mascarar"), valor);
+  if (LerIni(QStringLiteral("Sistema"), QStringLiteral("Mascarar"), QString()) == valor) return;
+  // The settings file already logged the failure; the switch shows what the documents will do.
+  {
+    const QSignalBlocker bloqueio(CheckMascara);
+    CheckMascara->setChecked(!CheckMascara->isChecked());
+  }
+  Mensagem(QStringLiteral("Não foi possível salvar a configuração"),
+           QStringLiteral("A privacidade nas impressões continua como estava"));
 }
 
 // ---- Log viewer ----------------------------------------------------------------------------------------

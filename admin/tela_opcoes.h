@@ -23,6 +23,9 @@ class TTelaOpcoes : public TTelaBase {
   QWidget* Popc;
   QLabel *Ilogo, *Llogo, *Llogotitulo, *Llocalizar, *Llimpar, *Lsenha;
   QPushButton *Blogo, *Blogolimpar, *Blocalizar, *Blimpar, *Bsenha;
+  // Privacy of the printed voter documents (Sistema/Mascarar).
+  QLabel *Lmascaratitulo, *Lmascara;
+  TFlexiSwitch* CheckMascara;
   // Log viewer.
   QLabel *Llog, *Ilogvotacoes, *LdadosTec;
   QComboBox *Clogcategoria, *Clogperiodo, *Clogvotacoes;
@@ -46,6 +49,8 @@ class TTelaOpcoes : public TTelaBase {
   bool verificarsenha();
   // "Resetar" of the password prompt: erase everything and end, closing the prompt first.
   void SenhaResetarClick(TFdialog* prompt);
+  // The privacy switch: "1" on, "0" off; a failed write is one message and the switch goes back.
+  void CheckMascaraChange();
 
   // Log viewer.
   void AjustarFiltroLog();
@@ -61,7 +66,8 @@ class TTelaOpcoes : public TTelaBase {
 
   // Start-up: the log combos on their first item when none is chosen; Ilogo from the stored logo.
   void IniciarTelaOpcoes();
-  // After the start-up password: the caption of Bsenha, Blogolimpar with a custom logo.
+  // After the start-up password: the caption of Bsenha, Blogolimpar with a custom logo, CheckMascara
+  // from Sistema/Mascarar ("1" on, "0" off, anything else leaves it off).
   void CarregarEstadoTelaOpcoes();
 
  protected:

@@ -26,6 +26,7 @@
 #include "core/udat.h"
 #include "core/udialogo.h"
 #include "core/ulog.h"
+#include "core/ugravararquivo.h"
 #include "core/uresultadotela.h"
 #include "core/usaida.h"
 #include "core/usys.h"
@@ -436,9 +437,12 @@ bool TTelaResultados::SalvarResultadoComoCSV() {
   const QString grupos =
       LinhaGruposNaExportacao(!LgrupoS->isHidden(), LgrupoS->text()) ? LgrupoS->text().trimmed() : QString();
   const QByteArray dados = ConteudoCsv(grupos, TextosDaGrade(TabResultado));
-  if (!GravarArquivoInteiro(arquivo, dados)) {
-    RegistrarLogSistema(QStringLiteral("resultados.csv_fail"), QStringLiteral("Falha ao salvar o CSV: ") + arquivo);
-    Mensagem(QStringLiteral("Não foi possível salvar o arquivo"), arquivo);
+  int erro = 0;
+  if (!GravarArquivoInteiro(arquivo, dados, &erro)) {
+    const QString motivo = LinhaMotivoFalhaArquivo(erro);
+    RegistrarLogSistema(QStringLiteral("resultados.csv_fail"),
+                        QStringLiteral("Falha ao salvar o CSV: ") + arquivo + QStringLiteral(" | ") + motivo);
+    Mensagem(QStringLiteral("Não foi possível salvar o arquivo"), arquivo, motivo);
     if (fmain_) fmain_->BridgeLog_Artefato(QStringLiteral("resultados/csv_tabela"), false);
     return false;
   }

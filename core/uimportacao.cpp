@@ -6,6 +6,7 @@
 #include "core/udat.h"
 #include "core/ueleitores.h"
 #include "core/ugrupos.h"
+#include "core/ugravararquivo.h"
 #include "core/upastas.h"
 #include "core/usys.h"
 #include "core/uvotacoes.h"
@@ -247,13 +248,21 @@ QStringList LinhasPrevia(const TExameCsv& exame) {
               QStringLiteral(" | Grupo: ") + primeira.grupo};
 }
 
-QString GravarRelatorioImportacao(const QString& nomeArquivo, const QStringList& linhas) {
-  if (PastaDados.isEmpty()) return QString();
+QString GravarRelatorioImportacao(const QString& nomeArquivo, const QStringList& linhas, QString* motivo) {
+  if (PastaDados.isEmpty()) {
+    if (motivo) *motivo = LinhaMotivoFalhaArquivo(ENOENT);
+    return QString();
+  }
   const QString caminho = PastaDados + nomeArquivo;
   QByteArray texto;
   for (const QString& l : linhas) texto += l.toUtf8() + '\n';
   // Voters' names and documents: private to the owner, as everything in the data folder.
-  return GravarArquivoPrivado(caminho, texto) ? caminho : QString();
+  const int erro = GravarArquivoInteiroComMotivo(caminho, texto, kModoArquivoPrivado);
+  if (erro != 0) {
+    if (motivo) *motivo = LinhaMotivoFalhaArquivo(erro);
+    return QString();
+  }
+  return caminho;
 }
 
 int SalvarEleitoresGrupos(qint64 idVotacao, const std::vector<TLinhaImportacao>& linhas) {

@@ -58,8 +58,8 @@ QStringList LinhasAvisoAtualizacao(const TExameCsv& exame);
 // The three lines of the preview message of the first voter.
 QStringList LinhasPrevia(const TExameCsv& exame);
 // Writes the lines (one a line, UTF-8) to that file name in the data folder, replacing it; the full
-// path, or empty when it could not be written.
-QString GravarRelatorioImportacao(const QString& nomeArquivo, const QStringList& linhas);
+// path, or empty when it could not be written (`motivo`, when given, then gets the "Motivo: ..." line).
+QString GravarRelatorioImportacao(const QString& nomeArquivo, const QStringList& linhas, QString* motivo = nullptr);
 
 // Stores the rows into the election in one transaction, all or nothing. Groups match after trimming
 // with letter case ignored (Unicode folding): an existing group keeps its name (the oldest of equal

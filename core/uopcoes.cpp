@@ -6,6 +6,7 @@
 #include "core/uapp.h"
 #include "core/ucript.h"
 #include "core/udialogo.h"
+#include "core/ugravararquivo.h"
 #include "core/uini.h"
 #include "core/ulog.h"
 #include "core/upastas.h"
@@ -123,10 +124,11 @@ QString CaminhoLogoPersonalizado() { return PastaDados.isEmpty() ? QString() : P
 bool DefinirLogo(const QString& arquivo, QImage& ajustada) {
   ajustada = QImage();
   const QString kErro = QStringLiteral("MSG C01: Erro ao carregar imagem");
-  auto falhar = [&]() {
+  // A failed write says why in a second line of the same message.
+  auto falhar = [&](const QString& motivo = QString()) {
     ajustada = QImage();
-    Mensagem(kErro);
-    RegistrarLogSistema(QStringLiteral("ui.logo_erro"), kErro);
+    Mensagem(kErro, motivo);
+    RegistrarLogSistema(QStringLiteral("ui.logo_erro"), motivo.isEmpty() ? kErro : kErro + QStringLiteral(" | ") + motivo);
     return false;
   };
   QImageReader leitor(arquivo);
@@ -145,7 +147,8 @@ bool DefinirLogo(const QString& arquivo, QImage& ajustada) {
   QBuffer buf(&png);
   buf.open(QIODevice::WriteOnly);
   if (!a.imagem.save(&buf, "PNG")) return falhar();
-  if (!GravarArquivoPrivado(destino, png)) return falhar();
+  if (const int erro = GravarArquivoInteiroComMotivo(destino, png, kModoArquivoPrivado); erro != 0)
+    return falhar(LinhaMotivoFalhaArquivo(erro));
   if (!GravarIni(kSistema, QStringLiteral("Logo"), destino)) {
     ajustada = QImage();
     Mensagem(QString::fromUtf8(kMensagemConfiguracaoNaoSalva));

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/ugravararquivo.h"
 #include "core/uinstancia.h"
 #include "core/urelogio.h"
 
@@ -77,15 +77,7 @@ bool CriarPastaPrivada(const QString& pasta) {
 bool PrepararPastaDados() { return CriarPastaPrivada(PastaDados); }
 
 bool GravarArquivoPrivado(const QString& caminho, const QByteArray& dados) {
-  if (caminho.isEmpty()) return false;
-  QSaveFile f(caminho);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  // The temporary file is made with the umask's mode: private before anything is written to it.
-  if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || f.write(dados) != dados.size()) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
+  return GravarArquivoInteiroComMotivo(caminho, dados, kModoArquivoPrivado) == 0;
 }
 
 // ---- Kept copies and deletion -----------------------------------------------------------------------

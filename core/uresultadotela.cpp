@@ -1,11 +1,11 @@
 #include "core/uresultadotela.h"
 
 #include <QFontMetrics>
-#include <QSaveFile>
 #include <algorithm>
 
 #include "core/uapuracao.h"
 #include "core/udat.h"
+#include "core/ugravararquivo.h"
 
 // ---- Groups of the selection panel ---------------------------------------------------------------------
 
@@ -159,13 +159,8 @@ QString NomePropostoCsv(const QString& tituloJanela, const QString& cargo) {
   return n;
 }
 
-bool GravarArquivoInteiro(const QString& caminho, const QByteArray& dados) {
-  if (caminho.isEmpty()) return false;
-  QSaveFile f(caminho);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  if (f.write(dados) != dados.size()) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
+bool GravarArquivoInteiro(const QString& caminho, const QByteArray& dados, int* erro) {
+  const int e = GravarArquivoInteiroComMotivo(caminho, dados);
+  if (erro) *erro = e;
+  return e == 0;
 }

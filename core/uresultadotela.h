@@ -60,5 +60,5 @@ QByteArray ConteudoCsv(const QString& linhaGrupos, const TTabelaTexto& t);
 // and cut to 120 characters.
 QString NomePropostoCsv(const QString& tituloJanela, const QString& cargo);
 // Writes the bytes through a temporary file renamed over `caminho` (an older file stays intact on any
-// failure). False on failure.
-bool GravarArquivoInteiro(const QString& caminho, const QByteArray& dados);
+// failure). False on failure; `erro` (when given) gets the errno of the failed step, 0 on success.
+bool GravarArquivoInteiro(const QString& caminho, const QByteArray& dados, int* erro = nullptr);

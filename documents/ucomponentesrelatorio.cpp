@@ -1,10 +1,34 @@
 #include "documents/ucomponentesrelatorio.h"
 
+#include <QFontMetrics>
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "documents/ufontesdocumentos.h"
 
 double MedirLarguraTextoMm(const QString& fonte, double tamanho, const QString& texto, int dpi) {
   RegistrarFontesDocumentos();
-  return LarguraTextoMm(fonte, tamanho, texto, dpi);
+  if (dpi <= 0) return 0.0;
+  // LarguraTextoMm's metrics, kept per font and size once the document fonts are registered: a
+  // document measures thousands of texts in a handful of sizes. Never freed, so that no font outlives
+  // Qt's font database at the program's end.
+  struct TMedidor {
+    QString fonte;
+    double tamanho;
+    QFontMetrics metricas;
+  };
+  thread_local auto* medidores = new std::vector<TMedidor>;
+  for (const TMedidor& m : *medidores)
+    if (m.tamanho == tamanho && m.fonte == fonte) return m.metricas.horizontalAdvance(texto) * 25.4 / dpi;
+  QImage tela(8, 8, QImage::Format_RGB32);
+  tela.setDotsPerMeterX(3780);  // 96 dpi whatever the screen
+  tela.setDotsPerMeterY(3780);
+  QFont f(fonte);
+  if (tamanho > 0) f.setPointSizeF(tamanho);
+  medidores->push_back({fonte, tamanho, QFontMetrics(f, &tela)});
+  return medidores->back().metricas.horizontalAdvance(texto) * 25.4 / dpi;
 }
 
 QStringList PalavrasDoTexto(const QString& texto) {
@@ -36,6 +60,64 @@ QStringList QuebrarTexto(const QString& fonte, double tamanho, const QString& te
   }
   if (!atual.isEmpty()) linhas << atual;
   return linhas;
+}
+
+TTextoAjustado AjustarTextoNaLargura(const QString& fonte, const QString& texto, int tamanho, double largura,
+                                     int maxLinhas) {
+  TTextoAjustado r;
+  const double minimo = tamanho / 2.0;
+  int t = tamanho;
+  while (true) {
+    if (MedirLarguraTextoMm(fonte, t, texto, 96) <= largura) {
+      r.Tamanho = t;
+      r.Linhas = QStringList{texto};
+      return r;
+    }
+    if (t - 2 < minimo) break;
+    t -= 2;
+  }
+  r.Tamanho = t;
+  QStringList linhas = QuebrarTexto(fonte, t, texto, largura, 96);
+  const int n = std::max(1, maxLinhas);
+  if (linhas.size() > n) {
+    QStringList resto = linhas.mid(n - 1);
+    linhas = linhas.mid(0, n - 1);
+    linhas << resto.join(QLatin1Char(' '));
+  }
+  const QString reticencias = QStringLiteral("…");
+  for (QString& l : linhas) {
+    // A word longer than the box, or the rest of the lines that do not fit: cut to fit.
+    if (MedirLarguraTextoMm(fonte, t, l, 96) <= largura) continue;
+    while (!l.isEmpty() && MedirLarguraTextoMm(fonte, t, l + reticencias, 96) > largura) l.chop(1);
+    l += reticencias;
+    if (MedirLarguraTextoMm(fonte, t, l, 96) > largura) l.clear();
+  }
+  r.Linhas = linhas;
+  return r;
+}
+
+double PassoLinhaMm(int tamanho) { return tamanho * 25.4 / 72.0 * 1.15; }
+
+void AdicionarTextoNaCaixa(TPagina* pagina, const QString& fonte, double x, double y, double largura, double altura,
+                           const QString& texto, int tamanho, bool negrito, int alinhamento, TColor cor) {
+  const QString t = texto.trimmed();
+  if (!pagina || t.isEmpty() || largura <= 0) return;
+  const int menor = static_cast<int>(std::ceil(tamanho / 2.0));
+  int menorPasso = tamanho;
+  while (menorPasso - 2 >= menor) menorPasso -= 2;
+  const int maxLinhas = std::max(1, static_cast<int>(std::floor(altura / PassoLinhaMm(menorPasso) + 1e-9)));
+  const TTextoAjustado a = AjustarTextoNaLargura(fonte, t, tamanho, largura, maxLinhas);
+  const double passo = PassoLinhaMm(a.Tamanho);
+  for (int i = 0; i < a.Linhas.size(); ++i) {
+    const QString& l = a.Linhas[i];
+    if (l.isEmpty()) continue;
+    double xl = x;
+    if (alinhamento == 1 || alinhamento == 2) {
+      const double folga = largura - MedirLarguraTextoMm(fonte, a.Tamanho, l, 96);
+      xl += alinhamento == 1 ? folga / 2 : folga;
+    }
+    AdicionarTexto(pagina, fonte, xl, y + i * passo, 0, l, a.Tamanho, negrito, 0, cor, false);
+  }
 }
 
 void AdicionarTexto(TPagina* pagina, const QString& fonte, double x, double y, double largura, const QString& texto,

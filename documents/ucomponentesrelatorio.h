@@ -35,6 +35,24 @@ QStringList PalavrasDoTexto(const QString& texto);
 // Greedy word wrap of the text into lines no wider than largura (a longer word stands alone).
 QStringList QuebrarTexto(const QString& fonte, double tamanho, const QString& texto, double largura, int dpi = 96);
 
+// How a text from the data is set in a box: the largest size, 2 pt smaller at a time and never below
+// half the size, at which it fits one line of the width; when even the smallest size is too wide, its
+// lines at that size, at most maxLinhas, the last one cut with "…" (so is a word wider than the box).
+struct TTextoAjustado {
+  int Tamanho = 0;
+  QStringList Linhas;
+};
+TTextoAjustado AjustarTextoNaLargura(const QString& fonte, const QString& texto, int tamanho, double largura,
+                                     int maxLinhas);
+// The step in mm from one line of that size to the next.
+double PassoLinhaMm(int tamanho);
+// Adds the text fitted into the box at (x, y), largura wide and altura high: the rule above, with as
+// many lines as the height holds at the smallest size (at least one), each line its own element placed
+// by hand (alinhamento 0 left, 1 centre, 2 right), so no renderer wraps it again. A blank text adds
+// nothing.
+void AdicionarTextoNaCaixa(TPagina* pagina, const QString& fonte, double x, double y, double largura, double altura,
+                           const QString& texto, int tamanho, bool negrito, int alinhamento, TColor cor);
+
 void AdicionarTexto(TPagina* pagina, const QString& fonte, double x, double y, double largura, const QString& texto,
                     int tamanho, bool negrito, int alinhamento, TColor cor, bool quebraLinha);
 void AdicionarRetangulo(TPagina* pagina, double x, double y, double largura, double altura, double espessura,

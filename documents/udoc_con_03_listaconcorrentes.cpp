@@ -71,7 +71,7 @@ void NovaPaginaCargo(TPaginaSecao& s, const QString& nome) {
   if (!nome.trimmed().isEmpty()) {
     AdicionarTexto(p, kArial, s.x0 + 6, s.ySecao + 6, s.w0 - 12, QStringLiteral("CARGO"), 8, false, 0, c.CorSecundaria,
                    false);
-    AdicionarTexto(p, kArial, s.x0 + 6, s.ySecao + 10, s.w0 - 12, nome.trimmed(), 14, true, 0, c.CorTema, true);
+    AdicionarTextoNaCaixa(p, kArial, s.x0 + 6, s.ySecao + 10, s.w0 - 12, 6.4, nome.trimmed(), 14, true, 0, c.CorTema);
   }
   const TColunasTabela colunas{{QStringLiteral("NÚMERO"), 28, 1}, {QStringLiteral("NOME"), s.wTabela - 28, 0}};
   AdicionarCabecalhoTabela(p, kArial, s.xTabela, s.ySecao + 22, 8, colunas, c.CorTema, 0xFFFFFF, 2);
@@ -90,10 +90,11 @@ void AdicionarConcorrente(TPaginaSecao& s, const TConcInfo& k) {
   double resta = caixa + 26 - x;
   if (resta < 1) resta = 26;
   AdicionarTexto(p, kArial, x, s.y + 3.5, resta, numero, 18, true, 0, c.CorTema, false);
-  AdicionarTexto(p, kArial, s.xTabela + 30, s.y + 2, wNome - 4, k.nome.isEmpty() ? QStringLiteral("—") : k.nome, 14,
-                 true, 0, c.CorDoTexto, true);
+  AdicionarTextoNaCaixa(p, kArial, s.xTabela + 30, s.y + 2, wNome - 4, 7, k.nome.isEmpty() ? QStringLiteral("—") : k.nome,
+                        14, true, 0, c.CorDoTexto);
   if (!k.legenda.isEmpty())
-    AdicionarTexto(p, kArial, s.xTabela + 33.5, s.y + 9.4, wNome - 7.5, k.legenda, 11, false, 0, c.CorSecundaria, true);
+    AdicionarTextoNaCaixa(p, kArial, s.xTabela + 33.5, s.y + 9.4, wNome - 7.5, 6.8, k.legenda, 11, false, 0,
+                          c.CorSecundaria);
   AdicionarLinhaH(p, s.xTabela, s.y + 16.6, s.xTabela + s.wTabela, 0.2, c.CorDaBorda);
   s.y += 17;
 }

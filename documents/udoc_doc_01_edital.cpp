@@ -125,9 +125,14 @@ QString PluralSimples(qint64 n, const QString& singular, const QString& plural) 
 QString RegrasDoCargo(const TCargoEdital& c) {
   const QString votos = c.qtde_votos > 1 ? QStringLiteral("Você terá %1 votos").arg(c.qtde_votos)
                                          : QStringLiteral("Você terá 1 voto");
-  const QString eleitos = c.qtde_win > 1 ? QStringLiteral("serão eleitos %1 concorrentes").arg(c.qtde_win)
-                                         : QStringLiteral("será eleito 1 concorrente");
-  QString t = votos + QStringLiteral(". Ao final, ") + eleitos + QLatin1Char('.');
+  QString t = votos + QStringLiteral(". ");
+  if (c.qtde_win <= 0)  // allowed on purpose: a position that only sounds out the voters
+    t += QStringLiteral("Este cargo não elege concorrentes: a votação é apenas consultiva.");
+  else
+    t += QStringLiteral("Ao final, ") +
+         (c.qtde_win > 1 ? QStringLiteral("serão eleitos %1 concorrentes").arg(c.qtde_win)
+                         : QStringLiteral("será eleito 1 concorrente")) +
+         QLatin1Char('.');
   if (c.qtde_votos > 1)
     t += c.repetir == 1 ? QStringLiteral(" É permitido repetir o mesmo concorrente, se desejar.")
                         : QStringLiteral(" Não é permitido repetir o mesmo concorrente.");

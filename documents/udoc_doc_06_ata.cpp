@@ -9,6 +9,7 @@
 #include "core/ucontexto.h"
 #include "core/udat.h"
 #include "core/urelogio.h"
+#include "documents/udoc_doc_01_edital.h"
 #include "documents/ugeradores.h"
 #include "documents/uimpressaociranduvel.h"
 #include "documents/upaginamoldurada.h"
@@ -191,13 +192,26 @@ TDocumentoPtr GerarAtaFinalizacao(qint64 idVotacao, TOpcoesImpressao& opcoes) {
   for (const TCargoAta& c : cargos) {
     const TParametros pc{{QStringLiteral("id"), c.id_cargo}};
     const qint64 concorrentes = ConsultarContagem(QStringLiteral("SELECT COUNT(1) FROM concorrente WHERE id_cargo = :id"), pc);
-    QString vencedores = TextoVencedores(CarregarVencedoresCargo(apuracao, c.id_cargo));
-    if (vencedores.trimmed().isEmpty())
-      vencedores = QStringLiteral(
-          "não foi possível apurar vencedores (sem concorrentes cadastrados ou sem votos válidos).");
     QString t = QStringLiteral("No cargo \"") + TextoOuPadrao(c.nome, QStringLiteral("—")) +
-                QStringLiteral("\", participaram ") + QString::number(concorrentes) +
-                QStringLiteral(" concorrentes. Segundo a apuração, os vencedores foram: ") + vencedores;
+                QStringLiteral("\", participaram ") + QString::number(concorrentes) + QStringLiteral(" concorrentes. ");
+    const TTabelaCargo tabela = apuracao.Tabela(c.id_cargo);
+    if (tabela.vencedores <= 0) {
+      // A position that elects nobody on purpose: its votes, and no winner.
+      t += QStringLiteral("Este cargo não elege concorrentes: registrou %1 %2, %3 em branco e %4 %5, e nenhum vencedor "
+                          "é declarado.")
+               .arg(tabela.validos)
+               .arg(PluralSimples(tabela.validos, QStringLiteral("voto válido"), QStringLiteral("votos válidos")))
+               .arg(tabela.brancos)
+               .arg(tabela.nulos)
+               .arg(PluralSimples(tabela.nulos, QStringLiteral("nulo"), QStringLiteral("nulos")));
+    } else {
+      QString vencedores = TextoVencedores(CarregarVencedoresCargo(apuracao, c.id_cargo));
+      if (concorrentes == 0)
+        vencedores = QStringLiteral("não foi possível apurar vencedores (sem concorrentes cadastrados).");
+      else if (vencedores.trimmed().isEmpty() || tabela.SemVotosValidos())
+        vencedores = QStringLiteral("não foi possível apurar vencedores (sem votos válidos).");
+      t += QStringLiteral("Segundo a apuração, os vencedores foram: ") + vencedores;
+    }
     if (!t.endsWith(QLatin1Char('.'))) t += QLatin1Char('.');
     AdicionarParagrafo(m, t, 1.2);
   }

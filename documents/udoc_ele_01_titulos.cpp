@@ -15,6 +15,7 @@
 #include "documents/ugeradores.h"
 #include "documents/uimpressaociranduvel.h"
 #include "documents/upaginamoldurada.h"
+#include "documents/uprivacidade.h"
 
 namespace {
 
@@ -75,30 +76,7 @@ void Cartao(TPagina* p, double x, double y, double w, double h, const TEleitorIt
 }  // namespace
 
 TTextoAjustado AjustarTextoAoCampo(const QString& texto, int tamanho, double largura) {
-  TTextoAjustado r;
-  const double minimo = tamanho / 2.0;
-  int t = tamanho;
-  while (true) {
-    if (MedirLarguraTextoMm(QStringLiteral("Arial"), t, texto, 96) <= largura) {
-      r.Tamanho = t;
-      r.Linhas = QStringList{texto};
-      return r;
-    }
-    if (t - 2 < minimo) break;
-    t -= 2;
-  }
-  r.Tamanho = t;
-  QStringList linhas = QuebrarTexto(QStringLiteral("Arial"), t, texto, largura, 96);
-  if (linhas.size() > 2) linhas = QStringList{linhas[0], linhas.mid(1).join(QLatin1Char(' '))};
-  for (QString& l : linhas) {
-    // A word longer than the field, or the rest of a third line: cut to fit.
-    if (MedirLarguraTextoMm(QStringLiteral("Arial"), t, l, 96) <= largura) continue;
-    while (!l.isEmpty() && MedirLarguraTextoMm(QStringLiteral("Arial"), t, l + QStringLiteral("…"), 96) > largura) l.chop(1);
-    l += QStringLiteral("…");
-    if (MedirLarguraTextoMm(QStringLiteral("Arial"), t, l, 96) > largura) l.clear();
-  }
-  r.Linhas = linhas;
-  return r;
+  return AjustarTextoNaLargura(QStringLiteral("Arial"), texto, tamanho, largura, 2);
 }
 
 std::vector<TEleitorItem> CarregarEleitoresDosTitulos(qint64 idVotacao, qint64 idGrupo) {
@@ -155,7 +133,9 @@ TDocumentoPtr GerarTitulosEleitor(qint64 idVotacao, qint64 idGrupo, TOpcoesImpre
   const QString ano = QString::number(HojeLocal().year());
   const QByteArray* logo = doc->AdicionarRecurso(LogoStream());
 
-  const std::vector<TEleitorItem> eleitores = CarregarEleitoresDosTitulos(idVotacao, idGrupo);
+  std::vector<TEleitorItem> eleitores = CarregarEleitoresDosTitulos(idVotacao, idGrupo);
+  if (const TDocumentosImpressos documentos; documentos.Mascarar)
+    for (TEleitorItem& e : eleitores) e.documento = documentos(e.documento);
   if (eleitores.empty()) {
     TPagina* p = doc->AdicionarPagina(297, 210, 1);
     const QStringList l =

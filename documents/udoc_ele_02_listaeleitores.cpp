@@ -7,6 +7,7 @@
 #include "documents/ugeradores.h"
 #include "documents/uimpressaociranduvel.h"
 #include "documents/ulistaassinaturas.h"
+#include "documents/uprivacidade.h"
 #include "documents/utextosdata.h"
 
 namespace {
@@ -60,7 +61,7 @@ TGrupoArray LerGrupos(qint64 idVotacao, qint64 idGrupo) {
   return r;
 }
 
-TEleitorArray LerEleitores(qint64 idVotacao, qint64 idGrupo) {
+TEleitorArray LerEleitores(qint64 idVotacao, qint64 idGrupo, const TDocumentosImpressos& documentos) {
   TDtm& d = D();
   d.P(QStringLiteral("SELECT nome, documento, id_eleitor FROM eleitor WHERE id_votacao = :v AND id_grupo = :g "
                      "ORDER BY nome COLLATE ") +
@@ -70,7 +71,7 @@ TEleitorArray LerEleitores(qint64 idVotacao, qint64 idGrupo) {
   while (!d.Query.Eof()) {
     TEleitorInfo e;
     e.nome = d.Query.Field(0).AsString().trimmed();
-    e.documento = d.Query.Field(1).AsString().trimmed();
+    e.documento = documentos(d.Query.Field(1).AsString().trimmed());
     e.id = d.Query.Field(2).AsInteger();
     r.push_back(std::move(e));
     d.Query.Next();
@@ -88,7 +89,7 @@ void AdicionarFaixaGrupo(TPaginaLista& s, const QString& nome) {
   AdicionarTexto(p, kArial, s.xInterno + 3, topo + 2.2, s.wInterno - 6, QStringLiteral("GRUPO"), 8, true, 0,
                  c.CorSecundaria, false);
   const QString n = nome.trimmed().isEmpty() ? QStringLiteral("—") : nome.trimmed();
-  AdicionarTexto(p, kArial, s.xInterno + 3, topo + 5.2, s.wInterno - 6, n, 11, true, 0, c.CorTema, true);
+  AdicionarTextoNaCaixa(p, kArial, s.xInterno + 3, topo + 5.2, s.wInterno - 6, 4.6, n, 11, true, 0, c.CorTema);
   AdicionarLinhaH(p, s.xInterno, topo + 10 + 0.6, s.xInterno + 100, 0.18, c.CorDaBorda);
   LinhaTracejadaH(p, s.xInterno + 100, topo + 10 + 0.6, s.xInterno + s.wInterno, 0.25, c.CorDaBorda);
   s.y = topo + 10 + 1.2;
@@ -103,9 +104,11 @@ void AdicionarLinhaEleitor(TPaginaLista& s, const TEleitorInfo& e, const QString
   AdicionarMolduraLinha(s, topo);
   const QString traco = QStringLiteral("—");
   const QString documento = e.documento.isEmpty() ? traco : e.documento;
-  AdicionarTexto(s.Pagina, kArial, s.xInterno + 2, topo + 2, 64, e.nome.isEmpty() ? traco : e.nome, 11, true, 0,
-                 s.Paleta.CorDoTexto, true);
-  AdicionarTexto(s.Pagina, kArial, s.xInterno + 2, topo + 8.8, 64, documento, 9, false, 0, s.Paleta.CorSecundaria, false);
+  // The name above the document, each in its own box of the column.
+  AdicionarTextoNaCaixa(s.Pagina, kArial, s.xInterno + 2, topo + 2, 64, 6.6, e.nome.isEmpty() ? traco : e.nome, 11,
+                        true, 0, s.Paleta.CorDoTexto);
+  AdicionarTextoNaCaixa(s.Pagina, kArial, s.xInterno + 2, topo + 8.8, 64, PassoLinhaMm(9), documento, 9, false, 0,
+                        s.Paleta.CorSecundaria);
   AdicionarComprovante(s, topo, s.DataTexto + QStringLiteral("  |  Doc: ") + documento);
   s.y += kPassoLinhaLista;
 }
@@ -135,9 +138,10 @@ TDocumentoPtr GerarListaEleitores(qint64 idVotacao, qint64 idGrupo, TOpcoesImpre
                    QStringLiteral("Nenhum grupo encontrado para esta votação."), 12, false, 1, s.Paleta.CorDoTexto, true);
     return doc;
   }
+  const TDocumentosImpressos documentos;
   for (const TGrupoInfo& g : grupos) {
     NovaPaginaLista(s);
-    const TEleitorArray eleitores = LerEleitores(idVotacao, g.id_grupo);
+    const TEleitorArray eleitores = LerEleitores(idVotacao, g.id_grupo, documentos);
     AdicionarFaixaGrupo(s, g.nome);
     if (eleitores.empty()) {
       if (s.y + 14 > s.yLimite - 6) {

@@ -7,6 +7,7 @@
 #include "core/udat.h"
 #include "documents/ugeradores.h"
 #include "documents/uimpressaociranduvel.h"
+#include "documents/uprivacidade.h"
 #include "documents/uresumogrupos.h"
 
 namespace {
@@ -47,6 +48,7 @@ struct TLista {
   int Orientacao = 0;
   TPaletaModelo Paleta;
   TModeloParams Params;
+  TDocumentosImpressos Documentos;
   TPagina* Pagina = nullptr;
   double x0 = 0, w0 = 0, yLimite = 0, ySecao = 0, xTabela = 0, wTabela = 0, wNome = 0, y = 0;
 };
@@ -142,7 +144,7 @@ void AdicionarSecaoGrupo(TLista& s, const QString& nome, const QString& totais, 
   double h = 0;
   AdicionarCaixaLimitada(p, s.x0, s.ySecao, s.w0, s.yLimite, 0.3, c.CorDaBorda, 0xFFFFFF, 4, 40, h);
   AdicionarTexto(p, kArial, s.x0 + 6, s.ySecao + 6, s.w0 - 12, QStringLiteral("GRUPO"), 8, false, 0, c.CorSecundaria, false);
-  AdicionarTexto(p, kArial, s.x0 + 6, s.ySecao + 10, s.w0 - 12, nome, 14, true, 0, c.CorTema, true);
+  AdicionarTextoNaCaixa(p, kArial, s.x0 + 6, s.ySecao + 10, s.w0 - 12, 6.4, nome, 14, true, 0, c.CorTema);
   if (!totais.trimmed().isEmpty())
     AdicionarTexto(p, kArial, s.x0 + 6, s.ySecao + 16.6, s.w0 - 12, totais, 9, false, 0, c.CorSecundaria, true);
   s.xTabela = s.x0 + 6;
@@ -171,7 +173,7 @@ void AdicionarLinhasGrupo(TLista& s, const TGrupoInfo& g) {
   TEleitorArray eleitores;
   while (!d.Query.Eof()) {
     TEleitorInfo e;
-    e.documento = d.Query.Field(0).AsString().trimmed();
+    e.documento = s.Documentos(d.Query.Field(0).AsString().trimmed());
     e.nome = d.Query.Field(1).AsString().trimmed();
     e.votou = static_cast<int>(d.Query.Field(2).AsInteger());
     e.id = d.Query.Field(3).AsInteger();
@@ -189,10 +191,11 @@ void AdicionarLinhasGrupo(TLista& s, const TGrupoInfo& g) {
   for (const TEleitorInfo& e : eleitores) {
     if (s.y + 8 > s.yLimite - 6) NovaPaginaGrupo(s, g);
     TPagina* p = s.Pagina;
-    AdicionarTexto(p, kArial, s.xTabela + 1, s.y + 1.2, 40, e.documento.isEmpty() ? traco : e.documento, 10, false, 0,
-                   c.CorDoTexto, false);
-    AdicionarTexto(p, kArial, s.xTabela + 42 + 1, s.y + 1.2, s.wNome - 2, e.nome.isEmpty() ? traco : e.nome, 10, false, 0,
-                   c.CorDoTexto, true);
+    // Each cell of the row is a box of its column, above the row's rule.
+    AdicionarTextoNaCaixa(p, kArial, s.xTabela + 1, s.y + 1.2, 40, 5.6, e.documento.isEmpty() ? traco : e.documento, 10,
+                          false, 0, c.CorDoTexto);
+    AdicionarTextoNaCaixa(p, kArial, s.xTabela + 42 + 1, s.y + 1.2, s.wNome - 2, 5.6, e.nome.isEmpty() ? traco : e.nome,
+                          10, false, 0, c.CorDoTexto);
     AdicionarTexto(p, kArial, s.xTabela + 42 + s.wNome + 2.5, s.y + 1.2, 13.5,
                    e.votou == 1 ? QStringLiteral("Sim") : QStringLiteral("Não"), 10, true, 1, c.CorTema, false);
     AdicionarLinhaH(p, s.xTabela, s.y + 8 - 0.6, s.xTabela + s.wTabela, 0.2, c.CorDaBorda);

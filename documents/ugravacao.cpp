@@ -1,7 +1,13 @@
 #include "documents/ugravacao.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
+#include "core/ugravararquivo.h"
 
 namespace {
 std::string MontarTexto(const QString& oQue, const QString& arquivo, const QString& motivo) {
@@ -21,20 +27,37 @@ void GravarArquivoSeguro(const QString& caminho, const QByteArray& dados) {
   const QFileInfo info(caminho);
   if (info.exists() && !info.isFile())
     throw ErroDocumento(falha, caminho, QStringLiteral("O destino existe e não é um arquivo comum."));
-  QSaveFile f(caminho);
-  f.setDirectWriteFallback(false);
-  if (!f.open(QIODevice::WriteOnly)) throw ErroDocumento(falha, caminho, f.errorString());
-  constexpr qint64 kBloco = 1 << 20;
-  qint64 pos = 0;
-  const qint64 total = dados.size();
-  while (pos < total) {
-    const qint64 n = std::min(kBloco, total - pos);
-    if (f.write(dados.constData() + pos, n) != n || !f.flush()) {
-      const QString motivo = f.errorString();
-      f.cancelWriting();
-      throw ErroDocumento(falha, caminho, motivo);
+  const int erro = GravarArquivoInteiroComMotivo(caminho, dados);
+  if (erro != 0) throw ErroDocumento(falha, caminho, MotivoFalhaArquivo(erro));
+}
+
+TEmissaoEmPasta::TEmissaoEmPasta()
+    : marca_(QString::number(QRandomGenerator::global()->generate(), 16)) {}
+
+TEmissaoEmPasta::~TEmissaoEmPasta() { Descartar(); }
+
+QString TEmissaoEmPasta::Temporario(const QString& final) {
+  const QFileInfo info(final);
+  const QString t = info.path() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') + marca_ +
+                    QStringLiteral(".parcial");
+  arquivos_.emplace_back(t, final);
+  return t;
+}
+
+void TEmissaoEmPasta::Concluir() {
+  for (size_t i = 0; i < arquivos_.size(); ++i) {
+    const auto& [temporario, final] = arquivos_[i];
+    if (::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(final).constData()) != 0) {
+      const int erro = errno;
+      arquivos_.erase(arquivos_.begin(), arquivos_.begin() + static_cast<std::ptrdiff_t>(i));
+      Descartar();
+      throw ErroDocumento(QStringLiteral("Não foi possível gravar as imagens."), final, MotivoFalhaArquivo(erro));
     }
-    pos += n;
   }
-  if (!f.commit()) throw ErroDocumento(falha, caminho, f.errorString());
+  arquivos_.clear();
+}
+
+void TEmissaoEmPasta::Descartar() {
+  for (const auto& a : arquivos_) ::unlink(QFile::encodeName(a.first).constData());
+  arquivos_.clear();
 }

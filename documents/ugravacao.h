@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 // A failure of a document step, shown to the user as what failed, the file and the reason.
 class ErroDocumento : public std::runtime_error {
@@ -15,3 +17,24 @@ class ErroDocumento : public std::runtime_error {
 // Writes the bytes as the file. Refuses a target that exists and is not a regular file (folder, device,
 // FIFO). Raises ErroDocumento on any failure.
 void GravarArquivoSeguro(const QString& caminho, const QByteArray& dados);
+
+// The files of a folder emission, whole or absent: each file is written under a temporary name beside
+// its final one, and Concluir renames them all into place. Destroyed before Concluir, the emission
+// removes its temporary files, so the folder keeps exactly what it had (older files are never touched).
+class TEmissaoEmPasta {
+ public:
+  TEmissaoEmPasta();
+  ~TEmissaoEmPasta();
+  TEmissaoEmPasta(const TEmissaoEmPasta&) = delete;
+  TEmissaoEmPasta& operator=(const TEmissaoEmPasta&) = delete;
+  // The name to write the final file under for now.
+  QString Temporario(const QString& final);
+  // Renames every file into place. Raises ErroDocumento when one cannot be; the files not yet renamed
+  // are then removed.
+  void Concluir();
+
+ private:
+  QString marca_;
+  std::vector<std::pair<QString, QString>> arquivos_;  // temporary, final
+  void Descartar();
+};

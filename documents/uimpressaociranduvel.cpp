@@ -173,6 +173,7 @@ TResultadoEmissao EmitirPostagensPorConcorrente(qint64 idVotacao, qint64 idCargo
   pasta = PastaComBarra(pasta);
   ConferirPasta(pasta);
   const QString palavra = vencedores ? QStringLiteral("Venceu") : QStringLiteral("Concorrente");
+  TEmissaoEmPasta emissao;  // after the renderer in unwinding: its writes end before the clean-up
   TRenderizadorPNG r;
   r.DefinirGravacaoEmSegundoPlano(ThreadsDeGravacao());
   TNomesDaEmissao nomes;
@@ -201,11 +202,12 @@ TResultadoEmissao EmitirPostagensPorConcorrente(qint64 idVotacao, qint64 idCargo
           return vencedores ? GerarPostagemVencedor(idVotacao, c, k, w, op) : GerarPostagemConcorrente(idVotacao, c, k, op);
         });
         if (!doc) return TResultadoEmissao::SemDocumento;
-        r.DefinirArquivo(arquivo);
+        r.DefinirArquivo(emissao.Temporario(arquivo));
         doc->Renderizar(r);
       }
     }
     r.AguardarGravacoes();
+    emissao.Concluir();
   }
   Abrir(pasta);
   return TResultadoEmissao::Concluida;
@@ -689,6 +691,7 @@ TResultadoEmissao EmitirParticipantes(qint64 idVotacao, qint64 idCargo, TOpcoesI
       return TResultadoEmissao::Cancelada;
     pasta = PastaComBarra(pasta);
     ConferirPasta(pasta);
+    TEmissaoEmPasta emissao;  // after the renderer in unwinding: its writes end before the clean-up
     TRenderizadorPNG r;
     r.DefinirGravacaoEmSegundoPlano(ThreadsDeGravacao());
     TNomesDaEmissao nomes;
@@ -714,7 +717,7 @@ TResultadoEmissao EmitirParticipantes(qint64 idVotacao, qint64 idCargo, TOpcoesI
           semDocumento = true;
           return true;
         }
-        r.DefinirArquivo(arquivo);
+        r.DefinirArquivo(emissao.Temporario(arquivo));
         doc->Renderizar(r);
         inicio += quantidade;
         ++pagina;
@@ -734,6 +737,7 @@ TResultadoEmissao EmitirParticipantes(qint64 idVotacao, qint64 idCargo, TOpcoesI
       r.AguardarGravacoes();
     }
     if (semDocumento) return TResultadoEmissao::SemDocumento;
+    emissao.Concluir();
     Abrir(pasta);
     return TResultadoEmissao::Concluida;
   });

@@ -61,6 +61,8 @@ void AdicionarComprovante(TPaginaLista& s, double topo, const QString& terceiraL
   const double x = s.XComprovante() + 2;
   const double w = s.LarguraComprovante() - 4;
   AdicionarTexto(p, kArial, x, topo + 3, w, QStringLiteral("COMPROVANTE DE VOTAÇÃO"), 8, true, 0, s.Paleta.CorTema, false);
-  AdicionarTexto(p, kArial, x, topo + 7, w, s.TituloVotacao, 9, true, 0, s.Paleta.CorDoTexto, true);
-  AdicionarTexto(p, kArial, x, topo + 12.5, w, terceiraLinha, 8, false, 0, s.Paleta.CorSecundaria, true);
+  // The title in the space above the third line, the third line down to the row's base.
+  AdicionarTextoNaCaixa(p, kArial, x, topo + 7, w, 5.3, s.TituloVotacao, 9, true, 0, s.Paleta.CorDoTexto);
+  AdicionarTextoNaCaixa(p, kArial, x, topo + 12.5, w, kAlturaLinhaLista - 12.7, terceiraLinha, 8, false, 0,
+                        s.Paleta.CorSecundaria);
 }

@@ -32,7 +32,7 @@ void PrepararPaginaSecao(TPaginaSecao& s, TPagina* pagina) {
 void AdicionarLinhaResumo(TPagina* pagina, const TPaletaModelo& paleta, double x, double y, double largura,
                           const QString& texto) {
   AdicionarRetangulo(pagina, x, y, largura, 7, 0.25, paleta.CorDaBorda, paleta.CorTema18, 3);
-  AdicionarTexto(pagina, kArial, x + 3, y + 2, largura - 6, texto.trimmed(), 10, false, 0, paleta.CorDoTexto, false);
+  AdicionarTextoNaCaixa(pagina, kArial, x + 3, y + 2, largura - 6, 4.2, texto.trimmed(), 10, false, 0, paleta.CorDoTexto);
 }
 
 void NovaPaginaSecao(TPaginaSecao& s, bool comResumo, const QString& nomeCargo, bool comTabela) {
@@ -62,7 +62,7 @@ void NovaPaginaSecao(TPaginaSecao& s, bool comResumo, const QString& nomeCargo, 
   if (!nome.isEmpty()) {
     AdicionarTexto(p, kArial, s.x0 + 6, s.ySecao + 6, s.w0 - 12, QStringLiteral("CARGO"), 8, false, 0, c.CorSecundaria,
                    false);
-    AdicionarTexto(p, kArial, s.x0 + 6, s.ySecao + 10, s.w0 - 12, nome, 14, true, 0, c.CorTema, false);
+    AdicionarTextoNaCaixa(p, kArial, s.x0 + 6, s.ySecao + 10, s.w0 - 12, 6.4, nome, 14, true, 0, c.CorTema);
   }
   if (comTabela || s.RotuloSempre) {
     const TColunasTabela colunas{{QStringLiteral("NUM"), 14, 0},
@@ -80,10 +80,12 @@ void AdicionarLinhaSecao(TPaginaSecao& s, const QStringList& celulas, const TEst
   TPagina* p = s.Pagina;
   const double wn = s.LarguraNome();
   auto celula = [&](int i) { return i < celulas.size() ? celulas[i] : QString(); };
-  AdicionarTexto(p, kArial, s.xTabela + 2, s.y, 10, celula(0), 9, e.NumNegrito, 0, e.CorNum, false);
-  AdicionarTexto(p, kArial, s.xTabela + 16, s.y, wn - 4, celula(1), 9, e.NomeNegrito, 0, e.CorNome, false);
-  AdicionarTexto(p, kArial, s.xTabela + 14 + wn, s.y, 14, celula(2), 9, false, 2, e.CorValores, false);
-  AdicionarTexto(p, kArial, s.xTabela + 30 + wn, s.y, 20, celula(3), 9, false, 2, e.CorValores, false);
+  // Each cell a box of its column above the row's rule.
+  constexpr double kAltura = 5.6;
+  AdicionarTextoNaCaixa(p, kArial, s.xTabela + 2, s.y, 10, kAltura, celula(0), 9, e.NumNegrito, 0, e.CorNum);
+  AdicionarTextoNaCaixa(p, kArial, s.xTabela + 16, s.y, wn - 4, kAltura, celula(1), 9, e.NomeNegrito, 0, e.CorNome);
+  AdicionarTextoNaCaixa(p, kArial, s.xTabela + 14 + wn, s.y, 14, kAltura, celula(2), 9, false, 2, e.CorValores);
+  AdicionarTextoNaCaixa(p, kArial, s.xTabela + 30 + wn, s.y, 20, kAltura, celula(3), 9, false, 2, e.CorValores);
   AdicionarLinhaH(p, s.xTabela, s.y + 6, s.xTabela + s.wTabela, 0.2, s.Paleta.CorDaBorda);
   s.y += 7;
 }

@@ -125,8 +125,18 @@ void TRenderizadorPDF::FinalizarDocumento() {
   writer_.reset();
   buffer_.reset();
   imagens_.clear();
+  ultimaImagem_.clear();
+  ultimaChave_.clear();
   if (!ok) throw ErroDocumento(QStringLiteral("Não foi possível gerar o PDF."), arquivo_, QString());
   if (!arquivo_.isEmpty()) GravarArquivoSeguro(arquivo_, pdf_);
+}
+
+const QFont& TRenderizadorPDF::Fonte(int tamanho) {
+  // One font object a size: the same font resolved once instead of on every text.
+  for (const auto& [t, f] : fontes_)
+    if (t == tamanho) return f;
+  fontes_.emplace_back(tamanho, FonteDocumento(FamiliasPdf(), tamanho));
+  return fontes_.back().second;
 }
 
 QColor TRenderizadorPDF::Cor(TColor c) const { return mono_ ? QColor(Qt::black) : CorParaQColor(ColorToRGB(c)); }
@@ -135,7 +145,7 @@ void TRenderizadorPDF::DesenharTexto(double x, double y, const QString& texto, c
                                      bool, TColor cor, double largura, bool quebraLinha, int alinhamento) {
   if (!paginaAberta_) return;
   // Documents are set in the regular face whatever the element asks; builders place text by hand.
-  painter_->setFont(FonteDocumento(FamiliasPdf(), tamanho));
+  painter_->setFont(Fonte(tamanho));
   painter_->setPen(Cor(cor));
   const bool caixa = quebraLinha || largura > 0 || texto.contains(QStringLiteral("\r\n"));
   if (caixa) {
@@ -183,7 +193,12 @@ void TRenderizadorPDF::DesenharRetangulo(double x, double y, double largura, dou
 void TRenderizadorPDF::DesenharImagem(double x, double y, double largura, double altura, const QByteArray& imagem) {
   if (!paginaAberta_ || imagem.isEmpty()) return;
   // One QImage per distinct picture: Qt embeds a picture once per QImage it is given.
-  const QByteArray chave = QCryptographicHash::hash(imagem, QCryptographicHash::Sha256);
+  const bool mesma = imagem.constData() == ultimaImagem_.constData() && imagem.size() == ultimaImagem_.size();
+  if (!mesma) {
+    ultimaChave_ = QCryptographicHash::hash(imagem, QCryptographicHash::Sha256);
+    ultimaImagem_ = imagem;
+  }
+  const QByteArray& chave = ultimaChave_;
   auto it = imagens_.find(chave);
   if (it == imagens_.end()) {
     TImagemDecodificada d;
@@ -214,7 +229,7 @@ void TRenderizadorPDF::DesenharQRCode(double x, double y, double tamanho, const 
   painter_->drawRect(QRectF(l, t, s, s));
   QString rotulo = QStringLiteral("QR ▸ ") + texto.left(18);
   if (texto.size() > 18) rotulo += QStringLiteral("…");
-  painter_->setFont(FonteDocumento(FamiliasPdf(), 7));
+  painter_->setFont(Fonte(7));
   painter_->setPen(Cor(0x808080));
   painter_->drawText(QRectF(l + 3, t + s / 2 - 6, s - 7, 14),
                      Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, TextoParaPdf(rotulo));
@@ -238,7 +253,7 @@ void TRenderizadorPDF::Rodape() {
   painter_->setPen(pen);
   painter_->setBrush(Qt::NoBrush);
   painter_->drawRect(QRectF(34, yBase - 6, W - 68, 1));
-  painter_->setFont(FonteDocumento(FamiliasPdf(), 9));
+  painter_->setFont(Fonte(9));
   painter_->setPen(QColor(Qt::black));
   const int f = Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
   painter_->drawText(QRectF(34, yBase, W / 3 - 6, 17), f | Qt::AlignLeft, TextoParaPdf(rodE_));

@@ -3,11 +3,14 @@
 // memory and written as the file only when finished (GravarArquivoSeguro).
 #include <QBuffer>
 #include <QByteArray>
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QString>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "documents/umodelorelatorio.h"
 
@@ -53,6 +56,7 @@ class TRenderizadorPDF : public IRenderizadorRelatorio {
   void Rodape();
   QString TextoCentroRodape() const;
   QColor Cor(TColor c) const;
+  const QFont& Fonte(int tamanho);
 
   struct TImagemDecodificada {
     QImage imagem;
@@ -71,4 +75,8 @@ class TRenderizadorPDF : public IRenderizadorRelatorio {
   double largMm_ = 0, altMm_ = 0;
   int numero_ = 0, total_ = 0;
   QHash<QByteArray, TImagemDecodificada> imagens_;
+  // The last picture drawn and its key: a copy of the same bytes (the same shared buffer, which this
+  // copy keeps alive) needs no hashing again.
+  QByteArray ultimaImagem_, ultimaChave_;
+  std::vector<std::pair<int, QFont>> fontes_;  // the fonts of the sizes drawn so far
 };

@@ -285,6 +285,25 @@ TEST_F(TelaOpcoes, LogoEApagarTudo) {
   EXPECT_TRUE(o->Ilogo->pixmap().isNull());
   EXPECT_TRUE(apoio::LinhasDoLog().join(QLatin1Char('\n')).contains(QStringLiteral("ui.logo_erro")));
 
+  // log.png cannot be written (the data folder's path runs through a file): MSG C01 says why, in
+  // Portuguese, and the stored logo stays.
+  const QString arquivo = pasta + QStringLiteral("/arquivo");
+  {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+  }
+  const QString dados = PastaDados;
+  dlg.d.linhas.clear();
+  o->EscolherImagem = [&] { return larga; };
+  PastaDados = arquivo + QLatin1Char('/');
+  Clicar(o->Blogo);
+  PastaDados = dados;
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("MSG C01: Erro ao carregar imagem")));
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"),
+                            QStringLiteral("Motivo: o caminho passa por um arquivo que não é uma pasta")));
+  EXPECT_EQ(LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString()), PastaDados + QStringLiteral("log.png"));
+
   // A cancelled dialog does nothing.
   dlg.d.linhas.clear();
   o->EscolherImagem = [] { return QString(); };
@@ -306,6 +325,37 @@ TEST_F(TelaOpcoes, LogoEApagarTudo) {
   Clicar(o->Blimpar);
   EXPECT_TRUE(ApagarDadosLocaisPendente());
   EXPECT_TRUE(TerminoPedido());
+}
+
+TEST_F(TelaOpcoes, ChaveDePrivacidadeGuardadaEDesfeitaNaFalha) {
+  GravarIni(QStringLiteral("Sistema"), QStringLiteral("Mascarar"), QStringLiteral("1"));
+  Abrir();
+  EXPECT_EQ(o->Lmascaratitulo->text(), QStringLiteral("Privacidade nas Impressões"));
+  EXPECT_EQ(o->Lmascara->text(), QStringLiteral("Mascarar nomes e documentos nas impressões"));
+  EXPECT_TRUE(o->CheckMascara->isChecked()) << "read from the settings at start-up";
+  const auto valor = [] { return LerIni(QStringLiteral("Sistema"), QStringLiteral("Mascarar"), QString()); };
+  QTest::mouseClick(o->CheckMascara, Qt::LeftButton);
+  EXPECT_FALSE(o->CheckMascara->isChecked());
+  EXPECT_EQ(valor(), QStringLiteral("0"));
+  QTest::mouseClick(o->CheckMascara, Qt::LeftButton);
+  EXPECT_EQ(valor(), QStringLiteral("1"));
+  EXPECT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 0);
+
+  // The settings file cannot be written (its path runs through a file): one message, the switch back.
+  const QString arquivo = apoio::NovaPasta(QStringLiteral("ini")) + QStringLiteral("/arquivo");
+  {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+  }
+  const QString config = ArquivoConfig;
+  ArquivoConfig = arquivo + QStringLiteral("/config.ini");
+  QTest::mouseClick(o->CheckMascara, Qt::LeftButton);
+  ArquivoConfig = config;
+  EXPECT_TRUE(o->CheckMascara->isChecked());
+  EXPECT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 1);
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Não foi possível salvar a configuração")));
+  EXPECT_EQ(valor(), QStringLiteral("1"));
 }
 
 TEST_F(TelaOpcoes, VisorDoLog) {

@@ -272,6 +272,8 @@ TEST_F(TelaResultados, CsvCanceladoOuImpossivel) {
   EXPECT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 1);
   EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Não foi possível salvar o arquivo")));
   EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), alvo));
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"),
+                            QStringLiteral("Motivo: o caminho passa por um arquivo que não é uma pasta")));
   EXPECT_TRUE(abertos.empty());
   QFile f(arquivo);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));

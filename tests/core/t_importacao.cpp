@@ -261,9 +261,13 @@ TEST_F(Importacao, RelatoriosNaPastaDeDados) {
             QStringLiteral("Linha 1: documento já cadastrado (2).\n\n"
                            "Obs: Os eleitores acima já estão cadastrados e terão nome e grupo atualizados.\n"));
   f.close();
-  // A folder where the file should be: nothing written, no path.
+  // A folder where the file should be: nothing written, no path, the reason in Portuguese.
   QDir(PastaDados).mkdir(QStringLiteral("Erros_importacao.txt"));
-  EXPECT_TRUE(GravarRelatorioImportacao(QStringLiteral("Erros_importacao.txt"), {QStringLiteral("x")}).isEmpty());
+  QString motivo;
+  EXPECT_TRUE(GravarRelatorioImportacao(QStringLiteral("Erros_importacao.txt"), {QStringLiteral("x")}, &motivo).isEmpty());
+  EXPECT_EQ(motivo, QStringLiteral("Motivo: já existe uma pasta com esse nome"));
+  EXPECT_EQ(QDir(PastaDados).entryList({QStringLiteral("Erros_importacao.txt*")}, QDir::AllEntries | QDir::Hidden),
+            QStringList{QStringLiteral("Erros_importacao.txt")});
 }
 
 // The reports hold voters' names and documents: under the usual umask they are the owner's alone, also

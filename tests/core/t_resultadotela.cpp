@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 
+#include "core/ugravararquivo.h"
 #include "core/uresultadotela.h"
 #include "support/apoio.h"
 #include <gtest/gtest.h>
@@ -166,8 +167,10 @@ TEST(ExportacaoResultado, GravacaoSubstituiOuDeixaOAntigoIntacto) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), QByteArray("novo"));
   f.close();
-  // The chosen folder is a file.
-  EXPECT_FALSE(GravarArquivoInteiro(alvo + QStringLiteral("/dentro.csv"), "x"));
+  // The chosen folder is a file: the reason is said in Portuguese.
+  int erro = 0;
+  EXPECT_FALSE(GravarArquivoInteiro(alvo + QStringLiteral("/dentro.csv"), "x", &erro));
+  EXPECT_EQ(LinhaMotivoFalhaArquivo(erro), QStringLiteral("Motivo: o caminho passa por um arquivo que não é uma pasta"));
   EXPECT_FALSE(GravarArquivoInteiro(QString(), "x"));
   EXPECT_EQ(QDir(pasta).entryList(QDir::Files), QStringList{QStringLiteral("resultado.csv")});
 
@@ -181,7 +184,11 @@ TEST(ExportacaoResultado, GravacaoSubstituiOuDeixaOAntigoIntacto) {
   } desmontar{QFile::encodeName(cheio)};
   const QString antigo = cheio + QStringLiteral("/resultado.csv");
   EXPECT_TRUE(GravarArquivoInteiro(antigo, "antigo"));
-  EXPECT_FALSE(GravarArquivoInteiro(antigo, QByteArray(1 << 20, 'x')));
+  EXPECT_FALSE(GravarArquivoInteiro(antigo, QByteArray(1 << 20, 'x'), &erro));
+  EXPECT_EQ(MotivoFalhaArquivo(erro), QStringLiteral("disco cheio"));
+  // A name longer than the file system takes.
+  EXPECT_FALSE(GravarArquivoInteiro(cheio + QLatin1Char('/') + QString(300, QLatin1Char('n')), "x", &erro));
+  EXPECT_EQ(MotivoFalhaArquivo(erro), QStringLiteral("nome longo demais"));
   QFile g(antigo);
   ASSERT_TRUE(g.open(QIODevice::ReadOnly));
   EXPECT_EQ(g.readAll(), QByteArray("antigo"));

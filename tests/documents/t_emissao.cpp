@@ -304,7 +304,13 @@ TEST_F(Emissao, FalhaDeGravacaoMostraUmaVezEGuardaOAntigo) {
   ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
   const QString subpasta = pasta + QStringLiteral("/sub.pdf");
   ASSERT_TRUE(QDir().mkpath(subpasta));
-  for (const QString& alvo : {arquivo + QStringLiteral("/doc.pdf"), fifo, subpasta}) {
+  // Each with its reason in Portuguese, never the system's English text.
+  const std::pair<QString, QString> casos[] = {
+      {arquivo + QStringLiteral("/doc.pdf"), QStringLiteral("Motivo: o caminho passa por um arquivo que não é uma pasta")},
+      {fifo, QStringLiteral("Motivo: O destino existe e não é um arquivo comum.")},
+      {subpasta, QStringLiteral("Motivo: O destino existe e não é um arquivo comum.")},
+  };
+  for (const auto& [alvo, motivo] : casos) {
     SCOPED_TRACE(alvo.toStdString());
     dialogos.d.linhas.clear();
     falsos.respostas = {alvo};
@@ -314,6 +320,7 @@ TEST_F(Emissao, FalhaDeGravacaoMostraUmaVezEGuardaOAntigo) {
     EXPECT_EQ(dialogos.d.linhas.size(), 1u);
     EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Não foi possível gravar o arquivo")));
     EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"), alvo));
+    EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"), motivo));
   }
   EXPECT_EQ(Ler(arquivo), QByteArray("antigo"));
   struct stat st {};
@@ -348,8 +355,9 @@ TEST_F(Emissao, DiscoCheioNaoDeixaArquivoParcial) {
   EXPECT_EQ(EmitirChecklist(v, 0, o), TResultadoEmissao::Falhou);
   EXPECT_EQ(dialogos.d.Contar(QStringLiteral("erro")), 1);
   EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"), antigo));
+  EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Motivo: disco cheio")));
   EXPECT_EQ(Ler(antigo), QByteArray(20 * 1024, 'a'));
-  EXPECT_EQ(Arquivos(ponto), QStringList{QStringLiteral("checklist.pdf")});
+  EXPECT_EQ(QDir(ponto).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("checklist.pdf")});
   EXPECT_TRUE(abertos.isEmpty());
 }
 
@@ -705,7 +713,7 @@ TEST_F(Emissao, BlocosDoCartaz) {
   EXPECT_DOUBLE_EQ(MargensCartaz().Esquerda, 10);
 }
 
-TEST_F(Emissao, FalhaNoMeioDoLoteGuardaAsImagensJaGravadasEFechaOProgresso) {
+TEST_F(Emissao, FalhaNoMeioDoLoteNaoDeixaImagemDoLoteEFechaOProgresso) {
   const qint64 v = NovaVotacao(QStringLiteral("Lote"));
   const qint64 c = NovoCargo(v, QStringLiteral("Cargo"), 1);
   for (const char* n : {"1", "2", "3"}) NovoConcorrente(c, QString::fromLatin1(n));
@@ -717,7 +725,8 @@ TEST_F(Emissao, FalhaNoMeioDoLoteGuardaAsImagensJaGravadasEFechaOProgresso) {
   falsos.respostas = {pasta};
   TOpcoesImpressao o = Opcoes();
   EXPECT_EQ(EmitirPostagensConcorrentes(v, 0, o), TResultadoEmissao::Falhou);
-  EXPECT_EQ(Arquivos(pasta), QStringList{QStringLiteral("CRV_Lote_Concorrente_Cargo_1.png")});
+  // The first picture was written before the failure: it goes with the rest of the emission.
+  EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{});
   EXPECT_TRUE(abertos.isEmpty());
   EXPECT_EQ(dialogos.d.Contar(QStringLiteral("erro")), 1);
   EXPECT_EQ(dialogos.d.Contar(QStringLiteral("progresso")), 1);
@@ -726,6 +735,7 @@ TEST_F(Emissao, FalhaNoMeioDoLoteGuardaAsImagensJaGravadasEFechaOProgresso) {
   dialogos.d.linhas.clear();
   n = 10;
   const QString arquivo = pasta + QStringLiteral("/CRV_Lote_Concorrente_Cargo_1.png");
+  Escrever(arquivo, "x");
   falsos.respostas = {arquivo + QStringLiteral("/titulos.pdf")};
   TOpcoesImpressao t = Opcoes();
   EXPECT_EQ(EmitirTitulosEleitor(v, 0, 0, t), TResultadoEmissao::Falhou);

@@ -183,6 +183,21 @@ class Postagens : public ::testing::Test {
     return o;
   }
   QStringList Arquivos(const QString& p) const { return QDir(p).entryList(QDir::Files, QDir::Name); }
+  // Every entry of the folder, hidden ones included.
+  static QStringList Entradas(const QString& p) {
+    return QDir(p).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  }
+  // A picture the user had in the folder before the emission, under a name the emission also writes.
+  static QByteArray DeixarArquivoAntigo(const QString& arquivo) {
+    const QByteArray antigo = ferramentas::PngCheio(4, 4, Qt::red);
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly) || f.write(antigo) != antigo.size()) return {};
+    return antigo;
+  }
+  static QByteArray Ler(const QString& arquivo) {
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
   static std::string Lista(const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); }
 
   TDtm* d = nullptr;
@@ -953,11 +968,17 @@ TEST_F(Postagens, FalhaDoBancoEmQualquerLeituraTerminaSemArquivoPelaMetade) {
     ASSERT_EQ(em.emitir(o0), TResultadoEmissao::Concluida) << em.nome;
     const int total = ChamadasDoBanco();
     ASSERT_GT(total, 2);
+    const QStringList escritos = Arquivos(falsa.pasta);
+    ASSERT_FALSE(escritos.isEmpty());
     for (int n = 1; n <= total; ++n) {
       SCOPED_TRACE(std::string(em.nome) + " call " + std::to_string(n));
       dialogos.d.linhas.clear();
       abertos.clear();
       falsa.pasta = falsa.arquivos = apoio::NovaPasta(QStringLiteral("falha"));
+      // One of the names the run writes is there already: it stays as it was.
+      const QString velho = falsa.pasta + QLatin1Char('/') + escritos.last();
+      const QByteArray antigo = DeixarArquivoAntigo(velho);
+      ASSERT_FALSE(antigo.isEmpty());
       TOpcoesImpressao o = Opcoes(QStringLiteral("Falhas"), true);
       FalharChamadaDoBanco(n);
       const TResultadoEmissao r = em.emitir(o);
@@ -967,10 +988,9 @@ TEST_F(Postagens, FalhaDoBancoEmQualquerLeituraTerminaSemArquivoPelaMetade) {
       EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("MSG C03")));
       EXPECT_EQ(dialogos.d.Contar(QStringLiteral("erro")), 0);
       EXPECT_TRUE(abertos.isEmpty());
-      for (const QString& a : Arquivos(falsa.pasta)) {
-        EXPECT_TRUE(a.endsWith(QStringLiteral(".png"))) << a.toStdString();  // no temporary left behind
-        EXPECT_FALSE(QImage(falsa.pasta + QLatin1Char('/') + a).isNull()) << a.toStdString();
-      }
+      // The folder as it was: no picture of this run, no temporary file, the older file untouched.
+      EXPECT_EQ(Entradas(falsa.pasta), QStringList{escritos.last()}) << Lista(Entradas(falsa.pasta));
+      EXPECT_EQ(Ler(velho), antigo);
     }
   }
 }
@@ -987,14 +1007,14 @@ TEST_F(Postagens, DiscoCheioMostraUmaVezSemArquivoPelaMetade) {
   const qint64 c = NovoCargo(v, QStringLiteral("Presidente"), 1);
   for (int i = 0; i < 8; ++i) NovoConcorrente(c, QString::number(i + 1), QStringLiteral("Pessoa %1").arg(i));
   falsa.pasta = ponto;
+  const QByteArray antigo = DeixarArquivoAntigo(ponto + QStringLiteral("/antes.png"));
+  ASSERT_FALSE(antigo.isEmpty());
   TOpcoesImpressao o = Opcoes(QStringLiteral("Cheio"), true);
   EXPECT_EQ(EmitirPostagensConcorrentes(v, c, o), TResultadoEmissao::Falhou);
   EXPECT_EQ(dialogos.d.Contar(QStringLiteral("erro")), 1);
+  EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Motivo: disco cheio")));
   EXPECT_TRUE(abertos.isEmpty());
-  const QStringList arqs = Arquivos(ponto);
-  EXPECT_LT(arqs.size(), 8);
-  for (const QString& a : arqs) {
-    const QImage img(ponto + QLatin1Char('/') + a);
-    EXPECT_EQ(img.size(), QSize(1080, 1600)) << a.toStdString();  // whole pictures only
-  }
+  // None of the pictures written before the disk filled up stays; the older file does.
+  EXPECT_EQ(Entradas(ponto), QStringList{QStringLiteral("antes.png")}) << Lista(Entradas(ponto));
+  EXPECT_EQ(Ler(ponto + QStringLiteral("/antes.png")), antigo);
 }

@@ -193,7 +193,10 @@ TEST(TextosProsa, RegrasPluralDuracaoPercentualPontuacao) {
            {1, 1, 1, "Você terá 1 voto. Ao final, será eleito 1 concorrente."},  // one vote: no repetition sentence
            {3, 2, 1, "Você terá 3 votos. Ao final, serão eleitos 2 concorrentes. É permitido repetir o mesmo concorrente, se desejar."},
            {2, 1, 0, "Você terá 2 votos. Ao final, será eleito 1 concorrente. Não é permitido repetir o mesmo concorrente."},
-           {0, 0, 0, "Você terá 1 voto. Ao final, será eleito 1 concorrente."},
+           // A position that elects nobody says so in place of the count of the elected.
+           {0, 0, 0, "Você terá 1 voto. Este cargo não elege concorrentes: a votação é apenas consultiva."},
+           {2, 0, 1, "Você terá 2 votos. Este cargo não elege concorrentes: a votação é apenas consultiva. É permitido "
+                     "repetir o mesmo concorrente, se desejar."},
        }) {
     TCargoEdital c;
     c.qtde_votos = r.votos;
@@ -363,26 +366,33 @@ TEST_F(Prosa, AtaComoTabelaDeCasos) {
                     QStringLiteral("No cargo \"Fiscal\", participaram 2 concorrentes. Segundo a apuração, os vencedores "
                                    "foram: 7 — — (100,00%).")},
                    {QStringLiteral("Caio")}});
-  casos.push_back({"sem votos válidos e sem concorrentes", [&] {
+  casos.push_back({"sem votos válidos, sem concorrentes e cargos que não elegem", [&] {
                      const qint64 v = NovaVotacao();
                      const qint64 g = NovoGrupo(v, QStringLiteral("G"));
                      const qint64 c = NovoCargo(v, QStringLiteral("Presidente"), 1);
                      NovoConcorrente(c, QStringLiteral("10"), QStringLiteral("Ana"));
                      Votar(v, g, c, 0, 3, QStringLiteral("branco"));
-                     NovoCargo(v, QStringLiteral("Vazio"), 2, 0);
-                     // No winner asked for (NULL): the tally marks no one.
-                     const qint64 c3 = NovoCargo(v, QStringLiteral("Sem número de eleitos"), 3, QVariant());
+                     Votar(v, g, c, 0, 1, QStringLiteral("nulo"));
+                     NovoCargo(v, QStringLiteral("Vazio"), 2, 1);
+                     // Elects nobody on purpose: its votes are given, no winner is declared.
+                     const qint64 c3 = NovoCargo(v, QStringLiteral("Consulta"), 3, 0);
                      Votar(v, g, c3, NovoConcorrente(c3, QStringLiteral("5"), QStringLiteral("Rui")), 2);
+                     Votar(v, g, c3, 0, 1, QStringLiteral("branco"));
+                     // No number of winners stored (NULL): the tally marks no one either.
+                     const qint64 c4 = NovoCargo(v, QStringLiteral("Sem número de eleitos"), 4, QVariant());
+                     Votar(v, g, c4, NovoConcorrente(c4, QStringLiteral("6"), QStringLiteral("Lia")), 1);
                      return v;
                    },
                    {QStringLiteral("No cargo \"Presidente\", participaram 1 concorrentes. Segundo a apuração, os vencedores "
-                                   "foram: não foi possível apurar vencedores (sem concorrentes cadastrados ou sem votos "
-                                   "válidos). No cargo \"Vazio\", participaram 0 concorrentes. Segundo a apuração, os "
-                                   "vencedores foram: não foi possível apurar vencedores (sem concorrentes cadastrados ou "
-                                   "sem votos válidos). No cargo \"Sem número de eleitos\", participaram 1 "
-                                   "concorrentes. Segundo a apuração, os vencedores foram: não foi possível apurar "
-                                   "vencedores (sem concorrentes cadastrados ou sem votos válidos). Nada mais")},
-                   {QStringLiteral("válidos).."), QStringLiteral("Ana ("), QStringLiteral("Rui (")}});
+                                   "foram: não foi possível apurar vencedores (sem votos válidos). No cargo \"Vazio\", "
+                                   "participaram 0 concorrentes. Segundo a apuração, os vencedores foram: não foi possível "
+                                   "apurar vencedores (sem concorrentes cadastrados). No cargo \"Consulta\", participaram 1 "
+                                   "concorrentes. Este cargo não elege concorrentes: registrou 2 votos válidos, 1 em branco "
+                                   "e 0 nulos, e nenhum vencedor é declarado. No cargo \"Sem número de eleitos\", "
+                                   "participaram 1 concorrentes. Este cargo não elege concorrentes: registrou 1 voto "
+                                   "válido, 0 em branco e 0 nulos, e nenhum vencedor é declarado. Nada mais")},
+                   {QStringLiteral("válidos).."), QStringLiteral("Ana ("), QStringLiteral("Rui ("), QStringLiteral("Lia ("),
+                    QStringLiteral("ou sem votos")}});
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     InstituicaoAtual = QStringLiteral("Escola Estadual Aurora");

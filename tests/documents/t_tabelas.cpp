@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "core/udat.h"
+#include "core/uini.h"
 #include "core/urelogio.h"
 #include "core/usaida.h"
 #include "core/usys.h"
@@ -18,6 +19,7 @@
 #include "documents/uimpressaociranduvel.h"
 #include "documents/ulistaassinaturas.h"
 #include "documents/upaginasecao.h"
+#include "documents/uprivacidade.h"
 #include "documents/urenderizadorpdf.h"
 #include "documents/uresumogrupos.h"
 #include "documents/utextosdata.h"
@@ -988,4 +990,207 @@ TEST_F(Tabelas, EmissoesGravamOsSeisDocumentos) {
   EXPECT_EQ(static_cast<int>(abertos.size()), abertosAntes);
   DefinirAbridorUrl({});
   DefinirDialogosDocumentos(nullptr);
+}
+
+// ---- Long texts and the privacy switch ------------------------------------------------------------------
+
+namespace {
+
+// A word of the PDF as pdftotext -bbox gives it, in millimetres from the page's top-left corner.
+struct TPalavraPdf {
+  int pagina = 0;
+  QString texto;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+std::vector<TPalavraPdf> PalavrasPdf(const QString& pdf) {
+  const QString html = Rodar(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"),
+                                                           QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+  static const QRegularExpression re(QStringLiteral(
+      "<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+  std::vector<TPalavraPdf> r;
+  int pagina = -1;
+  const double mm = 25.4 / 72.0;
+  for (auto it = re.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    if (m.captured(0).startsWith(QStringLiteral("<page"))) {
+      ++pagina;
+      continue;
+    }
+    r.push_back({pagina, m.captured(5), m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm,
+                 m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm});
+  }
+  return r;
+}
+
+// A straight edge of the page: a line, or a side of a rectangle.
+struct TBorda {
+  double x0, y0, x1, y1;
+};
+
+std::vector<TBorda> BordasDaPagina(const std::vector<TChamada>& pagina) {
+  std::vector<TBorda> r;
+  for (const auto& k : pagina) {
+    if (k.op == QLatin1String("Linha")) r.push_back({k.x, k.y, k.x2, k.y2});
+    if (k.op == QLatin1String("Retangulo") && k.largura > 0 && k.altura > 0) {
+      const double x1 = k.x + k.largura, y1 = k.y + k.altura;
+      r.push_back({k.x, k.y, x1, k.y});
+      r.push_back({k.x, y1, x1, y1});
+      r.push_back({k.x, k.y, k.x, y1});
+      r.push_back({x1, k.y, x1, y1});
+    }
+  }
+  return r;
+}
+
+// Positions in the PDF are whole points: what lies within this of an edge touches it, never crosses it.
+constexpr double kFolgaPdf = 0.4;
+
+bool Cruza(const TPalavraPdf& w, const TBorda& b) {
+  if (std::abs(b.x0 - b.x1) < 1e-6) {  // vertical
+    const double ya = std::min(b.y0, b.y1), yb = std::max(b.y0, b.y1);
+    return w.x0 < b.x0 - kFolgaPdf && w.x1 > b.x0 + kFolgaPdf && w.y1 > ya + kFolgaPdf && w.y0 < yb - kFolgaPdf;
+  }
+  if (std::abs(b.y0 - b.y1) < 1e-6) {  // horizontal
+    const double xa = std::min(b.x0, b.x1), xb = std::max(b.x0, b.x1);
+    return w.y0 < b.y0 - kFolgaPdf && w.y1 > b.y0 + kFolgaPdf && w.x1 > xa + kFolgaPdf && w.x0 < xb - kFolgaPdf;
+  }
+  return false;
+}
+
+bool Sobrepoe(const TPalavraPdf& a, const TPalavraPdf& b) {
+  return a.x0 < b.x1 - kFolgaPdf && b.x0 < a.x1 - kFolgaPdf && a.y0 < b.y1 - kFolgaPdf && b.y0 < a.y1 - kFolgaPdf;
+}
+
+std::string Descrever(const TPalavraPdf& w) {
+  return QStringLiteral("p%1 \"%2\" [%3, %4 – %5, %6]")
+      .arg(w.pagina + 1)
+      .arg(w.texto)
+      .arg(w.x0, 0, 'f', 1)
+      .arg(w.y0, 0, 'f', 1)
+      .arg(w.x1, 0, 'f', 1)
+      .arg(w.y1, 0, 'f', 1)
+      .toStdString();
+}
+
+}  // namespace
+
+TEST_F(Tabelas, TextosLongosFicamNasSuasCaixas) {
+  if (!TemPoppler()) GTEST_SKIP() << "poppler is not installed";
+  // The widest realistic texts: 40 characters of "W" and of "Ç", upper-case titles and groups of 40.
+  const QString tituloLongo = QStringLiteral("ELEIÇÃO GERAL DO GRÊMIO ESTUDANTIL DE 26");
+  const QString grupoLongo = QStringLiteral("Turma do Terceiro Ano Integrado Noturno");
+  const QString w40(40, QLatin1Char('W')), c40(40, QChar(0x00C7));
+  ASSERT_EQ(tituloLongo.size(), 40);
+  ASSERT_EQ(grupoLongo.size() + 1, 40);
+  const qint64 v = NovaVotacao(tituloLongo, 0, 1);
+  Datas(v, QStringLiteral("2026-04-20"), QVariant(), QVariant());
+  const qint64 g1 = NovoGrupo(v, grupoLongo + QLatin1Char('X'));
+  const qint64 g2 = NovoGrupo(v, QString(40, QChar(0x00C7)));
+  NovoEleitor(v, g1, QStringLiteral("Maximiliano Washington Guimarães Mendes"), QStringLiteral("75745920712"), 1);
+  NovoEleitor(v, g1, w40, QStringLiteral("12345678901234567890"), 0);
+  NovoEleitor(v, g2, c40, QStringLiteral("98765432100"), 1);
+  NovoEleitor(v, g2, QStringLiteral("Ana"), QStringLiteral("1"), 0);
+  const QString cargoLongo = QStringLiteral("Representante Discente do Conselho Geral");
+  ASSERT_EQ(cargoLongo.size(), 40);
+  const qint64 cargo = NovoCargo(v, cargoLongo, 1);
+  NovoConcorrente(cargo, QStringLiteral("10"), w40, QString(40, QLatin1Char('M')));
+  NovoConcorrente(cargo, QStringLiteral("20"), c40, QStringLiteral("Chapa Renovação e Compromisso com Todos"));
+  TTabelaTextos grade;
+  grade.Colunas = QStringList{"Núm.", "Concorrente", "Votos", "%", "Id"};
+  grade.Linhas.push_back({"10", w40 + QStringLiteral(" 🏆"), "1234567", "100,00%", "1"});
+  grade.Linhas.push_back({"20", c40, "0", "0,00%", "2"});
+  struct Caso {
+    const char* nome;
+    std::function<TDocumentoPtr(TOpcoesImpressao&)> gerar;
+  } casos[] = {
+      {"voter list", [&](TOpcoesImpressao& o) { return GerarListaEleitores(v, 0, o); }},
+      {"blank list", [&](TOpcoesImpressao& o) { return GerarListaEmBranco(v, o); }},
+      {"attendance", [&](TOpcoesImpressao& o) { return GerarListaComparecimento(v, o); }},
+      {"voter cards", [&](TOpcoesImpressao& o) { return GerarTitulosEleitor(v, 0, o); }},
+      {"zero report", [&](TOpcoesImpressao& o) { return GerarZeressima(v, o); }},
+      {"candidate list", [&](TOpcoesImpressao& o) { return GerarListaConcorrentes(v, 0, o); }},
+      {"results", [&](TOpcoesImpressao& o) { return GerarResultadoPorCargo(grade, tituloLongo, cargoLongo, o); }},
+      {"minutes", [&](TOpcoesImpressao& o) { return GerarAtaFinalizacao(v, o); }},
+      {"checklist", [&](TOpcoesImpressao& o) { return GerarChecklist(v, o); }},
+      {"poster", [&](TOpcoesImpressao& o) { return GerarCartaz(v, o); }},
+      {"booth sign", [&](TOpcoesImpressao& o) { return GerarCabine(v, o); }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TOpcoesImpressao op = Opcoes(tituloLongo);
+    const TDocumentoPtr doc = c.gerar(op);
+    ASSERT_TRUE(doc);
+    const TPaginasGravadas g = Gravar(*doc);
+    const std::vector<TPalavraPdf> palavras = PalavrasPdf(Pdf(*doc, QStringLiteral("caixas.pdf")));
+    ASSERT_FALSE(palavras.empty());
+    for (size_t i = 0; i < palavras.size(); ++i) {
+      const TPalavraPdf& w = palavras[i];
+      ASSERT_LT(static_cast<size_t>(w.pagina), g.size());
+      for (const TBorda& b : BordasDaPagina(g.p[w.pagina])) {
+        EXPECT_FALSE(Cruza(w, b)) << Descrever(w) << " crosses the edge (" << b.x0 << ", " << b.y0 << ") – (" << b.x1
+                                  << ", " << b.y1 << ")";
+      }
+      for (size_t j = i + 1; j < palavras.size(); ++j) {
+        if (palavras[j].pagina != w.pagina) continue;
+        EXPECT_FALSE(Sobrepoe(w, palavras[j])) << Descrever(w) << " over " << Descrever(palavras[j]);
+      }
+    }
+  }
+  // Brought down in size, the title and the names fit; a single word wider than its box even at half
+  // the size is cut with "…" on its line.
+  TOpcoesImpressao op = Opcoes(tituloLongo);
+  const QString t = Espremido(TextoLayout(Pdf(*GerarListaEleitores(v, 0, op), QStringLiteral("eleitores.pdf"))));
+  EXPECT_TRUE(t.contains(tituloLongo)) << t.toStdString();
+  EXPECT_TRUE(t.contains(QStringLiteral("Guimarães Mendes"))) << t.toStdString();
+  EXPECT_TRUE(t.contains(QStringLiteral("75745920712")));
+  EXPECT_TRUE(t.contains(QStringLiteral("WWWW…"))) << t.toStdString();
+}
+
+TEST(Privacidade, MascaraMostraSoOsTresUltimos) {
+  const struct {
+    const char* documento;
+    const char* impresso;
+  } casos[] = {
+      {"75745920712", "********712"}, {"123.456.789-01", "**********9-01"}, {"1234", "*234"},
+      {"123", "***"},                 {"12", "***"},                         {"-1.2", "***"},
+      {"AB12345", "****345"},         {"", ""},                              {"—", "—"},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(MascararDocumento(QString::fromUtf8(c.documento)), QString::fromUtf8(c.impresso)) << c.documento;
+}
+
+TEST_F(Tabelas, PrivacidadeMascaraOsDocumentosDasTresImpressoes) {
+  if (!TemPoppler()) GTEST_SKIP() << "poppler is not installed";
+  const TFixture f = Montar(0, 1);
+  NovoEleitor(f.v, f.gA, QStringLiteral("Maximiliano Washington Guimarães Mendes"), QStringLiteral("75745920712"), 1);
+  struct Caso {
+    const char* nome;
+    std::function<TDocumentoPtr(TOpcoesImpressao&)> gerar;
+  } casos[] = {
+      {"voter list", [&](TOpcoesImpressao& o) { return GerarListaEleitores(f.v, 0, o); }},
+      {"attendance", [&](TOpcoesImpressao& o) { return GerarListaComparecimento(f.v, o); }},
+      {"voter cards", [&](TOpcoesImpressao& o) { return GerarTitulosEleitor(f.v, 0, o); }},
+  };
+  for (const char* valor : {"0", "1", ""}) {
+    GravarIni(QStringLiteral("Sistema"), QStringLiteral("Mascarar"), QString::fromLatin1(valor));
+    const bool mascarar = QByteArray(valor) == "1";
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(c.nome) + " with the switch " + (mascarar ? "on" : "off"));
+      TOpcoesImpressao op = Opcoes();
+      const QString t = Espremido(TextoLayout(Pdf(*c.gerar(op), QStringLiteral("privacidade.pdf"))));
+      // Names stay whole either way; a blank document keeps its dash.
+      for (const char* nome : {"Maximiliano Washington Guimarães Mendes", "Zeca Souza", "Carlos Dias"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(nome))) << nome << "\n" << t.toStdString();
+      EXPECT_EQ(t.contains(QStringLiteral("75745920712")), !mascarar) << t.toStdString();
+      EXPECT_EQ(t.contains(QStringLiteral("********712")), mascarar) << t.toStdString();
+      // Three digits or fewer: nothing of them is printed.
+      EXPECT_EQ(t.contains(QRegularExpression(QStringLiteral("\\b111\\b"))), !mascarar);
+      EXPECT_EQ(t.contains(QStringLiteral("***")), mascarar);
+    }
+  }
+  // The blank list prints no document either way.
+  GravarIni(QStringLiteral("Sistema"), QStringLiteral("Mascarar"), QStringLiteral("1"));
+  TOpcoesImpressao op = Opcoes();
+  EXPECT_FALSE(Espremido(TextoLayout(Pdf(*GerarListaEmBranco(f.v, op), QStringLiteral("branco.pdf")))).contains('*'));
 }
