@@ -50,6 +50,7 @@ class IJanelaOperador {
 struct TEventosVotacao {
   std::function<void(QChar)> OnDigito;
   std::function<void()> OnBranco, OnCorrige;
+  std::function<void()> OnEscolhido;  // a card chosen (cards ballot): shown for confirmation
   std::function<void(const QString&)> OnConfirma;
   std::function<bool(const QString&)> OnValidarNumero;
   std::function<void()> OnAlternarOperador, OnLiberar, OnSuspender, OnEncerrar;

@@ -383,6 +383,8 @@ void TFormOperador::MostrarEstado(qint32 estado) {
   Lvotacao->setText(TextoEstadoOperador(estado));
   // While a voter votes the document field takes nothing.
   Edoc->setReadOnly(estado == 2 || estado == 3 || estado == 4);
+  // Waiting: no voter is anywhere on the ballot.
+  if (estado == 0 || estado == 1) Lvotoatual->clear();
 }
 
 void TFormOperador::MostrarSessao(const QString& estado, const QString& cargo) {

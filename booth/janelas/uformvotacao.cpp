@@ -285,6 +285,9 @@ void TFormVotacao::LigarEventosDoFrame(TFrameVotoBase* f) {
   f->OnCorrige = [eu](TFrameVotoBase* s) {
     if (eu && eu->FrameAtual(s) && eu->FEventos.OnCorrige) eu->FEventos.OnCorrige();
   };
+  f->OnEscolhido = [eu](TFrameVotoBase* s) {
+    if (eu && eu->FrameAtual(s) && eu->FEventos.OnEscolhido) eu->FEventos.OnEscolhido();
+  };
   f->OnConfirma = [eu](TFrameVotoBase* s, const QString& numero) {
     if (eu && eu->FrameAtual(s) && eu->FEventos.OnConfirma) eu->FEventos.OnConfirma(numero);
   };

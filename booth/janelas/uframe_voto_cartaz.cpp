@@ -248,6 +248,9 @@ void TFrameVotoCartaz::CartaoClick(int indice) {
   C.LabelMensagem->hide();  // an earlier refusal no longer applies
   C.BotaoBranco->setEnabled(false);
   PreencherConfirmacao(indice);
+  QPointer<TFrameVotoCartaz> vivo(this);
+  if (OnEscolhido) OnEscolhido(this);
+  if (!vivo) return;
   MostrarConfirmacao(true);
   // The voter sees the chosen card before the voice speaks it.
   if (isVisible()) C.PainelConfirmacao->repaint();
