@@ -762,8 +762,9 @@ void TFormOperador::RenovarEstatisticasGrupo() {
     Protegido([this] { AtualizarEstatisticasGrupo(); }, "urna.grupos");
 }
 
-void TFormOperador::VotoRegistrado(qint64 idGrupo, const QString& dataHora) {
+void TFormOperador::VotoRegistrado(qint64 idGrupo, const QString& dataHora, qint64 linhas) {
   // After the commit: only memory, nothing that can fail.
+  if (linhas < 1) return;
   try {
     auto conta = [&](qint64 chave) {
       const auto it = FEstatisticas.find(chave);
@@ -771,7 +772,7 @@ void TFormOperador::VotoRegistrado(qint64 idGrupo, const QString& dataHora) {
       TEstatisticaGrupo& e = it->second;
       if (e.votos == 0 || e.primeiro.isEmpty() || dataHora < e.primeiro) e.primeiro = dataHora;
       if (e.votos == 0 || e.ultimo.isEmpty() || dataHora > e.ultimo) e.ultimo = dataHora;
-      ++e.votos;
+      e.votos += linhas;
     };
     conta(0);
     if (idGrupo > 0) conta(idGrupo);

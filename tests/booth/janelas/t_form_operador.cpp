@@ -435,10 +435,10 @@ TEST_F(OperadorBanco, VotoRegistradoSemBanco) {
   Escolher(etica);
   EXPECT_EQ(Painel(), QStringLiteral("0|0|--|--"));
   FalharChamadaDoBanco(1);
-  f->VotoRegistrado(etica, QStringLiteral("2026-12-16 10:00:00"));
+  f->VotoRegistrado(etica, QStringLiteral("2026-12-16 10:00:00"), 1);
   EXPECT_EQ(Painel(), QStringLiteral("0|1|16/12/2026 10:00|16/12/2026 10:00"));
-  f->VotoRegistrado(etica, QStringLiteral("2026-12-16 10:20:00"));
-  f->VotoRegistrado(alunos, QStringLiteral("2026-12-16 10:30:00"));  // another group: this one stays
+  f->VotoRegistrado(etica, QStringLiteral("2026-12-16 10:20:00"), 1);
+  f->VotoRegistrado(alunos, QStringLiteral("2026-12-16 10:30:00"), 1);  // another group: this one stays
   EXPECT_EQ(Painel(), QStringLiteral("0|2|16/12/2026 10:00|16/12/2026 10:20"));
   EXPECT_EQ(ChamadasDoBanco(), 0);
   FalharChamadaDoBanco(0);
@@ -454,14 +454,14 @@ TEST_F(OperadorBanco, VotoRegistradoSemBanco) {
   EXPECT_EQ(Painel(), doBanco);
   // Memory of the total, updated without reading.
   FalharChamadaDoBanco(1);
-  f->VotoRegistrado(professores, QStringLiteral("2026-12-16 07:00:00"));
+  f->VotoRegistrado(professores, QStringLiteral("2026-12-16 07:00:00"), 1);
   EXPECT_EQ(Painel(), QStringLiteral("3|7|16/12/2026 07:00|16/12/2026 10:30"));
   EXPECT_EQ(ChamadasDoBanco(), 0);
   FalharChamadaDoBanco(0);
   // Without identification a vote changes nothing and reads nothing.
   f->SetIdentificaEleitor(false);
   FalharChamadaDoBanco(1);
-  f->VotoRegistrado(alunos, QStringLiteral("2026-12-16 11:00:00"));
+  f->VotoRegistrado(alunos, QStringLiteral("2026-12-16 11:00:00"), 1);
   EXPECT_EQ(ChamadasDoBanco(), 0);
   EXPECT_EQ(Painel(), QStringLiteral("0|0|--|--"));
 }

@@ -202,7 +202,8 @@ TEST_F(JanelasComControlador, IdentificaLiberaVotaEVoltaAoFim) {
   EXPECT_TRUE(dialogos.d.linhas.empty());
 }
 
-// F5 suspends from the voter window; the suspended voter still gets "FIM".
+// F5 suspends from the voter window; the suspended voter still gets "FIM", and the group panel counts
+// every null the suspension stored.
 TEST_F(JanelasComControlador, SuspensaoMostraFim) {
   QTest::keyClicks(op->Edoc, QStringLiteral("123"));
   QTest::keyClick(op->Edoc, Qt::Key_Return);
@@ -216,6 +217,9 @@ TEST_F(JanelasComControlador, SuspensaoMostraFim) {
   // The voter's keys after the suspension reach nothing.
   const QString antes = vot->GetNumeroDigitado();
   const qint64 votos = Contar(QStringLiteral("SELECT COUNT(*) FROM voto WHERE id_votacao = :v"));
+  EXPECT_EQ(votos, 2);
+  EXPECT_EQ(op->Lvotosg->text(), QString::number(votos));
+  EXPECT_EQ(op->Lvotos->text(), QString::number(votos));
   Tecla(vot.get(), Qt::Key_2, Qt::KeypadModifier);
   Tecla(vot.get(), Qt::Key_Enter, Qt::KeypadModifier);
   EXPECT_EQ(vot->GetNumeroDigitado(), antes);
