@@ -22,6 +22,7 @@
 #include "booth/uduracao.h"
 #include "booth/uestado_urna.h"
 #include "core/uini.h"
+#include "core/urelogio.h"
 #include "online/ubridgeenvio.h"
 #include "urna_admin_apoio.h"
 
@@ -103,6 +104,25 @@ TEST_F(AberturaUrna, IniciarGeraAZeresimaAntesDaPerguntaENaoDesfaz) {
   EXPECT_EQ(docs_.arquivos.size(), 2u);
   EXPECT_EQ(dlg_.d.Contar(QStringLiteral("confirmar")), perguntas);
   EXPECT_NE(w_->ControladorAtual, nullptr);
+  Fechar();
+  SemUrna();
+}
+
+// The first opening of a fresh main window shows the stored time at once, and it goes on counting.
+TEST_F(AberturaUrna, DuracaoGuardadaApareceNaPrimeiraAbertura) {
+  TRelogioFalso relogio;
+  TRelogioNoTeste noTeste(&relogio);
+  const qint64 id = NovaEleicao({.status = 1});
+  dtm_->E(QStringLiteral("UPDATE votacao SET duracao_votacao = 660 WHERE id_votacao = :v"), {{QStringLiteral("v"), id}});
+  Carregar(id);
+  ASSERT_EQ(w_->ContadorDuracao(), nullptr);
+  w_->TelaUrna->Bcom->click();
+  ASSERT_NE(w_->FormOperadorAtual, nullptr);
+  EXPECT_EQ(w_->FormOperadorAtual->Lduracao->text(), QStringLiteral(" | 0h 11m "));
+  relogio.Avancar(60000);
+  w_->ContadorDuracao()->TimerDuracaoTimer();
+  EXPECT_EQ(w_->FormOperadorAtual->Lduracao->text(), QStringLiteral(" | 0h 12m "));
+  EXPECT_EQ(Inteiro(QStringLiteral("SELECT duracao_votacao FROM votacao")), 720);
   Fechar();
   SemUrna();
 }
