@@ -13,6 +13,7 @@
 
 #include "admin/tela_urna.h"
 #include "admin/tela_votacoes.h"
+#include "admin/ujanelas_espera.h"
 #include "admin/umain.h"
 #include "booth/janelas/uformoperador.h"
 #include "booth/janelas/uformvotacao.h"
@@ -124,6 +125,7 @@ void TFmain::AbrirUrna(bool teste) {
   if (!ok) intervalo = 0;
 
   const quint64 geracao = ++geracaoUrna_;
+  if (JanelasEmEspera) JanelasEmEspera->SetUrnaAberta(true);
   try {
     auto* op = new TFormOperador(nullptr);
     FormOperadorAtual = op;
@@ -365,6 +367,7 @@ void TFmain::DerrubarUrna() {
   LiberarObjetosUrna(o);
   for (const TObjetosUrna& p : pendentesUrna_) LiberarObjetosUrna(p);
   pendentesUrna_.clear();
+  if (JanelasEmEspera) JanelasEmEspera->SetUrnaAberta(false);
 }
 
 void TFmain::UrnaFormClose() {
@@ -391,6 +394,7 @@ void TFmain::DestruirUrna() {
   std::vector<TObjetosUrna> pendentes;
   pendentes.swap(pendentesUrna_);
   for (const TObjetosUrna& o : pendentes) LiberarObjetosUrna(o);
+  if (JanelasEmEspera && !ControladorAtual) JanelasEmEspera->SetUrnaAberta(false);
   if (pendentes.empty() || fechandoJanela_) return;
   show();
   raise();

@@ -8,13 +8,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include "admin/tela_urna.h"
+#include "admin/ucomunica.h"
+#include "admin/ujanelas_espera.h"
 #include "booth/janelas/uformoperador.h"
 #include "booth/janelas/uformvotacao.h"
 #include "booth/uconfig_urna.h"
@@ -24,6 +29,8 @@
 #include "core/uini.h"
 #include "core/urelogio.h"
 #include "online/ubridgeenvio.h"
+#include "online/ucomunicados.h"
+#include "support/apoio_online.h"
 #include "urna_admin_apoio.h"
 
 using namespace urna_admin;
@@ -125,6 +132,52 @@ TEST_F(AberturaUrna, DuracaoGuardadaApareceNaPrimeiraAbertura) {
   EXPECT_EQ(Inteiro(QStringLiteral("SELECT duracao_votacao FROM votacao")), 720);
   Fechar();
   SemUrna();
+}
+
+// A notices batch that arrives while a booth is open waits for the booth's close: nothing opens over
+// a session; afterwards it is shown as usual, once.
+TEST_F(AberturaUrna, ComunicadoEsperaAUrnaFechar) {
+  apoio::ClienteDeTeste cliente;
+  apoio::TServidorHttps servidor;
+  apoio::SiteNoTeste site(servidor.Url());
+  servidor.DefinirParaCaminho(apoio::kPing, apoio::Resposta(200, "{\"ok\":true}"));
+  servidor.DefinirParaCaminho(apoio::kAck, apoio::Resposta(200, "{\"ok\":true}"));
+  servidor.DefinirParaCaminho(apoio::kPull, apoio::Resposta(200, R"({"ok":true,"alertas":[{"id":3,"texto":"Aviso"}]})"));
+  std::vector<bool> comUrna;  // per notice shown: was a booth open
+  TFcomunica::DefinirAoExibirNoTeste([&](TFcomunica& j) {
+    comUrna.push_back(w_->ControladorAtual != nullptr || w_->FormVotacaoAtual != nullptr);
+    QTest::mouseClick(j.Bok, Qt::LeftButton);
+  });
+  const qint64 id = NovaEleicao({.status = 1});
+  Carregar(id);
+  // Without a booth the start-up batch shows at once.
+  w_->show();
+  QTest::qWait(20);
+  ASSERT_TRUE(w_->Comunicados->Aguardar(30000));
+  QTest::qWait(20);
+  EXPECT_EQ(comUrna, std::vector<bool>{false});
+  dlg_.d.linhas.clear();
+  for (const bool teste : {false, true}) {
+    SCOPED_TRACE(teste ? "teste" : "real");
+    comUrna.clear();
+    w_->AbrirUrna(teste);
+    ASSERT_NE(w_->ControladorAtual, nullptr);
+    ASSERT_TRUE(w_->Comunicados->Iniciar(QStringLiteral("startup")));
+    ASSERT_TRUE(w_->Comunicados->Aguardar(30000));
+    QTest::qWait(20);
+    EXPECT_TRUE(comUrna.empty());
+    EXPECT_EQ(w_->JanelasEmEspera->Retidas(), 1u);
+    EXPECT_FALSE(dlg_.d.Mostrou(QStringLiteral("progresso"), QStringLiteral("Carregando comunicado...")));
+    Fechar();
+    QTest::qWait(20);
+    SemUrna();
+    EXPECT_EQ(comUrna, std::vector<bool>{false});
+    EXPECT_EQ(w_->JanelasEmEspera->Retidas(), 0u);
+    EXPECT_TRUE(dlg_.d.Mostrou(QStringLiteral("progresso"), QStringLiteral("Carregando comunicado...")));
+    dlg_.d.linhas.clear();
+  }
+  ASSERT_TRUE(w_->Comunicados->Acks().Aguardar(10000));
+  TFcomunica::DefinirAoExibirNoTeste({});
 }
 
 TEST_F(AberturaUrna, TesteNaoMudaAEleicao) {
