@@ -77,6 +77,10 @@ void TFmain::BcomClick() {
     Mensagem(TextoConflitoDispositivos());
     return;
   }
+  if (!ModoTelaConhecido(a.modo_tela)) {
+    Mensagem(TextoModoTelaDesconhecido());
+    return;
+  }
   if (a.status != 0) {
     AbrirUrna(false);
     return;
@@ -111,6 +115,10 @@ void TFmain::AbrirUrna(bool teste) {
   }
   if (DispositivosConflitam(a.dispositivo_votacao, a.dispositivo_controle)) {
     Mensagem(TextoConflitoDispositivos());
+    return;
+  }
+  if (!ModoTelaConhecido(a.modo_tela)) {
+    Mensagem(TextoModoTelaDesconhecido());
     return;
   }
   const std::vector<TCargoInfo> cargos = CarregarCargosUrna(id);
@@ -195,7 +203,10 @@ void TFmain::AbrirUrna(bool teste) {
       op->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
       QScreen* primeira = Monitor(0);
       const QRect area = primeira->availableGeometry();
-      ColocarNoMonitor(op, primeira, QRect(area.left(), area.bottom() + 1 - kAlturaFaixa, area.width(), kAlturaFaixa));
+      const QRect faixa(area.left(), area.bottom() + 1 - kAlturaFaixa, area.width(), kAlturaFaixa);
+      ColocarNoMonitor(op, primeira, faixa);
+      // The strip covers the bottom of the voter window: its texts stay above it.
+      if (telaVotacao == primeira) vot->SetReservaInferior(telaVotacao->geometry().bottom() + 1 - faixa.top());
       op->show();
       op->raise();
     }

@@ -29,6 +29,9 @@ constexpr int kLarguraAjuda = 180;
 constexpr int kLarguraEleitor = 240;
 constexpr int kLarguraGrupo = 220;
 constexpr int kLarguraStatusMin = 340;
+// Room the buttons' style takes on either side of a mouse button's icon: a 1-pixel border and 8 pixels
+// of padding, and a pixel to spare.
+constexpr int kMargemIconeMouse = 1 + 8 + 1;
 
 const char kMsgDigite[] = "Digite o documento e pressione ENTER";
 const char kMsgPronto[] = "Pronto para liberar voto";
@@ -275,7 +278,11 @@ TFormOperador::TFormOperador(QWidget* parent) : QWidget(parent) {
 
   // FormCreate: the buttons' look.
   EstilizarBotoes(this);
-  for (QPushButton* b : {Burnavotar, burnaencerrar, burnasuspender}) AplicarIconeBotao(b, 2);
+  for (QPushButton* b : {Burnavotar, burnaencerrar, burnasuspender}) {
+    AplicarIconeBotao(b, 2);
+    // Wide enough for the icon inside the style's padding (it would be cut on the right).
+    b->setFixedWidth(std::max(30, b->iconSize().width() + 2 * kMargemIconeMouse));
+  }
   LigarIconesAoPassar(Pmouse);
 
   new TFiltroTeclas(this, [this](QWidget* alvo, QKeyEvent* e) {

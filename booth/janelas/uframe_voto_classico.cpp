@@ -14,6 +14,7 @@ namespace {
 
 const TColor kCinzaCaixa = RGBToColor(128, 128, 128);
 const TColor kMarrom = RGBToColor(128, 0, 0);
+constexpr int kPontosRecusa = 16;  // as the "vote para" and voter lines
 const QString kRodape = QStringLiteral("#ciranduvel\nVotações Independentes");
 
 void CorTextoLabel(QLabel* l, TColor cor) {
@@ -194,9 +195,9 @@ void TFrameVotoClassico::ProcessarTecla(QChar ch) {
   AtualizarCaixas();
   if (FNumeroDigitado.size() == FQtdDigitos) {
     if (!NumeroAceito(FNumeroDigitado)) {
-      C.LabelMensagem->setText(QStringLiteral("Número já escolhido neste cargo. Escolha outro."));
-      C.LabelMensagem->show();
-      C.LabelMensagem->raise();
+      MostrarLinhaRecusa(C.LabelMensagem, QStringLiteral("Número já escolhido neste cargo. Escolha outro."),
+                         kPontosRecusa);
+      PosicionarRecusa();
       FNumeroDigitado.clear();
       AtualizarCaixas();
       return;
@@ -521,10 +522,10 @@ void TFrameVotoClassico::AjustarLayout() {
 
 bool TFrameVotoClassico::AjustarLayoutComTitulo(int tamanhoTitulo) {
   const int CW = width(), CH = height();
-  C.LabelMensagem->setGeometry(0, 0, CW, 24);
   const int W = std::max(std::min(CW - 48, 1500), 0);
   const int H = std::max(std::min(CH - 48, 720), 0);
   C.PainelFundo->setGeometry((CW - W) / 2, (CH - H) / 2, W, H);
+  PosicionarRecusa();
   const int S = std::max((2 * (W - 18)) / 3, 0);
   if (Visivel(C.PainelTeclado)) {
     C.PainelTeclado->setGeometry(0, 0, std::max(W - 18 - S, 0), H);

@@ -99,6 +99,7 @@ class TFrameVotoClassico : public TFrameVotoBase {
   void CriarCaixas(int n);
   void AtualizarCaixas();
   void PosicionarDicas();
+  void PosicionarRecusa();
   void MostrarDicas(bool v);
   void LayoutRodape();
   void GarantirTeclado();

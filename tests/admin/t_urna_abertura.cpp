@@ -192,6 +192,13 @@ TEST_F(AberturaUrna, TesteNaoMudaAEleicao) {
   EXPECT_EQ(w_->EnvioBridgeLog->UrnaAberta(), 2);
   EXPECT_FALSE(w_->ContadorDuracao() && w_->ContadorDuracao()->Contando());
   EXPECT_TRUE(docs_.arquivos.empty());
+  // One monitor: the waiting text's last line, the test mark, stays above the poll-worker strip.
+  QCoreApplication::processEvents();
+  const QLabel* fim = w_->FormVotacaoAtual->Lfim;
+  ASSERT_FALSE(fim->isHidden());
+  ASSERT_TRUE(fim->text().endsWith(QStringLiteral("VOTO NÃO COMPUTADO")));
+  const QRect texto = QFontMetrics(fim->font()).boundingRect(fim->contentsRect(), int(fim->alignment()), fim->text());
+  EXPECT_LE(fim->mapToGlobal(texto.bottomLeft()).y(), w_->FormOperadorAtual->geometry().top());
   Fechar();
   SemUrna();
   EXPECT_EQ(Status(id), 0);
@@ -214,6 +221,8 @@ TEST_F(AberturaUrna, AberturasRecusadas) {
       {"numérico e numérico em teste", {.dispositivo_votacao = 2, .dispositivo_controle = 1}, true, TextoConflitoDispositivos()},
       {"dois monitores numa tela", {.status = 1, .monitor = 1}, false, QStringLiteral("O sistema não detectou dois monitores")},
       {"encerrada", {.status = 2}, false, QStringLiteral("Esta votação está encerrada")},
+      {"interface desconhecida em votação", {.status = 1, .modo_tela = 3}, false, TextoModoTelaDesconhecido()},
+      {"interface desconhecida em teste", {.modo_tela = 2}, true, TextoModoTelaDesconhecido()},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);

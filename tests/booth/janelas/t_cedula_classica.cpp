@@ -343,9 +343,15 @@ TEST(CedulaClassica, DigitosCandidatoNuloERecusa) {
   g.eventos.clear();
   g.validados.clear();
   g.recusar = {"12"};
+  const TColor fundo = RGBToColor(20, 60, 120);  // the election's colour in the border
+  PintarFundo(f.get(), fundo);
   Digitar(*f, "12");
   EXPECT_FALSE(k.LabelMensagem->isHidden());
   EXPECT_EQ(k.LabelMensagem->text(), "Número já escolhido neste cargo. Escolha outro.");
+  // Read on the border's colour, at the size of the ballot's lines, its text whole.
+  EXPECT_EQ(QColorParaCor(k.LabelMensagem->palette().color(QPalette::WindowText)), CorTextoContraste(fundo));
+  EXPECT_EQ(k.LabelMensagem->font().pointSize(), 16);
+  EXPECT_GE(k.LabelMensagem->height(), QFontMetrics(k.LabelMensagem->font()).height());
   EXPECT_EQ(f->GetNumeroDigitado(), "");
   EXPECT_EQ(g.eventos, QStringList({"digito:1"}));
   for (QLabel* t : f->TextosCaixas()) EXPECT_EQ(t->text(), "");
