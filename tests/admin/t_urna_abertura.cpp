@@ -347,6 +347,8 @@ TEST(AberturaUrnaFilho, Filho) {
 
 TEST_F(AberturaUrna, MortoNaSessaoReabreComOAviso) {
   const qint64 id = NovaEleicao({.status = 1});
+  // The child is killed: its temporary folder is made here and removed here.
+  const QString temporaria = apoio::NovaPasta(QStringLiteral("filho"));
   int tubo[2];
   ASSERT_EQ(::pipe(tubo), 0);
   const pid_t pid = ::fork();
@@ -354,6 +356,7 @@ TEST_F(AberturaUrna, MortoNaSessaoReabreComOAviso) {
     ::close(tubo[0]);
     const std::string args = std::to_string(tubo[1]) + " " + std::to_string(id);
     ::setenv(kVarFilho, args.c_str(), 1);
+    ::setenv("TMPDIR", temporaria.toStdString().c_str(), 1);
     ::setenv(kVarDados, qgetenv("XDG_DATA_HOME").constData(), 1);
     ::setenv(kVarEstado, qgetenv("XDG_STATE_HOME").constData(), 1);
     const int nulo = ::open("/dev/null", O_WRONLY);
@@ -382,6 +385,7 @@ TEST_F(AberturaUrna, MortoNaSessaoReabreComOAviso) {
   int st = 0;
   ::waitpid(pid, &st, 0);
   ::close(tubo[0]);
+  EXPECT_TRUE(QDir(temporaria).removeRecursively());
   ASSERT_NE(lido.find('P'), std::string::npos) << "the child never reached its session";
   ASSERT_TRUE(QFile::exists(CaminhoEstadoUrna()));
 
