@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -62,6 +63,15 @@ class TPainelStatus : public QWidget {
  private:
   TColor cor_ = clNone;
 };
+
+// The text colour of a combo through its palette: a style sheet would take the platform's drawing
+// away from it (a black box).
+void CorDoCombo(QComboBox* c, TColor cor) {
+  QPalette pal = c->palette();
+  for (const QPalette::ColorRole papel : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+    pal.setColor(papel, Cor(cor));
+  c->setPalette(pal);
+}
 
 QComboBox* CriarCombo(QWidget* pai, const char* nome, const QStringList& itens, int x, int y, int w) {
   auto* c = new QComboBox(pai);
@@ -173,7 +183,7 @@ void TTelaUrna::CarregarVotacao(const TDadosVotacao& v) {
   definir(Cmonitor, v.monitor);
   definir(Cinterface, v.modo_tela);
   Cvotacao->setEnabled(Cinterface->currentIndex() == 0);
-  Cvotacao->setStyleSheet(EstiloTexto(Cinterface->currentIndex() == 0 ? CorTexto : CorFundo));
+  CorDoCombo(Cvotacao, Cinterface->currentIndex() == 0 ? CorTexto : CorFundo);
   MostrarTelaDaInterface(Cinterface->currentIndex());
   if (fmain_) {
     fmain_->FlexiPsiu(CheckVoz, v.modo_voz);
@@ -257,7 +267,7 @@ void TTelaUrna::CinterfaceChange() {
   StatusVotacao();
   if (indice == 1) {
     Cvotacao->setEnabled(false);
-    Cvotacao->setStyleSheet(EstiloTexto(CorFundo));
+    CorDoCombo(Cvotacao, CorFundo);
     if (Cvotacao->currentIndex() != 0) {
       {
         const QSignalBlocker bloqueio(Cvotacao);
@@ -269,7 +279,7 @@ void TTelaUrna::CinterfaceChange() {
     }
   } else {
     Cvotacao->setEnabled(true);
-    Cvotacao->setStyleSheet(EstiloTexto(CorTexto));
+    CorDoCombo(Cvotacao, CorTexto);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "visual/flexiswitch.h"
 #include "admin/uatualizacao_tela.h"
 #include "admin/udicas.h"
+#include "admin/ujanelas_espera.h"
 #include "admin/ucomunica.h"
 #include "online/ucomunicados.h"
 #include "online/ufrases.h"
@@ -159,8 +160,11 @@ void TFmain::CriarControles() {
   TimerBridgeLog->setInterval(180000);
   connect(TimerBridgeLog, &QTimer::timeout, this, &TFmain::TimerBridgeLogTimer);
   EnvioBridgeLog = new TEnvioBridgeLog(this);
+  JanelasEmEspera = new TJanelasEmEspera(this);
   Comunicados = new TComunicados(this);
-  Comunicados->DefinirExibidor(&MostrarLoteComunicados);
+  Comunicados->DefinirExibidor([espera = JanelasEmEspera](const TLoteComunicados& lote, TFilaAcksComunicados& acks) {
+    espera->Abrir([lote, &acks] { MostrarLoteComunicados(lote, acks); });
+  });
   SyncFrases = std::make_unique<TSincronizacaoFrases>();
 
   Paineis = new QStackedWidget(this);

@@ -17,6 +17,7 @@
 class QTimer;
 class TEnvioBridgeLog;
 class TComunicados;
+class TJanelasEmEspera;
 class TSincronizacaoFrases;
 class TFlexiSwitch;
 class TControladorEleicao;
@@ -87,6 +88,8 @@ class TFmain : public QWidget {
   TEnvioBridgeLog* EnvioBridgeLog = nullptr;
   // The notices pulls with their acknowledgements, and the phrase synchronisation of this run.
   TComunicados* Comunicados = nullptr;
+  // What the program opens on its own waits here while a booth is open.
+  TJanelasEmEspera* JanelasEmEspera = nullptr;
   std::unique_ptr<TSincronizacaoFrases> SyncFrases;
 
   // The booth objects (filled when the booth opens); freed in this order when the window goes.

@@ -18,10 +18,11 @@ void TFmain::LigarUrna(TControladorEleicao* controlador, qint64 idVotacao, IJane
   ControladorAtual = controlador;
   ServicosUrna = std::make_unique<TServicosUrna>(idVotacao, operador, votacao, som);
   if (controlador) ServicosUrna->Ligar(*controlador);
-  if (contadorDuracao_)
-    contadorDuracao_->OnMostrarDuracao = [operador](qint64 s) {
-      if (operador) operador->MostrarDuracao(s);
-    };
+  // The counter exists before the count starts, so its first save already reaches the window.
+  if (!contadorDuracao_) contadorDuracao_ = new TContadorDuracao(this);
+  contadorDuracao_->OnMostrarDuracao = [operador](qint64 s) {
+    if (operador) operador->MostrarDuracao(s);
+  };
 }
 
 void TFmain::DesligarUrna() {

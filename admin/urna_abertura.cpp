@@ -13,6 +13,7 @@
 
 #include "admin/tela_urna.h"
 #include "admin/tela_votacoes.h"
+#include "admin/ujanelas_espera.h"
 #include "admin/umain.h"
 #include "booth/janelas/uformoperador.h"
 #include "booth/janelas/uformvotacao.h"
@@ -76,6 +77,10 @@ void TFmain::BcomClick() {
     Mensagem(TextoConflitoDispositivos());
     return;
   }
+  if (!ModoTelaConhecido(a.modo_tela)) {
+    Mensagem(TextoModoTelaDesconhecido());
+    return;
+  }
   if (a.status != 0) {
     AbrirUrna(false);
     return;
@@ -112,6 +117,10 @@ void TFmain::AbrirUrna(bool teste) {
     Mensagem(TextoConflitoDispositivos());
     return;
   }
+  if (!ModoTelaConhecido(a.modo_tela)) {
+    Mensagem(TextoModoTelaDesconhecido());
+    return;
+  }
   const std::vector<TCargoInfo> cargos = CarregarCargosUrna(id);
   const bool doisMonitores = a.monitor == 1;
   if (doisMonitores && QGuiApplication::screens().size() < 2) {
@@ -124,6 +133,7 @@ void TFmain::AbrirUrna(bool teste) {
   if (!ok) intervalo = 0;
 
   const quint64 geracao = ++geracaoUrna_;
+  if (JanelasEmEspera) JanelasEmEspera->SetUrnaAberta(true);
   try {
     auto* op = new TFormOperador(nullptr);
     FormOperadorAtual = op;
@@ -193,7 +203,10 @@ void TFmain::AbrirUrna(bool teste) {
       op->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
       QScreen* primeira = Monitor(0);
       const QRect area = primeira->availableGeometry();
-      ColocarNoMonitor(op, primeira, QRect(area.left(), area.bottom() + 1 - kAlturaFaixa, area.width(), kAlturaFaixa));
+      const QRect faixa(area.left(), area.bottom() + 1 - kAlturaFaixa, area.width(), kAlturaFaixa);
+      ColocarNoMonitor(op, primeira, faixa);
+      // The strip covers the bottom of the voter window: its texts stay above it.
+      if (telaVotacao == primeira) vot->SetReservaInferior(telaVotacao->geometry().bottom() + 1 - faixa.top());
       op->show();
       op->raise();
     }
@@ -365,6 +378,7 @@ void TFmain::DerrubarUrna() {
   LiberarObjetosUrna(o);
   for (const TObjetosUrna& p : pendentesUrna_) LiberarObjetosUrna(p);
   pendentesUrna_.clear();
+  if (JanelasEmEspera) JanelasEmEspera->SetUrnaAberta(false);
 }
 
 void TFmain::UrnaFormClose() {
@@ -391,6 +405,7 @@ void TFmain::DestruirUrna() {
   std::vector<TObjetosUrna> pendentes;
   pendentes.swap(pendentesUrna_);
   for (const TObjetosUrna& o : pendentes) LiberarObjetosUrna(o);
+  if (JanelasEmEspera && !ControladorAtual) JanelasEmEspera->SetUrnaAberta(false);
   if (pendentes.empty() || fechandoJanela_) return;
   show();
   raise();

@@ -38,7 +38,7 @@ class OperadorNulo : public IJanelaOperador {
   void MostrarContagemAuto(bool, int) override {}
   void MostrarTotalVotos(qint64) override {}
   void MostrarDuracao(qint64) override {}
-  void VotoRegistrado(qint64, const QString&) override {}
+  void VotoRegistrado(qint64, const QString&, qint64) override {}
   void LimparEleitorSelecionado() override { id = 0; }
   void LimparDocumento() override {}
   void SetIdentificaEleitor(bool) override {}

@@ -73,6 +73,12 @@ QString TextoConflitoDispositivos() {
   return QStringLiteral("CORRIGIR: o dispositivo de votação não pode ser o mesmo do dispositivo de controle.");
 }
 
+bool ModoTelaConhecido(int modoTela) { return modoTela == 0 || modoTela == 1; }
+
+QString TextoModoTelaDesconhecido() {
+  return QStringLiteral("CORRIGIR: escolha novamente a Interface (Clássica ou Cartões).");
+}
+
 TProntidaoUrna LerProntidaoUrna(qint64 idVotacao) {
   TProntidaoUrna p;
   int status = 0, modoTela = 0, modoVoz = 0, dispVotacao = 0, dispControle = 0;
@@ -106,6 +112,7 @@ TProntidaoUrna LerProntidaoUrna(qint64 idVotacao) {
                             "id_votacao = :v) AND (foto IS NULL OR length(foto) = 0)"),
              idVotacao) > 0)
     p.corrigir << QStringLiteral("CORRIGIR: todos os concorrentes precisam ter imagem na Interface Cartaz");
+  if (!ModoTelaConhecido(modoTela)) p.corrigir << TextoModoTelaDesconhecido();
   if (DispositivosConflitam(dispVotacao, dispControle)) p.corrigir << TextoConflitoDispositivos();
 
   auto mostrar = [&](const QStringList& lista) {

@@ -17,6 +17,11 @@ void GravarAjusteUrna(qint64 idVotacao, TAjusteUrna ajuste, int valor);
 bool DispositivosConflitam(int dispositivoVotacao, int dispositivoControle);
 QString TextoConflitoDispositivos();  // "CORRIGIR: o dispositivo de votação não pode ser o mesmo ..."
 
+// The ballot style (votacao.modo_tela) the booth can build: 0 classic, 1 cards. Any other value (a
+// migrated or hand-edited database) builds no ballot.
+bool ModoTelaConhecido(int modoTela);
+QString TextoModoTelaDesconhecido();  // "CORRIGIR: escolha novamente a Interface (Clássica ou Cartões)."
+
 // The readiness of an election.
 struct TProntidaoUrna {
   bool emVotacao = false;

@@ -171,6 +171,7 @@ void TControladorEleicao::VincularFormularios(IJanelaOperador* operador, IJanela
     TEventosVotacao ev;
     ev.OnDigito = [this](QChar k) { ReceberDigitoControlador(k); };
     ev.OnBranco = [this] { EscolherBrancoControlador(); };
+    ev.OnEscolhido = [this] { EscolherCartaoControlador(); };
     ev.OnCorrige = [this] { CorrigirControlador(); };
     ev.OnConfirma = [this](const QString& n) { ConfirmarVotoControlador(n); };
     ev.OnValidarNumero = [this](const QString& n) { return ValidarNumeroEscolhido(n); };
@@ -268,7 +269,9 @@ void TControladorEleicao::SetEstado(qint32 codigo) {
   if ((codigo == EstadoFim || codigo == EstadoIdentificacao) && FFormOperador) FFormOperador->LimparEleitorSelecionado();
   if (FFormOperador) {
     FFormOperador->MostrarEstado(codigo);
-    FFormOperador->MostrarSessao(NomeEstado(codigo), CargoAtual().nome);
+    // Waiting, no position is being voted.
+    const bool aguardando = codigo == EstadoFim || codigo == EstadoIdentificacao;
+    FFormOperador->MostrarSessao(NomeEstado(codigo), aguardando ? QString() : CargoAtual().nome);
   }
 }
 
@@ -629,6 +632,17 @@ void TControladorEleicao::EscolherBrancoControlador() {
     FBrancoPendente = true;
     TocarSomUrna(static_cast<int>(TSomUrna::voz_branco), false);
     TocarSomUrna(static_cast<int>(TSomUrna::voz_confirme), true);
+    SetEstado(EstadoConfirmacao);
+    if (FFormVotacao) FFormVotacao->MostrarConfirmacao(true);
+  });
+}
+
+void TControladorEleicao::EscolherCartaoControlador() {
+  if (FFechada || !FSessaoAberta || (FEstado != EstadoLiberado && FEstado != EstadoDigitando)) return;
+  if (FBrancoPendente) return;
+  Comando([this] {
+    // The ballot speaks the card itself; here only the state moves, as for any other choice.
+    FHouveEntrada = true;
     SetEstado(EstadoConfirmacao);
     if (FFormVotacao) FFormVotacao->MostrarConfirmacao(true);
   });

@@ -59,6 +59,9 @@ class TControladorEleicao : public QObject {
   void EncerrarUrna();
   void ReceberDigitoControlador(QChar key);
   void EscolherBrancoControlador();
+  // A card chosen on the cards ballot: the same step as a complete number or a blank, so the poll
+  // worker and the log see the same for every choice.
+  void EscolherCartaoControlador();
   void CorrigirControlador();
   void ConfirmarVotoControlador(const QString& numero);
   bool ValidarNumeroEscolhido(const QString& numero);

@@ -26,9 +26,9 @@ class IJanelaOperador {
   virtual void MostrarContagemAuto(bool mostrar, int segundos) = 0;
   virtual void MostrarTotalVotos(qint64 n) = 0;
   virtual void MostrarDuracao(qint64 segundos) = 0;
-  // A vote of group idGrupo was stored at dataHora (local "yyyy-MM-dd HH:mm:ss"): the group panel
-  // follows without asking the database again.
-  virtual void VotoRegistrado(qint64 idGrupo, const QString& dataHora) = 0;
+  // One store wrote `linhas` votes of group idGrupo at dataHora (local "yyyy-MM-dd HH:mm:ss"): the
+  // group panel follows without asking the database again.
+  virtual void VotoRegistrado(qint64 idGrupo, const QString& dataHora, qint64 linhas) = 0;
   virtual void LimparEleitorSelecionado() = 0;
   virtual void LimparDocumento() = 0;
   virtual void SetIdentificaEleitor(bool ligado) = 0;
@@ -50,6 +50,7 @@ class IJanelaOperador {
 struct TEventosVotacao {
   std::function<void(QChar)> OnDigito;
   std::function<void()> OnBranco, OnCorrige;
+  std::function<void()> OnEscolhido;  // a card chosen (cards ballot): shown for confirmation
   std::function<void(const QString&)> OnConfirma;
   std::function<bool(const QString&)> OnValidarNumero;
   std::function<void()> OnAlternarOperador, OnLiberar, OnSuspender, OnEncerrar;

@@ -58,7 +58,7 @@ TResultadoGravacao TServicosUrna::PersistirVoto(const TGravacaoVotos& g) {
     totalVotos_ += r.linhas;
     if (operador_) {
       operador_->MostrarTotalVotos(totalVotos_);
-      if (r.linhas > 0) operador_->VotoRegistrado(r.id_grupo, r.data_hora);
+      if (r.linhas > 0) operador_->VotoRegistrado(r.id_grupo, r.data_hora, r.linhas);
     }
   } catch (...) {
   }

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QEnterEvent>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -54,6 +55,17 @@ void TBotaoCedula::leaveEvent(QEvent* e) {
   update();
 }
 
+QFont TBotaoCedula::FonteDesenhada() const {
+  const int estado = EstadoAtual();
+  const TEstadoTecla& s = estado == 2 ? FAparencia.pressionado : estado == 1 ? FAparencia.hover : FAparencia.normal;
+  QFont f = font();
+  f.setBold(s.negrito);
+  if (FMargemTexto <= 0 || f.pointSize() <= 0) return f;
+  const int livre = width() - 2 * (std::max(FAparencia.larguraBorda, 0) + FMargemTexto);
+  while (f.pointSize() > 8 && QFontMetrics(f).horizontalAdvance(text()) > livre) f.setPointSize(f.pointSize() - 1);
+  return f;
+}
+
 void TBotaoCedula::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing, FAparencia.arredondamento > 0);
@@ -70,9 +82,7 @@ void TBotaoCedula::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(r, raio, raio);
   else
     p.drawRect(r);
-  QFont f = font();
-  f.setBold(s.negrito);
-  p.setFont(f);
+  p.setFont(FonteDesenhada());
   p.setPen(isEnabled() ? CorParaQColor(s.fonte) : Desbotada(s.fonte));
   p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
 }
@@ -254,4 +264,14 @@ QLabel* NovoLabel(QWidget* pai, const char* nome, const QString& texto) {
   l->setAttribute(Qt::WA_TransparentForMouseEvents);
   l->setTextFormat(Qt::PlainText);
   return l;
+}
+
+void MostrarLinhaRecusa(QLabel* l, const QString& texto, int pontos) {
+  FonteLabel(l, pontos, true);
+  QPalette p = l->palette();
+  p.setColor(QPalette::WindowText, CorParaQColor(CorTextoContraste(CorDoWidget(l->parentWidget()))));
+  l->setPalette(p);
+  l->setText(texto);
+  l->show();
+  l->raise();
 }

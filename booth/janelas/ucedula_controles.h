@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 
 #include "booth/uvoz.h"
@@ -43,6 +44,12 @@ class TBotaoCedula : public QAbstractButton {
   // The state drawn now: 0 normal, 1 hover, 2 pressed.
   int EstadoAtual() const;
   QSize sizeHint() const override { return {120, 48}; }
+  // Room kept free between the caption and each side edge (inside the border); 0: the caption is
+  // drawn in the button's font whatever its width.
+  void SetMargemTexto(int px) { FMargemTexto = std::max(px, 0); }
+  // The font the caption is drawn in now: the button's (bold when pressed), smaller when the caption
+  // would not keep its side margins.
+  QFont FonteDesenhada() const;
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -51,6 +58,7 @@ class TBotaoCedula : public QAbstractButton {
 
  private:
   TAparenciaTecla FAparencia;
+  int FMargemTexto = 0;
 };
 
 // ---- Shapes and pictures --------------------------------------------------------------------------
@@ -156,3 +164,6 @@ void PintarFundo(QWidget* w, TColor cor);
 void FonteLabel(QLabel* l, int pontos, bool negrito);
 // A plain-text label that lets the mouse through to what is under it.
 QLabel* NovoLabel(QWidget* pai, const char* nome, const QString& texto = QString());
+// A ballot's refusal line, shown on its parent's background: bold, of the given size, in the text
+// colour that reads on that background.
+void MostrarLinhaRecusa(QLabel* l, const QString& texto, int pontos);

@@ -29,6 +29,9 @@ constexpr int kLarguraAjuda = 180;
 constexpr int kLarguraEleitor = 240;
 constexpr int kLarguraGrupo = 220;
 constexpr int kLarguraStatusMin = 340;
+// Room the buttons' style takes on either side of a mouse button's icon: a 1-pixel border and 8 pixels
+// of padding, and a pixel to spare.
+constexpr int kMargemIconeMouse = 1 + 8 + 1;
 
 const char kMsgDigite[] = "Digite o documento e pressione ENTER";
 const char kMsgPronto[] = "Pronto para liberar voto";
@@ -275,7 +278,11 @@ TFormOperador::TFormOperador(QWidget* parent) : QWidget(parent) {
 
   // FormCreate: the buttons' look.
   EstilizarBotoes(this);
-  for (QPushButton* b : {Burnavotar, burnaencerrar, burnasuspender}) AplicarIconeBotao(b, 2);
+  for (QPushButton* b : {Burnavotar, burnaencerrar, burnasuspender}) {
+    AplicarIconeBotao(b, 2);
+    // Wide enough for the icon inside the style's padding (it would be cut on the right).
+    b->setFixedWidth(std::max(30, b->iconSize().width() + 2 * kMargemIconeMouse));
+  }
   LigarIconesAoPassar(Pmouse);
 
   new TFiltroTeclas(this, [this](QWidget* alvo, QKeyEvent* e) {
@@ -383,6 +390,8 @@ void TFormOperador::MostrarEstado(qint32 estado) {
   Lvotacao->setText(TextoEstadoOperador(estado));
   // While a voter votes the document field takes nothing.
   Edoc->setReadOnly(estado == 2 || estado == 3 || estado == 4);
+  // Waiting: no voter is anywhere on the ballot.
+  if (estado == 0 || estado == 1) Lvotoatual->clear();
 }
 
 void TFormOperador::MostrarSessao(const QString& estado, const QString& cargo) {
@@ -760,8 +769,9 @@ void TFormOperador::RenovarEstatisticasGrupo() {
     Protegido([this] { AtualizarEstatisticasGrupo(); }, "urna.grupos");
 }
 
-void TFormOperador::VotoRegistrado(qint64 idGrupo, const QString& dataHora) {
+void TFormOperador::VotoRegistrado(qint64 idGrupo, const QString& dataHora, qint64 linhas) {
   // After the commit: only memory, nothing that can fail.
+  if (linhas < 1) return;
   try {
     auto conta = [&](qint64 chave) {
       const auto it = FEstatisticas.find(chave);
@@ -769,7 +779,7 @@ void TFormOperador::VotoRegistrado(qint64 idGrupo, const QString& dataHora) {
       TEstatisticaGrupo& e = it->second;
       if (e.votos == 0 || e.primeiro.isEmpty() || dataHora < e.primeiro) e.primeiro = dataHora;
       if (e.votos == 0 || e.ultimo.isEmpty() || dataHora > e.ultimo) e.ultimo = dataHora;
-      ++e.votos;
+      e.votos += linhas;
     };
     conta(0);
     if (idGrupo > 0) conta(idGrupo);

@@ -70,7 +70,7 @@ class TFormOperador : public QWidget, public IJanelaOperador {
   void MostrarContagemAuto(bool mostrar, int segundos) override;
   void MostrarTotalVotos(qint64 n) override;
   void MostrarDuracao(qint64 segundos) override;
-  void VotoRegistrado(qint64 idGrupo, const QString& dataHora) override;
+  void VotoRegistrado(qint64 idGrupo, const QString& dataHora, qint64 linhas) override;
   void LimparEleitorSelecionado() override;
   void LimparDocumento() override;
   void SetIdentificaEleitor(bool ligado) override;

@@ -225,7 +225,7 @@ void TFormVotacao::MostrarTextoFim(const QString& texto, int tamanho) {
 void TFormVotacao::AjustarFonteFim() {
   if (FTamanhoFimPedido <= 0) return;
   const int largura = width() - 2 * kMargemFim;
-  const int altura = height() - kAlturaCabecalho - kMargemFim;
+  const int altura = height() - kAlturaCabecalho - kMargemFim - FReservaInferior;
   int px = FTamanhoFimPedido;
   const QString texto = Lfim->text();
   auto cabe = [&](int tamanho, double& razao) {
@@ -246,6 +246,12 @@ void TFormVotacao::AjustarFonteFim() {
 
 void TFormVotacao::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
+  if (!Lfim->isHidden()) AjustarFonteFim();
+}
+
+void TFormVotacao::SetReservaInferior(int px) {
+  FReservaInferior = std::max(px, 0);
+  Lfim->setContentsMargins(0, 0, 0, FReservaInferior);
   if (!Lfim->isHidden()) AjustarFonteFim();
 }
 
@@ -284,6 +290,9 @@ void TFormVotacao::LigarEventosDoFrame(TFrameVotoBase* f) {
   };
   f->OnCorrige = [eu](TFrameVotoBase* s) {
     if (eu && eu->FrameAtual(s) && eu->FEventos.OnCorrige) eu->FEventos.OnCorrige();
+  };
+  f->OnEscolhido = [eu](TFrameVotoBase* s) {
+    if (eu && eu->FrameAtual(s) && eu->FEventos.OnEscolhido) eu->FEventos.OnEscolhido();
   };
   f->OnConfirma = [eu](TFrameVotoBase* s, const QString& numero) {
     if (eu && eu->FrameAtual(s) && eu->FEventos.OnConfirma) eu->FEventos.OnConfirma(numero);

@@ -59,6 +59,9 @@ class TFormVotacao : public QWidget, public IJanelaVotacao {
   // ---- Set by the opening ----
   void SetModoTela(int modo) { FModoTela = modo; }
   void AplicarModoTeste(bool valor);
+  // Pixels at the bottom of this window that another window covers (the poll-worker strip over it
+  // with one monitor): the waiting and end texts stay above them.
+  void SetReservaInferior(int px);
   // The election's dress: colour of the header, the ballot's host and the window; text colour of the
   // title, end, institution and document labels; the logo (a null image keeps the built-in one); the
   // two institution lines.
@@ -116,6 +119,7 @@ class TFormVotacao : public QWidget, public IJanelaVotacao {
   int FModoTela = 0;
   int FTamanhoFim = 0;
   int FTamanhoFimPedido = 0;  // the size the current text asks for, before fitting
+  int FReservaInferior = 0;
   int FDispositivoControleAtual = 0;  // poll worker: 0 keyboard, 1 numeric keypad, 2 mouse
   int FDispositivoVotacaoAtual = 0;   // voter: 0 mouse, 1 keyboard, 2 numeric keypad
   TColor FCor = clNone;

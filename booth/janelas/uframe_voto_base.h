@@ -22,6 +22,8 @@ class TFrameVotoBase : public QFrame {
   std::function<void(TFrameVotoBase* sender, QChar key)> OnDigito;
   std::function<void(TFrameVotoBase* sender)> OnBranco;
   std::function<void(TFrameVotoBase* sender)> OnCorrige;
+  // A candidate chosen and shown for confirmation (the cards style; the classic one sends its digits).
+  std::function<void(TFrameVotoBase* sender)> OnEscolhido;
   std::function<void(TFrameVotoBase* sender, const QString& numero)> OnConfirma;
   // Asked before a complete number is shown as chosen; false = refused. Unassigned = accepted.
   std::function<bool(const QString& numero)> OnValidarNumero;

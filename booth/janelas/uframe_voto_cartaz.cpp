@@ -165,6 +165,8 @@ TFrameVotoCartaz::TFrameVotoCartaz(QWidget* owner) : TFrameVotoBase(owner) {
   C.BotaoConfirmar->SetAparencia(AparenciaBotao(CorPrimariaEscura, clWhite, 4, 12));
   C.BotaoCorrigir = NovoBotao(C.PainelBotaoCorrigir, "BotaoCorrigir", QStringLiteral("CORRIGIR"), 24);
   C.BotaoCorrigir->SetAparencia(AparenciaBotao(CorAmbarEscura, clBlack, 4, 12));
+  // The two captions keep clear of the rounded border.
+  for (TBotaoCedula* b : {C.BotaoConfirmar, C.BotaoCorrigir}) b->SetMargemTexto(12);
   connect(C.BotaoConfirmar, &QAbstractButton::clicked, this, [this] {
     if (CliqueLiberado()) ConfirmarVoto();
   });
@@ -248,6 +250,9 @@ void TFrameVotoCartaz::CartaoClick(int indice) {
   C.LabelMensagem->hide();  // an earlier refusal no longer applies
   C.BotaoBranco->setEnabled(false);
   PreencherConfirmacao(indice);
+  QPointer<TFrameVotoCartaz> vivo(this);
+  if (OnEscolhido) OnEscolhido(this);
+  if (!vivo) return;
   MostrarConfirmacao(true);
   // The voter sees the chosen card before the voice speaks it.
   if (isVisible()) C.PainelConfirmacao->repaint();
@@ -413,8 +418,7 @@ void TFrameVotoCartaz::MarcarJaEscolhidos(const QStringList& numeros) {
 }
 
 void TFrameVotoCartaz::MostrarRecusa(const QString&) {
-  C.LabelMensagem->setText(QStringLiteral("Candidato já escolhido neste cargo. Selecione outro."));
-  C.LabelMensagem->show();
+  MostrarLinhaRecusa(C.LabelMensagem, QStringLiteral("Candidato já escolhido neste cargo. Selecione outro."), 16);
   AlinharPaineis();
 }
 
@@ -464,8 +468,9 @@ void TFrameVotoCartaz::AlinharPaineis() {
   C.PainelCabecalho->setGeometry(0, 0, W, 104);
   int topo = 104;
   if (Visivel(C.LabelMensagem)) {
-    C.LabelMensagem->setGeometry(0, topo, W, 28);
-    topo += 28;
+    const int h = std::max(28, C.LabelMensagem->sizeHint().height());
+    C.LabelMensagem->setGeometry(0, topo, W, h);
+    topo += h;
   }
   const int baixo = std::max(H - 80, topo);
   C.PainelBranco->setGeometry(0, baixo, W, H - baixo);

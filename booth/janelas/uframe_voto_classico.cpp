@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QTimer>
 #include <algorithm>
@@ -13,6 +14,7 @@ namespace {
 
 const TColor kCinzaCaixa = RGBToColor(128, 128, 128);
 const TColor kMarrom = RGBToColor(128, 0, 0);
+constexpr int kPontosRecusa = 16;  // as the "vote para" and voter lines
 const QString kRodape = QStringLiteral("#ciranduvel\nVotações Independentes");
 
 void CorTextoLabel(QLabel* l, TColor cor) {
@@ -193,9 +195,9 @@ void TFrameVotoClassico::ProcessarTecla(QChar ch) {
   AtualizarCaixas();
   if (FNumeroDigitado.size() == FQtdDigitos) {
     if (!NumeroAceito(FNumeroDigitado)) {
-      C.LabelMensagem->setText(QStringLiteral("Número já escolhido neste cargo. Escolha outro."));
-      C.LabelMensagem->show();
-      C.LabelMensagem->raise();
+      MostrarLinhaRecusa(C.LabelMensagem, QStringLiteral("Número já escolhido neste cargo. Escolha outro."),
+                         kPontosRecusa);
+      PosicionarRecusa();
       FNumeroDigitado.clear();
       AtualizarCaixas();
       return;
@@ -471,6 +473,13 @@ int TFrameVotoClassico::AlturaTexto(const QLabel* label, const QString& texto, i
   return std::max(r.height() + 6, minimo);
 }
 
+int TFrameVotoClassico::LarguraMaiorPalavra(const QLabel* label, const QStringList& palavras) {
+  const QFontMetrics fm(label->font());
+  int maior = 0;
+  for (const QString& p : palavras) maior = std::max(maior, fm.horizontalAdvance(p));
+  return maior;
+}
+
 void TFrameVotoClassico::AjustarTextoNaCaixa(QLabel* label, const QString& texto, int largura, int maxAltura, int inicio,
                                              int minimo) {
   label->setText(texto);
@@ -478,10 +487,21 @@ void TFrameVotoClassico::AjustarTextoNaCaixa(QLabel* label, const QString& texto
   int tam = std::max(inicio, minimo);
   f.setPointSize(tam);
   label->setFont(f);
-  while (AlturaTexto(label, texto, largura) > maxAltura && tam > minimo) {
+  // Smaller while a word is wider than the box (a word is never broken, it would be cut) or the
+  // wrapped text taller than it.
+  static const QRegularExpression espacos(QStringLiteral("\\s+"));
+  const QStringList palavras = texto.split(espacos, Qt::SkipEmptyParts);
+  while ((LarguraMaiorPalavra(label, palavras) > largura || AlturaTexto(label, texto, largura) > maxAltura) &&
+         tam > minimo) {
     f.setPointSize(--tam);
     label->setFont(f);
   }
+}
+
+// The refusal line in the border above the ballot, as tall as its text.
+void TFrameVotoClassico::PosicionarRecusa() {
+  const int h = std::max(24, C.LabelMensagem->sizeHint().height());
+  C.LabelMensagem->setGeometry(0, std::max(0, (C.PainelFundo->y() - h) / 2), width(), h);
 }
 
 void TFrameVotoClassico::resizeEvent(QResizeEvent* e) {
@@ -502,10 +522,10 @@ void TFrameVotoClassico::AjustarLayout() {
 
 bool TFrameVotoClassico::AjustarLayoutComTitulo(int tamanhoTitulo) {
   const int CW = width(), CH = height();
-  C.LabelMensagem->setGeometry(0, 0, CW, 24);
   const int W = std::max(std::min(CW - 48, 1500), 0);
   const int H = std::max(std::min(CH - 48, 720), 0);
   C.PainelFundo->setGeometry((CW - W) / 2, (CH - H) / 2, W, H);
+  PosicionarRecusa();
   const int S = std::max((2 * (W - 18)) / 3, 0);
   if (Visivel(C.PainelTeclado)) {
     C.PainelTeclado->setGeometry(0, 0, std::max(W - 18 - S, 0), H);
@@ -557,7 +577,8 @@ bool TFrameVotoClassico::AjustarLayoutComTitulo(int tamanhoTitulo) {
 
   const int B = Visivel(C.LinhaSeparadora) ? C.LinhaSeparadora->y() - 14 : SH - 28;
   const int y2 = std::max(Base(C.ImagemFoto) + (SH < 720 ? 20 : 60), Base(C.PainelDigitos));
-  const int NW = std::max(X - 48, 80);
+  // The name stands below the photo: it takes the column's width up to its right margin.
+  const int NW = std::max(SW - 28 - 48, 80);
   // The name leaves the legenda its smallest height (24, with 14 above and below) above the hints.
   const int NH = std::max(B - y2 - 28 - (C.LabelLegenda->text().isEmpty() ? 0 : 22), 24);
   AjustarTextoNaCaixa(C.LabelNome, C.LabelNome->text(), NW, NH, 24, 10);

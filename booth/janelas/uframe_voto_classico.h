@@ -78,7 +78,10 @@ class TFrameVotoClassico : public TFrameVotoBase {
   // Height of the text drawn word-wrapped in the label's font within the width, plus 6 (at least "Mg"
   // plus 6).
   static int AlturaTexto(const QLabel* label, const QString& texto, int largura);
-  // Sets the caption and lowers the font from inicio (not below minimo) until the text fits maxAltura.
+  // Width of the widest of the words in the label's font.
+  static int LarguraMaiorPalavra(const QLabel* label, const QStringList& palavras);
+  // Sets the caption and lowers the font from inicio (not below minimo) until every word fits the
+  // width and the wrapped text maxAltura.
   static void AjustarTextoNaCaixa(QLabel* label, const QString& texto, int largura, int maxAltura, int inicio,
                                   int minimo);
   // The caption's font height (pixels) for a key: from proporcao of its height down to 12 until the
@@ -96,6 +99,7 @@ class TFrameVotoClassico : public TFrameVotoBase {
   void CriarCaixas(int n);
   void AtualizarCaixas();
   void PosicionarDicas();
+  void PosicionarRecusa();
   void MostrarDicas(bool v);
   void LayoutRodape();
   void GarantirTeclado();

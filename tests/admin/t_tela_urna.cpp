@@ -1,6 +1,7 @@
 // The Urna screen: settings stored at once, the switches that refuse, the automatic interval's
 // controls after a load, the readiness line with its buttons and the summary.
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -98,6 +99,12 @@ TEST_F(TelaUrna, CartoesPassamAVotacaoParaOMouse) {
   EXPECT_TRUE(dlg_.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("A Interface em Cartões funciona apenas com o Mouse")));
   T()->Cinterface->setCurrentIndex(0);
   EXPECT_TRUE(T()->Cvotacao->isEnabled());
+  // Enabled again it is drawn as the other combos are (not a dark box).
+  auto claridade = [](QComboBox* c) {
+    const QImage img = c->grab().toImage().scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return img.pixelColor(0, 0).lightness();
+  };
+  EXPECT_NEAR(claridade(T()->Cvotacao), claridade(T()->Ccontrole), 25);
   EXPECT_EQ(Coluna(id, "dispositivo_votacao"), 0);
   EXPECT_EQ(dlg_.d.Contar(QStringLiteral("mensagem")), 1);
   // The other combos store their index.

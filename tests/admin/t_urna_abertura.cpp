@@ -8,13 +8,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include "admin/tela_urna.h"
+#include "admin/ucomunica.h"
+#include "admin/ujanelas_espera.h"
 #include "booth/janelas/uformoperador.h"
 #include "booth/janelas/uformvotacao.h"
 #include "booth/uconfig_urna.h"
@@ -23,7 +28,10 @@
 #include "booth/uestado_urna.h"
 #include "core/uini.h"
 #include "core/uinstancia.h"
+#include "core/urelogio.h"
 #include "online/ubridgeenvio.h"
+#include "online/ucomunicados.h"
+#include "support/apoio_online.h"
 #include "urna_admin_apoio.h"
 
 using namespace urna_admin;
@@ -108,6 +116,71 @@ TEST_F(AberturaUrna, IniciarGeraAZeresimaAntesDaPerguntaENaoDesfaz) {
   SemUrna();
 }
 
+// The first opening of a fresh main window shows the stored time at once, and it goes on counting.
+TEST_F(AberturaUrna, DuracaoGuardadaApareceNaPrimeiraAbertura) {
+  TRelogioFalso relogio;
+  TRelogioNoTeste noTeste(&relogio);
+  const qint64 id = NovaEleicao({.status = 1});
+  dtm_->E(QStringLiteral("UPDATE votacao SET duracao_votacao = 660 WHERE id_votacao = :v"), {{QStringLiteral("v"), id}});
+  Carregar(id);
+  ASSERT_EQ(w_->ContadorDuracao(), nullptr);
+  w_->TelaUrna->Bcom->click();
+  ASSERT_NE(w_->FormOperadorAtual, nullptr);
+  EXPECT_EQ(w_->FormOperadorAtual->Lduracao->text(), QStringLiteral(" | 0h 11m "));
+  relogio.Avancar(60000);
+  w_->ContadorDuracao()->TimerDuracaoTimer();
+  EXPECT_EQ(w_->FormOperadorAtual->Lduracao->text(), QStringLiteral(" | 0h 12m "));
+  EXPECT_EQ(Inteiro(QStringLiteral("SELECT duracao_votacao FROM votacao")), 720);
+  Fechar();
+  SemUrna();
+}
+
+// A notices batch that arrives while a booth is open waits for the booth's close: nothing opens over
+// a session; afterwards it is shown as usual, once.
+TEST_F(AberturaUrna, ComunicadoEsperaAUrnaFechar) {
+  apoio::ClienteDeTeste cliente;
+  apoio::TServidorHttps servidor;
+  apoio::SiteNoTeste site(servidor.Url());
+  servidor.DefinirParaCaminho(apoio::kPing, apoio::Resposta(200, "{\"ok\":true}"));
+  servidor.DefinirParaCaminho(apoio::kAck, apoio::Resposta(200, "{\"ok\":true}"));
+  servidor.DefinirParaCaminho(apoio::kPull, apoio::Resposta(200, R"({"ok":true,"alertas":[{"id":3,"texto":"Aviso"}]})"));
+  std::vector<bool> comUrna;  // per notice shown: was a booth open
+  TFcomunica::DefinirAoExibirNoTeste([&](TFcomunica& j) {
+    comUrna.push_back(w_->ControladorAtual != nullptr || w_->FormVotacaoAtual != nullptr);
+    QTest::mouseClick(j.Bok, Qt::LeftButton);
+  });
+  const qint64 id = NovaEleicao({.status = 1});
+  Carregar(id);
+  // Without a booth the start-up batch shows at once.
+  w_->show();
+  QTest::qWait(20);
+  ASSERT_TRUE(w_->Comunicados->Aguardar(30000));
+  QTest::qWait(20);
+  EXPECT_EQ(comUrna, std::vector<bool>{false});
+  dlg_.d.linhas.clear();
+  for (const bool teste : {false, true}) {
+    SCOPED_TRACE(teste ? "teste" : "real");
+    comUrna.clear();
+    w_->AbrirUrna(teste);
+    ASSERT_NE(w_->ControladorAtual, nullptr);
+    ASSERT_TRUE(w_->Comunicados->Iniciar(QStringLiteral("startup")));
+    ASSERT_TRUE(w_->Comunicados->Aguardar(30000));
+    QTest::qWait(20);
+    EXPECT_TRUE(comUrna.empty());
+    EXPECT_EQ(w_->JanelasEmEspera->Retidas(), 1u);
+    EXPECT_FALSE(dlg_.d.Mostrou(QStringLiteral("progresso"), QStringLiteral("Carregando comunicado...")));
+    Fechar();
+    QTest::qWait(20);
+    SemUrna();
+    EXPECT_EQ(comUrna, std::vector<bool>{false});
+    EXPECT_EQ(w_->JanelasEmEspera->Retidas(), 0u);
+    EXPECT_TRUE(dlg_.d.Mostrou(QStringLiteral("progresso"), QStringLiteral("Carregando comunicado...")));
+    dlg_.d.linhas.clear();
+  }
+  ASSERT_TRUE(w_->Comunicados->Acks().Aguardar(10000));
+  TFcomunica::DefinirAoExibirNoTeste({});
+}
+
 TEST_F(AberturaUrna, TesteNaoMudaAEleicao) {
   const qint64 id = NovaEleicao();
   Carregar(id);
@@ -120,6 +193,13 @@ TEST_F(AberturaUrna, TesteNaoMudaAEleicao) {
   EXPECT_EQ(w_->EnvioBridgeLog->UrnaAberta(), 2);
   EXPECT_FALSE(w_->ContadorDuracao() && w_->ContadorDuracao()->Contando());
   EXPECT_TRUE(docs_.arquivos.empty());
+  // One monitor: the waiting text's last line, the test mark, stays above the poll-worker strip.
+  QCoreApplication::processEvents();
+  const QLabel* fim = w_->FormVotacaoAtual->Lfim;
+  ASSERT_FALSE(fim->isHidden());
+  ASSERT_TRUE(fim->text().endsWith(QStringLiteral("VOTO NÃO COMPUTADO")));
+  const QRect texto = QFontMetrics(fim->font()).boundingRect(fim->contentsRect(), int(fim->alignment()), fim->text());
+  EXPECT_LE(fim->mapToGlobal(texto.bottomLeft()).y(), w_->FormOperadorAtual->geometry().top());
   Fechar();
   SemUrna();
   EXPECT_EQ(Status(id), 0);
@@ -142,6 +222,8 @@ TEST_F(AberturaUrna, AberturasRecusadas) {
       {"numérico e numérico em teste", {.dispositivo_votacao = 2, .dispositivo_controle = 1}, true, TextoConflitoDispositivos()},
       {"dois monitores numa tela", {.status = 1, .monitor = 1}, false, QStringLiteral("O sistema não detectou dois monitores")},
       {"encerrada", {.status = 2}, false, QStringLiteral("Esta votação está encerrada")},
+      {"interface desconhecida em votação", {.status = 1, .modo_tela = 3}, false, TextoModoTelaDesconhecido()},
+      {"interface desconhecida em teste", {.modo_tela = 2}, true, TextoModoTelaDesconhecido()},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -268,6 +350,8 @@ TEST_F(AberturaUrna, MortoNaSessaoReabreComOAviso) {
   const qint64 id = NovaEleicao({.status = 1});
   // The child is the program on this data folder until it is killed: the lock is its.
   LiberarInstancia();
+  // The child is killed: its temporary folder is made here and removed here.
+  const QString temporaria = apoio::NovaPasta(QStringLiteral("filho"));
   int tubo[2];
   ASSERT_EQ(::pipe(tubo), 0);
   const pid_t pid = ::fork();
@@ -275,6 +359,7 @@ TEST_F(AberturaUrna, MortoNaSessaoReabreComOAviso) {
     ::close(tubo[0]);
     const std::string args = std::to_string(tubo[1]) + " " + std::to_string(id);
     ::setenv(kVarFilho, args.c_str(), 1);
+    ::setenv("TMPDIR", temporaria.toStdString().c_str(), 1);
     ::setenv(kVarDados, qgetenv("XDG_DATA_HOME").constData(), 1);
     ::setenv(kVarEstado, qgetenv("XDG_STATE_HOME").constData(), 1);
     const int nulo = ::open("/dev/null", O_WRONLY);
@@ -303,6 +388,7 @@ TEST_F(AberturaUrna, MortoNaSessaoReabreComOAviso) {
   int st = 0;
   ::waitpid(pid, &st, 0);
   ::close(tubo[0]);
+  EXPECT_TRUE(QDir(temporaria).removeRecursively());
   ASSERT_NE(lido.find('P'), std::string::npos) << "the child never reached its session";
   ASSERT_TRUE(QFile::exists(CaminhoEstadoUrna()));
 

@@ -64,8 +64,8 @@ class OperadorFalso : public IJanelaOperador {
     trilha << QStringLiteral("total");
   }
   void MostrarDuracao(qint64 s) override { duracao = s; }
-  void VotoRegistrado(qint64 g, const QString& h) override {
-    votosRegistrados.emplace_back(g, h);
+  void VotoRegistrado(qint64 g, const QString& h, qint64 n) override {
+    for (qint64 i = 0; i < n; ++i) votosRegistrados.emplace_back(g, h);
     trilha << QStringLiteral("voto do grupo %1").arg(g);
   }
   void LimparEleitorSelecionado() override {

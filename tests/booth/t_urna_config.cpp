@@ -105,6 +105,8 @@ TEST_F(ConfigUrna, ProntidaoPorEleicao) {
       {"numérico e teclado", 0, 0, 0, 2, 0, {dois}, 2, {kOk}, true},
       {"mouse e mouse", 0, 0, 0, 0, 2, {dois}, 2, {kOk}, true},
       {"três a corrigir: só o primeiro", 0, 1, 1, 1, 0, {{0, {{false, true}, {}}}}, 0, {kAudios}, false},
+      {"interface desconhecida", 0, 2, 0, 0, 0, {dois}, 0, {TextoModoTelaDesconhecido()}, false},
+      {"interface negativa, com conflito", 0, -1, 0, 1, 0, {dois}, 0, {TextoModoTelaDesconhecido(), conflito}, false},
       {"em votação", 1, 1, 1, 1, 0, {}, 2, {QStringLiteral("VOTAÇÃO EM CURSO")}, false},
   };
   for (const CasoProntidao& c : casos) {

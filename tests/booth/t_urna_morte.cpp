@@ -129,8 +129,10 @@ void RodarFilho() {
                             "ORDER BY id_eleitor LIMIT 1 OFFSET :o"),
              {{QStringLiteral("v"), idv}, {QStringLiteral("o"), static_cast<qint64>(rng() % 5)}});
       if (dtm->Query.Eof()) {
+        // No free voter left: said apart, so that the run does not pass for one that tested something.
         dtm->Query.Close();
-        ParadoAqui();  // no free voter left
+        Relatar("E");
+        for (;;) ::pause();
       }
       op.idEleitor = dtm->Query.Field(0).AsInteger();
       op.idGrupo = dtm->Query.Field(1).AsInteger();
@@ -140,8 +142,10 @@ void RodarFilho() {
     eleitorAtual = op.idEleitor;
     ctrl.LiberarEleitor();
     if (!ctrl.SessaoAberta()) _exit(4);
+    Relatar("S");
     if (rng() % 20 == 0) {  // a mistaken release
       ctrl.SuspenderSessao();
+      Relatar("F");
       continue;
     }
     int votosNaSessao = 0;
@@ -173,6 +177,7 @@ void RodarFilho() {
       }
       ++votosNaSessao;
     }
+    Relatar("F");
     (void)eleitorAtual;
   }
 }
@@ -187,6 +192,8 @@ struct ResultadoFilho {
   bool emVoo = false;
   Transacao voo;
   bool parouNoPonto = false;
+  bool emSessao = false;  // killed with a session open
+  bool semEleitores = false;
 };
 
 // Runs one child; kills it at the set point (when given) or after esperaMs from its start.
@@ -249,8 +256,13 @@ ResultadoFilho RodarUmFilho(const std::string& args, int esperaMs, const QString
         } else if (l == "C") {
           r.confirmadas.push_back(r.voo);
           r.emVoo = false;
+        } else if (l == "S" || l == "F") {
+          r.emSessao = l == "S";  // the last word before its end tells where the child died
         } else if (l == "P") {
           r.parouNoPonto = true;
+          matar();
+        } else if (l == "E") {
+          r.semEleitores = true;
           matar();
         }
       }
@@ -283,12 +295,19 @@ TEST_F(UrnaMorteTeste, VotosSobrevivemAoKill) {
   for (const char* n : {"41", "42"})
     dtm->E(QStringLiteral("INSERT INTO concorrente (id_cargo, numero, nome, legenda) VALUES (:c, :n, 'C', '')"),
            {{QStringLiteral("c"), cargoC}, {QStringLiteral("n"), QString::fromLatin1(n)}});
-  for (int i = 0; i < 1200; ++i)
-    dtm->Es(QStringLiteral("INSERT INTO eleitor (id_votacao, nome, documento, votou, id_grupo) VALUES (:v, 'E', :d, 0, :g)"),
-            {{QStringLiteral("v"), idv}, {QStringLiteral("d"), QString::number(10000 + i)},
-             {QStringLiteral("g"), i % 2 ? grupo1 : grupo2}});
-  dtm->Executar();
+  // Free voters for every child: topped up before each run, so the last runs vote as the first did.
+  constexpr int kLivresPorExecucao = 600;
+  int documentos = 0;
+  auto completarEleitores = [&] {
+    const qint64 livres = Int(QStringLiteral("SELECT COUNT(*) FROM eleitor WHERE votou = 0"));
+    for (qint64 i = livres; i < kLivresPorExecucao; ++i, ++documentos)
+      dtm->Es(QStringLiteral("INSERT INTO eleitor (id_votacao, nome, documento, votou, id_grupo) VALUES (:v, 'E', :d, 0, :g)"),
+              {{QStringLiteral("v"), idv}, {QStringLiteral("d"), QString::number(10000 + documentos)},
+               {QStringLiteral("g"), documentos % 2 ? grupo1 : grupo2}});
+    if (livres < kLivresPorExecucao) dtm->Executar();
+  };
   dtm->E(QStringLiteral("DELETE FROM eleitor WHERE documento IN ('111', '222')"));
+  completarEleitores();
   const QString dados = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
   const QString estado = QString::fromLocal8Bit(qgetenv("XDG_STATE_HOME"));
   apoio::FecharBanco(dtm);
@@ -316,7 +335,7 @@ TEST_F(UrnaMorteTeste, VotosSobrevivemAoKill) {
 
   std::multiset<std::string> esperadas;
   std::set<qint64> marcados;
-  int interrompidas = 0, emVoo = 0, comVoo = 0;
+  int interrompidas = 0, emVoo = 0, comVoo = 0, sessoesMortas = 0;
   const int total = static_cast<int>(pontos.size()) + kAleatorias;
   for (int execucao = 0; execucao < total; ++execucao) {
     const bool comPonto = execucao < static_cast<int>(pontos.size());
@@ -332,9 +351,11 @@ TEST_F(UrnaMorteTeste, VotosSobrevivemAoKill) {
     }
     SCOPED_TRACE("execução " + std::to_string(execucao) + " args " + args);
     const ResultadoFilho r = RodarUmFilho(args, espera, dados, estado, temporaria);
+    ASSERT_FALSE(r.semEleitores) << "o filho ficou sem eleitores livres";
     if (comPonto) {
       ASSERT_TRUE(r.parouNoPonto) << "o filho não chegou ao ponto";
     }
+    sessoesMortas += r.emSessao;
 
     // Reopen as the next booth opening would.
     qputenv("XDG_DATA_HOME", dados.toLocal8Bit());
@@ -386,12 +407,17 @@ TEST_F(UrnaMorteTeste, VotosSobrevivemAoKill) {
     EXPECT_EQ(op.status.startsWith(QStringLiteral("Atenção: foi detectada")), havia);
     EXPECT_FALSE(QFile::exists(CaminhoEstadoUrna()));
     FecharUrna();
+    completarEleitores();
     apoio::FecharBanco(dtm);
     if (HasFatalFailure()) return;
   }
   std::cout << "votos: " << esperadas.size() << ", eleitores marcados: " << marcados.size()
             << ", sessões interrompidas: " << interrompidas << ", transações em voo: " << emVoo
             << " (gravadas: " << comVoo << ")" << std::endl;
+  // What the killed children left in their temporary folder goes with it.
+  EXPECT_TRUE(QDir(temporaria).removeRecursively());
+  std::cout << "execuções que mataram uma sessão em curso: " << sessoesMortas << " de " << total << std::endl;
+  EXPECT_GT(sessoesMortas, 0);
   EXPECT_GT(esperadas.size(), 0u);
   EXPECT_GT(interrompidas, 0);
   apoio::AbrirBanco(dtm);  // for the fixture's tear-down

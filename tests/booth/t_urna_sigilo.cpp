@@ -68,32 +68,50 @@ class UrnaSigilo : public Urna {
   int docs_ = 500;
 };
 
+// On both ballots: the classic one sends its digits; the cards one sends the choice of a card, and
+// a null there is a confirmed number that no candidate has (a candidate gone since the cards were built).
 TEST_F(UrnaSigilo, ValidoBrancoENuloDeixamOMesmoRastro) {
   AbrirUrna(true);
   const char* validos[] = {"10", "20", "30", "11"};
   const char* nulos[] = {"99", "98", "97", "96"};
-  const Rastro valido = Sessao([&](int i) { Votar(QString::fromLatin1(validos[i])); });
-  const Rastro branco = Sessao([&](int) {
-    Branco();
-    Confirmar();
-  });
-  const Rastro nulo = Sessao([&](int i) { Votar(QString::fromLatin1(nulos[i])); });
-  EXPECT_EQ(Votos(), 12);
-  ASSERT_FALSE(valido.log.isEmpty());
-  ASSERT_EQ(valido.arquivo.size(), 7);  // release, session start and after each of the four votes (+ next position)
-  auto texto = [](const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); };
-  EXPECT_EQ(texto(valido.log), texto(branco.log));
-  EXPECT_EQ(texto(valido.log), texto(nulo.log));
-  EXPECT_EQ(texto(valido.arquivo), texto(branco.arquivo));
-  EXPECT_EQ(texto(valido.arquivo), texto(nulo.arquivo));
-  EXPECT_EQ(texto(valido.operador), texto(branco.operador));
-  EXPECT_EQ(texto(valido.operador), texto(nulo.operador));
-  // No line tells a type, a digit count or a number.
-  for (const QString& l : valido.log + branco.log + nulo.log) {
-    EXPECT_FALSE(l.contains(QStringLiteral("tipo="))) << l.toStdString();
-    EXPECT_FALSE(l.contains(QStringLiteral("digitos="))) << l.toStdString();
-    for (const char* n : {"10", "20", "30", "11", "99", "98", "97", "96"})
-      EXPECT_FALSE(l.contains(QStringLiteral("=") + QString::fromLatin1(n) + QLatin1Char(' '))) << l.toStdString();
+  for (const int modo : {0, 1}) {
+    SCOPED_TRACE(modo == 0 ? "clássica" : "cartões");
+    vot.modoTela = modo;
+    auto escolher = [&](const char* numero) {
+      if (modo == 0) {
+        Votar(QString::fromLatin1(numero));
+        return;
+      }
+      vot.eventos.OnEscolhido();
+      ctrl->ConfirmarVotoControlador(QString::fromLatin1(numero));
+    };
+    const qint64 antes = Votos();
+    const Rastro valido = Sessao([&](int i) { escolher(validos[i]); });
+    const Rastro branco = Sessao([&](int) {
+      Branco();
+      Confirmar();
+    });
+    const Rastro nulo = Sessao([&](int i) { escolher(nulos[i]); });
+    EXPECT_EQ(Votos() - antes, 12);
+    ASSERT_FALSE(valido.log.isEmpty());
+    ASSERT_EQ(valido.arquivo.size(), 7);  // release, session start and after each of the four votes (+ next position)
+    auto texto = [](const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); };
+    EXPECT_EQ(texto(valido.log), texto(branco.log));
+    EXPECT_EQ(texto(valido.log), texto(nulo.log));
+    EXPECT_EQ(texto(valido.arquivo), texto(branco.arquivo));
+    EXPECT_EQ(texto(valido.arquivo), texto(nulo.arquivo));
+    EXPECT_EQ(texto(valido.operador), texto(branco.operador));
+    EXPECT_EQ(texto(valido.operador), texto(nulo.operador));
+    // Every choice waited for its confirmation in the same state.
+    EXPECT_EQ(valido.log.filter(QStringLiteral("urna.estado | confirmacao")).size(), 4);
+    // No line tells a type, a digit count or a number.
+    for (const QString& l : valido.log + branco.log + nulo.log) {
+      EXPECT_FALSE(l.contains(QStringLiteral("tipo="))) << l.toStdString();
+      EXPECT_FALSE(l.contains(QStringLiteral("digitos="))) << l.toStdString();
+      for (const char* n : {"10", "20", "30", "11", "99", "98", "97", "96"})
+        EXPECT_FALSE(l.contains(QStringLiteral("=") + QString::fromLatin1(n) + QLatin1Char(' '))) << l.toStdString();
+    }
+    EXPECT_EQ(valido.log.filter(QStringLiteral("urna.voto.confirmar")).size(), 4);
   }
-  EXPECT_EQ(valido.log.filter(QStringLiteral("urna.voto.confirmar")).size(), 4);
+  EXPECT_EQ(Linhas().filter(QStringLiteral(":branco:")).size(), 8);
 }

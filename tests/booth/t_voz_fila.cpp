@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <future>
 
 #include "booth/uvoz.h"
+#include "support/apoio.h"
 #include "t_voz_falsa.h"
 
 using voz_teste::EstadoSaidaFalsa;
@@ -210,6 +212,11 @@ TEST(VozEncerramento, SaidaDoProcessoComOPlayerOcupadoNaoTrava) {
   // The process ends while the player waits on a clip that never ends and more clips are queued, with
   // no explicit shut-down: static destruction must stop and join the player.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The child runs this program again and ends without unwinding: its temporary folder is one of
+  // ours, removed here.
+  const QByteArray tmpAntes = qgetenv("TMPDIR");
+  const QString temporaria = apoio::NovaPasta(QStringLiteral("filho"));
+  qputenv("TMPDIR", temporaria.toLocal8Bit());
   EXPECT_EXIT(
       {
         auto estado = std::make_shared<EstadoSaidaFalsa>();
@@ -220,6 +227,9 @@ TEST(VozEncerramento, SaidaDoProcessoComOPlayerOcupadoNaoTrava) {
         std::exit(7);
       },
       ::testing::ExitedWithCode(7), "");
+  if (tmpAntes.isEmpty()) qunsetenv("TMPDIR");
+  else qputenv("TMPDIR", tmpAntes);
+  EXPECT_TRUE(QDir(temporaria).removeRecursively());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointingDevice>
 #include <QTest>
@@ -219,6 +220,15 @@ TEST(CedulaCartaz, VistaDeConfirmacaoEmTodaAltura) {
     EXPECT_FALSE(conf.intersects(corr)) << H;
     EXPECT_EQ(R(k.BotaoConfirmar), QRect(QPoint(0, 0), conf.size())) << H;
     EXPECT_EQ(R(k.BotaoCorrigir), QRect(QPoint(0, 0), corr.size())) << H;
+    // The captions keep clear of the border, also in bold while pressed.
+    for (TBotaoCedula* b : {k.BotaoConfirmar, k.BotaoCorrigir})
+      for (const bool premido : {false, true}) {
+        b->setDown(premido);
+        const int livre = b->width() - 2 * (b->Aparencia().larguraBorda + 8);
+        EXPECT_LE(QFontMetrics(b->FonteDesenhada()).horizontalAdvance(b->text()), livre)
+            << H << " " << b->text().toStdString() << " " << premido;
+        b->setDown(false);
+      }
     EXPECT_GE(k.CartaoConfirmacao->y(), 0) << H;
     if (H >= 456) {
       EXPECT_GE(conf.y(), k.CartaoConfirmacao->y() + 200) << H;
@@ -293,10 +303,16 @@ TEST(CedulaCartaz, RecusaEMarcas) {
   g.Ligar(f.get());
   g.recusar = {"11"};
   const auto& k = f->Controles();
+  const TColor fundo = RGBToColor(20, 60, 120);  // the election's colour around the cards
+  PintarFundo(f.get(), fundo);
   f->CartaoClick(1);
   EXPECT_FALSE(f->ConfirmacaoVisivel());
   EXPECT_FALSE(k.LabelMensagem->isHidden());
   EXPECT_EQ(k.LabelMensagem->text(), "Candidato já escolhido neste cargo. Selecione outro.");
+  // Read on that colour, at the size of the ballot's lines.
+  EXPECT_EQ(QColorParaCor(k.LabelMensagem->palette().color(QPalette::WindowText)), CorTextoContraste(fundo));
+  EXPECT_EQ(k.LabelMensagem->font().pointSize(), 16);
+  EXPECT_TRUE(k.LabelMensagem->font().bold());
   EXPECT_EQ(k.PainelGrade->y(), 104 + 28);
 
   f->MarcarJaEscolhidos({"10", "12", "15"});

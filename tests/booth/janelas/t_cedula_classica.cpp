@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointingDevice>
 #include <QTest>
@@ -148,6 +149,36 @@ TEST(CedulaClassica, GeometriaNasTelasDaUrna) {
     EXPECT_EQ(k.ImagemFoto->x() + k.ImagemFoto->width(), c.telaW - 28);
     EXPECT_EQ(f->Teclas().isEmpty(), !c.teclado);
   }
+}
+
+// A candidate's name is read whole at every size of the table: a long name wraps between words, a word
+// of 14 to 16 wide letters brings the font down; every word fits the label's width and the wrapped
+// text its height, at no less than the ballot's smallest size.
+TEST(CedulaClassica, NomeCabeNoRotulo) {
+  const char* nomes[] = {"Maria Aparecida da Conceição Albuquerque", "Beto MMMMMMMMMMMMMM", "Bruna WWWWWWWWWWWWWWW",
+                         "MWMWMWMWMWMWMWMW Conselheira"};
+  for (const TCasoClassico& c : kCasosClassico)
+    for (const char* nome : nomes) {
+      const QString caso = QStringLiteral("%1x%2 teclado=%3 n=%4 %5")
+                               .arg(c.CW).arg(c.CH).arg(c.teclado).arg(c.n).arg(QString::fromUtf8(nome));
+      SCOPED_TRACE(caso.toStdString());
+      const QString numero = QString("12345").left(c.n);
+      auto f = NovaClassica(c.CW, c.CH, c.n, c.teclado ? 0 : 1,
+                            {Candidato(numero, QString::fromUtf8(nome), QStringLiteral("Chapa Renovação"), Jpeg(320, 180))});
+      f->SetTituloCargo(QStringLiteral("Grêmio estudantil"), 1, 1);
+      Digitar(*f, numero);
+      const QLabel* l = f->Controles().LabelNome;
+      ASSERT_FALSE(l->isHidden());
+      EXPECT_GE(l->font().pointSize(), 10);
+      const QFontMetrics fm(l->font());
+      const QRect caixa = l->contentsRect();
+      for (const QString& palavra : l->text().split(QLatin1Char(' ')))
+        EXPECT_LE(fm.horizontalAdvance(palavra), caixa.width()) << palavra.toStdString();
+      const QRect escrito = fm.boundingRect(QRect(0, 0, caixa.width(), 100000), Qt::TextWordWrap | Qt::AlignLeft, l->text());
+      EXPECT_LE(escrito.height(), caixa.height());
+      // Inside the screen panel.
+      EXPECT_LE(l->x() + l->width(), f->Controles().PainelTela->width());
+    }
 }
 
 TEST(CedulaClassica, TecladoNasTelasDaUrna) {
@@ -312,9 +343,15 @@ TEST(CedulaClassica, DigitosCandidatoNuloERecusa) {
   g.eventos.clear();
   g.validados.clear();
   g.recusar = {"12"};
+  const TColor fundo = RGBToColor(20, 60, 120);  // the election's colour in the border
+  PintarFundo(f.get(), fundo);
   Digitar(*f, "12");
   EXPECT_FALSE(k.LabelMensagem->isHidden());
   EXPECT_EQ(k.LabelMensagem->text(), "Número já escolhido neste cargo. Escolha outro.");
+  // Read on the border's colour, at the size of the ballot's lines, its text whole.
+  EXPECT_EQ(QColorParaCor(k.LabelMensagem->palette().color(QPalette::WindowText)), CorTextoContraste(fundo));
+  EXPECT_EQ(k.LabelMensagem->font().pointSize(), 16);
+  EXPECT_GE(k.LabelMensagem->height(), QFontMetrics(k.LabelMensagem->font()).height());
   EXPECT_EQ(f->GetNumeroDigitado(), "");
   EXPECT_EQ(g.eventos, QStringList({"digito:1"}));
   for (QLabel* t : f->TextosCaixas()) EXPECT_EQ(t->text(), "");

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
@@ -133,7 +135,7 @@ TEST(FormOperador, BotoesDoMouse) {
   EXPECT_EQ(f.Burnavotar->toolTip(), QStringLiteral("Libera o voto"));
   EXPECT_EQ(f.burnaencerrar->toolTip(), QStringLiteral("Feche a tela da urna"));
   EXPECT_EQ(f.burnasuspender->toolTip(), QStringLiteral("Suspenda a votação do eleitor"));
-  EXPECT_EQ(f.Burnavotar->size(), QSize(30, 30));
+  EXPECT_EQ(f.Burnavotar->height(), 30);
   // Without identification LIBERAR fires at once.
   QTest::mouseClick(f.Burnavotar, Qt::LeftButton);
   QTest::mouseClick(f.burnasuspender, Qt::LeftButton);
@@ -195,10 +197,16 @@ TEST(FormOperador, FaixaCabeEm1024) {
               << c->objectName().toStdString() << " in " << p->objectName().toStdString();
         }
       }
-      // The three buttons are whole.
+      // The three buttons are whole, and so are their icons inside the buttons' style.
       if (dispositivo == 2) {
         for (QPushButton* b : {f.Burnavotar, f.burnaencerrar, f.burnasuspender}) {
           EXPECT_TRUE(f.Pmouse->rect().contains(b->geometry())) << b->objectName().toStdString();
+          QStyleOptionButton o;
+          o.initFrom(b);
+          o.iconSize = b->iconSize();
+          const QRect conteudo = b->style()->subElementRect(QStyle::SE_PushButtonContents, &o, b);
+          EXPECT_GE(conteudo.width(), b->iconSize().width()) << b->objectName().toStdString();
+          EXPECT_GE(conteudo.height(), b->iconSize().height()) << b->objectName().toStdString();
         }
       }
     }
@@ -435,10 +443,10 @@ TEST_F(OperadorBanco, VotoRegistradoSemBanco) {
   Escolher(etica);
   EXPECT_EQ(Painel(), QStringLiteral("0|0|--|--"));
   FalharChamadaDoBanco(1);
-  f->VotoRegistrado(etica, QStringLiteral("2026-12-16 10:00:00"));
+  f->VotoRegistrado(etica, QStringLiteral("2026-12-16 10:00:00"), 1);
   EXPECT_EQ(Painel(), QStringLiteral("0|1|16/12/2026 10:00|16/12/2026 10:00"));
-  f->VotoRegistrado(etica, QStringLiteral("2026-12-16 10:20:00"));
-  f->VotoRegistrado(alunos, QStringLiteral("2026-12-16 10:30:00"));  // another group: this one stays
+  f->VotoRegistrado(etica, QStringLiteral("2026-12-16 10:20:00"), 1);
+  f->VotoRegistrado(alunos, QStringLiteral("2026-12-16 10:30:00"), 1);  // another group: this one stays
   EXPECT_EQ(Painel(), QStringLiteral("0|2|16/12/2026 10:00|16/12/2026 10:20"));
   EXPECT_EQ(ChamadasDoBanco(), 0);
   FalharChamadaDoBanco(0);
@@ -454,14 +462,14 @@ TEST_F(OperadorBanco, VotoRegistradoSemBanco) {
   EXPECT_EQ(Painel(), doBanco);
   // Memory of the total, updated without reading.
   FalharChamadaDoBanco(1);
-  f->VotoRegistrado(professores, QStringLiteral("2026-12-16 07:00:00"));
+  f->VotoRegistrado(professores, QStringLiteral("2026-12-16 07:00:00"), 1);
   EXPECT_EQ(Painel(), QStringLiteral("3|7|16/12/2026 07:00|16/12/2026 10:30"));
   EXPECT_EQ(ChamadasDoBanco(), 0);
   FalharChamadaDoBanco(0);
   // Without identification a vote changes nothing and reads nothing.
   f->SetIdentificaEleitor(false);
   FalharChamadaDoBanco(1);
-  f->VotoRegistrado(alunos, QStringLiteral("2026-12-16 11:00:00"));
+  f->VotoRegistrado(alunos, QStringLiteral("2026-12-16 11:00:00"), 1);
   EXPECT_EQ(ChamadasDoBanco(), 0);
   EXPECT_EQ(Painel(), QStringLiteral("0|0|--|--"));
 }

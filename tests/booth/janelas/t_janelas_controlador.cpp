@@ -12,10 +12,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 #include <memory>
 
 #include "booth/janelas/uformoperador.h"
 #include "booth/janelas/uformvotacao.h"
+#include "booth/janelas/uframe_voto_cartaz.h"
 #include "booth/janelas/uframe_voto_classico.h"
 #include "booth/ucontroladoreleicao.h"
 #include "booth/udados_urna.h"
@@ -37,7 +39,8 @@ class JanelasComControlador : public ::testing::Test {
     TDtm& d = *dtm;
     d.conec.ExecuteDirect(QStringLiteral("PRAGMA synchronous = OFF"));
     d.E(QStringLiteral("INSERT INTO votacao (uuid_votacao, titulo_votacao, status, identifica_eleitor, "
-                       "dispositivo_votacao, dispositivo_controle) VALUES ('u-1', 'Grêmio', 1, 1, 2, 0)"));
+                       "dispositivo_votacao, dispositivo_controle) VALUES ('u-1', 'Grêmio', 1, 1, :dv, 0)"),
+        {{QStringLiteral("dv"), ModoTela() == 1 ? 0 : 2}});
     idv = d.Query.UltimoIdInserido();
     auto cargo = [&](const QString& nome, int ordem, const QString& numero) {
       d.E(QStringLiteral("INSERT INTO cargo (id_votacao, nome, quantidade_digitos, qtde_win, qtde_votos, "
@@ -56,19 +59,30 @@ class JanelasComControlador : public ::testing::Test {
         {{QStringLiteral("v"), idv}, {QStringLiteral("g"), grupo}});
     dialogos.d.linhas.clear();
 
-    // Two monitors: the poll-worker window docked in the main window.
+    // Two monitors: the poll-worker window docked in the main window; one: the strip on its own.
     vot = std::make_unique<TFormVotacao>();
     principal = std::make_unique<QWidget>();
-    auto* lay = new QVBoxLayout(principal.get());
-    op = new TFormOperador(principal.get());
-    lay->addWidget(op);
+    if (Faixa()) {
+      faixa = std::make_unique<TFormOperador>();
+      op = faixa.get();
+    } else {
+      auto* lay = new QVBoxLayout(principal.get());
+      op = new TFormOperador(principal.get());
+      lay->addWidget(op);
+    }
     op->SetIdVotacao(idv);
     op->SetJanelaVotacao(vot.get());
     op->MostrarPainelDispositivo(0);
-    op->ArranjarEncaixado(CorPrimaria, QPixmap(), QStringLiteral("Escola"));
-    principal->resize(1366, 700);
-    principal->show();
-    vot->SetModoTela(0);
+    if (Faixa()) {
+      op->ArranjarFaixa();
+      op->resize(1366, 100);
+      op->show();
+    } else {
+      op->ArranjarEncaixado(CorPrimaria, QPixmap(), QStringLiteral("Escola"));
+      principal->resize(1366, 700);
+      principal->show();
+    }
+    vot->SetModoTela(ModoTela());
     vot->resize(1024, 600);
     vot->show();
 
@@ -90,10 +104,14 @@ class JanelasComControlador : public ::testing::Test {
     ctrl.reset();
     serv.reset();
     principal.reset();
+    faixa.reset();
     vot.reset();
     apoio::FecharBanco(dtm);
     DefinirDialogos(nullptr);
   }
+
+  virtual bool Faixa() const { return false; }
+  virtual int ModoTela() const { return 0; }
 
   void Tecla(QWidget* alvo, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QKeyEvent e(QEvent::KeyPress, key, mods);
@@ -112,6 +130,7 @@ class JanelasComControlador : public ::testing::Test {
   qint64 idv = 0, grupo = 0;
   std::unique_ptr<TFormVotacao> vot;
   std::unique_ptr<QWidget> principal;
+  std::unique_ptr<TFormOperador> faixa;
   TFormOperador* op = nullptr;
   std::unique_ptr<TControladorEleicao> ctrl;
   std::unique_ptr<TServicosUrna> serv;
@@ -136,6 +155,7 @@ TEST_F(JanelasComControlador, IdentificaLiberaVotaEVoltaAoFim) {
   Tecla(op->Edoc, Qt::Key_F1);
   ASSERT_TRUE(vot->EmSessao());
   EXPECT_EQ(op->Lvotacao->text(), QStringLiteral("DIGITANDO"));
+  EXPECT_EQ(op->Lvotoatual->text(), QStringLiteral("Cargo 1/2  •  Voto 1/1"));
   ASSERT_NE(qobject_cast<TFrameVotoClassico*>(vot->Frame()), nullptr);
   EXPECT_EQ(vot->DispositivoVotacaoAtual(), 2);
 
@@ -169,6 +189,7 @@ TEST_F(JanelasComControlador, IdentificaLiberaVotaEVoltaAoFim) {
   EXPECT_EQ(op->Lvotosg->text(), QStringLiteral("2"));
   EXPECT_NE(op->Lprimeirog->text(), QStringLiteral("--"));
   EXPECT_EQ(op->Lvotos->text(), QStringLiteral("2"));
+  EXPECT_TRUE(op->Lvotoatual->text().isEmpty()) << op->Lvotoatual->text().toStdString();
   // The same voter again: already voted.
   QTest::keyClicks(op->Edoc, QStringLiteral("123"));
   QTest::keyClick(op->Edoc, Qt::Key_Return);
@@ -181,7 +202,8 @@ TEST_F(JanelasComControlador, IdentificaLiberaVotaEVoltaAoFim) {
   EXPECT_TRUE(dialogos.d.linhas.empty());
 }
 
-// F5 suspends from the voter window; the suspended voter still gets "FIM".
+// F5 suspends from the voter window; the suspended voter still gets "FIM", and the group panel counts
+// every null the suspension stored.
 TEST_F(JanelasComControlador, SuspensaoMostraFim) {
   QTest::keyClicks(op->Edoc, QStringLiteral("123"));
   QTest::keyClick(op->Edoc, Qt::Key_Return);
@@ -195,6 +217,9 @@ TEST_F(JanelasComControlador, SuspensaoMostraFim) {
   // The voter's keys after the suspension reach nothing.
   const QString antes = vot->GetNumeroDigitado();
   const qint64 votos = Contar(QStringLiteral("SELECT COUNT(*) FROM voto WHERE id_votacao = :v"));
+  EXPECT_EQ(votos, 2);
+  EXPECT_EQ(op->Lvotosg->text(), QString::number(votos));
+  EXPECT_EQ(op->Lvotos->text(), QString::number(votos));
   Tecla(vot.get(), Qt::Key_2, Qt::KeypadModifier);
   Tecla(vot.get(), Qt::Key_Enter, Qt::KeypadModifier);
   EXPECT_EQ(vot->GetNumeroDigitado(), antes);
@@ -202,5 +227,122 @@ TEST_F(JanelasComControlador, SuspensaoMostraFim) {
   EXPECT_EQ(op->Lvotacao->text(), QStringLiteral("AGUARDANDO DOCUMENTO"));
   EXPECT_EQ(op->window()->focusWidget(), op->Edoc);
 }
+
+// The cards ballot with the poll-worker window docked and as the strip: while the voter chooses,
+// corrects and confirms, a session of candidates, one of blanks and one of nulls show the poll worker
+// the same texts and leave the same log lines.
+class SigiloNasJanelas : public JanelasComControlador, public testing::WithParamInterface<bool> {
+ protected:
+  bool Faixa() const override { return GetParam(); }
+  int ModoTela() const override { return 1; }
+
+  struct Rastro {
+    QStringList operador, log;
+  };
+
+  // The poll worker's texts but for the counts and times, which grow with every session alike.
+  QString Tela() const {
+    static const QStringList fora = {QStringLiteral("Linicio"), QStringLiteral("Lduracao"), QStringLiteral("Lvotos"),
+                                     QStringLiteral("Lvotosg"), QStringLiteral("Lprimeirog"),
+                                     QStringLiteral("Lultimog")};
+    QStringList r;
+    for (const QLabel* l : op->findChildren<QLabel*>())
+      if (!l->objectName().isEmpty() && !fora.contains(l->objectName()) && l->isVisibleTo(op))
+        r << l->objectName() + QLatin1Char('=') + l->text();
+    return r.join(QLatin1Char('|'));
+  }
+  TFrameVotoCartaz* Cartaz() const { return qobject_cast<TFrameVotoCartaz*>(vot->Frame()); }
+
+  // One session of the voter of document doc; escolher(position) chooses on the cards ballot, and
+  // antes(position) runs just before the confirmation.
+  Rastro Sessao(const QString& doc, const std::function<void(int)>& escolher,
+                const std::function<void(int)>& antes = nullptr) {
+    dtm->E(QStringLiteral("DELETE FROM log_local"));
+    Rastro r;
+    auto passo = [&] {
+      QApplication::processEvents();
+      QApplication::processEvents();
+      r.operador << Tela();
+    };
+    QTest::keyClicks(op->Edoc, doc);
+    QTest::keyClick(op->Edoc, Qt::Key_Return);
+    passo();
+    Tecla(op->Edoc, Qt::Key_F1);
+    const QString sessao = ctrl->SessaoId();
+    EXPECT_TRUE(vot->EmSessao());
+    passo();
+    for (int cargo = 0; cargo < 2; ++cargo) {
+      if (!Cartaz()) {
+        ADD_FAILURE() << "sem cédula de cartões";
+        return r;
+      }
+      escolher(cargo);
+      passo();
+      if (cargo == 0) {  // a change of mind first
+        Cartaz()->Corrigir();
+        passo();
+        escolher(cargo);
+        passo();
+      }
+      if (antes) antes(cargo);
+      Cartaz()->ConfirmarVoto();
+      passo();
+    }
+    EXPECT_FALSE(vot->EmSessao());
+    dtm->P(QStringLiteral("SELECT evento_tecnico FROM log_local ORDER BY id_log"));
+    while (!dtm->Query.Eof()) {
+      r.log << dtm->Query.Field(0).AsString().replace(sessao, QStringLiteral("<sessao>"));
+      dtm->Query.Next();
+    }
+    dtm->Query.Close();
+    return r;
+  }
+  // The card of numero on the current ballot.
+  void Cartao(const QString& numero) {
+    const TConcArray& cs = Cartaz()->Concorrentes();
+    for (size_t i = 0; i < cs.size(); ++i)
+      if (cs[i].numero == numero) {
+        Cartaz()->CartaoClick(static_cast<int>(i));
+        return;
+      }
+    ADD_FAILURE() << "sem cartão " << numero.toStdString();
+  }
+};
+
+TEST_P(SigiloNasJanelas, CandidatoBrancoENuloMostramOMesmo) {
+  // Two more candidates, and two more voters of the same name (the name is shown while one votes).
+  for (const auto& [cargo, numero] : {std::pair{QStringLiteral("Presidência"), QStringLiteral("56")},
+                                      std::pair{QStringLiteral("Conselho"), QStringLiteral("78")}})
+    dtm->E(QStringLiteral("INSERT INTO concorrente (id_cargo, numero, nome, legenda) "
+                          "SELECT id_cargo, :n, 'Outra', '' FROM cargo WHERE nome = :c"),
+           {{QStringLiteral("n"), numero}, {QStringLiteral("c"), cargo}});
+  for (const char* d : {"456", "789"})
+    dtm->E(QStringLiteral("INSERT INTO eleitor (id_votacao, nome, documento, votou, id_grupo) VALUES (:v, ' Ana ', :d, 0, :g)"),
+           {{QStringLiteral("v"), idv}, {QStringLiteral("d"), QString::fromLatin1(d)}, {QStringLiteral("g"), grupo}});
+  const QString candidatos[] = {QStringLiteral("12"), QStringLiteral("34")};
+  const QString sumidos[] = {QStringLiteral("56"), QStringLiteral("78")};
+  const Rastro candidato = Sessao(QStringLiteral("123"), [&](int c) { Cartao(candidatos[c]); });
+  const Rastro branco = Sessao(QStringLiteral("456"), [&](int) { Cartaz()->EscolherBranco(); });
+  // A null on the cards: the chosen candidate is gone by the time the vote is confirmed.
+  const Rastro nulo = Sessao(
+      QStringLiteral("789"), [&](int c) { Cartao(sumidos[c]); },
+      [&](int c) {
+        dtm->E(QStringLiteral("DELETE FROM concorrente WHERE numero = :n"), {{QStringLiteral("n"), sumidos[c]}});
+      });
+  EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM voto WHERE id_votacao = :v AND tipo_voto = 'valido'")), 2);
+  EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM voto WHERE id_votacao = :v AND tipo_voto = 'branco'")), 2);
+  EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM voto WHERE id_votacao = :v AND tipo_voto = 'nulo'")), 2);
+  auto texto = [](const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); };
+  ASSERT_EQ(candidato.operador.size(), 8);
+  EXPECT_TRUE(candidato.operador[2].contains(QStringLiteral("=CONFIRMAÇÃO"))) << candidato.operador[2].toStdString();
+  EXPECT_EQ(texto(candidato.operador), texto(branco.operador));
+  EXPECT_EQ(texto(candidato.operador), texto(nulo.operador));
+  EXPECT_EQ(texto(candidato.log), texto(branco.log));
+  EXPECT_EQ(texto(candidato.log), texto(nulo.log));
+  EXPECT_EQ(candidato.log.filter(QStringLiteral("urna.estado | confirmacao")).size(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operador, SigiloNasJanelas, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "Faixa" : "Encaixado"; });
 
 }  // namespace
