@@ -117,6 +117,7 @@ int ExecutarPrograma(int argc, char** argv) {
   PreferirXcb(argc, argv);
   LerArgumentosInstancia(argc, argv);
   TAplicacao app(argc, argv);
+  GarantirCaracteresUtf8();
   QApplication::setApplicationName(QStringLiteral("Ciranduvel"));
   QApplication::setApplicationDisplayName(QStringLiteral("Ciranduvel"));
   QApplication::setApplicationVersion(QStringLiteral(CIRANDUVEL_VERSAO));

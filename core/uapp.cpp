@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <atomic>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <langinfo.h>
 
 #include "core/udat.h"
 #include "core/udialogo.h"
@@ -22,6 +24,26 @@ void PedirTermino() {
     // Quit as soon as the event loop runs (or at once when it already runs).
     QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
   }
+}
+
+namespace {
+bool CaracteresSaoUtf8() {
+  const char* codificacao = nl_langinfo(CODESET);
+  return codificacao && (qstricmp(codificacao, "UTF-8") == 0 || qstricmp(codificacao, "utf8") == 0);
+}
+}  // namespace
+
+QByteArray GarantirCaracteresUtf8() {
+  if (!CaracteresSaoUtf8()) {
+    // "pt_BR.ISO-8859-1" and "de_DE@euro" become "pt_BR" and "de_DE": their UTF-8 form first.
+    QByteArray nome = std::setlocale(LC_CTYPE, nullptr);
+    if (const qsizetype ponto = nome.indexOf('.'); ponto >= 0) nome.truncate(ponto);
+    if (const qsizetype arroba = nome.indexOf('@'); arroba >= 0) nome.truncate(arroba);
+    for (const QByteArray& candidato : {nome + ".UTF-8", QByteArray("C.UTF-8"), QByteArray("C.utf8")})
+      if (std::setlocale(LC_CTYPE, candidato.constData()) && CaracteresSaoUtf8()) break;
+  }
+  const char* atual = std::setlocale(LC_CTYPE, nullptr);
+  return CaracteresSaoUtf8() && atual ? QByteArray(atual) : QByteArray();
 }
 
 bool TerminoPedido() { return g_terminoPedido; }

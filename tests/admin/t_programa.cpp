@@ -3,9 +3,15 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontInfo>
+#include <clocale>
+#include <cstdlib>
+#include <cwchar>
+#include <langinfo.h>
 #include <stdexcept>
+#include <string>
 
 #include "admin/programa.h"
+#include "core/uapp.h"
 #include "support/apoio.h"
 
 namespace {
@@ -71,6 +77,30 @@ TEST(Programa, PrefereXcbComDisplaySemPlataformaEscolhida) {
       EXPECT_FALSE(qEnvironmentVariableIsSet("QT_QPA_PLATFORM"));
     }
   }
+}
+
+// Whatever the environment's locale, the program's character type ends UTF-8 (window titles are
+// encoded through it), and only the character type changes.
+TEST(Programa, CaracteresUtf8QualquerQueSejaOLocale) {
+  const std::string antes = std::setlocale(LC_ALL, nullptr);
+  for (const char* inicial : {"C", "POSIX", "C.UTF-8"}) {
+    SCOPED_TRACE(inicial);
+    ASSERT_TRUE(std::setlocale(LC_ALL, inicial));
+    const std::string outras = std::setlocale(LC_NUMERIC, nullptr);  // "POSIX" reads back as "C"
+    const QByteArray escolhido = GarantirCaracteresUtf8();
+    EXPECT_EQ(QByteArray(nl_langinfo(CODESET)), QByteArray("UTF-8"));
+    EXPECT_EQ(escolhido, QByteArray(std::setlocale(LC_CTYPE, nullptr)));
+    if (std::string(inicial) == "C.UTF-8") {
+      EXPECT_EQ(escolhido, QByteArray(inicial)) << "a UTF-8 locale is kept";
+    }
+    for (const int categoria : {LC_NUMERIC, LC_COLLATE, LC_TIME})
+      EXPECT_EQ(std::setlocale(categoria, nullptr), outras);
+    // The C library now reads "Atenção" as seven characters, the fifth a c with cedilla.
+    wchar_t largos[16] = {};
+    EXPECT_EQ(std::mbstowcs(largos, "Aten\xC3\xA7\xC3\xA3o", 16), 7u);
+    EXPECT_EQ(largos[4], L'\u00E7');
+  }
+  std::setlocale(LC_ALL, antes.c_str());
 }
 
 TEST(Programa, ErroDeUmEventoViraAMensagemPadrao) {

@@ -18,7 +18,9 @@ void PrepararAmbienteDeTeste() {
 }
 
 int RodarTestes() {
-  QTemporaryDir raiz;
+  // Accents and a space in every test's folders: data, documents and imports under a name a user may
+  // well give a folder.
+  QTemporaryDir raiz(QDir::tempPath() + QStringLiteral("/Eleição de teste-XXXXXX"));
   DefinirRaizTeste(raiz.path());
   return RUN_ALL_TESTS();
 }

@@ -14,7 +14,8 @@ namespace apoio {
 // The environment of a test program, set before its application starts: the offscreen platform and
 // the silent audio driver unless others were chosen.
 void PrepararAmbienteDeTeste();
-// Runs every test with a private root folder for this process (removed afterwards); the exit code.
+// Runs every test with a private root folder for this process, its name with accents and a space
+// (removed afterwards); the exit code.
 int RodarTestes();
 
 // Folder of this test process; XDG_DATA_HOME, XDG_STATE_HOME and XDG_RUNTIME_DIR point below it.
