@@ -172,13 +172,16 @@ TColor MisturarCores(TColor a, TColor b, double t) {
   return RGBToColor(canal(Red(ca), Red(cb)), canal(Green(ca), Green(cb)), canal(Blue(ca), Blue(cb)));
 }
 
-double LarguraTextoMm(const QString& fonte, double tamanho, const QString& texto, int dpi) {
-  if (dpi <= 0) return 0.0;
+QFontMetrics MetricasTexto(const QString& fonte, double tamanho) {
   QImage tela(8, 8, QImage::Format_RGB32);
   tela.setDotsPerMeterX(3780);  // 96 dpi whatever the screen
   tela.setDotsPerMeterY(3780);
   QFont f(fonte);
   if (tamanho > 0) f.setPointSizeF(tamanho);
-  const QFontMetrics m(f, &tela);
-  return m.horizontalAdvance(texto) * 25.4 / dpi;
+  return QFontMetrics(f, &tela);
+}
+
+double LarguraTextoMm(const QString& fonte, double tamanho, const QString& texto, int dpi) {
+  if (dpi <= 0) return 0.0;
+  return MetricasTexto(fonte, tamanho).horizontalAdvance(texto) * 25.4 / dpi;
 }

@@ -5,6 +5,7 @@
 // (0x00BBGGRR), the same values the database stores in `votacao.cor` and the documents use. A value whose
 // high byte is 0x80 names a system colour (resolved by ColorToRGB); clNone (0x1FFFFFFF) means "no colour".
 #include <QColor>
+#include <QFontMetrics>
 #include <QString>
 #include <QtGlobal>
 
@@ -75,3 +76,5 @@ TColor MisturarCores(TColor a, TColor b, double t);
 // Width in millimetres of the text in that font (name, point size) at the given resolution, measured in
 // whole pixels on an 8 x 8 picture.
 double LarguraTextoMm(const QString& fonte, double tamanho, const QString& texto, int dpi);
+// The metrics LarguraTextoMm measures with: that font on a 96 dpi picture, whatever the screen.
+QFontMetrics MetricasTexto(const QString& fonte, double tamanho);

@@ -1,7 +1,6 @@
 #include "documents/ucomponentesrelatorio.h"
 
 #include <QFontMetrics>
-#include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -22,12 +21,7 @@ double MedirLarguraTextoMm(const QString& fonte, double tamanho, const QString& 
   thread_local auto* medidores = new std::vector<TMedidor>;
   for (const TMedidor& m : *medidores)
     if (m.tamanho == tamanho && m.fonte == fonte) return m.metricas.horizontalAdvance(texto) * 25.4 / dpi;
-  QImage tela(8, 8, QImage::Format_RGB32);
-  tela.setDotsPerMeterX(3780);  // 96 dpi whatever the screen
-  tela.setDotsPerMeterY(3780);
-  QFont f(fonte);
-  if (tamanho > 0) f.setPointSizeF(tamanho);
-  medidores->push_back({fonte, tamanho, QFontMetrics(f, &tela)});
+  medidores->push_back({fonte, tamanho, MetricasTexto(fonte, tamanho)});
   return medidores->back().metricas.horizontalAdvance(texto) * 25.4 / dpi;
 }
 
