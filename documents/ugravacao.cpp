@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
@@ -10,9 +12,20 @@
 #include "core/ugravararquivo.h"
 
 namespace {
+
+// The temporary names of the folder emissions under way, each with its final name: a failure while
+// writing under a temporary name names the user's file.
+QMutex g_mutexTemporarios;
+QHash<QString, QString> g_temporarios;
+
+QString NomeParaOUsuario(const QString& arquivo) {
+  QMutexLocker l(&g_mutexTemporarios);
+  return g_temporarios.value(arquivo, arquivo);
+}
+
 std::string MontarTexto(const QString& oQue, const QString& arquivo, const QString& motivo) {
   QString t = oQue;
-  if (!arquivo.isEmpty()) t += QStringLiteral("\nArquivo: ") + arquivo;
+  if (!arquivo.isEmpty()) t += QStringLiteral("\nArquivo: ") + NomeParaOUsuario(arquivo);
   if (!motivo.isEmpty()) t += QStringLiteral("\nMotivo: ") + motivo;
   return t.toStdString();
 }
@@ -41,23 +54,33 @@ QString TEmissaoEmPasta::Temporario(const QString& final) {
   const QString t = info.path() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') + marca_ +
                     QStringLiteral(".parcial");
   arquivos_.emplace_back(t, final);
+  QMutexLocker l(&g_mutexTemporarios);
+  g_temporarios.insert(t, final);
   return t;
 }
 
 void TEmissaoEmPasta::Concluir() {
   for (size_t i = 0; i < arquivos_.size(); ++i) {
-    const auto& [temporario, final] = arquivos_[i];
+    const auto [temporario, final] = arquivos_[i];  // a copy: the list is cleared before the message
     if (::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(final).constData()) != 0) {
       const int erro = errno;
+      Esquecer();
       arquivos_.erase(arquivos_.begin(), arquivos_.begin() + static_cast<std::ptrdiff_t>(i));
       Descartar();
       throw ErroDocumento(QStringLiteral("Não foi possível gravar as imagens."), final, MotivoFalhaArquivo(erro));
     }
   }
+  Esquecer();
   arquivos_.clear();
 }
 
 void TEmissaoEmPasta::Descartar() {
   for (const auto& a : arquivos_) ::unlink(QFile::encodeName(a.first).constData());
+  Esquecer();
   arquivos_.clear();
+}
+
+void TEmissaoEmPasta::Esquecer() {
+  QMutexLocker l(&g_mutexTemporarios);
+  for (const auto& a : arquivos_) g_temporarios.remove(a.first);
 }

@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-// A failure of a document step, shown to the user as what failed, the file and the reason.
+// A failure of a document step, shown to the user as what failed, the file and the reason. A file
+// being written under a temporary name of a folder emission is named by its final name.
 class ErroDocumento : public std::runtime_error {
  public:
   ErroDocumento(const QString& oQue, const QString& arquivo, const QString& motivo);
@@ -27,7 +28,7 @@ class TEmissaoEmPasta {
   ~TEmissaoEmPasta();
   TEmissaoEmPasta(const TEmissaoEmPasta&) = delete;
   TEmissaoEmPasta& operator=(const TEmissaoEmPasta&) = delete;
-  // The name to write the final file under for now.
+  // The name to write the final file under for now (a failure while writing it names the final file).
   QString Temporario(const QString& final);
   // Renames every file into place. Raises ErroDocumento when one cannot be; the files not yet renamed
   // are then removed.
@@ -37,4 +38,5 @@ class TEmissaoEmPasta {
   QString marca_;
   std::vector<std::pair<QString, QString>> arquivos_;  // temporary, final
   void Descartar();
+  void Esquecer();  // the temporary names of the list are no longer under way
 };

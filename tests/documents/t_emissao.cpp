@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QUrl>
+#include <functional>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -744,4 +746,104 @@ TEST_F(Emissao, FalhaNoMeioDoLoteNaoDeixaImagemDoLoteEFechaOProgresso) {
   EXPECT_EQ(dialogos.d.linhas[0].textos[0], QStringLiteral("Gerando"));
   EXPECT_EQ(dialogos.d.linhas[1].tipo, QStringLiteral("fechar"));
   EXPECT_EQ(dialogos.d.linhas[2].tipo, QStringLiteral("erro"));
+}
+
+TEST_F(Emissao, FalhaDaEmissaoEmPastaNomeiaOArquivoFinal) {
+  const qint64 v = NovaVotacao(QStringLiteral("Lote"));
+  const qint64 c = NovoCargo(v, QStringLiteral("Cargo"), 1);
+  const qint64 g = NovoGrupo(v, QStringLiteral("G"));
+  for (const char* n : {"1", "2", "3"}) Votar(v, g, c, NovoConcorrente(c, QString::fromLatin1(n)));
+  struct Caso {
+    const char* nome;
+    std::function<TResultadoEmissao(TOpcoesImpressao&)> emitir;
+  };
+  const Caso emissoes[] = {
+      {"candidates", [&](TOpcoesImpressao& o) { return EmitirPostagensConcorrentes(v, c, o); }},
+      {"winners", [&](TOpcoesImpressao& o) { return EmitirPostagensVencedores(v, c, o, false); }},
+      {"participants", [&](TOpcoesImpressao& o) { return EmitirParticipantes(v, c, o); }},
+  };
+  // The error box names the file the user gets (one of those given), never the hidden name it is
+  // written under meanwhile; nor does the log.
+  auto arquivoDoErro = [&](const QString& motivo) {
+    EXPECT_EQ(dialogos.d.Contar(QStringLiteral("erro")), 1);
+    QString texto;
+    for (const auto& l : dialogos.d.linhas)
+      if (l.tipo == QStringLiteral("erro")) texto = l.textos.join(QLatin1Char('\n'));
+    EXPECT_TRUE(texto.contains(motivo)) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral(".parcial"))) << texto.toStdString();
+    EXPECT_FALSE(apoio::LinhasDoLog().join(QLatin1Char('\n')).contains(QStringLiteral(".parcial")));
+    EXPECT_TRUE(abertos.isEmpty());
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^Arquivo: (.*)$"), QRegularExpression::MultilineOption).match(texto);
+    EXPECT_TRUE(m.hasMatch()) << texto.toStdString();
+    return m.captured(1).toStdString();
+  };
+  for (const Caso& e : emissoes) {
+    SCOPED_TRACE(e.nome);
+    // The names of a run that goes well.
+    imagemDoDocumento.clear();
+    const QString certa = apoio::NovaPasta(QStringLiteral("certa"));
+    falsos.respostas = {certa};
+    TOpcoesImpressao o = Opcoes();
+    ASSERT_EQ(e.emitir(o), TResultadoEmissao::Concluida);
+    const QStringList finais = Arquivos(certa);
+    ASSERT_GE(finais.size(), 1);
+    // A picture of the document that cannot be read: the first file fails.
+    abertos.clear();
+    dialogos.d.linhas.clear();
+    imagemDoDocumento = QByteArray("isto não é uma imagem");
+    const QString alvo = apoio::NovaPasta(QStringLiteral("falha"));
+    falsos.respostas = {alvo};
+    TOpcoesImpressao o2 = Opcoes();
+    EXPECT_EQ(e.emitir(o2), TResultadoEmissao::Falhou);
+    EXPECT_EQ(arquivoDoErro(QStringLiteral("Motivo: A imagem está corrompida")),
+              (alvo + QLatin1Char('/') + finais[0]).toStdString());
+    EXPECT_EQ(QDir(alvo).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    // The last final name is taken by a folder: the last file cannot be put in place.
+    abertos.clear();
+    dialogos.d.linhas.clear();
+    imagemDoDocumento.clear();
+    const QString ocupada = apoio::NovaPasta(QStringLiteral("ocupada"));
+    ASSERT_TRUE(QDir(ocupada).mkpath(finais.last() + QStringLiteral("/dentro")));
+    falsos.respostas = {ocupada};
+    TOpcoesImpressao o3 = Opcoes();
+    EXPECT_EQ(e.emitir(o3), TResultadoEmissao::Falhou);
+    EXPECT_EQ(arquivoDoErro(QStringLiteral("Motivo: ")), (ocupada + QLatin1Char('/') + finais.last()).toStdString());
+    for (const QString& a : QDir(ocupada).entryList(QDir::Files | QDir::Hidden))
+      EXPECT_FALSE(a.endsWith(QStringLiteral(".parcial"))) << a.toStdString();
+  }
+  // A disk that fills up while the pictures are written.
+  const QString ponto = apoio::NovaPasta(QStringLiteral("tmpfs"));
+  if (::mount("tmpfs", ponto.toLocal8Bit().constData(), "tmpfs", 0, "size=256k") != 0)
+    GTEST_SKIP() << "could not mount a small tmpfs here";
+  struct Desmontar {
+    QString p;
+    ~Desmontar() { ::umount2(p.toLocal8Bit().constData(), MNT_DETACH); }
+  } desmontar{ponto};
+  // A picture of noise does not compress: it outgrows the disk.
+  QImage ruido(400, 400, QImage::Format_RGB32);
+  auto* rng = QRandomGenerator::global();
+  for (int y = 0; y < ruido.height(); ++y)
+    for (int x = 0; x < ruido.width(); ++x) ruido.setPixel(x, y, rng->generate() | 0xFF000000u);
+  const QByteArray png = ferramentas::Png(ruido);
+  DefinirGeradorDeTeste([&](const TChamadaGerador&, TOpcoesImpressao&) -> TDocumentoPtr {
+    auto doc = std::make_unique<TDocumentoRelatorio>();
+    TPagina* p = doc->AdicionarPagina(100, 100, 0);
+    auto* e = p->Novo<TElementoImagem>();
+    e->Largura = e->Altura = 100;
+    e->Imagem = png;
+    return doc;
+  });
+  abertos.clear();
+  dialogos.d.linhas.clear();
+  falsos.respostas = {ponto};
+  TOpcoesImpressao o = Opcoes();
+  EXPECT_EQ(EmitirPostagensConcorrentes(v, c, o), TResultadoEmissao::Falhou);
+  const QString arquivo = QString::fromStdString(arquivoDoErro(QStringLiteral("Motivo: disco cheio")));
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(ponto) +
+                                 QStringLiteral("/CRV_Lote_Concorrente_Cargo_[123]\\.png$"))
+                  .match(arquivo)
+                  .hasMatch())
+      << arquivo.toStdString();
+  EXPECT_EQ(QDir(ponto).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
