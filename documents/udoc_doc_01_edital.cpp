@@ -100,7 +100,8 @@ void AdicionarLinhasNomes(TPaginaMoldurada& m, const QStringList& nomes, int tam
 
 std::vector<TCargoEdital> CarregarCargos(qint64 idVotacao) {
   TDtm& d = D();
-  d.P(QStringLiteral("SELECT id_cargo, nome, COALESCE(qtde_win, 1) AS w, COALESCE(qtde_votos, 1) AS q, "
+  // No stored number of winners (older data) elects nobody, as the tally counts it.
+  d.P(QStringLiteral("SELECT id_cargo, nome, COALESCE(qtde_win, 0) AS w, COALESCE(qtde_votos, 1) AS q, "
                      "COALESCE(repetir, 0) AS r FROM cargo WHERE id_votacao = :id ORDER BY ordem_exibicao, id_cargo"),
       {{QStringLiteral("id"), idVotacao}});
   std::vector<TCargoEdital> r;

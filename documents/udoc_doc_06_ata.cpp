@@ -196,14 +196,23 @@ TDocumentoPtr GerarAtaFinalizacao(qint64 idVotacao, TOpcoesImpressao& opcoes) {
                 QStringLiteral("\", participaram ") + QString::number(concorrentes) + QStringLiteral(" concorrentes. ");
     const TTabelaCargo tabela = apuracao.Tabela(c.id_cargo);
     if (tabela.vencedores <= 0) {
-      // A position that elects nobody on purpose: its votes, and no winner.
+      // A position that elects nobody on purpose: the votes cast for it (plain counts, as in the
+      // paragraph of the election's votes, whatever the weights), and no winner.
+      const TParametros pt{{QStringLiteral("id"), idVotacao}, {QStringLiteral("cargo"), c.id_cargo}};
+      auto contar = [&](const char* tipo) {
+        return ConsultarContagem(QStringLiteral("SELECT COUNT(1) FROM voto WHERE id_votacao = :id AND id_cargo = :cargo "
+                                                "AND tipo_voto = '%1'")
+                                     .arg(QLatin1String(tipo)),
+                                 pt);
+      };
+      const qint64 validosCargo = contar("valido"), brancosCargo = contar("branco"), nulosCargo = contar("nulo");
       t += QStringLiteral("Este cargo não elege concorrentes: registrou %1 %2, %3 em branco e %4 %5, e nenhum vencedor "
                           "é declarado.")
-               .arg(tabela.validos)
-               .arg(PluralSimples(tabela.validos, QStringLiteral("voto válido"), QStringLiteral("votos válidos")))
-               .arg(tabela.brancos)
-               .arg(tabela.nulos)
-               .arg(PluralSimples(tabela.nulos, QStringLiteral("nulo"), QStringLiteral("nulos")));
+               .arg(validosCargo)
+               .arg(PluralSimples(validosCargo, QStringLiteral("voto válido"), QStringLiteral("votos válidos")))
+               .arg(brancosCargo)
+               .arg(nulosCargo)
+               .arg(PluralSimples(nulosCargo, QStringLiteral("nulo"), QStringLiteral("nulos")));
     } else {
       QString vencedores = TextoVencedores(CarregarVencedoresCargo(apuracao, c.id_cargo));
       if (concorrentes == 0)

@@ -435,6 +435,102 @@ TEST_F(Prosa, AtaNomeiaOsMesmosVencedoresQueAApuracaoComPesos) {
   }
 }
 
+TEST_F(Prosa, AtaCargoQueNaoElegeDaOsVotosDadosComOuSemPesos) {
+  const qint64 v = NovaVotacao();
+  Definir(v, QStringLiteral("identifica_eleitor"), 1);  // weights apply with identification on
+  const qint64 a = NovoGrupo(v, QStringLiteral("Alunos"), 1);
+  const qint64 b = NovoGrupo(v, QStringLiteral("Professores"), 3);
+  const qint64 extinto = NovoGrupo(v, QStringLiteral("Extinto"), 2);
+  struct Caso {
+    const char* nome;
+    QVariant win;
+  };
+  std::vector<std::pair<qint64, QString>> cargos;
+  for (const Caso& c : {Caso{"zero", 0}, Caso{"nulo", QVariant()}}) {
+    const QString nome = QStringLiteral("Consulta %1").arg(QString::fromLatin1(c.nome));
+    const qint64 k = NovoCargo(v, nome, static_cast<int>(cargos.size()) + 1, c.win);
+    const qint64 x = NovoConcorrente(k, QStringLiteral("1"), QStringLiteral("Xisto"));
+    const qint64 y = NovoConcorrente(k, QStringLiteral("2"), QStringLiteral("Ypsilon"));
+    Votar(v, a, k, x, 3);
+    Votar(v, b, k, y, 2);
+    Votar(v, b, k, 0, 1, QStringLiteral("branco"));
+    Votar(v, a, k, 0, 1, QStringLiteral("nulo"));
+    Votar(v, extinto, k, 0, 1, QStringLiteral("nulo"));
+    cargos.emplace_back(k, nome);
+  }
+  d->E(QStringLiteral("DELETE FROM grupo WHERE id_grupo = :g"), {{QStringLiteral("g"), extinto}});
+  // The votes as cast, counted here on their own.
+  auto contar = [&](qint64 k, const char* tipo) {
+    d->P(QStringLiteral("SELECT COUNT(*) FROM voto WHERE id_votacao = :v AND id_cargo = :c AND tipo_voto = :t"),
+         {{QStringLiteral("v"), v}, {QStringLiteral("c"), k}, {QStringLiteral("t"), QString::fromLatin1(tipo)}});
+    const qint64 n = d->Query.Field(0).AsInteger();
+    d->Query.Close();
+    return n;
+  };
+  for (const auto& [k, nome] : cargos) {
+    ASSERT_EQ(contar(k, "valido"), 5);
+    ASSERT_EQ(contar(k, "branco"), 1);
+    ASSERT_EQ(contar(k, "nulo"), 2);
+  }
+  for (bool ponderado : {false, true}) {
+    SCOPED_TRACE(ponderado);
+    Atual.ResultadoPonderado = ponderado;
+    const QString texto =
+        Plano(ferramentas::TextoPdf(Emitir(Ata(), v, QStringLiteral("ata_consulta_%1").arg(ponderado ? 1 : 0))));
+    for (const auto& [k, nome] : cargos) {
+      const QString frase = QStringLiteral("No cargo \"%1\", participaram 2 concorrentes. Este cargo não elege "
+                                           "concorrentes: registrou %2 votos válidos, %3 em branco e %4 nulos, e "
+                                           "nenhum vencedor é declarado.")
+                                .arg(nome)
+                                .arg(contar(k, "valido"))
+                                .arg(contar(k, "branco"))
+                                .arg(contar(k, "nulo"));
+      EXPECT_TRUE(texto.contains(frase)) << frase.toStdString() << "\n---\n" << texto.toStdString();
+    }
+    EXPECT_TRUE(texto.contains(QStringLiteral("foram registrados 16 votos. Desses, 10 foram válidos, 2 foram em branco "
+                                              "e 4 foram nulos.")))
+        << texto.toStdString();
+  }
+}
+
+// A position without a stored number of winners (older data) elects nobody in every document, as in
+// the tally; the notice's rule for each number agrees with the winners the tally marks.
+TEST_F(Prosa, NumeroDeEleitosIgualNoEditalNaApuracaoENaAta) {
+  struct Caso {
+    const char* nome;
+    QVariant win;
+    int marcados;          // winners the tally marks (three candidates with 3, 2 and 1 votes)
+    const char* regra;     // the notice's sentence
+    const char* ata;       // what the minutes say of the position
+  };
+  const Caso casos[] = {
+      {"sem número", QVariant(), 0, "Você terá 1 voto. Este cargo não elege concorrentes: a votação é apenas consultiva.",
+       "Este cargo não elege concorrentes: registrou 6 votos válidos"},
+      {"zero", 0, 0, "Você terá 1 voto. Este cargo não elege concorrentes: a votação é apenas consultiva.",
+       "Este cargo não elege concorrentes: registrou 6 votos válidos"},
+      {"um", 1, 1, "Você terá 1 voto. Ao final, será eleito 1 concorrente.", "os vencedores foram: 1 — Ana (50,00%)."},
+      {"dois", 2, 2, "Você terá 1 voto. Ao final, serão eleitos 2 concorrentes.",
+       "os vencedores foram: 1 — Ana (50,00%), 2 — Bia (33,33%)."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const qint64 v = NovaVotacao();
+    const qint64 g = NovoGrupo(v, QStringLiteral("G"));
+    const qint64 k = NovoCargo(v, QStringLiteral("Presidente"), 1, c.win);
+    Votar(v, g, k, NovoConcorrente(k, QStringLiteral("1"), QStringLiteral("Ana")), 3);
+    Votar(v, g, k, NovoConcorrente(k, QStringLiteral("2"), QStringLiteral("Bia")), 2);
+    Votar(v, g, k, NovoConcorrente(k, QStringLiteral("3"), QStringLiteral("Caio")), 1);
+    TEscolhasApuracao e;
+    e.idVotacao = v;
+    EXPECT_EQ(TApuracao::Apurar(e).Tabela(k).Vencedores().size(), static_cast<size_t>(c.marcados));
+    EXPECT_EQ(ListarVencedoresDoCargo(v, k, false).size(), static_cast<size_t>(c.marcados));
+    const QString edital = Plano(ferramentas::TextoPdf(Emitir(Edital(), v, QStringLiteral("edital_%1").arg(v))));
+    EXPECT_TRUE(edital.contains(QStringLiteral("Cargo: Presidente ") + QString::fromUtf8(c.regra))) << edital.toStdString();
+    const QString ata = Plano(ferramentas::TextoPdf(Emitir(Ata(), v, QStringLiteral("ata_%1").arg(v))));
+    EXPECT_TRUE(ata.contains(QString::fromUtf8(c.ata))) << ata.toStdString();
+  }
+}
+
 // ---- Dates in local time -------------------------------------------------------------------------------------
 
 TEST_F(Prosa, InicioGuardadoEmUtcSaiNaDataLocal) {
