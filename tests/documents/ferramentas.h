@@ -9,15 +9,17 @@
 #include <QString>
 #include <QStringList>
 
+#include "support/espera_filho.h"
+
 namespace ferramentas {
 
 inline bool Tem(const QString& programa) { return !QStandardPaths::findExecutable(programa).isEmpty(); }
 
-// Standard output of the program (empty when it cannot run).
+// Standard output of the program (empty when it cannot run or does not end in time).
 inline QString Rodar(const QString& programa, const QStringList& args, int* codigo = nullptr) {
   QProcess p;
   p.start(programa, args);
-  if (!p.waitForFinished(60000)) {
+  if (!p.waitForFinished(apoio::kEsperaProcessoFilhoMs)) {
     p.kill();
     if (codigo) *codigo = -1;
     return QString();
