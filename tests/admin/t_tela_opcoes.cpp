@@ -300,6 +300,9 @@ TEST_F(TelaOpcoes, LeituraQueFalhaDepoisDaGravacaoNaoDesfazOFeito) {
         }
       } else {
         EXPECT_EQ(dlg.d.Contar(QStringLiteral("mensagem")) + dlg.d.Contar(QStringLiteral("erro")), 1);
+        if (dlg.d.Contar(QStringLiteral("erro")) > 0) {
+          EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("erro"), QString::fromUtf8(kMensagemLeituraIniRepetir)));
+        }
         if (c.feito) {
           EXPECT_FALSE(dlg.d.Mostrou(QStringLiteral("mensagem"), QString::fromUtf8(c.feito)));
         }
