@@ -22,6 +22,7 @@
 #include "core/uapp.h"
 #include "core/udat.h"
 #include "core/udialogo.h"
+#include "core/uini.h"
 #include "core/uinstancia.h"
 #include "core/usys.h"
 #include "online/ufrases.h"
@@ -98,12 +99,25 @@ bool CarregarTraducoesQt() {
 }
 
 bool CriarJanelaPrincipal(TFmain& janela) {
-  const bool ok = Protegido([&] { janela.FormCreate(); }, "FormCreate");
-  if (ok || janela.SenhaVerificada()) return true;
-  // A failure before the start-up password was answered must never let the window show without it:
-  // the error was shown once, and the program ends.
+  bool leituraFalhou = false;
+  const bool ok = Protegido(
+      [&] {
+        try {
+          janela.FormCreate();
+        } catch (const ErroLeituraIni&) {
+          leituraFalhou = true;
+          throw;
+        }
+      },
+      "FormCreate");
+  if (ok || (janela.SenhaVerificada() && !leituraFalhou)) return true;
+  // A failure before the start-up password was answered must never let the window show without it, and
+  // a settings read that failed never leaves a window that skipped part of its start: the error was
+  // shown once, and the program ends.
   RegistrarLogSistema(QStringLiteral("app.inicio_interrompido"),
-                      QStringLiteral("A inicialização falhou antes da verificação de senha; o programa foi encerrado."));
+                      leituraFalhou
+                          ? QStringLiteral("A leitura das configurações falhou na inicialização; o programa foi encerrado.")
+                          : QStringLiteral("A inicialização falhou antes da verificação de senha; o programa foi encerrado."));
   PedirTermino();
   return false;
 }

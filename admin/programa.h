@@ -24,7 +24,8 @@ bool EntregarProtegido(const std::function<bool()>& entrega, bool& resultado);
 
 class TFmain;
 // Runs the main window's start-up. A failure after the start-up password was answered is shown and
-// the program goes on; one before it ends the program (false: exit code non-zero).
+// the program goes on; one before it, or a read of the settings that failed anywhere in it, ends the
+// program (false: exit code non-zero).
 bool CriarJanelaPrincipal(TFmain& janela);
 // Loads Qt's own Brazilian Portuguese translation (dialogs, edit menus); false (and a log line) when
 // it is not installed.

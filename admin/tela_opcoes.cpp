@@ -149,8 +149,8 @@ void TTelaOpcoes::IniciarTelaOpcoes() {
   if (!logo.isEmpty() && img.load(logo)) Ilogo->setPixmap(Previa(img, kLadoPrevia));
 }
 
-void TTelaOpcoes::CarregarEstadoTelaOpcoes() {
-  Bsenha->setText(TextoBotaoSenha());
+void TTelaOpcoes::CarregarEstadoTelaOpcoes(bool senhaGuardada) {
+  Bsenha->setText(senhaGuardada ? QStringLiteral("Remover") : QStringLiteral("Inserir"));
   const QString mascarar = LerIni(QStringLiteral("Sistema"), QStringLiteral("Mascarar"), QString());
   if (mascarar == QLatin1String("0") || mascarar == QLatin1String("1")) {
     const QSignalBlocker bloqueio(CheckMascara);
@@ -241,34 +241,36 @@ void TTelaOpcoes::SenhaResetarClick(TFdialog* prompt) {
 }
 
 void TTelaOpcoes::BsenhaClick() {
-  if (!SenhaGuardada()) {
+  // The reads come before any write: one that fails changes nothing, and the screen stays open.
+  bool guardada = false;
+  if (!ComLeituraDaConfiguracao([&] { guardada = SenhaGuardada(); })) return;
+  if (!guardada) {
+    Bsenha->setText(QStringLiteral("Inserir"));
     if (!ConfirmarInserirSenha()) return;
     const QString digitada = PedirSenhaNova ? PedirSenhaNova() : QString();
-    if (digitada.isNull()) {
-      Bsenha->setText(TextoBotaoSenha());
-      return;
-    }
-    GravarSenhaNova(digitada);
-    Bsenha->setText(TextoBotaoSenha());
+    if (digitada.isNull()) return;
+    // The write's own result decides the caption.
+    if (GravarSenhaNova(digitada)) Bsenha->setText(QStringLiteral("Remover"));
     return;
   }
-  if (verificarsenha()) {
-    // Said only once the cleared password is stored; a failed write leaves the button as it was.
-    if (!RemoverSenha()) {
-      Mensagem(QString::fromUtf8(kMensagemConfiguracaoNaoSalva));
-      return;
-    }
-    Mensagem(QStringLiteral("Sua senha foi deletada e não será mais solicitada"));
-    Bsenha->setText(QStringLiteral("Inserir"));
+  Bsenha->setText(QStringLiteral("Remover"));
+  bool conferida = false;
+  if (!ComLeituraDaConfiguracao([&] { conferida = verificarsenha(); }) || !conferida) return;
+  // Said only once the cleared password is stored; a failed write leaves the button as it was.
+  if (!RemoverSenha()) {
+    Mensagem(QString::fromUtf8(kMensagemConfiguracaoNaoSalva));
+    return;
   }
+  Mensagem(QStringLiteral("Sua senha foi deletada e não será mais solicitada"));
+  Bsenha->setText(QStringLiteral("Inserir"));
 }
 
 // ---- Privacy of the printed documents ------------------------------------------------------------------
 
 void TTelaOpcoes::CheckMascaraChange() {
   const QString valor = CheckMascara->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-  GravarIni(QStringLiteral("Sistema"), QStringLiteral("Mascarar"), valor);
-  if (LerIni(QStringLiteral("Sistema"), QStringLiteral("Mascarar"), QString()) == valor) return;
+  // The write's own result decides; a later read of the file does not undo a stored change.
+  if (GravarIni(QStringLiteral("Sistema"), QStringLiteral("Mascarar"), valor)) return;
   // The settings file already logged the failure; the switch shows what the documents will do.
   {
     const QSignalBlocker bloqueio(CheckMascara);

@@ -66,9 +66,10 @@ class TTelaOpcoes : public TTelaBase {
 
   // Start-up: the log combos on their first item when none is chosen; Ilogo from the stored logo.
   void IniciarTelaOpcoes();
-  // After the start-up password: the caption of Bsenha, Blogolimpar with a custom logo, CheckMascara
-  // from Sistema/Mascarar ("1" on, "0" off, anything else leaves it off).
-  void CarregarEstadoTelaOpcoes();
+  // After the start-up password: the caption of Bsenha from the password state the start read (this
+  // reads no password again), Blogolimpar with a custom logo, CheckMascara from Sistema/Mascarar ("1"
+  // on, "0" off, anything else leaves it off).
+  void CarregarEstadoTelaOpcoes(bool senhaGuardada);
 
  protected:
   bool eventFilter(QObject* obj, QEvent* ev) override;

@@ -435,6 +435,9 @@ bool TFmain::verificarsenha() { return TelaOpcoes ? TelaOpcoes->verificarsenha()
 
 void TFmain::FormCreate() {
   SenhaVerificada_ = false;
+  // Whether a start-up password is stored is read once, before anything of the window is built; a read
+  // that fails ends the start here. The Opções screen's button takes this state.
+  const bool senhaGuardada = SenhaGuardada();
   IniciarBotaoAtualizacao(Bupdate);
   if (!VerificarTelaInicio()) {
     PedirTermino();
@@ -459,7 +462,7 @@ void TFmain::FormCreate() {
     return;
   }
   SenhaVerificada_ = true;
-  CarregarEstadoOpcoes();
+  CarregarEstadoOpcoes(senhaGuardada);
 
   TelaVotacoes->listavotacao();
   if (!TelaVotacoes->AbrirVotacaoEmAndamento()) BCButtonClick(Bvot);
@@ -483,7 +486,7 @@ void TFmain::IniciarTelasVazias() {
   Atual.GruposSelecionados.clear();
 }
 
-void TFmain::CarregarEstadoOpcoes() {
+void TFmain::CarregarEstadoOpcoes(bool senhaGuardada) {
   const QString novidades = LerIni(QStringLiteral("Sistema"), QStringLiteral("Novidades"), QString());
   if (novidades == QLatin1String("0")) FlexiPsiu(CheckNovidades, 0);
   else if (novidades == QLatin1String("1")) FlexiPsiu(CheckNovidades, 1);
@@ -498,7 +501,7 @@ void TFmain::CarregarEstadoOpcoes() {
       GravarIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString());
     }
   }
-  TelaOpcoes->CarregarEstadoTelaOpcoes();
+  TelaOpcoes->CarregarEstadoTelaOpcoes(senhaGuardada);
 }
 
 void TFmain::FormShow() {

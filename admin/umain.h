@@ -260,7 +260,7 @@ class TFmain : public QWidget {
   void PosicionarConteudo(int esquerda);
   void LigarBotoes(QWidget* raiz);
   void IniciarTelasVazias();
-  void CarregarEstadoOpcoes();
+  void CarregarEstadoOpcoes(bool senhaGuardada);
   void CancelarEdicoesAbertas();
   void TrabalhoAoMostrar(int tag);
   void PintarBarraTitulo(QWidget* caixa);

@@ -26,6 +26,7 @@
 #include "core/ucontexto.h"
 #include "core/udialogo.h"
 #include "core/uini.h"
+#include "core/uopcoes.h"
 #include "online/ubridgerec.h"
 
 namespace {
@@ -69,7 +70,9 @@ void TFmain::BcomClick() {
              QStringLiteral("Para iniciar outra votação, encerre a votação atual na tela Urna"));
     return;
   }
-  if (!verificarsenha()) return;
+  // A failed read of the password opens nothing; the program stays open.
+  bool conferida = false;
+  if (!ComLeituraDaConfiguracao([&] { conferida = verificarsenha(); }) || !conferida) return;
   // The stored status decides (a closed election opens no real booth).
   const TAberturaUrna a = LerAberturaUrna(id);
   if (!a.encontrada) return;

@@ -167,6 +167,9 @@ void RegistrarFalhaIni(const QString& evento, const QString& humano) {
 const char* const kMensagemLeituraIni =
     "Não foi possível ler o arquivo de configurações do Ciranduvel. Nada foi alterado.\n"
     "Abra o Ciranduvel novamente.";
+const char* const kMensagemLeituraIniRepetir =
+    "Não foi possível ler o arquivo de configurações do Ciranduvel. Nada foi alterado.\n"
+    "Tente novamente.";
 
 ErroLeituraIni::ErroLeituraIni() : std::runtime_error(kMensagemLeituraIni) {}
 

@@ -18,8 +18,11 @@ TLeituraIni LerIniEstado(const QString& secao, const QString& chave, QString& va
 bool GravarIni(const QString& secao, const QString& chave, const QString& valor);
 
 // A secret, the database key or the start-up password cannot be decided on because the settings file
-// could not be read: the caller stops with this message and changes nothing.
+// could not be read: the caller stops with this message and changes nothing. The first is the start's,
+// which then ends; the second is said where the program stays open (the booth opening, the Opções
+// screen).
 extern const char* const kMensagemLeituraIni;
+extern const char* const kMensagemLeituraIniRepetir;
 class ErroLeituraIni : public std::runtime_error {
  public:
   ErroLeituraIni();

@@ -60,29 +60,41 @@ bool GravarSenhaNova(const QString& texto) {
     Mensagem(QStringLiteral("Não foi possível salvar a senha"));
     return false;
   }
-  GravarIni(kSistema, QStringLiteral("Senha"), protegida);
-  if (SenhaGravada() != protegida) {
+  // Written, flushed and renamed in place: stored, whatever a later read of the file meets.
+  if (!GravarIni(kSistema, QStringLiteral("Senha"), protegida)) {
     Mensagem(QStringLiteral("Não foi possível salvar a senha"));
     return false;
   }
   return true;
 }
 
-QString SenhaEsperada() {
-  const QString g = SenhaGravada();
-  if (g.isEmpty()) return QString();
-  return DesprotegerTexto(g, QString::fromLatin1(kEntropiaSenha)).trimmed();
+namespace {
+
+QString SenhaDesprotegida(const QString& gravada) {
+  return gravada.isEmpty() ? QString() : DesprotegerTexto(gravada, QString::fromLatin1(kEntropiaSenha)).trimmed();
 }
 
-bool RemoverSenha() {
-  if (!GravarIni(kSistema, QStringLiteral("Senha"), QString())) return false;
-  QString relida;
-  return LerIniEstado(kSistema, QStringLiteral("Senha"), relida) != TLeituraIni::Falhou && relida.trimmed().isEmpty();
-}
+}  // namespace
+
+QString SenhaEsperada() { return SenhaDesprotegida(SenhaGravada()); }
+
+bool RemoverSenha() { return GravarIni(kSistema, QStringLiteral("Senha"), QString()); }
 
 bool VerificarSenhaCom(const std::function<bool(const QString& esperada)>& prompt) {
-  if (!SenhaGuardada()) return true;
-  return prompt && prompt(SenhaEsperada());
+  const QString gravada = SenhaGravada();
+  if (gravada.isEmpty()) return true;
+  return prompt && prompt(SenhaDesprotegida(gravada));
+}
+
+bool ComLeituraDaConfiguracao(const std::function<void()>& fn) {
+  try {
+    fn();
+    return true;
+  } catch (const ErroLeituraIni&) {
+    // The read's failure is already in the log.
+    Dialogos().MostrarErro(QString::fromUtf8(kMensagemLeituraIniRepetir));
+    return false;
+  }
 }
 
 // ---- Erasing all local data ---------------------------------------------------------------------------

@@ -21,16 +21,21 @@ bool SenhaNovaValida(const QString& texto);
 // The question asked before a new password is typed; true for yes.
 bool ConfirmarInserirSenha();
 // Checks and stores a typed new password: an invalid one shows "Senha inválida" / "Use apenas números.
-// Entre um e seis dígitos" and stores nothing. True when the password is now stored (protected).
+// Entre um e seis dígitos" and stores nothing. True when the password is now stored (protected): the
+// write's own result decides.
 bool GravarSenhaNova(const QString& texto);
 // The stored password read back; empty when none is stored or it cannot be read back (then the prompt
 // accepts no typed text).
 QString SenhaEsperada();
-// Clears Sistema/Senha; true once the cleared value is stored and read back.
+// Clears Sistema/Senha; true once the cleared value is stored (the write's own result decides).
 bool RemoverSenha();
 // True at once when no password is stored; otherwise the prompt runs with the expected password and
-// its answer (true only when the right password was typed) is the result.
+// its answer (true only when the right password was typed) is the result. The password is read once.
 bool VerificarSenhaCom(const std::function<bool(const QString& esperada)>& prompt);
+// Where the program stays open (the Opções screen, the booth opening): runs fn; when a read of the
+// settings in it failed (ErroLeituraIni), kMensagemLeituraIniRepetir is shown once and the result is
+// false.
+bool ComLeituraDaConfiguracao(const std::function<void()>& fn);
 
 // ---- Erasing all local data ---------------------------------------------------------------------------
 

@@ -1,14 +1,19 @@
 // The whole start of the program (data module, then the main window and its start-up password) with
 // one read of the settings failing, for every read a start makes: a failed read is never "nothing
-// stored", so no secret is replaced and the window never opens without its password.
+// stored", so no secret is replaced, the window never opens without its password, and a start either
+// reaches the whole window or ends (exit code 1) with the one message.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <memory>
 
+#include <QLabel>
+#include <QPushButton>
+
 #include "admin/programa.h"
 #include "admin/tela_opcoes.h"
+#include "admin/tela_votacoes.h"
 #include "admin/umain.h"
 #include "core/uapp.h"
 #include "core/ucontexto.h"
@@ -32,8 +37,15 @@ class FmainTeste : public TFmain {
 struct TResultadoInicio {
   bool dados = false;         // the data module started
   bool janela = false;        // the window would show, its password answered
+  int codigo = 0;             // the program's exit code when the start ended it (1), else 0
   bool senhaPedida = false;
   qint64 votacoes = -1;       // elections in the database the start opened
+  // The window as the start left it: its title, the elections listed, the password button, and the
+  // usage event of the run's start recorded.
+  QString titulo;
+  int listadas = -1;
+  QString botaoSenha;
+  qint64 sessoes = 0;
 };
 
 class InicioComLeituraQueFalha : public ::testing::Test {
@@ -64,14 +76,24 @@ class InicioComLeituraQueFalha : public ::testing::Test {
         r.senhaPedida = true;
         return esperada == QLatin1String("4321");
       };
-      r.janela = CriarJanelaPrincipal(*w) && !TerminoPedido();
+      const bool criada = CriarJanelaPrincipal(*w);
+      if (!criada) r.codigo = 1;
+      r.janela = criada && !TerminoPedido();
       EXPECT_TRUE(!r.janela || w->SenhaVerificada());
+      r.titulo = w->Ltab->text();
+      r.listadas = w->TelaVotacoes->RowCount() - 1;
+      r.botaoSenha = w->TelaOpcoes->Bsenha->text();
+    } else if (!r.dados) {
+      r.codigo = 1;
     }
     leituras = LeiturasIni();
     FalharLeituraIni(0);
     if (r.dados) {
       dtm->P(QStringLiteral("SELECT count(*) FROM votacao"));
       r.votacoes = dtm->Query.Field(0).AsInteger();
+      dtm->Query.Close();
+      dtm->P(QStringLiteral("SELECT count(*) FROM log_bridge WHERE nome_evento = 'sessao_iniciada'"));
+      r.sessoes = dtm->Query.Field(0).AsInteger();
       dtm->Query.Close();
     }
     apoio::FecharBanco(dtm);
@@ -153,6 +175,70 @@ TEST_F(InicioComLeituraQueFalha, NuncaTrocaSegredoNemAbreSemASenha) {
     EXPECT_EQ(Guardados(), guardados);
   }
   EXPECT_GE(paradas, 2);  // at least the key and the password
+}
+
+// Every read of a whole start failing in turn, with and without a start-up password: each start either
+// reaches the whole window (the election listed, the Votações screen shown, the password button as
+// stored, the run's start recorded) or ends the program with exit code 1 and the one message. Never a
+// window that skipped part of its start.
+TEST_F(InicioComLeituraQueFalha, CadaLeituraLevaAJanelaInteiraOuEncerra) {
+  for (const bool comSenha : {false, true}) {
+    SCOPED_TRACE(comSenha ? "com senha" : "sem senha");
+    apoio::NovoXdgData();
+    ASSERT_TRUE(Iniciar(0).dados);
+    {
+      std::unique_ptr<TDtm> dtm;
+      apoio::AbrirBanco(dtm);
+      dtm->E(QStringLiteral("INSERT INTO votacao (uuid_votacao, titulo_votacao, cor) VALUES ('u', 'Grêmio', 0)"));
+      if (comSenha) {
+        ASSERT_TRUE(GravarSenhaNova(QStringLiteral("4321")));
+      }
+      apoio::FecharBanco(dtm);
+    }
+    const QString config = ArquivoConfig;
+    const QString banco = PastaDados + QStringLiteral("data.crv");
+    const QByteArray configAntes = Ler(config);
+    const QByteArray bancoAntes = Ler(banco);
+    const qint64 sessoesAntes = Iniciar(0).sessoes - 1;
+    Escrever(config, configAntes);
+    Escrever(banco, bancoAntes);
+
+    const TResultadoInicio normal = Iniciar(0);
+    ASSERT_TRUE(normal.janela);
+    ASSERT_EQ(normal.senhaPedida, comSenha);
+    ASSERT_EQ(normal.titulo, QStringLiteral("Votações"));
+    ASSERT_EQ(normal.listadas, 1);
+    ASSERT_EQ(normal.sessoes, sessoesAntes + 1);
+    const int total = leituras;
+    const QString botao = comSenha ? QStringLiteral("Remover") : QStringLiteral("Inserir");
+    ASSERT_EQ(normal.botaoSenha, botao);
+
+    int paradas = 0;
+    for (int n = 1; n <= total + 1; ++n) {
+      SCOPED_TRACE(n);
+      Escrever(config, configAntes);
+      Escrever(banco, bancoAntes);
+      const TResultadoInicio r = Iniciar(n);
+      if (r.janela) {
+        EXPECT_EQ(r.codigo, 0);
+        EXPECT_EQ(r.senhaPedida, comSenha);
+        EXPECT_EQ(r.titulo, QStringLiteral("Votações"));
+        EXPECT_EQ(r.listadas, 1) << "the window opened without its elections";
+        EXPECT_EQ(r.botaoSenha, botao);
+        EXPECT_EQ(r.sessoes, sessoesAntes + 1);
+        EXPECT_EQ(dlg.d.Contar(QStringLiteral("erro")), 0);
+      } else {
+        ++paradas;
+        EXPECT_EQ(r.codigo, 1);
+        if (r.dados) {
+          EXPECT_EQ(r.sessoes, sessoesAntes) << "a start that ended recorded the run's start";
+        }
+        EXPECT_EQ(dlg.d.Contar(QStringLiteral("erro")), 1);
+        EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("erro"), QString::fromUtf8(kMensagemLeituraIni)));
+      }
+    }
+    EXPECT_GE(paradas, comSenha ? 2 : 1);
+  }
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "core/usys.h"
 #include "support/apoio.h"
 #include "support/banco_teste.h"
+#include "visual/uvisual.h"
 
 namespace {
 
@@ -194,6 +195,121 @@ TEST_F(TelaOpcoes, GravacaoQueFalhaNaoDizQueGravouEDeixaComoEstava) {
   EXPECT_FALSE(SenhaGuardada());
   EXPECT_EQ(o->Bsenha->text(), QStringLiteral("Inserir"));
   EXPECT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 1);
+}
+
+// Each change of the screen with one read of the settings failing, for every read it makes (the one
+// right after the write included): the write's own result decides. A change that was stored is shown as
+// done (the button or switch follows what was stored, never "Nada foi alterado"); one that was not keeps
+// the screen as it was, with one message. The program stays open, so no message asks to open it again.
+TEST_F(TelaOpcoes, LeituraQueFalhaDepoisDaGravacaoNaoDesfazOFeito) {
+  Abrir();
+  const QString figura = apoio::NovaPasta(QStringLiteral("img")) + QStringLiteral("/quadrada.png");
+  {
+    QImage img(600, 600, QImage::Format_RGB32);
+    img.fill(Qt::darkCyan);
+    ASSERT_TRUE(img.save(figura));
+  }
+  o->EscolherImagem = [&] { return figura; };
+  o->PedirSenha = [](const QString&) { return true; };
+  o->PedirSenhaNova = [] { return QStringLiteral("0042"); };
+  const auto gravar = [](const char* chave, const QString& valor) {
+    ASSERT_TRUE(GravarIni(QStringLiteral("Sistema"), QString::fromLatin1(chave), valor));
+  };
+  const struct {
+    const char* nome;
+    const char* chave;                // Sistema/<chave>, read straight from the file
+    std::function<void()> preparar;   // what is stored and shown before the change
+    std::function<void()> mudar;
+    std::function<bool()> telaMudou;  // the screen shows the change as made
+    const char* feito;                // said once the change is stored (nullptr: nothing said)
+  } casos[] = {
+      {"remover a senha", "Senha",
+       [&] {
+         ASSERT_TRUE(GravarSenhaNova(QStringLiteral("0042")));
+         o->Bsenha->setText(QStringLiteral("Remover"));
+       },
+       [&] { Clicar(o->Bsenha); }, [&] { return o->Bsenha->text() == QLatin1String("Inserir"); },
+       "Sua senha foi deletada e não será mais solicitada"},
+      {"senha nova", "Senha",
+       [&] {
+         gravar("Senha", QString());
+         o->Bsenha->setText(QStringLiteral("Inserir"));
+         dlg.d.respostas = {1};
+       },
+       [&] { Clicar(o->Bsenha); }, [&] { return o->Bsenha->text() == QLatin1String("Remover"); }, nullptr},
+      {"logo novo", "Logo",
+       [&] {
+         gravar("Logo", QString());
+         o->Ilogo->clear();
+         DesabilitarBotao(o->Blogolimpar);
+       },
+       [&] { Clicar(o->Blogo); },
+       [&] { return o->Blogolimpar->isEnabled() && !o->Ilogo->pixmap().isNull(); }, nullptr},
+      {"remover o logo", "Logo",
+       [&] {
+         gravar("Logo", figura);
+         HabilitarBotao(o->Blogolimpar);
+         dlg.d.respostas = {1};
+       },
+       [&] { Clicar(o->Blogolimpar); }, [&] { return !o->Blogolimpar->isEnabled(); }, nullptr},
+      {"novidades", "Novidades",
+       [&] {
+         gravar("Novidades", QStringLiteral("1"));
+         w->FlexiPsiu(w->CheckNovidades, 1);
+       },
+       [&] { w->CheckNovidades->setChecked(false); }, [&] { return !w->CheckNovidades->isChecked(); }, nullptr},
+      {"privacidade", "Mascarar",
+       [&] {
+         gravar("Mascarar", QStringLiteral("0"));
+         w->FlexiPsiu(o->CheckMascara, 0);
+       },
+       [&] { o->CheckMascara->setChecked(true); }, [&] { return o->CheckMascara->isChecked(); }, nullptr},
+  };
+  const auto guardado = [](const char* chave) {
+    return LerValorArquivoIni(ArquivoConfig, QStringLiteral("Sistema"), QString::fromLatin1(chave), QString());
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    // The reads the change makes when none fails.
+    c.preparar();
+    FalharLeituraIni(0);
+    c.mudar();
+    const int leituras = LeiturasIni();
+    ASSERT_GE(leituras, 1);
+    int feitas = 0;
+    for (int n = 1; n <= leituras + 1; ++n) {
+      SCOPED_TRACE(n);
+      c.preparar();
+      const QString antes = guardado(c.chave);
+      dlg.d.linhas.clear();
+      FalharLeituraIni(n);
+      c.mudar();
+      FalharLeituraIni(0);
+      const bool mudou = guardado(c.chave) != antes;
+      feitas += mudou;
+      EXPECT_EQ(c.telaMudou(), mudou) << "the screen does not show what was stored";
+      EXPECT_FALSE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Abra o Ciranduvel")));
+      EXPECT_FALSE(dlg.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Abra o Ciranduvel")));
+      if (mudou) {
+        EXPECT_FALSE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Nada foi alterado")));
+        EXPECT_FALSE(dlg.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Nada foi alterado")));
+        EXPECT_EQ(dlg.d.Contar(QStringLiteral("erro")), 0);
+        EXPECT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), c.feito ? 1 : 0);
+        if (c.feito) {
+          EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QString::fromUtf8(c.feito)));
+        }
+      } else {
+        EXPECT_EQ(dlg.d.Contar(QStringLiteral("mensagem")) + dlg.d.Contar(QStringLiteral("erro")), 1);
+        if (dlg.d.Contar(QStringLiteral("erro")) > 0) {
+          EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("erro"), QString::fromUtf8(kMensagemLeituraIniRepetir)));
+        }
+        if (c.feito) {
+          EXPECT_FALSE(dlg.d.Mostrou(QStringLiteral("mensagem"), QString::fromUtf8(c.feito)));
+        }
+      }
+    }
+    EXPECT_GE(feitas, 1);
+  }
 }
 
 TEST_F(TelaOpcoes, SenhaNaPartidaDoPrograma) {

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "admin/tela_opcoes.h"
 #include "admin/tela_urna.h"
 #include "admin/ucomunica.h"
 #include "admin/ujanelas_espera.h"
@@ -27,6 +28,7 @@
 #include "booth/uduracao.h"
 #include "booth/uestado_urna.h"
 #include "core/uini.h"
+#include "core/uopcoes.h"
 #include "core/uinstancia.h"
 #include "core/urelogio.h"
 #include "online/ubridgeenvio.h"
@@ -251,6 +253,35 @@ TEST_F(AberturaUrna, AberturasRecusadas) {
   EXPECT_EQ(dlg_.d.Contar(QStringLiteral("mensagem")), antes);
   SemUrna();
   EXPECT_EQ(Status(esta), 0);
+}
+
+// A real opening whose read of the start-up password fails: no prompt, no booth, the election as it
+// was, and one message that asks to try again (the program stays open).
+TEST_F(AberturaUrna, LeituraDaSenhaQueFalhaNaoAbreEPedeNovaTentativa) {
+  ASSERT_TRUE(GravarSenhaNova(QStringLiteral("0042")));
+  const qint64 id = NovaEleicao();
+  Carregar(id);
+  int pedidas = 0;
+  w_->TelaOpcoes->PedirSenha = [&](const QString&) {
+    ++pedidas;
+    return false;
+  };
+  dlg_.d.linhas.clear();
+  FalharLeituraIni(1);
+  w_->TelaUrna->Bcom->click();
+  FalharLeituraIni(0);
+  EXPECT_EQ(pedidas, 0);
+  EXPECT_EQ(dlg_.d.Contar(QStringLiteral("erro")), 1);
+  EXPECT_TRUE(dlg_.d.Mostrou(QStringLiteral("erro"), QString::fromUtf8(kMensagemLeituraIniRepetir)));
+  EXPECT_FALSE(dlg_.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Abra o Ciranduvel")));
+  EXPECT_TRUE(docs_.arquivos.empty());
+  EXPECT_FALSE(TerminoPedido());
+  EXPECT_EQ(Status(id), 0);
+  SemUrna();
+  // Read again, the password is asked for.
+  w_->TelaUrna->Bcom->click();
+  EXPECT_EQ(pedidas, 1);
+  SemUrna();
 }
 
 TEST_F(AberturaUrna, FalhaEmQualquerPassoNaoDeixaUrna) {

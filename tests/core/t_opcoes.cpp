@@ -262,6 +262,48 @@ TEST_F(Opcoes, GravacaoQueFalhaNuncaPassaPorFeita) {
   EXPECT_FALSE(perguntou);
 }
 
+// The write's own result decides: a read of the settings that fails right after a write that was
+// stored does not make the change "not stored" (the next read after GravarIni's own is the one that fails).
+TEST_F(Opcoes, LeituraQueFalhaDepoisDaGravacaoNaoDesfazOFeito) {
+  QImage ajustada;
+  ASSERT_TRUE(DefinirLogo(NovaFigura(300, 300), ajustada));
+  const QString logo = LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString());
+  const struct {
+    const char* nome;
+    std::function<void()> antes;
+    std::function<bool()> gravar;
+    const char* chave;
+    std::function<bool(const QString&)> guardou;
+  } casos[] = {
+      {"senha nova", [] { RemoverSenha(); }, [] { return GravarSenhaNova(QStringLiteral("0042")); }, "Senha",
+       [](const QString& v) { return DesprotegerTexto(v, QString::fromLatin1(kEntropiaSenha)) == QLatin1String("0042"); }},
+      {"remover a senha", [] { ASSERT_TRUE(GravarSenhaNova(QStringLiteral("1234"))); }, [] { return RemoverSenha(); },
+       "Senha", [](const QString& v) { return v.isEmpty(); }},
+      {"trocar o logo", [] { GravarIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString()); },
+       [] {
+         QImage a;
+         return DefinirLogo(NovaFigura(200, 200), a);
+       },
+       "Logo", [](const QString& v) { return v == CaminhoLogoPersonalizado(); }},
+      {"remover o logo", [&] { GravarIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), logo); },
+       [this] {
+         dialogos.d.respostas = {1};
+         return PedirRemoverLogo();
+       },
+       "Logo", [](const QString& v) { return v.isEmpty(); }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    c.antes();
+    dialogos.d.linhas.clear();
+    FalharLeituraIni(2);
+    EXPECT_TRUE(c.gravar());
+    FalharLeituraIni(0);
+    EXPECT_TRUE(c.guardou(LerIni(QStringLiteral("Sistema"), QString::fromLatin1(c.chave), QString())));
+    EXPECT_EQ(dialogos.d.Contar(QStringLiteral("mensagem")), 0);
+  }
+}
+
 TEST(AjustarImagemNaCaixa, CortesEProporcoes) {
   struct {
     int w, h, cw, ch;
