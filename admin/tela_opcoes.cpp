@@ -68,20 +68,23 @@ void TTelaOpcoes::CriarControles() {
   Blocalizar = CriarBotao(p, "Blocalizar", QStringLiteral("Localizar"), 430, 128, 150, 36);
   Llimpar = CriarRotulo(p, "Llimpar", QStringLiteral("Apaga configurações salvas"), 430, 176, 390, 22);
   Blimpar = CriarBotao(p, "Blimpar", QStringLiteral("Limpar"), 430, 200, 150, 36);
-  Lsenha = CriarRotulo(p, "Lsenha", QStringLiteral("Senha"), 430, 248, 390, 22);
+  Lsenha = CriarRotulo(p, "Lsenha", QStringLiteral("Senha"), 430, 248, 170, 22);
   Bsenha = CriarBotao(p, "Bsenha", QStringLiteral("Inserir"), 430, 272, 150, 36);
   RotulosEmNegrito({Llogotitulo, Llocalizar, Llimpar, Lsenha});
   connect(Blocalizar, &QPushButton::clicked, this, [this] { Protegido([&] { BlocalizarClick(); }, "BlocalizarClick"); });
   connect(Blimpar, &QPushButton::clicked, this, [this] { Protegido([&] { BlimparClick(); }, "BlimparClick"); });
   connect(Bsenha, &QPushButton::clicked, this, [this] { Protegido([&] { BsenhaClick(); }, "BsenhaClick"); });
 
-  Lmascaratitulo = CriarRotulo(p, "Lmascaratitulo", QStringLiteral("Privacidade nas Impressões"), 610, 104, 214, 22);
+  // The privacy switch beside the password, in the room the short "Senha" title leaves; its label is
+  // as tall as its wrapped text needs, the switch centred on it, all above the log's filters.
+  Lmascaratitulo = CriarRotulo(p, "Lmascaratitulo", QStringLiteral("Privacidade nas Impressões"), 610, 248, 214, 22);
   RotulosEmNegrito({Lmascaratitulo});
-  CheckMascara = new TFlexiSwitch(p, QStringLiteral("CheckMascara"));
-  CheckMascara->setGeometry(610, 134, 50, 26);
-  Lmascara = CriarRotulo(p, "Lmascara", QStringLiteral("Mascarar nomes e documentos nas impressões"), 666, 128, 158, 40);
+  Lmascara = CriarRotulo(p, "Lmascara", QStringLiteral("Mascarar nomes e documentos nas impressões"), 666, 274, 158, 26);
   Lmascara->setWordWrap(true);
   Lmascara->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  Lmascara->resize(Lmascara->width(), qMax(26, Lmascara->heightForWidth(Lmascara->width())));
+  CheckMascara = new TFlexiSwitch(p, QStringLiteral("CheckMascara"));
+  CheckMascara->setGeometry(610, Lmascara->y() + (Lmascara->height() - 26) / 2, 50, 26);
   connect(CheckMascara, &QAbstractButton::toggled, this,
           [this] { Protegido([&] { CheckMascaraChange(); }, "CheckMascaraChange"); });
 

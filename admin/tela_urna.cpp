@@ -174,16 +174,19 @@ void TTelaUrna::IniciarVazia() {
 }
 
 void TTelaUrna::CarregarVotacao(const TDadosVotacao& v) {
-  auto definir = [](QComboBox* c, int i) {
+  auto definir = [](QComboBox* c, int i, int foraDaFaixa = 0) {
     const QSignalBlocker bloqueio(c);
-    c->setCurrentIndex(i >= 0 && i < c->count() ? i : 0);
+    c->setCurrentIndex(i >= 0 && i < c->count() ? i : foraDaFaixa);
   };
   definir(Cvotacao, v.dispositivo_votacao);
   definir(Ccontrole, v.dispositivo_controle);
   definir(Cmonitor, v.monitor);
-  definir(Cinterface, v.modo_tela);
-  Cvotacao->setEnabled(Cinterface->currentIndex() == 0);
-  CorDoCombo(Cvotacao, Cinterface->currentIndex() == 0 ? CorTexto : CorFundo);
+  // An interface the booth does not know shows no item: choosing either one is then a change, stored
+  // by its handler (the readiness line asks for it).
+  definir(Cinterface, v.modo_tela, -1);
+  const bool cartoes = Cinterface->currentIndex() == 1;
+  Cvotacao->setEnabled(!cartoes);
+  CorDoCombo(Cvotacao, cartoes ? CorFundo : CorTexto);
   MostrarTelaDaInterface(Cinterface->currentIndex());
   if (fmain_) {
     fmain_->FlexiPsiu(CheckVoz, v.modo_voz);
@@ -262,7 +265,7 @@ void TTelaUrna::CmonitorChange() {
 void TTelaUrna::CinterfaceChange() {
   const int indice = Cinterface->currentIndex();
   MostrarTelaDaInterface(indice);
-  if (!Atual.TelaCarregada) return;
+  if (!Atual.TelaCarregada || indice < 0) return;
   GravarAjusteUrna(Atual.VotacaoAtualId, TAjusteUrna::ModoTela, indice);
   StatusVotacao();
   if (indice == 1) {
@@ -355,6 +358,10 @@ void TTelaUrna::Resumo() {
 }
 
 void TTelaUrna::MostrarTelaDaInterface(int indice) {
+  if (!ModoTelaConhecido(indice)) {
+    Itela->clear();
+    return;
+  }
   Itela->setPixmap(QPixmap::fromImage(ImagemInterface(indice, kLarguraTela, kAlturaTela)));
 }
 

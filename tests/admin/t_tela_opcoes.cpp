@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "visual/flexiswitch.h"
+#include "admin/programa.h"
 #include "admin/tela_opcoes.h"
 #include "admin/udialog.h"
 #include "admin/umain.h"
@@ -536,6 +537,51 @@ TEST_F(TelaOpcoes, VisorDoLog) {
   o->Clogperiodo->setCurrentIndex(2);
   EXPECT_TRUE(o->Mlog->toPlainText().contains(QStringLiteral("[Sistema] sistema antigo")));
   EXPECT_FALSE(o->Mlog->toPlainText().contains(QStringLiteral("grêmio")));
+}
+
+// The privacy block (title, switch, label) sits clear of every other control of the screen and its
+// texts are whole in their boxes, in the program's own font, with the window at the two usual widths.
+TEST_F(TelaOpcoes, BlocoDePrivacidadeSemSobreporNemCortar) {
+  struct FonteDoPrograma {
+    QFont antes = QApplication::font();
+    FonteDoPrograma() { RegistrarFontes(); }
+    ~FonteDoPrograma() { QApplication::setFont(antes); }
+  } fonte;
+  Abrir();
+  QWidget* const p = o->Popc;
+  const auto area = [p](const QWidget* x) { return QRect(x->mapTo(p, QPoint(0, 0)), x->size()); };
+  const auto nome = [](const QWidget* x) { return x->objectName().toStdString(); };
+  const auto texto = [](const QRect& r) {
+    return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+  };
+  // The text as the label lays it out (word-wrapped at its width when it wraps) against its box.
+  const auto inteiro = [&](const QLabel* l) {
+    const QRect caixa = l->contentsRect();
+    const int flags = int(l->alignment() & Qt::AlignHorizontal_Mask) | (l->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    const QRect usado = l->fontMetrics().boundingRect(QRect(0, 0, caixa.width(), 10000), flags, l->text());
+    EXPECT_LE(usado.width(), caixa.width()) << nome(l) << " " << texto(usado) << " in " << texto(caixa);
+    EXPECT_LE(usado.height(), caixa.height()) << nome(l) << " " << texto(usado) << " in " << texto(caixa);
+  };
+  const QWidget* const bloco[] = {o->Lmascaratitulo, o->CheckMascara, o->Lmascara};
+  for (const QSize janela : {QSize(1024, 768), QSize(1366, 768)}) {
+    SCOPED_TRACE(janela.width());
+    w->resize(janela);
+    w->show();
+    w->BCButtonClick(w->Bopc);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(o->Lmascara->isVisible());
+    for (const QWidget* b : bloco) {
+      EXPECT_TRUE(QRect(QPoint(0, 0), janela).contains(QRect(b->mapTo(w, QPoint(0, 0)), b->size()))) << nome(b);
+      for (const QWidget* v : p->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (v == b) continue;
+        EXPECT_FALSE(area(b).intersects(area(v))) << nome(b) << " " << texto(area(b)) << " over " << nome(v) << " "
+                                                  << texto(area(v));
+      }
+    }
+    // Every text of the screen whole, the block's and its neighbours'.
+    for (const QLabel* l : p->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+      if (!l->text().isEmpty() && l->pixmap().isNull()) inteiro(l);
+  }
 }
 
 }  // namespace

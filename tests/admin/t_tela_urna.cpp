@@ -159,3 +159,52 @@ TEST_F(TelaUrna, ProntidaoNaTelaEBotoes) {
   EXPECT_EQ(T()->Bcom->text(), QStringLiteral("Iniciar"));
   EXPECT_TRUE(T()->Bencerrar->isHidden());
 }
+
+// An Interface stored out of range (a migrated or hand-edited database): the combo shows no item, so
+// that either choice is a change and is stored; the voting device changes only when the chosen
+// interface asks for it (the cards work with the mouse alone).
+TEST_F(TelaUrna, InterfaceForaDaFaixaEscolhidaDeNovo) {
+  const QString cartoesSoMouse = QStringLiteral("A Interface em Cartões funciona apenas com o Mouse");
+  struct {
+    int guardada, dispositivo, controle, escolhida, dispositivoDepois;
+    bool avisa;
+  } casos[] = {
+      {7, 1, 1, 0, 1, false},   // Teclado kept
+      {-1, 2, 0, 0, 2, false},  // Teclado Numérico kept
+      {7, 1, 1, 1, 0, true},    // the cards turn it to Mouse, with the message
+      {-1, 0, 0, 1, 0, false},  // already Mouse: nothing to say
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(testing::Message() << k.guardada << " -> " << k.escolhida << ", dispositivo " << k.dispositivo);
+    const qint64 id = NovaEleicao({.dispositivo_votacao = k.dispositivo, .dispositivo_controle = k.controle});
+    dtm_->E(QStringLiteral("UPDATE votacao SET modo_tela = :m WHERE id_votacao = :v"),
+            {{QStringLiteral("m"), qint64(k.guardada)}, {QStringLiteral("v"), id}});
+    // A valid interface shown first: the load of the next election must not leave it on the combo.
+    Carregar(NovaEleicao({.modo_tela = 0}));
+    dlg_.d.linhas.clear();
+    Carregar(id);
+    w_->BCButtonClick(w_->Burn);
+    EXPECT_EQ(T()->Cinterface->currentIndex(), -1);
+    EXPECT_TRUE(T()->Itela->pixmap().isNull()) << "no preview for no interface";
+    EXPECT_TRUE(T()->Cvotacao->isEnabled());
+    EXPECT_EQ(T()->Cvotacao->currentIndex(), k.dispositivo);
+    EXPECT_EQ(T()->S1->text(), TextoModoTelaDesconhecido());
+    EXPECT_FALSE(T()->Bcom->isEnabled());
+    // Loading and showing the screen wrote nothing and said nothing.
+    EXPECT_EQ(Coluna(id, "modo_tela"), k.guardada);
+    EXPECT_EQ(Coluna(id, "dispositivo_votacao"), k.dispositivo);
+    EXPECT_EQ(dlg_.d.linhas.size(), 0u);
+
+    T()->Cinterface->setCurrentIndex(k.escolhida);
+    EXPECT_EQ(Coluna(id, "modo_tela"), k.escolhida);
+    EXPECT_EQ(T()->Itela->pixmap().toImage(),
+              TTelaUrna::ImagemInterface(k.escolhida, 400, 225).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    EXPECT_EQ(Coluna(id, "dispositivo_votacao"), k.dispositivoDepois);
+    EXPECT_EQ(T()->Cvotacao->currentIndex(), k.dispositivoDepois);
+    EXPECT_EQ(T()->Cvotacao->isEnabled(), k.escolhida == 0);
+    EXPECT_EQ(dlg_.d.Mostrou(QStringLiteral("mensagem"), cartoesSoMouse), k.avisa);
+    EXPECT_EQ(T()->S1->text(), QStringLiteral("OK: Pronto para iniciar."));
+    EXPECT_TRUE(T()->Bcom->isEnabled());
+    EXPECT_TRUE(T()->Btest->isEnabled());
+  }
+}
