@@ -103,6 +103,11 @@ TEST_F(FechamentoPrograma, FecharComUrnaAbertaDescartaOComunicadoRetido) {
   QTest::qWait(20);
   ASSERT_TRUE(w_->Comunicados->Aguardar(30000));
   ASSERT_EQ(w_->JanelasEmEspera->Retidas(), 1u);
+  // A second pull is still on its way when the window closes.
+  apoio::TRespostaTeste tardio = apoio::Resposta(200, R"({"ok":true,"alertas":[{"id":8,"texto":"Chega tarde"}]})");
+  tardio.atrasoMs = 1500;
+  servidor.DefinirParaCaminho(apoio::kPull, tardio);
+  ASSERT_TRUE(w_->Comunicados->Iniciar(QStringLiteral("new_vote")));
 
   EXPECT_TRUE(w_->close());
   QTest::qWait(20);
@@ -112,6 +117,7 @@ TEST_F(FechamentoPrograma, FecharComUrnaAbertaDescartaOComunicadoRetido) {
   EXPECT_EQ(w_->JanelasEmEspera->Retidas(), 0u);
   EXPECT_TRUE(w_->Comunicados->Encerrado());
   EXPECT_FALSE(w_->Comunicados->Iniciar(QStringLiteral("new_vote")));
+  ASSERT_TRUE(w_->Comunicados->Aguardar(30000));
   w_->JanelasEmEspera->SetUrnaAberta(false);
   QTest::qWait(20);
   EXPECT_EQ(abertos, 0);
@@ -143,6 +149,15 @@ TEST_F(FechamentoPrograma, LimparComPedidoEmCursoNaoMostraNemConfirma) {
   ASSERT_TRUE(w_->Comunicados->Acks().Aguardar(10000));
   EXPECT_TRUE(AcksRecebidos(servidor).empty());
   EXPECT_EQ(apoio::PedidosSemConsulta(servidor, apoio::kPull), 1);
+  // Nor does a batch handed straight to the showing.
+  TLoteComunicados lote;
+  lote.gatilho = QStringLiteral("startup");
+  lote.ident = {QStringLiteral("11111111-2222-4333-8444-555555555555"), QStringLiteral("cd").repeated(32), QString()};
+  lote.corpo = QStringLiteral(R"({"ok":true,"alertas":[{"id":10,"texto":"Depois do Limpar"}]})");
+  ProcessarComunicados(lote, w_->Comunicados->Acks());
+  EXPECT_EQ(abertos, 0);
+  ASSERT_TRUE(w_->Comunicados->Acks().Aguardar(10000));
+  EXPECT_TRUE(AcksRecebidos(servidor).empty());
 }
 
 // The child's side: the whole program (its windows, message loop and shut-down) with the web service
