@@ -158,6 +158,10 @@ TEST_F(FechamentoPrograma, LimparComPedidoEmCursoNaoMostraNemConfirma) {
   EXPECT_EQ(abertos, 0);
   ASSERT_TRUE(w_->Comunicados->Acks().Aguardar(10000));
   EXPECT_TRUE(AcksRecebidos(servidor).empty());
+  // The application's exit asked for by the erase-all was delivered; one run of its loop leaves the
+  // next test's modal windows their own loops again.
+  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
 }
 
 // The child's side: the whole program (its windows, message loop and shut-down) with the web service
