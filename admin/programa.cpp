@@ -131,6 +131,10 @@ int ExecutarPrograma(int argc, char** argv) {
   PreferirXcb(argc, argv);
   LerArgumentosInstancia(argc, argv);
   TAplicacao app(argc, argv);
+  return RodarPrograma();
+}
+
+int RodarPrograma() {
   GarantirCaracteresUtf8();
   QApplication::setApplicationName(QStringLiteral("Ciranduvel"));
   QApplication::setApplicationDisplayName(QStringLiteral("Ciranduvel"));
@@ -170,7 +174,7 @@ int ExecutarPrograma(int argc, char** argv) {
         janela->move(r.topLeft());
       }
       janela->show();
-      codigo = app.exec();
+      codigo = QApplication::exec();
     }
     FecharProgresso();
     janela.reset();  // FormDestroy: the booth objects, then the window

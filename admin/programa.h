@@ -4,6 +4,10 @@
 #include <functional>
 
 int ExecutarPrograma(int argc, char** argv);
+// Everything after the application object is made: the program's windows, its message loop and its
+// shut-down, down to the released instance lock; the exit code. ExecutarPrograma runs it in its own
+// application (tests: in theirs).
+int RodarPrograma();
 
 // Registers the program's fonts from their files and sets the application font, so texts measure the
 // same on every machine: Liberation Sans (standing for Arial) with DejaVu Sans and Noto Color Emoji as

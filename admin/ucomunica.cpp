@@ -398,6 +398,8 @@ int ExibirComunicados(const TJson& lista, const TLoteComunicados& lote, bool nov
     const bool temImagem = img && !img->imagem.isNull();
     // News whose picture could not be fetched or read is not shown at all.
     if (p.cabecalho == QLatin1String("comunica") && !temImagem) continue;
+    // The program is ending: the rest is not shown, so it is not reported as seen.
+    if (TerminoPedido()) break;
 
     TAckComunicado visto;
     visto.ident = lote.ident;

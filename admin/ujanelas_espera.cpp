@@ -4,8 +4,15 @@
 
 #include "core/uapp.h"
 
+bool TJanelasEmEspera::Encerrada() const { return encerrada_ || TerminoPedido(); }
+
+void TJanelasEmEspera::Encerrar() {
+  encerrada_ = true;
+  fila_.clear();
+}
+
 void TJanelasEmEspera::Abrir(std::function<void()> janela) {
-  if (!janela) return;
+  if (!janela || Encerrada()) return;
   if (urnaAberta_ || descarregando_ || !fila_.empty()) {
     fila_.push_back(std::move(janela));
     return;
@@ -22,10 +29,11 @@ void TJanelasEmEspera::Descarregar() {
   if (descarregando_) return;
   descarregando_ = true;
   // A booth opened again in the meantime holds the rest once more.
-  while (!urnaAberta_ && !fila_.empty()) {
+  while (!urnaAberta_ && !Encerrada() && !fila_.empty()) {
     std::function<void()> janela = std::move(fila_.front());
     fila_.pop_front();
     Protegido(janela, "janelas.espera");
   }
   descarregando_ = false;
+  if (Encerrada()) fila_.clear();
 }

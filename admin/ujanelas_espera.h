@@ -18,8 +18,12 @@ class TJanelasEmEspera : public QObject {
   // The booth opened (held) or closed (what waits is opened from the event queue, once the booth's
   // close has finished).
   void SetUrnaAberta(bool aberta);
+  // The program is ending (its main window closing): what waits is dropped, never opened, and
+  // nothing opens from now on. Also once the application was told to terminate.
+  void Encerrar();
 
   bool UrnaAberta() const { return urnaAberta_; }
+  bool Encerrada() const;
   size_t Retidas() const { return fila_.size(); }
 
  private:
@@ -28,4 +32,5 @@ class TJanelasEmEspera : public QObject {
   std::deque<std::function<void()>> fila_;
   bool urnaAberta_ = false;
   bool descarregando_ = false;
+  bool encerrada_ = false;
 };

@@ -80,6 +80,15 @@ const TEntradaMenu* EntradaDoMenu(int tag) {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
+// The window is closing for good: nothing more opens on its own (what the booth held is dropped
+// unseen), the notices pulls and the phrase synchronisation are told to stop; their workers are joined
+// as their objects go with the window.
+void PararTrabalhosAoSair(TFmain& janela) {
+  if (janela.JanelasEmEspera) janela.JanelasEmEspera->Encerrar();
+  if (janela.Comunicados) janela.Comunicados->Encerrar();
+  if (janela.SyncFrases) janela.SyncFrases->Cancelar();
+}
+
 QString CorDoTexto(TColor fundo) {
   return QStringLiteral("color: %1; background: transparent;").arg(CorParaHex(CorTextoContraste(fundo)));
 }
@@ -145,8 +154,8 @@ TFmain::TFmain(QWidget* parent) : QWidget(parent) {
 }
 
 TFmain::~TFmain() {
+  PararTrabalhosAoSair(*this);  // the pulls' workers are joined as they go, below
   if (EnvioBridgeLog) EnvioBridgeLog->Cancelar();  // a running send is cancelled and its worker joined
-  if (SyncFrases) SyncFrases->Cancelar();           // its worker is joined when it goes, below
   // The booth goes first: its timers stopped, the duration saved, the windows (which call the
   // controller) and then the controller freed.
   fechandoJanela_ = true;
@@ -392,6 +401,7 @@ void TFmain::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
+  PararTrabalhosAoSair(*this);
   Protegido([&] { FormClose(); }, "FormClose");
   e->accept();
 }

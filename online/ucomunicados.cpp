@@ -346,7 +346,7 @@ void TComunicados::Limpar() {
 
 bool TComunicados::Iniciar(const QString& gatilho) {
   Limpar();
-  if (UrlSite().isEmpty()) return false;
+  if (encerrado_ || UrlSite().isEmpty()) return false;
   auto trabalho = std::make_unique<TTrabalho>();
   TTrabalho* tr = trabalho.get();
   trabalho->t = std::thread([this, tr, gatilho] {
@@ -374,11 +374,18 @@ bool TComunicados::Iniciar(const QString& gatilho) {
   return true;
 }
 
+void TComunicados::Encerrar() {
+  encerrado_ = true;
+  cancelamento_.Cancelar();
+  pendentes_.clear();
+}
+
 void TComunicados::Receber(const TLoteComunicados& lote) {
+  if (encerrado_) return;  // a pull that ended after the close shows nothing
   pendentes_.push_back(lote);
   if (exibindo_) return;  // the batch being shown goes first; this one follows it
   exibindo_ = true;
-  while (!pendentes_.empty()) {
+  while (!encerrado_ && !pendentes_.empty()) {
     const TLoteComunicados proximo = pendentes_.front();
     pendentes_.pop_front();
     if (exibidor_) Protegido([&] { exibidor_(proximo, acks_); }, "ProcessarComunicados");

@@ -173,6 +173,10 @@ class TComunicados : public QObject {
   bool Iniciar(const QString& gatilho);
   // Waits up to prazoMs for every worker to end, then delivers the batches they handed over (tests).
   bool Aguardar(int prazoMs);
+  // The program is ending: the pulls are cancelled (their workers are joined when this object goes),
+  // the batches not yet shown are dropped unseen, and nothing starts or shows from now on.
+  void Encerrar();
+  bool Encerrado() const { return encerrado_; }
   TFilaAcksComunicados& Acks() { return acks_; }
 
  private:
@@ -188,5 +192,6 @@ class TComunicados : public QObject {
   std::vector<std::unique_ptr<TTrabalho>> trabalhos_;
   std::deque<TLoteComunicados> pendentes_;
   bool exibindo_ = false;
+  bool encerrado_ = false;
   TFilaAcksComunicados acks_;
 };
