@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -24,6 +25,82 @@ int Arredondar(double x) { return static_cast<int>(std::nearbyint(x)); }
 TColor CorDoWidget(const QWidget* w) {
   if (!w) return clWhite;
   return QColorParaCor(w->palette().color(w->backgroundRole()));
+}
+
+// ---- Text from the data in a fixed box ------------------------------------------------------------
+
+namespace {
+
+QStringList PalavrasDoTexto(const QString& texto) {
+  static const QRegularExpression espacos(QStringLiteral("\\s+"));
+  return texto.split(espacos, Qt::SkipEmptyParts);
+}
+
+// The words in lines no wider than largura, broken between words only: a word wider than the box
+// stands on a line of its own.
+QStringList QuebrarEntrePalavras(const QFontMetrics& fm, const QStringList& palavras, int largura) {
+  QStringList linhas;
+  QString atual;
+  for (const QString& p : palavras) {
+    const QString junto = atual.isEmpty() ? p : atual + QLatin1Char(' ') + p;
+    if (!atual.isEmpty() && fm.horizontalAdvance(junto) > largura) {
+      linhas << atual;
+      atual = p;
+    } else {
+      atual = junto;
+    }
+  }
+  if (!atual.isEmpty()) linhas << atual;
+  return linhas;
+}
+
+}  // namespace
+
+int AlturaTexto(const QLabel* label, const QString& texto, int largura) {
+  const QFontMetrics fm(label->font());
+  const int minimo = fm.boundingRect(QStringLiteral("Mg")).height() + 6;
+  const QRect r = fm.boundingRect(QRect(0, 0, std::max(largura, 1), 100000), Qt::TextWordWrap | Qt::AlignLeft, texto);
+  return std::max(r.height() + 6, minimo);
+}
+
+void AjustarTextoNaCaixa(QLabel* label, const QString& texto, int largura, int maxAltura, int inicio, int minimo,
+                         int maxLinhas) {
+  label->setText(texto);
+  const QStringList palavras = PalavrasDoTexto(texto);
+  QFont f = label->font();
+  int tam = std::max(inicio, minimo);
+  f.setPointSize(tam);
+  label->setFont(f);
+  // A word is never broken (it would be cut): it must fit the width by itself.
+  auto cabe = [&] {
+    const QFontMetrics fm(f);
+    for (const QString& p : palavras)
+      if (fm.horizontalAdvance(p) > largura) return false;
+    if (maxLinhas > 0 && QuebrarEntrePalavras(fm, palavras, largura).size() > maxLinhas) return false;
+    return AlturaTexto(label, texto, largura) <= maxAltura;
+  };
+  while (!cabe() && tam > minimo) {
+    f.setPointSize(--tam);
+    label->setFont(f);
+  }
+  if (cabe()) return;
+  // At the smallest size: as many lines as the box takes, the rest of the text cut with "…" on the
+  // last of them.
+  const QFontMetrics fm(f);
+  const QStringList linhas = QuebrarEntrePalavras(fm, palavras, largura);
+  if (linhas.isEmpty()) return;
+  int n = 1;
+  while (n < linhas.size() && (maxLinhas <= 0 || n < maxLinhas) &&
+         AlturaTexto(label, linhas.mid(0, n + 1).join(QLatin1Char('\n')), largura) <= maxAltura)
+    ++n;
+  for (int i = 0; i < n; ++i)
+    if (fm.horizontalAdvance(linhas[i]) > largura) {
+      n = i + 1;
+      break;
+    }
+  QStringList mostradas = linhas.mid(0, n - 1);
+  mostradas << fm.elidedText(linhas.mid(n - 1).join(QLatin1Char(' ')), Qt::ElideRight, largura);
+  label->setText(mostradas.join(QLatin1Char('\n')));
 }
 
 // ---- TBotaoCedula ---------------------------------------------------------------------------------

@@ -18,6 +18,7 @@ const TColor kFaceBotao = RGBToColor(240, 240, 240);  // the cards' own backgrou
 const TColor kTextoCinza = RGBToColor(109, 109, 109);
 const TColor kMarrom = RGBToColor(128, 0, 0);
 const int kBordaBarraPaginas = 0;  // vertical border spacing of the page bar
+const int kSemLimiteAltura = 100000;  // texts bounded by their number of lines only
 
 void CorTextoLabel(QLabel* l, TColor cor) {
   QPalette p = l->palette();
@@ -28,7 +29,6 @@ void CorTextoLabel(QLabel* l, TColor cor) {
 
 int Base(const QWidget* w) { return w->y() + w->height(); }
 bool Visivel(const QWidget* w) { return !w->isHidden(); }
-int LarguraTexto(const QFont& f, const QString& t) { return QFontMetrics(f).horizontalAdvance(t); }
 
 TAparenciaTecla AparenciaBotao(TColor fundo, TColor fonte, int larguraBorda, int arredondamento) {
   TAparenciaTecla a;
@@ -296,7 +296,8 @@ void TFrameVotoCartaz::EscolherBranco() {
   FNumeroEscolhido.clear();
   C.LabelMensagem->hide();
   C.LabelNumeroConfirmacao->clear();
-  C.LabelNomeConfirmacao->setText(QStringLiteral("VOTO EM BRANCO"));
+  FNomeConfirmacao = QStringLiteral("VOTO EM BRANCO");
+  C.LabelNomeConfirmacao->setText(FNomeConfirmacao);
   C.LabelLegendaConfirmacao->hide();
   C.ImagemConfirmacao->hide();
   if (OnBranco) OnBranco(this);
@@ -613,17 +614,16 @@ void TFrameVotoCartaz::RenderizarCartoes() {
 
     auto* foto = new TImagemCedula(card);
     foto->setObjectName(QStringLiteral("FotoCartao"));
-    auto* nome = NovoLabel(card, "NomeCartao", cand.nome.trimmed());
-    QFont fn = nome->font();
-    fn.setBold(true);
-    fn.setPointSize(CW > 334 ? 18 : 16);
-    while (fn.pointSize() > 10 && LarguraTexto(fn, nome->text()) > CW - 20) fn.setPointSize(fn.pointSize() - 1);
-    nome->setFont(fn);
+    // Name and legenda on one line each, inside the card's side margins.
+    auto* nome = NovoLabel(card, "NomeCartao");
+    FonteLabel(nome, CW > 334 ? 18 : 16, true);
+    AjustarTextoNaCaixa(nome, cand.nome.trimmed(), CW - 20, kSemLimiteAltura, CW > 334 ? 18 : 16, 10, 1);
     CorTextoLabel(nome, CorTexto);
     nome->setAlignment(Qt::AlignCenter);
     nome->setGeometry(0, 6, CW, 26);
-    auto* legenda = NovoLabel(card, "LegendaCartao", cand.legenda.trimmed());
+    auto* legenda = NovoLabel(card, "LegendaCartao");
     FonteLabel(legenda, CW > 334 ? 13 : 12, false);
+    AjustarTextoNaCaixa(legenda, cand.legenda.trimmed(), CW - 20, kSemLimiteAltura, CW > 334 ? 13 : 12, 10, 1);
     CorTextoLabel(legenda, CorTexto);
     legenda->setAlignment(Qt::AlignCenter);
     legenda->setGeometry(10, Base(nome) + 2, CW - 20, 18);
@@ -675,6 +675,8 @@ void TFrameVotoCartaz::LayoutPaginacao() {
 void TFrameVotoCartaz::PreencherConfirmacao(int i) {
   if (i < 0 || i >= static_cast<int>(FConcorrentes.size())) {
     C.LabelNumeroConfirmacao->clear();
+    FNomeConfirmacao.clear();
+    FLegendaConfirmacao.clear();
     C.LabelNomeConfirmacao->clear();
     C.LabelLegendaConfirmacao->hide();
     C.ImagemConfirmacao->hide();
@@ -682,6 +684,8 @@ void TFrameVotoCartaz::PreencherConfirmacao(int i) {
   }
   const TConcorrenteInfo& c = FConcorrentes[i];
   C.LabelNumeroConfirmacao->setText(c.numero);
+  FNomeConfirmacao = c.nome;
+  FLegendaConfirmacao = c.legenda;
   C.LabelNomeConfirmacao->setText(c.nome);
   C.LabelLegendaConfirmacao->setText(c.legenda);
   C.LabelLegendaConfirmacao->setVisible(!c.legenda.isEmpty());
@@ -730,14 +734,13 @@ void TFrameVotoCartaz::LayoutConfirmacao() {
 
   const int IW = 390;
   QLabel* nome = C.LabelNomeConfirmacao;
-  QFont fn = nome->font();
-  fn.setBold(true);
-  fn.setPointSize(18);
-  while (fn.pointSize() > 12 && LarguraTexto(fn, nome->text()) > IW) fn.setPointSize(fn.pointSize() - 1);
-  nome->setFont(fn);
-  nome->setGeometry(5, 5, IW, QFontMetrics(fn).height());
+  FonteLabel(nome, 18, true);
+  AjustarTextoNaCaixa(nome, FNomeConfirmacao, IW, kSemLimiteAltura, 18, 12, 1);
+  nome->setGeometry(5, 5, IW, QFontMetrics(nome->font()).height());
   QLabel* leg = C.LabelLegendaConfirmacao;
   FonteLabel(leg, 13, false);
+  // The legenda wraps between words, on two lines at most.
+  AjustarTextoNaCaixa(leg, FLegendaConfirmacao, IW, kSemLimiteAltura, 13, 10, 2);
   if (!leg->text().isEmpty() && !leg->isHidden()) {
     const QRect r = QFontMetrics(leg->font()).boundingRect(QRect(0, 0, IW, 1000), Qt::TextWordWrap, leg->text());
     leg->setGeometry(5, Base(nome) + 4, IW, r.height());

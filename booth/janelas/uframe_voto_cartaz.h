@@ -110,6 +110,10 @@ class TFrameVotoCartaz : public TFrameVotoBase {
   int FLinhas = 0;
   bool FBranco = false;
   QString FNumeroEscolhido;
+  // The name (or "VOTO EM BRANCO") and legenda of the confirmation view as stored: its labels show them
+  // fitted to the card.
+  QString FNomeConfirmacao;
+  QString FLegendaConfirmacao;
   bool FRenderizando = false;
   bool FGradePronta = false;
   QString FNomeEleitor;

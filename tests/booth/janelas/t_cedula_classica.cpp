@@ -153,32 +153,75 @@ TEST(CedulaClassica, GeometriaNasTelasDaUrna) {
 
 // A candidate's name is read whole at every size of the table: a long name wraps between words, a word
 // of 14 to 16 wide letters brings the font down; every word fits the label's width and the wrapped
-// text its height, at no less than the ballot's smallest size.
+// text its height, at no less than the ballot's smallest size. The widest names of 40 characters show
+// whole or, at that smallest size, cut with "…".
 TEST(CedulaClassica, NomeCabeNoRotulo) {
-  const char* nomes[] = {"Maria Aparecida da Conceição Albuquerque", "Beto MMMMMMMMMMMMMM", "Bruna WWWWWWWWWWWWWWW",
-                         "MWMWMWMWMWMWMWMW Conselheira"};
+  QStringList nomes = {QStringLiteral("Maria Aparecida da Conceição Albuquerque"), QStringLiteral("Beto MMMMMMMMMMMMMM"),
+                       QStringLiteral("Bruna WWWWWWWWWWWWWWW"), QStringLiteral("MWMWMWMWMWMWMWMW Conselheira")};
+  nomes += TextosLargos();
   for (const TCasoClassico& c : kCasosClassico)
-    for (const char* nome : nomes) {
-      const QString caso = QStringLiteral("%1x%2 teclado=%3 n=%4 %5")
-                               .arg(c.CW).arg(c.CH).arg(c.teclado).arg(c.n).arg(QString::fromUtf8(nome));
+    for (const QString& nome : nomes) {
+      const QString caso = QStringLiteral("%1x%2 teclado=%3 n=%4 %5").arg(c.CW).arg(c.CH).arg(c.teclado).arg(c.n).arg(nome);
       SCOPED_TRACE(caso.toStdString());
+      ASSERT_LE(nome.size(), 40);
       const QString numero = QString("12345").left(c.n);
       auto f = NovaClassica(c.CW, c.CH, c.n, c.teclado ? 0 : 1,
-                            {Candidato(numero, QString::fromUtf8(nome), QStringLiteral("Chapa Renovação"), Jpeg(320, 180))});
+                            {Candidato(numero, nome, QStringLiteral("Chapa Renovação"), Jpeg(320, 180))});
       f->SetTituloCargo(QStringLiteral("Grêmio estudantil"), 1, 1);
       Digitar(*f, numero);
       const QLabel* l = f->Controles().LabelNome;
       ASSERT_FALSE(l->isHidden());
-      EXPECT_GE(l->font().pointSize(), 10);
-      const QFontMetrics fm(l->font());
-      const QRect caixa = l->contentsRect();
-      for (const QString& palavra : l->text().split(QLatin1Char(' ')))
-        EXPECT_LE(fm.horizontalAdvance(palavra), caixa.width()) << palavra.toStdString();
-      const QRect escrito = fm.boundingRect(QRect(0, 0, caixa.width(), 100000), Qt::TextWordWrap | Qt::AlignLeft, l->text());
-      EXPECT_LE(escrito.height(), caixa.height());
+      TextoCabeNaCaixa(l, nome, l->contentsRect().width(), 10);
       // Inside the screen panel.
       EXPECT_LE(l->x() + l->width(), f->Controles().PainelTela->width());
     }
+}
+
+// The legenda stands below the name and takes the column's width as the name does: at every size of
+// the table the widest legendas show whole or, at the smallest size, cut with "…", inside the screen
+// panel and above the hints; the reported "Coligação WWWWWWWWWWWWWWWW Unidos" shows whole at each.
+TEST(CedulaClassica, LegendaCabeNoRotulo) {
+  const QString relatada = QStringLiteral("Coligação WWWWWWWWWWWWWWWW Unidos");
+  for (const TCasoClassico& c : kCasosClassico)
+    for (const QString& legenda : TextosLargos()) {
+      const QString caso = QStringLiteral("%1x%2 teclado=%3 n=%4 %5").arg(c.CW).arg(c.CH).arg(c.teclado).arg(c.n).arg(legenda);
+      SCOPED_TRACE(caso.toStdString());
+      ASSERT_LE(legenda.size(), 40);
+      const QString numero = QString("12345").left(c.n);
+      auto f = NovaClassica(c.CW, c.CH, c.n, c.teclado ? 0 : 1,
+                            {Candidato(numero, QStringLiteral("Maria Aparecida da Conceição"), legenda, Jpeg(320, 180))});
+      f->SetTituloCargo(QStringLiteral("Grêmio estudantil"), 1, 1);
+      Digitar(*f, numero);
+      const auto& k = f->Controles();
+      const QLabel* l = k.LabelLegenda;
+      ASSERT_FALSE(l->isHidden());
+      TextoCabeNaCaixa(l, legenda, l->contentsRect().width(), 10);
+      EXPECT_LE(l->x() + l->width(), k.PainelTela->width() - 28);
+      EXPECT_GE(l->y(), k.LabelNome->y() + k.LabelNome->height());
+      if (c.CH >= 618) {
+        EXPECT_LE(l->y() + l->height(), k.LinhaSeparadora->y());
+      }
+      if (legenda == relatada) {
+        EXPECT_EQ(l->text(), relatada);
+      }
+    }
+}
+
+// What was cut with "…" at a small size shows whole again when the ballot grows: the labels keep the
+// stored texts, not what they last showed.
+TEST(CedulaClassica, TextoCortadoVoltaInteiroAoCrescer) {
+  const QString nome(48, QLatin1Char('W'));
+  const QString legenda(48, QLatin1Char('M'));
+  auto f = NovaClassica(1024, 450, 2, 0, {Candidato("12", nome, legenda, Jpeg(320, 180))});
+  Digitar(*f, "12");
+  const auto& k = f->Controles();
+  ASSERT_TRUE(k.LabelNome->text().endsWith(QStringLiteral("…")));
+  ASSERT_TRUE(k.LabelLegenda->text().endsWith(QStringLiteral("…")));
+  f->resize(1920, 930);
+  EXPECT_EQ(k.LabelNome->text(), nome);
+  EXPECT_EQ(k.LabelLegenda->text(), legenda);
+  TextoCabeNaCaixa(k.LabelNome, nome, k.LabelNome->contentsRect().width(), 10);
+  TextoCabeNaCaixa(k.LabelLegenda, legenda, k.LabelLegenda->contentsRect().width(), 10);
 }
 
 TEST(CedulaClassica, TecladoNasTelasDaUrna) {
