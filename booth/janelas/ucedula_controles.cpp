@@ -99,7 +99,9 @@ void AjustarTextoNaCaixa(QLabel* label, const QString& texto, int largura, int m
       break;
     }
   QStringList mostradas = linhas.mid(0, n - 1);
-  mostradas << fm.elidedText(linhas.mid(n - 1).join(QLatin1Char(' ')), Qt::ElideRight, largura);
+  QString ultima = fm.elidedText(linhas.mid(n - 1).join(QLatin1Char(' ')), Qt::ElideRight, largura);
+  if (ultima.endsWith(QStringLiteral(" …"))) ultima.remove(ultima.size() - 2, 1);  // "…" right after the word
+  mostradas << ultima;
   label->setText(mostradas.join(QLatin1Char('\n')));
 }
 

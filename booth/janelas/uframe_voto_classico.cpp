@@ -14,6 +14,7 @@ namespace {
 const TColor kCinzaCaixa = RGBToColor(128, 128, 128);
 const TColor kMarrom = RGBToColor(128, 0, 0);
 constexpr int kPontosRecusa = 16;  // as the "vote para" and voter lines
+constexpr int kSemLimiteAltura = 100000;  // a text bounded by its width only
 const QString kRodape = QStringLiteral("#ciranduvel\nVotações Independentes");
 
 void CorTextoLabel(QLabel* l, TColor cor) {
@@ -312,9 +313,10 @@ void TFrameVotoClassico::SetDispositivo(int d) {
 
 void TFrameVotoClassico::SetTituloCargo(const QString& titulo, int voto, int total) {
   if (total < 2)
-    C.LabelTitulo->setText(titulo);
+    FTitulo = titulo;
   else
-    C.LabelTitulo->setText(QStringLiteral("%1 | Voto %2 de %3").arg(titulo).arg(std::max(voto, 1)).arg(total));
+    FTitulo = QStringLiteral("%1 | Voto %2 de %3").arg(titulo).arg(std::max(voto, 1)).arg(total);
+  C.LabelTitulo->setText(FTitulo);
   AjustarLayout();
 }
 
@@ -526,6 +528,8 @@ bool TFrameVotoClassico::AjustarLayoutComTitulo(int tamanhoTitulo) {
   C.LabelVotePara->setGeometry(QRect(QPoint(28, y), C.LabelVotePara->sizeHint()));
   FonteLabel(C.LabelTitulo, tamanhoTitulo, true);
   const int tw = std::max(SW - 456, 100);
+  // A word of the title wider than its column (it would go under the photo) brings it down further.
+  AjustarTextoNaCaixa(C.LabelTitulo, FTitulo, tw, kSemLimiteAltura, tamanhoTitulo, 10);
   C.LabelTitulo->setGeometry(28, Base(C.LabelVotePara) + 12, tw, AlturaTexto(C.LabelTitulo, C.LabelTitulo->text(), tw));
 
   // The photo; when the digit row at its narrowest boxes does not fit beside it, the photo narrows

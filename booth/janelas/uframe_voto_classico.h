@@ -115,6 +115,8 @@ class TFrameVotoClassico : public TFrameVotoBase {
   QString FNumeroConfirmar;
   bool FConfirmando = false;
   QString FNomeEleitor;
+  // The position's title line as set.
+  QString FTitulo;
   // The candidate's name and legenda as stored: the labels show them fitted to their boxes.
   QString FNome;
   QString FLegenda;

@@ -192,7 +192,7 @@ inline QStringList TextosLargos() {
 // A text from the data as its label shows it, fitted to a box largura wide (inside the label): in a font
 // of at least minimo points, every word (and, on a label that does not wrap, the whole line) no wider than
 // the box in the font the label draws with, the wrapped lines within the label's height; the whole text,
-// or, at minimo exactly, its beginning ending in "…".
+// or, at minimo exactly, its beginning with "…" right after its last letter.
 inline void TextoCabeNaCaixa(const QLabel* l, const QString& completo, int largura, int minimo) {
   const QFontMetrics fm(l->font());
   const QString t = l->text();
@@ -210,6 +210,7 @@ inline void TextoCabeNaCaixa(const QLabel* l, const QString& completo, int largu
   if (t.simplified() != completo.simplified()) {
     EXPECT_EQ(l->font().pointSize(), minimo) << t.toStdString();
     ASSERT_TRUE(t.endsWith(QStringLiteral("…"))) << t.toStdString();
+    EXPECT_FALSE(t.endsWith(QStringLiteral(" …"))) << t.toStdString();
     const QString inicio = t.chopped(1).simplified();
     EXPECT_FALSE(inicio.isEmpty());
     EXPECT_TRUE(completo.simplified().startsWith(inicio)) << t.toStdString();

@@ -207,6 +207,29 @@ TEST(CedulaClassica, LegendaCabeNoRotulo) {
     }
 }
 
+// The position's title wraps between words in its column beside the photo; a word wider than the column
+// brings the title down further, so no word goes under the photo ("Representantes Universitários" at 24
+// points did at 1024).
+TEST(CedulaClassica, TituloCabeNaColuna) {
+  const QStringList titulos = {QStringLiteral("Representantes Universitários"), QStringLiteral("Grêmio estudantil"),
+                               QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"),
+                               QStringLiteral("ÉDIPO ÂNDRÉ WÊNDEL MÖLLER ÇAMPOS ÃÕÊÁÉÍÓ")};
+  for (const TCasoTeclado& c : kCasosTeclado)
+    for (bool teclado : {true, false})
+      for (int total : {1, 3})
+        for (const QString& titulo : titulos) {
+          const QString caso = QStringLiteral("%1x%2 teclado=%3 total=%4 %5").arg(c.CW).arg(c.CH).arg(teclado).arg(total).arg(titulo);
+          SCOPED_TRACE(caso.toStdString());
+          auto f = NovaClassica(c.CW, c.CH, 2, teclado ? 0 : 1, {Candidato("12", "Ana Souza", "Chapa A", Jpeg(320, 180))});
+          f->SetTituloCargo(titulo, 1, total);
+          Digitar(*f, "12");
+          const auto& k = f->Controles();
+          const QString completo = total < 2 ? titulo : titulo + QStringLiteral(" | Voto 1 de 3");
+          TextoCabeNaCaixa(k.LabelTitulo, completo, k.LabelTitulo->width(), 10);
+          EXPECT_LE(k.LabelTitulo->x() + k.LabelTitulo->width(), k.ImagemFoto->x());
+        }
+}
+
 // What was cut with "…" at a small size shows whole again when the ballot grows: the labels keep the
 // stored texts, not what they last showed.
 TEST(CedulaClassica, TextoCortadoVoltaInteiroAoCrescer) {
@@ -312,13 +335,14 @@ TEST(CedulaClassica, NadaForaNemSobreposto) {
         }
 }
 
-// The title keeps its 24 points wherever the text column has room.
+// The title keeps its 24 points wherever the text column has room (its words fit the column's width at
+// 24 points: "estudantil" does not at 1024).
 TEST(CedulaClassica, TituloSoEncolheSemEspaco) {
   const QSize telas[] = {{1024, 618}, {1366, 618}, {1920, 930}};
   for (const QSize& t : telas)
     for (bool extras : {false, true}) {
       auto f = NovaClassica(t.width(), t.height(), 2, 0, {Candidato("12", "Ana Souza", "Chapa A")});
-      f->SetTituloCargo(QStringLiteral("Grêmio estudantil"), 1, 2);
+      f->SetTituloCargo(QStringLiteral("Conselho fiscal"), 1, 2);
       if (extras) {
         f->SetModoTeste(true);
         f->SetEleitor(QStringLiteral("José"));
