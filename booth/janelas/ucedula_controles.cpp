@@ -10,6 +10,8 @@
 #include <QPainterPath>
 #include <QRegularExpression>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -36,21 +38,24 @@ QStringList PalavrasDoTexto(const QString& texto) {
   return texto.split(espacos, Qt::SkipEmptyParts);
 }
 
-// The words in lines no wider than largura, broken between words only: a word wider than the box
-// stands on a line of its own.
-QStringList QuebrarEntrePalavras(const QFontMetrics& fm, const QStringList& palavras, int largura) {
-  QStringList linhas;
-  QString atual;
-  for (const QString& p : palavras) {
-    const QString junto = atual.isEmpty() ? p : atual + QLatin1Char(' ') + p;
-    if (!atual.isEmpty() && fm.horizontalAdvance(junto) > largura) {
-      linhas << atual;
-      atual = p;
-    } else {
-      atual = junto;
+// The text in lines no wider than largura, broken between words only (the blanks between the words of
+// a line kept as they are): a word wider than the box stands on a line of its own. Each line is the
+// position of its first character and its length.
+std::vector<std::pair<int, int>> QuebrarEntrePalavras(const QFontMetrics& fm, const QString& texto, int largura) {
+  static const QRegularExpression palavra(QStringLiteral("\\S+"));
+  std::vector<std::pair<int, int>> linhas;
+  int inicio = -1, fim = -1;
+  for (auto it = palavra.globalMatch(texto); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const int s = static_cast<int>(m.capturedStart()), e = static_cast<int>(m.capturedEnd());
+    if (inicio >= 0 && fm.horizontalAdvance(texto.mid(inicio, e - inicio)) > largura) {
+      linhas.emplace_back(inicio, fim - inicio);
+      inicio = -1;
     }
+    if (inicio < 0) inicio = s;
+    fim = e;
   }
-  if (!atual.isEmpty()) linhas << atual;
+  if (inicio >= 0) linhas.emplace_back(inicio, fim - inicio);
   return linhas;
 }
 
@@ -66,6 +71,7 @@ int AlturaTexto(const QLabel* label, const QString& texto, int largura) {
 void AjustarTextoNaCaixa(QLabel* label, const QString& texto, int largura, int maxAltura, int inicio, int minimo,
                          int maxLinhas) {
   label->setText(texto);
+  if (largura <= 0) return;  // a box not laid out yet
   const QStringList palavras = PalavrasDoTexto(texto);
   QFont f = label->font();
   int tam = std::max(inicio, minimo);
@@ -76,7 +82,7 @@ void AjustarTextoNaCaixa(QLabel* label, const QString& texto, int largura, int m
     const QFontMetrics fm(f);
     for (const QString& p : palavras)
       if (fm.horizontalAdvance(p) > largura) return false;
-    if (maxLinhas > 0 && QuebrarEntrePalavras(fm, palavras, largura).size() > maxLinhas) return false;
+    if (maxLinhas > 0 && static_cast<int>(QuebrarEntrePalavras(fm, texto, largura).size()) > maxLinhas) return false;
     return AlturaTexto(label, texto, largura) <= maxAltura;
   };
   while (!cabe() && tam > minimo) {
@@ -87,19 +93,25 @@ void AjustarTextoNaCaixa(QLabel* label, const QString& texto, int largura, int m
   // At the smallest size: as many lines as the box takes, the rest of the text cut with "…" on the
   // last of them.
   const QFontMetrics fm(f);
-  const QStringList linhas = QuebrarEntrePalavras(fm, palavras, largura);
-  if (linhas.isEmpty()) return;
+  const auto linhas = QuebrarEntrePalavras(fm, texto, largura);
+  if (linhas.empty()) return;
+  auto linha = [&](int i) { return texto.mid(linhas[i].first, linhas[i].second); };
+  const int total = static_cast<int>(linhas.size());
   int n = 1;
-  while (n < linhas.size() && (maxLinhas <= 0 || n < maxLinhas) &&
-         AlturaTexto(label, linhas.mid(0, n + 1).join(QLatin1Char('\n')), largura) <= maxAltura)
+  while (n < total && (maxLinhas <= 0 || n < maxLinhas)) {
+    QStringList primeiras;
+    for (int i = 0; i <= n; ++i) primeiras << linha(i);
+    if (AlturaTexto(label, primeiras.join(QLatin1Char('\n')), largura) > maxAltura) break;
     ++n;
+  }
   for (int i = 0; i < n; ++i)
-    if (fm.horizontalAdvance(linhas[i]) > largura) {
+    if (fm.horizontalAdvance(linha(i)) > largura) {
       n = i + 1;
       break;
     }
-  QStringList mostradas = linhas.mid(0, n - 1);
-  QString ultima = fm.elidedText(linhas.mid(n - 1).join(QLatin1Char(' ')), Qt::ElideRight, largura);
+  QStringList mostradas;
+  for (int i = 0; i < n - 1; ++i) mostradas << linha(i);
+  QString ultima = fm.elidedText(texto.mid(linhas[n - 1].first).trimmed(), Qt::ElideRight, largura);
   if (ultima.endsWith(QStringLiteral(" …"))) ultima.remove(ultima.size() - 2, 1);  // "…" right after the word
   mostradas << ultima;
   label->setText(mostradas.join(QLatin1Char('\n')));

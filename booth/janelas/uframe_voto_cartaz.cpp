@@ -387,16 +387,15 @@ void TFrameVotoCartaz::SetConcorrentes(const TConcArray& lista) {
 
 void TFrameVotoCartaz::SetTituloCargo(const QString& titulo, int voto, int total) {
   if (total < 2)
-    C.LabelTitulo->setText(QStringLiteral("Voto para %1").arg(titulo));
+    FTitulo = QStringLiteral("Voto para %1").arg(titulo);
   else
-    C.LabelTitulo->setText(
-        QStringLiteral("Voto para %1  |  Voto %2 de %3").arg(titulo).arg(std::max(voto, 1)).arg(total));
+    FTitulo = QStringLiteral("Voto para %1  |  Voto %2 de %3").arg(titulo).arg(std::max(voto, 1)).arg(total);
+  LayoutCabecalho();
 }
 
 void TFrameVotoCartaz::SetEleitor(const QString& nome) {
   FNomeEleitor = nome.trimmed();
   if (!FNomeEleitor.isEmpty()) {
-    C.LabelEleitor->setText(QStringLiteral("Eleitor: ") + FNomeEleitor);
     C.LabelEleitor->show();
     C.LabelEleitor->raise();
   } else {
@@ -485,9 +484,7 @@ void TFrameVotoCartaz::AlinharPaineis() {
     PainelGradeResize();
   } else {
     // The header follows the width even when the grid kept its size.
-    C.LabelModoTeste->setGeometry(C.PainelCabecalho->width() - 220, 0, 220, C.PainelCabecalho->height());
-    C.LabelEleitor->setGeometry(20, 12, C.PainelCabecalho->width() - 40, 40);
-    C.LabelTitulo->setGeometry(20, 58, C.PainelCabecalho->width() - 40, 34);
+    LayoutCabecalho();
   }
 }
 
@@ -497,10 +494,19 @@ void TFrameVotoCartaz::PainelGradeResize() {
   else
     RenderizarCartoes();
   C.PainelCabecalho->setGeometry(0, 0, width(), 104);
+  LayoutCabecalho();
+}
+
+// The test mark, the voter's line and the title in the header; the two lines on one line each within
+// the header's margins.
+void TFrameVotoCartaz::LayoutCabecalho() {
   const int hw = C.PainelCabecalho->width(), hh = C.PainelCabecalho->height();
   C.LabelModoTeste->setGeometry(hw - 220, 0, 220, hh);
   C.LabelEleitor->setGeometry(20, 12, hw - 40, 40);
   C.LabelTitulo->setGeometry(20, 58, hw - 40, 34);
+  AjustarTextoNaCaixa(C.LabelEleitor, FNomeEleitor.isEmpty() ? QString() : QStringLiteral("Eleitor: ") + FNomeEleitor,
+                      hw - 40, kSemLimiteAltura, 24, 12, 1);
+  AjustarTextoNaCaixa(C.LabelTitulo, FTitulo, hw - 40, kSemLimiteAltura, 22, 12, 1);
 }
 
 void TFrameVotoCartaz::CapacidadeGrade(int GW, int AV, int M, int& Cc, int& R) {

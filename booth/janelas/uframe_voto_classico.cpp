@@ -519,6 +519,7 @@ bool TFrameVotoClassico::AjustarLayoutComTitulo(int tamanhoTitulo) {
   if (!FNomeEleitor.isEmpty()) {
     FonteLabel(C.LabelEleitor, 16, true);
     C.LabelEleitor->setGeometry(28, y, std::max(SW - 56, 0), 28);
+    AjustarTextoNaCaixa(C.LabelEleitor, QStringLiteral("Eleitor: ") + FNomeEleitor, SW - 56, kSemLimiteAltura, 16, 10, 1);
     C.LabelEleitor->show();
     y = Base(C.LabelEleitor) + 6;
   } else {

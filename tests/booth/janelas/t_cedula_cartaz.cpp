@@ -637,6 +637,34 @@ TEST(CedulaCartaz, NomeELegendaCabemNoCartao) {
   }
 }
 
+// The header's voter line and title on one line each within its margins, at every width of the table,
+// for the widest names and long titles of a position of several votes; narrower than the header they
+// keep their sizes.
+TEST(CedulaCartaz, CabecalhoCabeNaLargura) {
+  const QStringList titulos = {QStringLiteral("Representantes Universitários do Conselho"),
+                               QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW")};
+  for (const TCasoCartaz& c : kCasosCartaz) {
+    if (c.n != 1) continue;  // one row per screen size
+    for (const QString& nome : TextosLargos())
+      for (const QString& titulo : titulos) {
+        const QString caso = QStringLiteral("%1x%2 %3 %4").arg(c.W).arg(c.H).arg(nome, titulo);
+        SCOPED_TRACE(caso.toStdString());
+        auto f = NovoCartaz(c.W, c.H, Lista(2));
+        f->SetTituloCargo(titulo, 2, 3);
+        f->SetEleitor(nome);
+        const auto& k = f->Controles();
+        const int largura = k.PainelCabecalho->width() - 40;
+        TextoCabeNaCaixa(k.LabelEleitor, QStringLiteral("Eleitor: ") + nome, largura, 12);
+        TextoCabeNaCaixa(k.LabelTitulo, QStringLiteral("Voto para %1  |  Voto 2 de 3").arg(titulo), largura, 12);
+      }
+    auto f = NovoCartaz(c.W, c.H, Lista(2));
+    f->SetTituloCargo(QStringLiteral("Conselho"), 1, 1);
+    f->SetEleitor(QStringLiteral("Zélia"));
+    EXPECT_EQ(f->Controles().LabelTitulo->font().pointSize(), 22);
+    EXPECT_EQ(f->Controles().LabelEleitor->font().pointSize(), 24);
+  }
+}
+
 // The one fitting rule of the ballots' texts, on labels of its own: the start size when the text fits;
 // smaller while a word is too wide, the lines too many or too tall; at the smallest size, the lines
 // that fit, the last ending in "…" (a word wider than the box ends the text where it stands).
@@ -666,6 +694,9 @@ TEST(CedulasAmbas, AjustarTextoNaCaixa) {
       {"palavra_larga_encolhe", QStringLiteral("Bia ") + vinteW, largura(14, vinteW), 100000, 0, 14, {}},
       {"linhas_demais_encolhe", QStringLiteral("aaa bbb ccc"), largura(12, QStringLiteral("aaa bbb ccc")), 100000, 1, 12,
        {}},
+      // The blanks of a line are measured as they are shown.
+      {"brancos_duplos_medidos", QStringLiteral("aaa  |  bbb"), largura(12, QStringLiteral("aaa  |  bbb")) - 1, 100000, 1,
+       11, {}},
       {"alta_demais_encolhe", QStringLiteral("aaa aaa"), largura(11, QStringLiteral("aaa")),
        altura(11, QStringLiteral("aaa\naaa"), 1000), 0, 11, {}},
       {"uma_linha_cortada", QStringLiteral("Coligação WWWWWWWWWWWWWWWW Unidos"), largura(10, QStringLiteral("Coligação WWW")),

@@ -230,6 +230,22 @@ TEST(CedulaClassica, TituloCabeNaColuna) {
         }
 }
 
+// The voter's line above the title, on one line in the screen panel's margins, for the widest names.
+TEST(CedulaClassica, LinhaDoEleitorCabe) {
+  for (const TCasoTeclado& c : kCasosTeclado)
+    for (bool teclado : {true, false})
+      for (const QString& nome : TextosLargos()) {
+        const QString caso = QStringLiteral("%1x%2 teclado=%3 %4").arg(c.CW).arg(c.CH).arg(teclado).arg(nome);
+        SCOPED_TRACE(caso.toStdString());
+        auto f = NovaClassica(c.CW, c.CH, 2, teclado ? 0 : 1);
+        f->SetModoTeste(true);
+        f->SetEleitor(nome);
+        const QLabel* l = f->Controles().LabelEleitor;
+        ASSERT_FALSE(l->isHidden());
+        TextoCabeNaCaixa(l, QStringLiteral("Eleitor: ") + nome, f->Controles().PainelTela->width() - 56, 10);
+      }
+}
+
 // What was cut with "…" at a small size shows whole again when the ballot grows: the labels keep the
 // stored texts, not what they last showed.
 TEST(CedulaClassica, TextoCortadoVoltaInteiroAoCrescer) {
