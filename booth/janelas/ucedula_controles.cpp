@@ -83,7 +83,7 @@ void AjustarTextoNaCaixa(QLabel* label, const QString& texto, int largura, int m
     for (const QString& p : palavras)
       if (fm.horizontalAdvance(p) > largura) return false;
     if (maxLinhas > 0 && static_cast<int>(QuebrarEntrePalavras(fm, texto, largura).size()) > maxLinhas) return false;
-    return AlturaTexto(label, texto, largura) <= maxAltura;
+    return maxAltura >= kAlturaLivre || AlturaTexto(label, texto, largura) <= maxAltura;
   };
   while (!cabe() && tam > minimo) {
     f.setPointSize(--tam);
@@ -101,7 +101,7 @@ void AjustarTextoNaCaixa(QLabel* label, const QString& texto, int largura, int m
   while (n < total && (maxLinhas <= 0 || n < maxLinhas)) {
     QStringList primeiras;
     for (int i = 0; i <= n; ++i) primeiras << linha(i);
-    if (AlturaTexto(label, primeiras.join(QLatin1Char('\n')), largura) > maxAltura) break;
+    if (maxAltura < kAlturaLivre && AlturaTexto(label, primeiras.join(QLatin1Char('\n')), largura) > maxAltura) break;
     ++n;
   }
   for (int i = 0; i < n; ++i)

@@ -170,6 +170,8 @@ int AlturaTexto(const QLabel* label, const QString& texto, int largura);
 // again at another size.
 void AjustarTextoNaCaixa(QLabel* label, const QString& texto, int largura, int maxAltura, int inicio, int minimo,
                          int maxLinhas = 0);
+// maxAltura of a text bounded by its width and number of lines only.
+constexpr int kAlturaLivre = 1 << 30;
 
 // ---- Building -------------------------------------------------------------------------------------
 

@@ -18,7 +18,6 @@ const TColor kFaceBotao = RGBToColor(240, 240, 240);  // the cards' own backgrou
 const TColor kTextoCinza = RGBToColor(109, 109, 109);
 const TColor kMarrom = RGBToColor(128, 0, 0);
 const int kBordaBarraPaginas = 0;  // vertical border spacing of the page bar
-const int kSemLimiteAltura = 100000;  // texts bounded by their number of lines only
 
 void CorTextoLabel(QLabel* l, TColor cor) {
   QPalette p = l->palette();
@@ -505,8 +504,8 @@ void TFrameVotoCartaz::LayoutCabecalho() {
   C.LabelEleitor->setGeometry(20, 12, hw - 40, 40);
   C.LabelTitulo->setGeometry(20, 58, hw - 40, 34);
   AjustarTextoNaCaixa(C.LabelEleitor, FNomeEleitor.isEmpty() ? QString() : QStringLiteral("Eleitor: ") + FNomeEleitor,
-                      hw - 40, kSemLimiteAltura, 24, 12, 1);
-  AjustarTextoNaCaixa(C.LabelTitulo, FTitulo, hw - 40, kSemLimiteAltura, 22, 12, 1);
+                      hw - 40, kAlturaLivre, 24, 12, 1);
+  AjustarTextoNaCaixa(C.LabelTitulo, FTitulo, hw - 40, kAlturaLivre, 22, 12, 1);
 }
 
 void TFrameVotoCartaz::CapacidadeGrade(int GW, int AV, int M, int& Cc, int& R) {
@@ -623,13 +622,13 @@ void TFrameVotoCartaz::RenderizarCartoes() {
     // Name and legenda on one line each, inside the card's side margins.
     auto* nome = NovoLabel(card, "NomeCartao");
     FonteLabel(nome, CW > 334 ? 18 : 16, true);
-    AjustarTextoNaCaixa(nome, cand.nome.trimmed(), CW - 20, kSemLimiteAltura, CW > 334 ? 18 : 16, 10, 1);
+    AjustarTextoNaCaixa(nome, cand.nome.trimmed(), CW - 20, kAlturaLivre, CW > 334 ? 18 : 16, 10, 1);
     CorTextoLabel(nome, CorTexto);
     nome->setAlignment(Qt::AlignCenter);
     nome->setGeometry(0, 6, CW, 26);
     auto* legenda = NovoLabel(card, "LegendaCartao");
     FonteLabel(legenda, CW > 334 ? 13 : 12, false);
-    AjustarTextoNaCaixa(legenda, cand.legenda.trimmed(), CW - 20, kSemLimiteAltura, CW > 334 ? 13 : 12, 10, 1);
+    AjustarTextoNaCaixa(legenda, cand.legenda.trimmed(), CW - 20, kAlturaLivre, CW > 334 ? 13 : 12, 10, 1);
     CorTextoLabel(legenda, CorTexto);
     legenda->setAlignment(Qt::AlignCenter);
     legenda->setGeometry(10, Base(nome) + 2, CW - 20, 18);
@@ -741,12 +740,12 @@ void TFrameVotoCartaz::LayoutConfirmacao() {
   const int IW = 390;
   QLabel* nome = C.LabelNomeConfirmacao;
   FonteLabel(nome, 18, true);
-  AjustarTextoNaCaixa(nome, FNomeConfirmacao, IW, kSemLimiteAltura, 18, 12, 1);
+  AjustarTextoNaCaixa(nome, FNomeConfirmacao, IW, kAlturaLivre, 18, 12, 1);
   nome->setGeometry(5, 5, IW, QFontMetrics(nome->font()).height());
   QLabel* leg = C.LabelLegendaConfirmacao;
   FonteLabel(leg, 13, false);
   // The legenda wraps between words, on two lines at most.
-  AjustarTextoNaCaixa(leg, FLegendaConfirmacao, IW, kSemLimiteAltura, 13, 10, 2);
+  AjustarTextoNaCaixa(leg, FLegendaConfirmacao, IW, kAlturaLivre, 13, 10, 2);
   if (!leg->text().isEmpty() && !leg->isHidden()) {
     const QRect r = QFontMetrics(leg->font()).boundingRect(QRect(0, 0, IW, 1000), Qt::TextWordWrap, leg->text());
     leg->setGeometry(5, Base(nome) + 4, IW, r.height());

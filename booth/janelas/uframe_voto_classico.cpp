@@ -14,7 +14,6 @@ namespace {
 const TColor kCinzaCaixa = RGBToColor(128, 128, 128);
 const TColor kMarrom = RGBToColor(128, 0, 0);
 constexpr int kPontosRecusa = 16;  // as the "vote para" and voter lines
-constexpr int kSemLimiteAltura = 100000;  // a text bounded by its width only
 const QString kRodape = QStringLiteral("#ciranduvel\nVotações Independentes");
 
 void CorTextoLabel(QLabel* l, TColor cor) {
@@ -519,7 +518,7 @@ bool TFrameVotoClassico::AjustarLayoutComTitulo(int tamanhoTitulo) {
   if (!FNomeEleitor.isEmpty()) {
     FonteLabel(C.LabelEleitor, 16, true);
     C.LabelEleitor->setGeometry(28, y, std::max(SW - 56, 0), 28);
-    AjustarTextoNaCaixa(C.LabelEleitor, QStringLiteral("Eleitor: ") + FNomeEleitor, SW - 56, kSemLimiteAltura, 16, 10, 1);
+    AjustarTextoNaCaixa(C.LabelEleitor, QStringLiteral("Eleitor: ") + FNomeEleitor, SW - 56, kAlturaLivre, 16, 10, 1);
     C.LabelEleitor->show();
     y = Base(C.LabelEleitor) + 6;
   } else {
@@ -530,7 +529,7 @@ bool TFrameVotoClassico::AjustarLayoutComTitulo(int tamanhoTitulo) {
   FonteLabel(C.LabelTitulo, tamanhoTitulo, true);
   const int tw = std::max(SW - 456, 100);
   // A word of the title wider than its column (it would go under the photo) brings it down further.
-  AjustarTextoNaCaixa(C.LabelTitulo, FTitulo, tw, kSemLimiteAltura, tamanhoTitulo, 10);
+  AjustarTextoNaCaixa(C.LabelTitulo, FTitulo, tw, kAlturaLivre, tamanhoTitulo, 10);
   C.LabelTitulo->setGeometry(28, Base(C.LabelVotePara) + 12, tw, AlturaTexto(C.LabelTitulo, C.LabelTitulo->text(), tw));
 
   // The photo; when the digit row at its narrowest boxes does not fit beside it, the photo narrows
