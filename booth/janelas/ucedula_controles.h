@@ -157,6 +157,22 @@ int Arredondar(double x);
 // The label's frame colour as a palette value.
 TColor CorDoWidget(const QWidget* w);
 
+// ---- Text from the data in a fixed box ------------------------------------------------------------
+
+// Height of the text drawn word-wrapped in the label's font within the width, plus 6 (at least "Mg"
+// plus 6).
+int AlturaTexto(const QLabel* label, const QString& texto, int largura);
+// Sets the caption and lowers the label's font a point at a time from inicio (not below minimo) while
+// a word is wider than largura, the text wrapped between words takes more than maxLinhas lines (0: any
+// number) or is taller than maxAltura (as AlturaTexto measures it). What still does not fit at minimo
+// shows the lines that fit, broken between words, the last one ending in "…" (a word wider than the
+// box ends its line so). The caption is texto itself whenever it fits: callers keep texto to fit it
+// again at another size.
+void AjustarTextoNaCaixa(QLabel* label, const QString& texto, int largura, int maxAltura, int inicio, int minimo,
+                         int maxLinhas = 0);
+// maxAltura of a text bounded by its width and number of lines only.
+constexpr int kAlturaLivre = 1 << 30;
+
 // ---- Building -------------------------------------------------------------------------------------
 
 // A filled background of the colour.

@@ -28,7 +28,6 @@ void CorTextoLabel(QLabel* l, TColor cor) {
 
 int Base(const QWidget* w) { return w->y() + w->height(); }
 bool Visivel(const QWidget* w) { return !w->isHidden(); }
-int LarguraTexto(const QFont& f, const QString& t) { return QFontMetrics(f).horizontalAdvance(t); }
 
 TAparenciaTecla AparenciaBotao(TColor fundo, TColor fonte, int larguraBorda, int arredondamento) {
   TAparenciaTecla a;
@@ -296,7 +295,8 @@ void TFrameVotoCartaz::EscolherBranco() {
   FNumeroEscolhido.clear();
   C.LabelMensagem->hide();
   C.LabelNumeroConfirmacao->clear();
-  C.LabelNomeConfirmacao->setText(QStringLiteral("VOTO EM BRANCO"));
+  FNomeConfirmacao = QStringLiteral("VOTO EM BRANCO");
+  C.LabelNomeConfirmacao->setText(FNomeConfirmacao);
   C.LabelLegendaConfirmacao->hide();
   C.ImagemConfirmacao->hide();
   if (OnBranco) OnBranco(this);
@@ -386,16 +386,15 @@ void TFrameVotoCartaz::SetConcorrentes(const TConcArray& lista) {
 
 void TFrameVotoCartaz::SetTituloCargo(const QString& titulo, int voto, int total) {
   if (total < 2)
-    C.LabelTitulo->setText(QStringLiteral("Voto para %1").arg(titulo));
+    FTitulo = QStringLiteral("Voto para %1").arg(titulo);
   else
-    C.LabelTitulo->setText(
-        QStringLiteral("Voto para %1  |  Voto %2 de %3").arg(titulo).arg(std::max(voto, 1)).arg(total));
+    FTitulo = QStringLiteral("Voto para %1  |  Voto %2 de %3").arg(titulo).arg(std::max(voto, 1)).arg(total);
+  LayoutCabecalho();
 }
 
 void TFrameVotoCartaz::SetEleitor(const QString& nome) {
   FNomeEleitor = nome.trimmed();
   if (!FNomeEleitor.isEmpty()) {
-    C.LabelEleitor->setText(QStringLiteral("Eleitor: ") + FNomeEleitor);
     C.LabelEleitor->show();
     C.LabelEleitor->raise();
   } else {
@@ -484,9 +483,7 @@ void TFrameVotoCartaz::AlinharPaineis() {
     PainelGradeResize();
   } else {
     // The header follows the width even when the grid kept its size.
-    C.LabelModoTeste->setGeometry(C.PainelCabecalho->width() - 220, 0, 220, C.PainelCabecalho->height());
-    C.LabelEleitor->setGeometry(20, 12, C.PainelCabecalho->width() - 40, 40);
-    C.LabelTitulo->setGeometry(20, 58, C.PainelCabecalho->width() - 40, 34);
+    LayoutCabecalho();
   }
 }
 
@@ -496,10 +493,19 @@ void TFrameVotoCartaz::PainelGradeResize() {
   else
     RenderizarCartoes();
   C.PainelCabecalho->setGeometry(0, 0, width(), 104);
+  LayoutCabecalho();
+}
+
+// The test mark, the voter's line and the title in the header; the two lines on one line each within
+// the header's margins.
+void TFrameVotoCartaz::LayoutCabecalho() {
   const int hw = C.PainelCabecalho->width(), hh = C.PainelCabecalho->height();
   C.LabelModoTeste->setGeometry(hw - 220, 0, 220, hh);
   C.LabelEleitor->setGeometry(20, 12, hw - 40, 40);
   C.LabelTitulo->setGeometry(20, 58, hw - 40, 34);
+  AjustarTextoNaCaixa(C.LabelEleitor, FNomeEleitor.isEmpty() ? QString() : QStringLiteral("Eleitor: ") + FNomeEleitor,
+                      hw - 40, kAlturaLivre, 24, 12, 1);
+  AjustarTextoNaCaixa(C.LabelTitulo, FTitulo, hw - 40, kAlturaLivre, 22, 12, 1);
 }
 
 void TFrameVotoCartaz::CapacidadeGrade(int GW, int AV, int M, int& Cc, int& R) {
@@ -613,17 +619,16 @@ void TFrameVotoCartaz::RenderizarCartoes() {
 
     auto* foto = new TImagemCedula(card);
     foto->setObjectName(QStringLiteral("FotoCartao"));
-    auto* nome = NovoLabel(card, "NomeCartao", cand.nome.trimmed());
-    QFont fn = nome->font();
-    fn.setBold(true);
-    fn.setPointSize(CW > 334 ? 18 : 16);
-    while (fn.pointSize() > 10 && LarguraTexto(fn, nome->text()) > CW - 20) fn.setPointSize(fn.pointSize() - 1);
-    nome->setFont(fn);
+    // Name and legenda on one line each, inside the card's side margins.
+    auto* nome = NovoLabel(card, "NomeCartao");
+    FonteLabel(nome, CW > 334 ? 18 : 16, true);
+    AjustarTextoNaCaixa(nome, cand.nome.trimmed(), CW - 20, kAlturaLivre, CW > 334 ? 18 : 16, 10, 1);
     CorTextoLabel(nome, CorTexto);
     nome->setAlignment(Qt::AlignCenter);
     nome->setGeometry(0, 6, CW, 26);
-    auto* legenda = NovoLabel(card, "LegendaCartao", cand.legenda.trimmed());
+    auto* legenda = NovoLabel(card, "LegendaCartao");
     FonteLabel(legenda, CW > 334 ? 13 : 12, false);
+    AjustarTextoNaCaixa(legenda, cand.legenda.trimmed(), CW - 20, kAlturaLivre, CW > 334 ? 13 : 12, 10, 1);
     CorTextoLabel(legenda, CorTexto);
     legenda->setAlignment(Qt::AlignCenter);
     legenda->setGeometry(10, Base(nome) + 2, CW - 20, 18);
@@ -675,6 +680,8 @@ void TFrameVotoCartaz::LayoutPaginacao() {
 void TFrameVotoCartaz::PreencherConfirmacao(int i) {
   if (i < 0 || i >= static_cast<int>(FConcorrentes.size())) {
     C.LabelNumeroConfirmacao->clear();
+    FNomeConfirmacao.clear();
+    FLegendaConfirmacao.clear();
     C.LabelNomeConfirmacao->clear();
     C.LabelLegendaConfirmacao->hide();
     C.ImagemConfirmacao->hide();
@@ -682,6 +689,8 @@ void TFrameVotoCartaz::PreencherConfirmacao(int i) {
   }
   const TConcorrenteInfo& c = FConcorrentes[i];
   C.LabelNumeroConfirmacao->setText(c.numero);
+  FNomeConfirmacao = c.nome;
+  FLegendaConfirmacao = c.legenda;
   C.LabelNomeConfirmacao->setText(c.nome);
   C.LabelLegendaConfirmacao->setText(c.legenda);
   C.LabelLegendaConfirmacao->setVisible(!c.legenda.isEmpty());
@@ -730,14 +739,13 @@ void TFrameVotoCartaz::LayoutConfirmacao() {
 
   const int IW = 390;
   QLabel* nome = C.LabelNomeConfirmacao;
-  QFont fn = nome->font();
-  fn.setBold(true);
-  fn.setPointSize(18);
-  while (fn.pointSize() > 12 && LarguraTexto(fn, nome->text()) > IW) fn.setPointSize(fn.pointSize() - 1);
-  nome->setFont(fn);
-  nome->setGeometry(5, 5, IW, QFontMetrics(fn).height());
+  FonteLabel(nome, 18, true);
+  AjustarTextoNaCaixa(nome, FNomeConfirmacao, IW, kAlturaLivre, 18, 12, 1);
+  nome->setGeometry(5, 5, IW, QFontMetrics(nome->font()).height());
   QLabel* leg = C.LabelLegendaConfirmacao;
   FonteLabel(leg, 13, false);
+  // The legenda wraps between words, on two lines at most.
+  AjustarTextoNaCaixa(leg, FLegendaConfirmacao, IW, kAlturaLivre, 13, 10, 2);
   if (!leg->text().isEmpty() && !leg->isHidden()) {
     const QRect r = QFontMetrics(leg->font()).boundingRect(QRect(0, 0, IW, 1000), Qt::TextWordWrap, leg->text());
     leg->setGeometry(5, Base(nome) + 4, IW, r.height());

@@ -90,6 +90,7 @@ class TFrameVotoCartaz : public TFrameVotoBase {
  private:
   void AlinharPaineis();
   void PainelGradeResize();
+  void LayoutCabecalho();
   void RenderizarCartoes();
   void LayoutPaginacao();
   void LayoutConfirmacao();
@@ -110,6 +111,11 @@ class TFrameVotoCartaz : public TFrameVotoBase {
   int FLinhas = 0;
   bool FBranco = false;
   QString FNumeroEscolhido;
+  // The name (or "VOTO EM BRANCO") and legenda of the confirmation view as stored: its labels show them
+  // fitted to the card.
+  QString FTitulo;  // the title line as set
+  QString FNomeConfirmacao;
+  QString FLegendaConfirmacao;
   bool FRenderizando = false;
   bool FGradePronta = false;
   QString FNomeEleitor;

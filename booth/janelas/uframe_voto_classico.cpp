@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QTimer>
 #include <algorithm>
@@ -313,9 +312,10 @@ void TFrameVotoClassico::SetDispositivo(int d) {
 
 void TFrameVotoClassico::SetTituloCargo(const QString& titulo, int voto, int total) {
   if (total < 2)
-    C.LabelTitulo->setText(titulo);
+    FTitulo = titulo;
   else
-    C.LabelTitulo->setText(QStringLiteral("%1 | Voto %2 de %3").arg(titulo).arg(std::max(voto, 1)).arg(total));
+    FTitulo = QStringLiteral("%1 | Voto %2 de %3").arg(titulo).arg(std::max(voto, 1)).arg(total);
+  C.LabelTitulo->setText(FTitulo);
   AjustarLayout();
 }
 
@@ -344,6 +344,8 @@ void TFrameVotoClassico::ExibirResultadoNumero() {
 
 void TFrameVotoClassico::MostrarCandidato(int i) {
   const TConcorrenteInfo& c = FConcorrentes[i];
+  FNome = c.nome;
+  FLegenda = c.legenda;
   C.LabelNome->setText(c.nome);
   C.LabelLegenda->setText(c.legenda);
   C.LabelNome->show();
@@ -466,38 +468,6 @@ void TFrameVotoClassico::TimerCursorTimer() {
 
 // ---- Layout -----------------------------------------------------------------------------------------
 
-int TFrameVotoClassico::AlturaTexto(const QLabel* label, const QString& texto, int largura) {
-  const QFontMetrics fm(label->font());
-  const int minimo = fm.boundingRect(QStringLiteral("Mg")).height() + 6;
-  const QRect r = fm.boundingRect(QRect(0, 0, std::max(largura, 1), 100000), Qt::TextWordWrap | Qt::AlignLeft, texto);
-  return std::max(r.height() + 6, minimo);
-}
-
-int TFrameVotoClassico::LarguraMaiorPalavra(const QLabel* label, const QStringList& palavras) {
-  const QFontMetrics fm(label->font());
-  int maior = 0;
-  for (const QString& p : palavras) maior = std::max(maior, fm.horizontalAdvance(p));
-  return maior;
-}
-
-void TFrameVotoClassico::AjustarTextoNaCaixa(QLabel* label, const QString& texto, int largura, int maxAltura, int inicio,
-                                             int minimo) {
-  label->setText(texto);
-  QFont f = label->font();
-  int tam = std::max(inicio, minimo);
-  f.setPointSize(tam);
-  label->setFont(f);
-  // Smaller while a word is wider than the box (a word is never broken, it would be cut) or the
-  // wrapped text taller than it.
-  static const QRegularExpression espacos(QStringLiteral("\\s+"));
-  const QStringList palavras = texto.split(espacos, Qt::SkipEmptyParts);
-  while ((LarguraMaiorPalavra(label, palavras) > largura || AlturaTexto(label, texto, largura) > maxAltura) &&
-         tam > minimo) {
-    f.setPointSize(--tam);
-    label->setFont(f);
-  }
-}
-
 // The refusal line in the border above the ballot, as tall as its text.
 void TFrameVotoClassico::PosicionarRecusa() {
   const int h = std::max(24, C.LabelMensagem->sizeHint().height());
@@ -548,6 +518,7 @@ bool TFrameVotoClassico::AjustarLayoutComTitulo(int tamanhoTitulo) {
   if (!FNomeEleitor.isEmpty()) {
     FonteLabel(C.LabelEleitor, 16, true);
     C.LabelEleitor->setGeometry(28, y, std::max(SW - 56, 0), 28);
+    AjustarTextoNaCaixa(C.LabelEleitor, QStringLiteral("Eleitor: ") + FNomeEleitor, SW - 56, kAlturaLivre, 16, 10, 1);
     C.LabelEleitor->show();
     y = Base(C.LabelEleitor) + 6;
   } else {
@@ -557,6 +528,8 @@ bool TFrameVotoClassico::AjustarLayoutComTitulo(int tamanhoTitulo) {
   C.LabelVotePara->setGeometry(QRect(QPoint(28, y), C.LabelVotePara->sizeHint()));
   FonteLabel(C.LabelTitulo, tamanhoTitulo, true);
   const int tw = std::max(SW - 456, 100);
+  // A word of the title wider than its column (it would go under the photo) brings it down further.
+  AjustarTextoNaCaixa(C.LabelTitulo, FTitulo, tw, kAlturaLivre, tamanhoTitulo, 10);
   C.LabelTitulo->setGeometry(28, Base(C.LabelVotePara) + 12, tw, AlturaTexto(C.LabelTitulo, C.LabelTitulo->text(), tw));
 
   // The photo; when the digit row at its narrowest boxes does not fit beside it, the photo narrows
@@ -580,14 +553,15 @@ bool TFrameVotoClassico::AjustarLayoutComTitulo(int tamanhoTitulo) {
   // The name stands below the photo: it takes the column's width up to its right margin.
   const int NW = std::max(SW - 28 - 48, 80);
   // The name leaves the legenda its smallest height (24, with 14 above and below) above the hints.
-  const int NH = std::max(B - y2 - 28 - (C.LabelLegenda->text().isEmpty() ? 0 : 22), 24);
-  AjustarTextoNaCaixa(C.LabelNome, C.LabelNome->text(), NW, NH, 24, 10);
+  const int NH = std::max(B - y2 - 28 - (FLegenda.isEmpty() ? 0 : 22), 24);
+  AjustarTextoNaCaixa(C.LabelNome, FNome, NW, NH, 24, 10);
   // Two pixels up into the gap under the photo, never into the digit row.
   C.LabelNome->setGeometry(48, std::max(y2 - 2, Base(C.PainelDigitos)), NW,
                            Limitar(AlturaTexto(C.LabelNome, C.LabelNome->text(), NW), 24, NH));
-  const int LW = std::max(X - 78, 80);
+  // The legenda stands below the name, so below the photo too: the column's width is its own.
+  const int LW = std::max(SW - 28 - 78, 80);
   const int LH = std::max(B - (Base(C.LabelNome) + 14) - 14, 24);
-  AjustarTextoNaCaixa(C.LabelLegenda, C.LabelLegenda->text(), LW, LH, 24, 10);
+  AjustarTextoNaCaixa(C.LabelLegenda, FLegenda, LW, LH, 24, 10);
   C.LabelLegenda->setGeometry(78, Base(C.LabelNome) + 14, LW,
                               Limitar(AlturaTexto(C.LabelLegenda, C.LabelLegenda->text(), LW), 24, LH));
   PosicionarDicas();

@@ -75,15 +75,6 @@ class TFrameVotoClassico : public TFrameVotoBase {
   // One tick of the cursor (the timer's handler).
   void TimerCursorTimer();
 
-  // Height of the text drawn word-wrapped in the label's font within the width, plus 6 (at least "Mg"
-  // plus 6).
-  static int AlturaTexto(const QLabel* label, const QString& texto, int largura);
-  // Width of the widest of the words in the label's font.
-  static int LarguraMaiorPalavra(const QLabel* label, const QStringList& palavras);
-  // Sets the caption and lowers the font from inicio (not below minimo) until every word fits the
-  // width and the wrapped text maxAltura.
-  static void AjustarTextoNaCaixa(QLabel* label, const QString& texto, int largura, int maxAltura, int inicio,
-                                  int minimo);
   // The caption's font height (pixels) for a key: from proporcao of its height down to 12 until the
   // caption fits the width less the margins.
   static void AjustarFonteBotao(TBotaoCedula* b, double proporcao, int margemInterna);
@@ -124,5 +115,10 @@ class TFrameVotoClassico : public TFrameVotoBase {
   QString FNumeroConfirmar;
   bool FConfirmando = false;
   QString FNomeEleitor;
+  // The position's title line as set.
+  QString FTitulo;
+  // The candidate's name and legenda as stored: the labels show them fitted to their boxes.
+  QString FNome;
+  QString FLegenda;
   TColor FCorRodape = clWhite;
 };

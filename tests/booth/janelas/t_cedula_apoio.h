@@ -5,8 +5,11 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QRect>
+#include <QRegularExpression>
 #include <QString>
 #include <QTest>
 #include <QStringList>
@@ -172,6 +175,45 @@ inline void SemSobreposicao(const std::vector<std::pair<QString, const QWidget*>
                                     << ws[j].first.toStdString() << ": " << a.y() << "+" << a.height() << " / "
                                     << b.y() << "+" << b.height();
     }
+  }
+}
+
+// The widest texts a candidate's name or legenda may hold (40 characters): wide letters, wide capitals
+// with accents, one word of 40 letters; and the legenda of a reported case.
+inline QStringList TextosLargos() {
+  return {QStringLiteral("Coligação WWWWWWWWWWWWWWWW Unidos"),
+          QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"),
+          QStringLiteral("WWWWWWWWWWWWW MMMMMMMMMMMMM WWWWWWWWWWWW"),
+          QStringLiteral("ÂNGELA MÁRCIA WANDERLEY MOURÃO QUEIRÓZ W"),
+          QStringLiteral("ÉDIPO ÂNDRÉ WÊNDEL MÖLLER ÇAMPOS ÃÕÊÁÉÍÓ"),
+          QStringLiteral("Partido da Renovação Democrática Popular")};
+}
+
+// A text from the data as its label shows it, fitted to a box largura wide (inside the label): in a font
+// of at least minimo points, every word (and, on a label that does not wrap, the whole line) no wider than
+// the box in the font the label draws with, the wrapped lines within the label's height; the whole text,
+// or, at minimo exactly, its beginning with "…" right after its last letter.
+inline void TextoCabeNaCaixa(const QLabel* l, const QString& completo, int largura, int minimo) {
+  const QFontMetrics fm(l->font());
+  const QString t = l->text();
+  EXPECT_GE(l->font().pointSize(), minimo);
+  EXPECT_LE(largura, l->contentsRect().width());
+  for (const QString& palavra : t.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+    EXPECT_LE(fm.horizontalAdvance(palavra), largura) << palavra.toStdString();
+  if (l->wordWrap()) {
+    const QRect escrito = fm.boundingRect(QRect(0, 0, largura, 100000), Qt::TextWordWrap | Qt::AlignLeft, t);
+    EXPECT_LE(escrito.height(), l->contentsRect().height()) << t.toStdString();
+  } else {
+    EXPECT_FALSE(t.contains(QLatin1Char('\n')));
+    EXPECT_LE(fm.horizontalAdvance(t), largura) << t.toStdString();
+  }
+  if (t.simplified() != completo.simplified()) {
+    EXPECT_EQ(l->font().pointSize(), minimo) << t.toStdString();
+    ASSERT_TRUE(t.endsWith(QStringLiteral("…"))) << t.toStdString();
+    EXPECT_FALSE(t.endsWith(QStringLiteral(" …"))) << t.toStdString();
+    const QString inicio = t.chopped(1).simplified();
+    EXPECT_FALSE(inicio.isEmpty());
+    EXPECT_TRUE(completo.simplified().startsWith(inicio)) << t.toStdString();
   }
 }
 

@@ -590,3 +590,144 @@ TEST(CedulasAmbas, LimparEleitorIgualASetEleitorVazio) {
   ConferirLimparEleitor<TFrameVotoClassico>();
   ConferirLimparEleitor<TFrameVotoCartaz>();
 }
+
+// The widest names and legendas on the cards at every size of the table and in the confirmation view:
+// one line each inside the card's side margins (the view's name in its inner width, its legenda on two
+// lines at most), whole, or at the smallest size cut with "…"; the view's texts leave the number its
+// room on the card.
+TEST(CedulaCartaz, NomeELegendaCabemNoCartao) {
+  const QStringList textos = TextosLargos();
+  for (const TCasoCartaz& c : kCasosCartaz) {
+    const QString caso = QStringLiteral("%1x%2 n=%3").arg(c.W).arg(c.H).arg(c.n);
+    SCOPED_TRACE(caso.toStdString());
+    TConcArray l;
+    for (int i = 0; i < c.n; ++i)
+      l.push_back(Candidato(QString::number(10 + i), textos[i % textos.size()], textos[(i + 1) % textos.size()],
+                            Jpeg(96, 54, i)));
+    auto f = NovoCartaz(c.W, c.H, l);
+    const auto cartoes = CartoesDaPagina(*f);
+    ASSERT_EQ(static_cast<int>(cartoes.size()), c.naPagina);
+    for (TPainelClicavel* card : cartoes) {
+      const int i = card->property("indice").toInt();
+      SCOPED_TRACE(i);
+      const QLabel* nome = card->findChild<QLabel*>("NomeCartao");
+      const QLabel* legenda = card->findChild<QLabel*>("LegendaCartao");
+      ASSERT_NE(nome, nullptr);
+      ASSERT_NE(legenda, nullptr);
+      ASSERT_FALSE(legenda->isHidden());
+      TextoCabeNaCaixa(nome, l[i].nome, card->width() - 20, 10);
+      TextoCabeNaCaixa(legenda, l[i].legenda, card->width() - 20, 10);
+      EXPECT_TRUE(QRect(QPoint(0, 0), card->size()).contains(R(legenda)));
+    }
+    const auto& k = f->Controles();
+    for (int i = 0; i < std::min<int>(c.n, textos.size()); ++i) {
+      SCOPED_TRACE(i);
+      f->LimparEntrada();
+      f->CartaoClick(i);
+      ASSERT_TRUE(f->ConfirmacaoVisivel());
+      TextoCabeNaCaixa(k.LabelNomeConfirmacao, l[i].nome, 390, 12);
+      ASSERT_FALSE(k.LabelLegendaConfirmacao->isHidden());
+      TextoCabeNaCaixa(k.LabelLegendaConfirmacao, l[i].legenda, 390, 10);
+      EXPECT_LE(k.LabelLegendaConfirmacao->text().count(QLatin1Char('\n')), 1);
+      const QRect cartao(QPoint(0, 0), k.CartaoConfirmacao->size());
+      EXPECT_TRUE(cartao.contains(R(k.LabelNomeConfirmacao)));
+      EXPECT_TRUE(cartao.contains(R(k.LabelLegendaConfirmacao)));
+      EXPECT_GE(k.LabelNumeroConfirmacao->height(), 100);
+    }
+  }
+}
+
+// The header's voter line and title on one line each within its margins, at every width of the table,
+// for the widest names and long titles of a position of several votes; narrower than the header they
+// keep their sizes.
+TEST(CedulaCartaz, CabecalhoCabeNaLargura) {
+  const QStringList titulos = {QStringLiteral("Representantes Universitários do Conselho"),
+                               QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW")};
+  for (const TCasoCartaz& c : kCasosCartaz) {
+    if (c.n != 1) continue;  // one row per screen size
+    for (const QString& nome : TextosLargos())
+      for (const QString& titulo : titulos) {
+        const QString caso = QStringLiteral("%1x%2 %3 %4").arg(c.W).arg(c.H).arg(nome, titulo);
+        SCOPED_TRACE(caso.toStdString());
+        auto f = NovoCartaz(c.W, c.H, Lista(2));
+        f->SetTituloCargo(titulo, 2, 3);
+        f->SetEleitor(nome);
+        const auto& k = f->Controles();
+        const int largura = k.PainelCabecalho->width() - 40;
+        TextoCabeNaCaixa(k.LabelEleitor, QStringLiteral("Eleitor: ") + nome, largura, 12);
+        TextoCabeNaCaixa(k.LabelTitulo, QStringLiteral("Voto para %1  |  Voto 2 de 3").arg(titulo), largura, 12);
+      }
+    auto f = NovoCartaz(c.W, c.H, Lista(2));
+    f->SetTituloCargo(QStringLiteral("Conselho"), 1, 1);
+    f->SetEleitor(QStringLiteral("Zélia"));
+    EXPECT_EQ(f->Controles().LabelTitulo->font().pointSize(), 22);
+    EXPECT_EQ(f->Controles().LabelEleitor->font().pointSize(), 24);
+  }
+}
+
+// The one fitting rule of the ballots' texts, on labels of its own: the start size when the text fits;
+// smaller while a word is too wide, the lines too many or too tall; at the smallest size, the lines
+// that fit, the last ending in "…" (a word wider than the box ends the text where it stands).
+TEST(CedulasAmbas, AjustarTextoNaCaixa) {
+  QLabel base;
+  FonteLabel(&base, 10, false);
+  auto largura = [&](int pontos, const QString& t) {
+    QFont f = base.font();
+    f.setPointSize(pontos);
+    return QFontMetrics(f).horizontalAdvance(t);
+  };
+  auto altura = [&](int pontos, const QString& t, int w) {
+    QLabel m;
+    FonteLabel(&m, pontos, false);
+    return AlturaTexto(&m, t, w);
+  };
+  const QString vinteW(20, QLatin1Char('W'));
+  struct Caso {
+    const char* nome;
+    QString texto;
+    int largura, maxAltura, maxLinhas;
+    int tamanho;        // expected size (start 18, smallest 10)
+    QString mostrado;   // expected caption; empty: the text itself
+  };
+  const Caso casos[] = {
+      {"cabe", QStringLiteral("Ana Souza"), 300, 100000, 1, 18, {}},
+      {"palavra_larga_encolhe", QStringLiteral("Bia ") + vinteW, largura(14, vinteW), 100000, 0, 14, {}},
+      {"linhas_demais_encolhe", QStringLiteral("aaa bbb ccc"), largura(12, QStringLiteral("aaa bbb ccc")), 100000, 1, 12,
+       {}},
+      // The blanks of a line are measured as they are shown.
+      {"brancos_duplos_medidos", QStringLiteral("aaa  |  bbb"), largura(12, QStringLiteral("aaa  |  bbb")) - 1, 100000, 1,
+       11, {}},
+      {"alta_demais_encolhe", QStringLiteral("aaa aaa"), largura(11, QStringLiteral("aaa")),
+       altura(11, QStringLiteral("aaa\naaa"), 1000), 0, 11, {}},
+      {"uma_linha_cortada", QStringLiteral("Coligação WWWWWWWWWWWWWWWW Unidos"), largura(10, QStringLiteral("Coligação WWW")),
+       100000, 1, 10, {}},
+      {"duas_linhas_a_ultima_cortada", QStringLiteral("WWWW WWWW WWWW"), largura(10, QStringLiteral("WWWW")), 100000, 2, 10,
+       QStringLiteral("WWWW\n")},
+      {"palavra_larga_no_meio", QStringLiteral("Ana ") + vinteW + QStringLiteral(" Silva"), largura(10, QStringLiteral("Ana WWW")),
+       100000, 0, 10, QStringLiteral("Ana\n")},
+      {"altura_de_duas_linhas", QStringLiteral("aaa aaa aaa"), largura(10, QStringLiteral("aaa")),
+       altura(10, QStringLiteral("aaa\naaa"), 1000), 0, 10, QStringLiteral("aaa\n")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    QLabel l;
+    FonteLabel(&l, 18, false);
+    l.setWordWrap(c.maxLinhas != 1);
+    l.resize(c.largura, 1000);
+    AjustarTextoNaCaixa(&l, c.texto, c.largura, c.maxAltura, 18, 10, c.maxLinhas);
+    EXPECT_EQ(l.font().pointSize(), c.tamanho);
+    TextoCabeNaCaixa(&l, c.texto, c.largura, 10);
+    if (c.tamanho > 10) {
+      EXPECT_EQ(l.text(), c.texto);
+    }
+    if (!c.mostrado.isEmpty()) {
+      EXPECT_TRUE(l.text().startsWith(c.mostrado)) << l.text().toStdString();
+      EXPECT_TRUE(l.text().endsWith(QStringLiteral("…"))) << l.text().toStdString();
+      EXPECT_EQ(l.text().count(QLatin1Char('\n')), c.mostrado.count(QLatin1Char('\n')));
+    }
+    if (std::string(c.nome) == "uma_linha_cortada") {
+      EXPECT_TRUE(l.text().startsWith(QStringLiteral("Coligação W"))) << l.text().toStdString();
+      EXPECT_TRUE(l.text().endsWith(QStringLiteral("…")));
+    }
+  }
+}

@@ -153,32 +153,114 @@ TEST(CedulaClassica, GeometriaNasTelasDaUrna) {
 
 // A candidate's name is read whole at every size of the table: a long name wraps between words, a word
 // of 14 to 16 wide letters brings the font down; every word fits the label's width and the wrapped
-// text its height, at no less than the ballot's smallest size.
+// text its height, at no less than the ballot's smallest size. The widest names of 40 characters show
+// whole or, at that smallest size, cut with "…".
 TEST(CedulaClassica, NomeCabeNoRotulo) {
-  const char* nomes[] = {"Maria Aparecida da Conceição Albuquerque", "Beto MMMMMMMMMMMMMM", "Bruna WWWWWWWWWWWWWWW",
-                         "MWMWMWMWMWMWMWMW Conselheira"};
+  QStringList nomes = {QStringLiteral("Maria Aparecida da Conceição Albuquerque"), QStringLiteral("Beto MMMMMMMMMMMMMM"),
+                       QStringLiteral("Bruna WWWWWWWWWWWWWWW"), QStringLiteral("MWMWMWMWMWMWMWMW Conselheira")};
+  nomes += TextosLargos();
   for (const TCasoClassico& c : kCasosClassico)
-    for (const char* nome : nomes) {
-      const QString caso = QStringLiteral("%1x%2 teclado=%3 n=%4 %5")
-                               .arg(c.CW).arg(c.CH).arg(c.teclado).arg(c.n).arg(QString::fromUtf8(nome));
+    for (const QString& nome : nomes) {
+      const QString caso = QStringLiteral("%1x%2 teclado=%3 n=%4 %5").arg(c.CW).arg(c.CH).arg(c.teclado).arg(c.n).arg(nome);
       SCOPED_TRACE(caso.toStdString());
+      ASSERT_LE(nome.size(), 40);
       const QString numero = QString("12345").left(c.n);
       auto f = NovaClassica(c.CW, c.CH, c.n, c.teclado ? 0 : 1,
-                            {Candidato(numero, QString::fromUtf8(nome), QStringLiteral("Chapa Renovação"), Jpeg(320, 180))});
+                            {Candidato(numero, nome, QStringLiteral("Chapa Renovação"), Jpeg(320, 180))});
       f->SetTituloCargo(QStringLiteral("Grêmio estudantil"), 1, 1);
       Digitar(*f, numero);
       const QLabel* l = f->Controles().LabelNome;
       ASSERT_FALSE(l->isHidden());
-      EXPECT_GE(l->font().pointSize(), 10);
-      const QFontMetrics fm(l->font());
-      const QRect caixa = l->contentsRect();
-      for (const QString& palavra : l->text().split(QLatin1Char(' ')))
-        EXPECT_LE(fm.horizontalAdvance(palavra), caixa.width()) << palavra.toStdString();
-      const QRect escrito = fm.boundingRect(QRect(0, 0, caixa.width(), 100000), Qt::TextWordWrap | Qt::AlignLeft, l->text());
-      EXPECT_LE(escrito.height(), caixa.height());
+      TextoCabeNaCaixa(l, nome, l->contentsRect().width(), 10);
       // Inside the screen panel.
       EXPECT_LE(l->x() + l->width(), f->Controles().PainelTela->width());
     }
+}
+
+// The legenda stands below the name and takes the column's width as the name does: at every size of
+// the table the widest legendas show whole or, at the smallest size, cut with "…", inside the screen
+// panel and above the hints; the reported "Coligação WWWWWWWWWWWWWWWW Unidos" shows whole at each.
+TEST(CedulaClassica, LegendaCabeNoRotulo) {
+  const QString relatada = QStringLiteral("Coligação WWWWWWWWWWWWWWWW Unidos");
+  for (const TCasoClassico& c : kCasosClassico)
+    for (const QString& legenda : TextosLargos()) {
+      const QString caso = QStringLiteral("%1x%2 teclado=%3 n=%4 %5").arg(c.CW).arg(c.CH).arg(c.teclado).arg(c.n).arg(legenda);
+      SCOPED_TRACE(caso.toStdString());
+      ASSERT_LE(legenda.size(), 40);
+      const QString numero = QString("12345").left(c.n);
+      auto f = NovaClassica(c.CW, c.CH, c.n, c.teclado ? 0 : 1,
+                            {Candidato(numero, QStringLiteral("Maria Aparecida da Conceição"), legenda, Jpeg(320, 180))});
+      f->SetTituloCargo(QStringLiteral("Grêmio estudantil"), 1, 1);
+      Digitar(*f, numero);
+      const auto& k = f->Controles();
+      const QLabel* l = k.LabelLegenda;
+      ASSERT_FALSE(l->isHidden());
+      TextoCabeNaCaixa(l, legenda, l->contentsRect().width(), 10);
+      EXPECT_LE(l->x() + l->width(), k.PainelTela->width() - 28);
+      EXPECT_GE(l->y(), k.LabelNome->y() + k.LabelNome->height());
+      if (c.CH >= 618) {
+        EXPECT_LE(l->y() + l->height(), k.LinhaSeparadora->y());
+      }
+      if (legenda == relatada) {
+        EXPECT_EQ(l->text(), relatada);
+      }
+    }
+}
+
+// The position's title wraps between words in its column beside the photo; a word wider than the column
+// brings the title down further, so no word goes under the photo ("Representantes Universitários" at 24
+// points did at 1024).
+TEST(CedulaClassica, TituloCabeNaColuna) {
+  const QStringList titulos = {QStringLiteral("Representantes Universitários"), QStringLiteral("Grêmio estudantil"),
+                               QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"),
+                               QStringLiteral("ÉDIPO ÂNDRÉ WÊNDEL MÖLLER ÇAMPOS ÃÕÊÁÉÍÓ")};
+  for (const TCasoTeclado& c : kCasosTeclado)
+    for (bool teclado : {true, false})
+      for (int total : {1, 3})
+        for (const QString& titulo : titulos) {
+          const QString caso = QStringLiteral("%1x%2 teclado=%3 total=%4 %5").arg(c.CW).arg(c.CH).arg(teclado).arg(total).arg(titulo);
+          SCOPED_TRACE(caso.toStdString());
+          auto f = NovaClassica(c.CW, c.CH, 2, teclado ? 0 : 1, {Candidato("12", "Ana Souza", "Chapa A", Jpeg(320, 180))});
+          f->SetTituloCargo(titulo, 1, total);
+          Digitar(*f, "12");
+          const auto& k = f->Controles();
+          const QString completo = total < 2 ? titulo : titulo + QStringLiteral(" | Voto 1 de 3");
+          TextoCabeNaCaixa(k.LabelTitulo, completo, k.LabelTitulo->width(), 10);
+          EXPECT_LE(k.LabelTitulo->x() + k.LabelTitulo->width(), k.ImagemFoto->x());
+        }
+}
+
+// The voter's line above the title, on one line in the screen panel's margins, for the widest names.
+TEST(CedulaClassica, LinhaDoEleitorCabe) {
+  for (const TCasoTeclado& c : kCasosTeclado)
+    for (bool teclado : {true, false})
+      for (const QString& nome : TextosLargos()) {
+        const QString caso = QStringLiteral("%1x%2 teclado=%3 %4").arg(c.CW).arg(c.CH).arg(teclado).arg(nome);
+        SCOPED_TRACE(caso.toStdString());
+        auto f = NovaClassica(c.CW, c.CH, 2, teclado ? 0 : 1);
+        f->SetModoTeste(true);
+        f->SetEleitor(nome);
+        const QLabel* l = f->Controles().LabelEleitor;
+        ASSERT_FALSE(l->isHidden());
+        TextoCabeNaCaixa(l, QStringLiteral("Eleitor: ") + nome, f->Controles().PainelTela->width() - 56, 10);
+      }
+}
+
+// What was cut with "…" at a small size shows whole again when the ballot grows: the labels keep the
+// stored texts, not what they last showed.
+TEST(CedulaClassica, TextoCortadoVoltaInteiroAoCrescer) {
+  const QString nome(48, QLatin1Char('W'));
+  const QString legenda(48, QLatin1Char('M'));
+  auto f = NovaClassica(1024, 450, 2, 0, {Candidato("12", nome, legenda, Jpeg(320, 180))});
+  Digitar(*f, "12");
+  const auto& k = f->Controles();
+  ASSERT_TRUE(k.LabelNome->text().endsWith(QStringLiteral("…")));
+  ASSERT_TRUE(k.LabelLegenda->text().endsWith(QStringLiteral("…")));
+  f->resize(1920, 930);
+  EXPECT_EQ(k.LabelNome->text(), nome);
+  EXPECT_EQ(k.LabelLegenda->text(), legenda);
+  TextoCabeNaCaixa(k.LabelNome, nome, k.LabelNome->contentsRect().width(), 10);
+  TextoCabeNaCaixa(k.LabelLegenda, legenda, k.LabelLegenda->contentsRect().width(), 10);
 }
 
 TEST(CedulaClassica, TecladoNasTelasDaUrna) {
@@ -269,13 +351,14 @@ TEST(CedulaClassica, NadaForaNemSobreposto) {
         }
 }
 
-// The title keeps its 24 points wherever the text column has room.
+// The title keeps its 24 points wherever the text column has room (its words fit the column's width at
+// 24 points: "estudantil" does not at 1024).
 TEST(CedulaClassica, TituloSoEncolheSemEspaco) {
   const QSize telas[] = {{1024, 618}, {1366, 618}, {1920, 930}};
   for (const QSize& t : telas)
     for (bool extras : {false, true}) {
       auto f = NovaClassica(t.width(), t.height(), 2, 0, {Candidato("12", "Ana Souza", "Chapa A")});
-      f->SetTituloCargo(QStringLiteral("Grêmio estudantil"), 1, 2);
+      f->SetTituloCargo(QStringLiteral("Conselho fiscal"), 1, 2);
       if (extras) {
         f->SetModoTeste(true);
         f->SetEleitor(QStringLiteral("José"));
