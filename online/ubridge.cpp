@@ -9,6 +9,10 @@
 #include <ifaddrs.h>
 #include <linux/if_packet.h>
 #include <mutex>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 #include <net/if.h>
 #include <pwd.h>
 #include <sys/socket.h>
@@ -265,6 +269,107 @@ void AdicionarIdentidade(TJson& obj) {
 
 std::string EscreverJson(const TJson& j) { return j.dump(-1, ' ', false, TJson::error_handler_t::replace); }
 
+namespace {
+
+// Builds the parsed value member by member, as the library's own reader does, with the same result:
+// members in the order of the text, a repeated key keeping its first place and its last value. The
+// library's ordered object finds a key by walking its members, which makes a reply of many keys cost
+// their square; here an open object holds its members in a plain list, with an index of their keys
+// once it has more than a few, and becomes the ordered object only when it closes.
+class TLeitorJson {
+ public:
+  explicit TLeitorJson(TJson& raiz) : raiz_(raiz) {}
+
+  bool null() { return Valor(nullptr); }
+  bool boolean(bool v) { return Valor(v); }
+  bool number_integer(TJson::number_integer_t v) { return Valor(v); }
+  bool number_unsigned(TJson::number_unsigned_t v) { return Valor(v); }
+  bool number_float(TJson::number_float_t v, const std::string&) { return Valor(v); }
+  bool string(std::string& v) { return Valor(std::move(v)); }
+  bool binary(TJson::binary_t& v) { return Valor(TJson::binary(std::move(v))); }
+  bool start_object(std::size_t) { return Abrir(TJson::value_t::object); }
+  bool start_array(std::size_t) { return Abrir(TJson::value_t::array); }
+  bool key(std::string& chave) {
+    TAberto& a = abertos_.back();
+    std::size_t i = a.membros.size();
+    if (!a.indice.empty()) {
+      const auto [it, nova] = a.indice.try_emplace(chave, i);
+      if (!nova) i = it->second;
+    } else {
+      for (std::size_t k = 0; k < a.membros.size(); ++k)
+        if (a.membros[k].first == chave) {
+          i = k;
+          break;
+        }
+    }
+    if (i == a.membros.size()) {
+      a.membros.emplace_back(std::move(chave), TJson());
+      if (a.indice.empty() && a.membros.size() >= kMembrosSemIndice)
+        for (std::size_t k = 0; k < a.membros.size(); ++k) a.indice.emplace(a.membros[k].first, k);
+    }
+    a.pendente = &a.membros[i].second;
+    return true;
+  }
+  bool end_object() {
+    TAberto& a = abertos_.back();
+    auto& obj = a.valor->get_ref<TJson::object_t&>();
+    obj.reserve(a.membros.size());
+    for (auto& m : a.membros) obj.Container::emplace_back(std::move(m.first), std::move(m.second));
+    abertos_.pop_back();
+    return true;
+  }
+  bool end_array() {
+    abertos_.pop_back();
+    return true;
+  }
+  template <class Excecao>
+  bool parse_error(std::size_t, const std::string&, const Excecao& e) {
+    erro_ = e.what();
+    return false;
+  }
+  const std::string& Erro() const { return erro_; }
+
+ private:
+  static constexpr std::size_t kMembrosSemIndice = 16;
+  struct TAberto {
+    TJson* valor;
+    std::vector<std::pair<std::string, TJson>> membros;    // an object's, until it closes
+    std::unordered_map<std::string, std::size_t> indice;  // key -> place in membros
+    TJson* pendente = nullptr;                            // where the value after a key goes
+  };
+
+  bool Valor(TJson&& v) {
+    Colocar(std::move(v));
+    return true;
+  }
+  // The value in its place: the root, the end of the open array, or the open object's last key.
+  TJson* Colocar(TJson&& v) {
+    if (abertos_.empty()) {
+      raiz_ = std::move(v);
+      return &raiz_;
+    }
+    TAberto& a = abertos_.back();
+    if (a.valor->is_array()) {
+      auto& lista = a.valor->get_ref<TJson::array_t&>();
+      lista.push_back(std::move(v));
+      return &lista.back();
+    }
+    *a.pendente = std::move(v);
+    return a.pendente;
+  }
+  bool Abrir(TJson::value_t tipo) {
+    TJson* v = Colocar(TJson(tipo));
+    abertos_.push_back(TAberto{v, {}, {}, nullptr});
+    return true;
+  }
+
+  TJson& raiz_;
+  std::vector<TAberto> abertos_;
+  std::string erro_;
+};
+
+}  // namespace
+
 bool JsonProfundoDemais(const std::string& texto) {
   int profundidade = 0;
   bool emTexto = false;
@@ -294,8 +399,11 @@ bool LerJson(const std::string& texto, TJson& j, QString* erro) {
     return false;
   }
   try {
-    j = TJson::parse(texto);
-    return true;
+    TLeitorJson leitor(j);
+    if (TJson::sax_parse(texto, &leitor)) return true;
+    j = TJson();
+    if (erro) *erro = QString::fromStdString(leitor.Erro());
+    return false;
   } catch (const std::exception& e) {
     j = TJson();
     if (erro) *erro = QString::fromUtf8(e.what());
