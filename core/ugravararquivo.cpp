@@ -55,17 +55,26 @@ int EscreverTudo(int fd, const QByteArray& dados) {
 int GravarArquivoInteiroComMotivo(const QString& caminho, const QByteArray& dados, unsigned modo) {
   if (caminho.trimmed().isEmpty()) return EINVAL;
   const QByteArray alvo = QFile::encodeName(caminho);
-  // A fresh name beside the target, never through a link.
+  const QFileInfo info(caminho);
+  // A file replaced keeps its permission bits, unless a mode of its own was asked for.
+  int modoFinal = modo != 0666 ? static_cast<int>(modo) : -1;
+  struct stat antigo {};
+  if (modoFinal < 0 && ::lstat(alvo.constData(), &antigo) == 0 && S_ISREG(antigo.st_mode))
+    modoFinal = static_cast<int>(antigo.st_mode & 0777);
+  // A fresh short name beside the target (whatever the length of the target's own name), never
+  // through a link.
+  const QByteArray pasta = QFile::encodeName(info.absolutePath());
   QByteArray modelo;
   int fd = -1;
   for (int tentativa = 0; fd < 0 && tentativa < 8; ++tentativa) {
-    modelo = alvo + ".tmp-" + QByteArray::number(QRandomGenerator::global()->generate(), 16);
-    fd = ::open(modelo.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(modo));
+    modelo = pasta + "/.crv-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + ".tmp";
+    fd = ::open(modelo.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                static_cast<mode_t>(modoFinal >= 0 ? kModoArquivoPrivado : 0666));
     if (fd < 0 && errno != EEXIST) return errno;
   }
   if (fd < 0) return EEXIST;
   int erro = 0;
-  if (modo != 0666 && ::fchmod(fd, static_cast<mode_t>(modo)) != 0) erro = errno;
+  if (modoFinal >= 0 && ::fchmod(fd, static_cast<mode_t>(modoFinal)) != 0) erro = errno;
   if (erro == 0) erro = EscreverTudo(fd, dados);
   if (erro == 0 && ::fsync(fd) != 0) erro = errno;
   if (::close(fd) != 0 && erro == 0) erro = errno;
@@ -74,7 +83,6 @@ int GravarArquivoInteiroComMotivo(const QString& caminho, const QByteArray& dado
     ::unlink(modelo.constData());
     return erro;
   }
-  const QByteArray pasta = QFile::encodeName(QFileInfo(caminho).absolutePath());
   const int dfd = ::open(pasta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);

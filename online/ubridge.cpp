@@ -1,14 +1,21 @@
 #include "online/ubridge.h"
 
+#include <QByteArrayView>
 #include <QFile>
+#include <QHashFunctions>
 #include <QRandomGenerator>
 #include <QUuid>
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdint>
+#include <cstddef>
 #include <ifaddrs.h>
 #include <linux/if_packet.h>
 #include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 #include <net/if.h>
 #include <pwd.h>
 #include <sys/socket.h>
@@ -265,6 +272,190 @@ void AdicionarIdentidade(TJson& obj) {
 
 std::string EscreverJson(const TJson& j) { return j.dump(-1, ' ', false, TJson::error_handler_t::replace); }
 
+namespace {
+
+// Builds the parsed value member by member, as the library's own reader does, with the same result:
+// members in the order of the text, a repeated key keeping its first place and its last value. The
+// library's ordered object finds a key by walking its members, which makes a reply of many keys cost
+// their square; here an object past a few members gets an open-addressing table of their places,
+// keyed by a seeded hash of the key. A first pass over the text counts each object's members, so that an
+// object and its table are made at their size once (a wrong count, in a text that fails anyway, only
+// costs a regrowth).
+class TLeitorJson {
+ public:
+  TLeitorJson(TJson& raiz, const std::string& texto) : raiz_(raiz) { ContarMembros(texto); }
+
+  bool null() { return Valor(nullptr); }
+  bool boolean(bool v) { return Valor(v); }
+  bool number_integer(TJson::number_integer_t v) { return Valor(v); }
+  bool number_unsigned(TJson::number_unsigned_t v) { return Valor(v); }
+  bool number_float(TJson::number_float_t v, const std::string&) { return Valor(v); }
+  bool string(std::string& v) { return Valor(std::move(v)); }
+  bool binary(TJson::binary_t& v) { return Valor(TJson::binary(std::move(v))); }
+  bool start_object(std::size_t) {
+    TJson* v = Colocar(TJson(TJson::value_t::object));
+    const std::size_t n = proximo_ < contagens_.size() ? contagens_[proximo_] : 0;
+    ++proximo_;
+    TAberto a{v, &v->get_ref<TJson::object_t&>(), {}, nullptr};
+    a.obj->reserve(n);
+    if (n >= TAberto::kSemIndice) a.casas.assign(TAberto::Casas(n), {0, 0});
+    abertos_.push_back(std::move(a));
+    return true;
+  }
+  bool start_array(std::size_t) {
+    abertos_.push_back(TAberto{Colocar(TJson(TJson::value_t::array)), nullptr, {}, nullptr});
+    return true;
+  }
+  bool key(std::string& chave) {
+    TAberto& a = abertos_.back();
+    const std::size_t i = a.Achar(chave);
+    if (i == a.obj->size()) {
+      a.obj->Container::emplace_back(std::move(chave), nullptr);
+      a.Indexar(i);
+    }
+    a.pendente = &(a.obj->begin() + static_cast<std::ptrdiff_t>(i))->second;
+    return true;
+  }
+  bool end_object() {
+    abertos_.pop_back();
+    return true;
+  }
+  bool end_array() {
+    abertos_.pop_back();
+    return true;
+  }
+  template <class Excecao>
+  bool parse_error(std::size_t, const std::string&, const Excecao& e) {
+    erro_ = e.what();
+    return false;
+  }
+  const std::string& Erro() const { return erro_; }
+
+ private:
+  struct TAberto {
+    static constexpr std::size_t kSemIndice = 16;
+    TJson* valor;
+    TJson::object_t* obj;                                  // an object's members; nullptr for an array
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> casas;  // hash, place + 1 (0: empty)
+    TJson* pendente;                                       // where the value after a key goes
+
+    static std::size_t Casas(std::size_t membros) {
+      std::size_t n = 64;
+      while (n < membros * 2) n *= 2;
+      return n;
+    }
+    // Qt's hash with the process's random seed: a text cannot be made for keys that all collide.
+    static std::uint32_t Hash(const std::string& s) {
+      const std::size_t h = qHash(QByteArrayView(s.data(), static_cast<qsizetype>(s.size())), QHashSeed::globalSeed());
+      return static_cast<std::uint32_t>(h ^ (h >> 32));
+    }
+    const std::string& Chave(std::size_t k) const { return (obj->begin() + static_cast<std::ptrdiff_t>(k))->first; }
+    // The place of the key among the members; obj->size() when it is not there.
+    std::size_t Achar(const std::string& chave) const {
+      const std::size_t n = obj->size();
+      if (casas.empty()) {
+        for (std::size_t k = 0; k < n; ++k)
+          if (Chave(k) == chave) return k;
+        return n;
+      }
+      const std::uint32_t h = Hash(chave);
+      const std::size_t mascara = casas.size() - 1;
+      for (std::size_t c = h & mascara;; c = (c + 1) & mascara) {
+        const auto& [hc, lugar] = casas[c];
+        if (lugar == 0) return n;
+        if (hc == h && Chave(lugar - 1) == chave) return lugar - 1;
+      }
+    }
+    // The member just added at place i goes into the table (made, or doubled, as the object grows).
+    void Indexar(std::size_t i) {
+      const std::size_t n = obj->size();
+      if (casas.empty() && n < kSemIndice) return;
+      if (n * 2 > casas.size()) {
+        casas.assign(Casas(n), {0, 0});
+        for (std::size_t k = 0; k < n; ++k) Por(Hash(Chave(k)), k);
+        return;
+      }
+      Por(Hash(Chave(i)), i);
+    }
+    void Por(std::uint32_t h, std::size_t i) {
+      const std::size_t mascara = casas.size() - 1;
+      std::size_t c = h & mascara;
+      while (casas[c].second) c = (c + 1) & mascara;
+      casas[c] = {h, static_cast<std::uint32_t>(i + 1)};
+    }
+  };
+
+  // Members of each object of the text, in the order the objects open (exact for valid JSON).
+  void ContarMembros(const std::string& texto) {
+    struct TNivel {
+      std::ptrdiff_t objeto;  // its place in contagens_; -1 for an array
+      std::uint32_t virgulas;
+      bool algo;
+    };
+    std::vector<TNivel> niveis;
+    bool emTexto = false;
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+      const char c = texto[i];
+      if (emTexto) {
+        if (c == '\\') ++i;
+        else if (c == '"') emTexto = false;
+        continue;
+      }
+      if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+      if (c == '}' || c == ']') {
+        if (niveis.empty()) continue;
+        const TNivel& n = niveis.back();
+        if (n.objeto >= 0) contagens_[static_cast<std::size_t>(n.objeto)] = n.virgulas + (n.algo ? 1 : 0);
+        niveis.pop_back();
+        continue;
+      }
+      if (!niveis.empty()) {
+        if (c == ',') {
+          ++niveis.back().virgulas;
+          continue;
+        }
+        niveis.back().algo = true;
+      }
+      if (c == '"') {
+        emTexto = true;
+      } else if (c == '{') {
+        niveis.push_back({static_cast<std::ptrdiff_t>(contagens_.size()), 0, false});
+        contagens_.push_back(0);
+      } else if (c == '[') {
+        niveis.push_back({-1, 0, false});
+      }
+    }
+  }
+
+  bool Valor(TJson&& v) {
+    Colocar(std::move(v));
+    return true;
+  }
+  // The value in its place: the root, the end of the open array, or the open object's last key.
+  TJson* Colocar(TJson&& v) {
+    if (abertos_.empty()) {
+      raiz_ = std::move(v);
+      return &raiz_;
+    }
+    TAberto& a = abertos_.back();
+    if (!a.obj) {
+      auto& lista = a.valor->get_ref<TJson::array_t&>();
+      lista.push_back(std::move(v));
+      return &lista.back();
+    }
+    *a.pendente = std::move(v);
+    return a.pendente;
+  }
+
+  TJson& raiz_;
+  std::vector<TAberto> abertos_;
+  std::vector<std::uint32_t> contagens_;
+  std::size_t proximo_ = 0;
+  std::string erro_;
+};
+
+}  // namespace
+
 bool JsonProfundoDemais(const std::string& texto) {
   int profundidade = 0;
   bool emTexto = false;
@@ -294,8 +485,11 @@ bool LerJson(const std::string& texto, TJson& j, QString* erro) {
     return false;
   }
   try {
-    j = TJson::parse(texto);
-    return true;
+    TLeitorJson leitor(j, texto);
+    if (TJson::sax_parse(texto, &leitor)) return true;
+    j = TJson();
+    if (erro) *erro = QString::fromStdString(leitor.Erro());
+    return false;
   } catch (const std::exception& e) {
     j = TJson();
     if (erro) *erro = QString::fromUtf8(e.what());

@@ -6,12 +6,16 @@
 #include <QProcess>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <elf.h>
 #include <fcntl.h>
 #include <functional>
 #include <mutex>
+#include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "core/uapp.h"
 #include "core/udialogo.h"
@@ -28,6 +32,10 @@ QString g_programaTeste;
 std::function<void(const QString&)> g_antesDeSubstituir;
 
 const char kArquivoTeste[] = ".__crv_write_test__";
+// The private download folder: this prefix and the six letters or digits mkdtemp puts in place of
+// its X's; inside it, the file whose lock says a running installer holds the folder.
+const char kPrefixoPastaNova[] = ".ciranduvel-atualizacao-";
+const char kTrava[] = ".trava";
 const QString kTitulo = QStringLiteral("Atualização");
 const QString kBaixando = QStringLiteral("Baixando nova versão...");
 
@@ -97,12 +105,29 @@ bool ProgramaParaEsteSistema(int fd) {
 class TArquivoNovo {
  public:
   TArquivoNovo(const QString& pasta, const QString& nome) {
-    QByteArray modelo = Nativo(QDir(pasta).filePath(QStringLiteral(".ciranduvel-atualizacao-XXXXXX")));
-    if (!::mkdtemp(modelo.data())) {
-      erro_ = errno;
+    // The folder is held, through the lock of a file inside it, from its making to its removal, so
+    // the clean-up of another installer never takes it for a left-over. A folder that such a clean-up
+    // took first (between the making and the lock) is given up for a fresh one.
+    for (int tentativa = 0; tentativa < 4 && pasta_.isEmpty(); ++tentativa) {
+      QByteArray modelo = Nativo(QDir(pasta).filePath(QString::fromLatin1(kPrefixoPastaNova) + QStringLiteral("XXXXXX")));
+      if (!::mkdtemp(modelo.data())) {
+        erro_ = errno;
+        return;
+      }
+      const int trava = Travar(modelo);
+      if (trava == -EWOULDBLOCK) continue;
+      if (trava < 0) {
+        erro_ = -trava;
+        ::rmdir(modelo.constData());
+        return;
+      }
+      trava_ = trava;
+      pasta_ = QFile::decodeName(modelo);
+    }
+    if (pasta_.isEmpty()) {
+      erro_ = EWOULDBLOCK;
       return;
     }
-    pasta_ = QFile::decodeName(modelo);
     caminho_ = QDir(pasta_).filePath(nome);
     fd_ = ::open(Nativo(caminho_).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd_ < 0) erro_ = errno;
@@ -112,6 +137,8 @@ class TArquivoNovo {
     Fechar();
     if (!pasta_.isEmpty()) QDir(pasta_).removeRecursively();
     pasta_.clear();
+    if (trava_ >= 0) ::close(trava_);
+    trava_ = -1;
   }
   TArquivoNovo(const TArquivoNovo&) = delete;
   TArquivoNovo& operator=(const TArquivoNovo&) = delete;
@@ -151,14 +178,111 @@ class TArquivoNovo {
   }
 
  private:
+  // The lock file of the new folder, locked: its descriptor, or -errno (-EWOULDBLOCK: a clean-up got
+  // there first and the folder is going). A file system without locks leaves the folder unlocked
+  // (and the clean-up then never removes it).
+  static int Travar(const QByteArray& pasta) {
+    const int dir = ::open(pasta.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) return errno == ENOENT ? -EWOULDBLOCK : -errno;
+    const int fd = ::openat(dir, kTrava, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int e = errno;
+    ::close(dir);
+    if (fd < 0) return e == ENOENT ? -EWOULDBLOCK : -e;
+    struct stat st {};
+    const bool travado = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if ((!travado && errno == EWOULDBLOCK) || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+      ::close(fd);
+      return -EWOULDBLOCK;
+    }
+    return fd;
+  }
+
   QString pasta_, caminho_;
   int fd_ = -1;
+  int trava_ = -1;
   int erro_ = 0;
 };
+
+bool NomeDePastaNova(const char* nome) {
+  const size_t n = std::strlen(kPrefixoPastaNova);
+  if (std::strncmp(nome, kPrefixoPastaNova, n) != 0 || std::strlen(nome) != n + 6) return false;
+  for (const char* c = nome + n; *c; ++c)
+    if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9'))) return false;
+  return true;
+}
+
+// The names in an open folder, "." and ".." left out.
+std::vector<std::string> NomesEm(int dir) {
+  std::vector<std::string> nomes;
+  const int copia = ::dup(dir);
+  if (copia < 0) return nomes;
+  DIR* d = ::fdopendir(copia);
+  if (!d) {
+    ::close(copia);
+    return nomes;
+  }
+  ::rewinddir(d);
+  while (const dirent* e = ::readdir(d)) {
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) nomes.emplace_back(e->d_name);
+  }
+  ::closedir(d);
+  return nomes;
+}
+
+// Removes what the open folder holds (but the entry named poupar), links as links, never what they
+// point to.
+void Esvaziar(int dir, const char* poupar, int nivel) {
+  for (const std::string& nome : NomesEm(dir)) {
+    if (poupar && nome == poupar) continue;
+    struct stat st {};
+    if (::fstatat(dir, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      if (nivel >= 8) continue;
+      const int sub = ::openat(dir, nome.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (sub < 0) continue;
+      Esvaziar(sub, nullptr, nivel + 1);
+      ::close(sub);
+      ::unlinkat(dir, nome.c_str(), AT_REMOVEDIR);
+    } else {
+      ::unlinkat(dir, nome.c_str(), 0);
+    }
+  }
+}
 
 void Apagar(const QString& arquivo) { ::unlink(Nativo(arquivo).constData()); }
 
 }  // namespace
+
+void ApagarRestosDeAtualizacao(const QString& pasta) {
+  const int base = ::open(Nativo(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (base < 0) return;
+  for (const std::string& nome : NomesEm(base)) {
+    if (!NomeDePastaNova(nome.c_str())) continue;
+    struct stat antes {}, aberta {};
+    if (::fstatat(base, nome.c_str(), &antes, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(antes.st_mode) ||
+        antes.st_uid != ::geteuid())
+      continue;
+    const int dir = ::openat(base, nome.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) continue;
+    if (::fstat(dir, &aberta) != 0 || aberta.st_dev != antes.st_dev || aberta.st_ino != antes.st_ino) {
+      ::close(dir);
+      continue;
+    }
+    // A folder whose lock cannot be taken is held by a running installer (or lives on a file system
+    // without locks): it stays. A folder without the lock file (an installer killed right after
+    // making it, or one of before the lock) gets one now.
+    const int trava = ::openat(dir, kTrava, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    struct stat st {};
+    if (trava >= 0 && ::flock(trava, LOCK_EX | LOCK_NB) == 0 && ::fstat(trava, &st) == 0 && st.st_nlink > 0) {
+      Esvaziar(dir, kTrava, 0);
+      ::unlinkat(dir, kTrava, 0);
+      ::unlinkat(base, nome.c_str(), AT_REMOVEDIR);
+    }
+    if (trava >= 0) ::close(trava);
+    ::close(dir);
+  }
+  ::close(base);
+}
 
 QString MotivoErroWindows(int codigo) {
   switch (codigo) {
@@ -289,6 +413,7 @@ TFimInstalacao InstalarAtualizacao(const TAtualizacaoInfo& info, QString& erro) 
 
   TProgressoAberto progresso(kTitulo, kBaixando);
   Apagar(programa + QStringLiteral(".new"));  // left by an earlier version of the installer
+  ApagarRestosDeAtualizacao(pasta);
   TArquivoNovo novo(pasta, QFileInfo(programa).fileName() + QStringLiteral(".new"));
   if (novo.Descritor() < 0) {
     erro = QStringLiteral("Falha ao baixar: ") + TextoErro(novo.Erro());

@@ -34,6 +34,12 @@ QString MotivoErroWindows(int codigo);
 // motivo when any step fails.
 bool PastaGravavel(const QString& pasta, QString& motivo);
 
+// Removes the private download folders beside the program that an installer ended midway (killed, or
+// the computer turned off) left behind: the folders of that exact name, real folders of this user,
+// whose lock no running installer holds; links are removed as links, never followed. The
+// installation does it before its download.
+void ApagarRestosDeAtualizacao(const QString& pasta);
+
 // Runs the whole installation. When the new version starts, the process ends here with code 0
 // (EncerrarProcesso) and this never returns.
 TFimInstalacao InstalarAtualizacao(const TAtualizacaoInfo& info, QString& erro);

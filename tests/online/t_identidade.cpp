@@ -8,6 +8,7 @@
 
 #include "support/apoio_online.h"
 #include "core/uini.h"
+#include "online/uatualizacao.h"
 #include "online/ubridgelog.h"
 #include "support/apoio.h"
 
@@ -173,6 +174,89 @@ TEST(Json, MarcarIsTest) {
       {"{\"a\":", "{\"a\":"},
   };
   for (const auto& c : casos) EXPECT_EQ(MarcarIsTest(QString::fromUtf8(c.entrada)), QString::fromUtf8(c.saida));
+}
+
+// Replies are read as the JSON library reads them: members in the order of the text, a repeated key
+// in its first place with its last value, the library's own message for a bad text.
+TEST(Json, LerJsonComoABiblioteca) {
+  const struct {
+    const char* nome;
+    const char* texto;
+    const char* lido;  // nullptr: not read, with the library's message
+  } casos[] = {
+      {"objeto", R"({"b":1,"a":[true,null,"x"],"c":{"z":1.5,"y":-2}})", R"({"b":1,"a":[true,null,"x"],"c":{"z":1.5,"y":-2}})"},
+      {"chave repetida", R"({"a":1,"b":2,"a":3})", R"({"a":3,"b":2})"},
+      {"repetida troca objeto por número", R"({"a":{"x":1},"b":2,"a":5})", R"({"a":5,"b":2})"},
+      {"repetida troca número por lista", R"({"a":1,"a":[1,{"a":2,"a":3}]})", R"({"a":[1,{"a":3}]})"},
+      {"repetida em objeto de lista",
+       R"([{"a":1,"a":2},{"b":1,"c":2,"d":3,"e":4,"f":5,"g":6,"h":7,"i":8,"j":9,"k":10,"l":11,"m":12,"n":13,"o":14,"p":15,"q":16,"r":17,"b":18,"r":19}])",
+       R"([{"a":2},{"b":18,"c":2,"d":3,"e":4,"f":5,"g":6,"h":7,"i":8,"j":9,"k":10,"l":11,"m":12,"n":13,"o":14,"p":15,"q":16,"r":19}])"},
+      {"vazios", R"({"":{},"l":[],"s":""})", R"({"":{},"l":[],"s":""})"},
+      {"texto com escapes", R"({"t\u00e9":"a\"b\\c\n\u00e7"})", "{\"t\xc3\xa9\":\"a\\\"b\\\\c\\n\xc3\xa7\"}"},
+      {"número sozinho", " 42 ", "42"},
+      {"números grandes", "[18446744073709551615,-9223372036854775808,1e400]", nullptr},
+      {"números", "[18446744073709551615,-9223372036854775808,0.5]", "[18446744073709551615,-9223372036854775808,0.5]"},
+      {"vírgula sobrando", R"({"a":1,})", nullptr},
+      {"lixo depois", R"({"a":1} x)", nullptr},
+      {"sem fechar", R"({"a":[1,2)", nullptr},
+      {"vazio", "", nullptr},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TJson j;
+    QString erro = QStringLiteral("x");
+    const bool lido = LerJson(c.texto, j, &erro);
+    EXPECT_EQ(lido, c.lido != nullptr);
+    if (c.lido) {
+      EXPECT_EQ(EscreverJson(j), c.lido);
+      EXPECT_EQ(erro, QString());
+      EXPECT_EQ(j, TJson::parse(c.texto));
+    } else {
+      EXPECT_TRUE(j.is_null());
+      std::string daBiblioteca;
+      try {
+        const TJson lido = TJson::parse(c.texto);
+        ADD_FAILURE() << "read by the library: " << lido.dump();
+      } catch (const std::exception& e) {
+        daBiblioteca = e.what();
+      }
+      EXPECT_FALSE(daBiblioteca.empty());
+      EXPECT_EQ(erro.toStdString(), daBiblioteca);
+    }
+  }
+}
+
+// A reply of as many keys as the size cap allows is read whole, in order, the repeated key where it
+// first was; what the readers then take from it is right.
+TEST(Json, RespostaDeMuitasChaves) {
+  const int n = 160000;
+  std::string texto = "{";
+  for (int i = 0; i < n; ++i) texto += "\"k" + std::to_string(i) + "\":" + std::to_string(i % 10) + ",";
+  texto += "\"k7\":\"de novo\",\"ok\":true,\"url_download\":\"https://exemplo.test/novo\",\"sha256\":\"" +
+           std::string(64, 'a') + "\",\"versao_ultima\":\"10.4\",\"versao_ultima\":\"10.9\"}";
+  ASSERT_LE(texto.size(), static_cast<size_t>(kMaxCorpoResposta));
+  TJson j;
+  ASSERT_TRUE(LerJson(texto, j));
+  ASSERT_TRUE(j.is_object());
+  ASSERT_EQ(j.size(), static_cast<size_t>(n + 4));
+  int i = 0;
+  bool emOrdem = true;
+  for (const auto& [chave, valor] : j.items()) {
+    if (i < n) emOrdem = emOrdem && chave == "k" + std::to_string(i) && (i == 7 ? valor == "de novo" : valor == i % 10);
+    ++i;
+  }
+  EXPECT_TRUE(emOrdem);
+  EXPECT_EQ(j.back(), "10.9");
+
+  TInfoAtualizacao info;
+  QString erro;
+  EXPECT_TRUE(LerRespostaAtualizacao(QString::fromStdString(texto), info, erro)) << erro.toStdString();
+  EXPECT_EQ(info.VersaoNova, QStringLiteral("10.9"));
+  EXPECT_TRUE(info.Disponivel);
+  TBridgeResponse r;
+  EXPECT_TRUE(LerRespostaBridge(QString::fromStdString(texto), r));
+  EXPECT_TRUE(r.ok);
+  EXPECT_FALSE(r.retry);
 }
 
 class Identidade : public ::testing::Test {

@@ -8,8 +8,13 @@
 #include <QFileInfo>
 #include <QThread>
 #include <cerrno>
+#include <fcntl.h>
+#include <map>
+#include <signal.h>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "core/uapp.h"
@@ -449,6 +454,171 @@ TEST_F(Instalador, ProgramaQueNaoEArquivoNaoESubstituido) {
   EXPECT_TRUE(QFileInfo(comoPasta).isDir());
   EXPECT_FALSE(QFileInfo::exists(comoPasta + QStringLiteral(".new")));
   EXPECT_TRUE(EstadoGuardado());
+}
+
+// ---- Folders left by an installation that did not end ---------------------------------------------
+
+constexpr const char* kVarFilhoPrograma = "CIRANDUVEL_FILHO_PROGRAMA";
+
+// The program's folder's private download folders, with the file being downloaded in each (empty when
+// none yet or still empty).
+std::map<QString, QString> PastasComDownload(const QString& pasta) {
+  std::map<QString, QString> r;
+  for (const QFileInfo& fi : QDir(pasta).entryInfoList({QStringLiteral(".ciranduvel-atualizacao-*")},
+                                                        QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {
+    QString baixando;
+    for (const QFileInfo& f : QDir(fi.filePath()).entryInfoList(QDir::Files | QDir::Hidden))
+      if (f.fileName().endsWith(QStringLiteral(".new")) && f.size() > 0) baixando = f.filePath();
+    r[fi.filePath()] = baixando;
+  }
+  return r;
+}
+
+// Another test process installing an update of the program given, its download going on byte by byte
+// until it is killed.
+class InstalacaoEmOutroProcesso {
+ public:
+  InstalacaoEmOutroProcesso(const QString& programa) {
+    const auto antes = PastasComDownload(QFileInfo(programa).absolutePath());
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::setenv(kVarFilhoPrograma, programa.toStdString().c_str(), 1);
+      const int nulo = ::open("/dev/null", O_WRONLY);
+      if (nulo >= 0) {
+        ::dup2(nulo, 1);
+        ::dup2(nulo, 2);
+      }
+      char filtro[] = "--gtest_filter=Instalador.FilhoBaixando";
+      char exe[] = "/proc/self/exe";
+      char* argv[] = {exe, filtro, nullptr};
+      ::execv("/proc/self/exe", argv);
+      _exit(127);
+    }
+    // Its folder is the new one whose file has bytes (up to 30 s for the child to get there).
+    for (int i = 0; i < 600 && pasta_.isEmpty(); ++i) {
+      for (const auto& [p, baixando] : PastasComDownload(QFileInfo(programa).absolutePath())) {
+        if (!antes.count(p) && !baixando.isEmpty()) pasta_ = p;
+      }
+      if (pasta_.isEmpty()) QThread::msleep(50);
+    }
+  }
+  ~InstalacaoEmOutroProcesso() { Matar(); }
+  InstalacaoEmOutroProcesso(const InstalacaoEmOutroProcesso&) = delete;
+  InstalacaoEmOutroProcesso& operator=(const InstalacaoEmOutroProcesso&) = delete;
+
+  // Its download folder (empty when it never got to the download).
+  const QString& Pasta() const { return pasta_; }
+  void Matar() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  QString pasta_;
+};
+
+// The other process: an installation of the program named by its parent, against a server of its own
+// that sends the new file one byte every 200 ms.
+TEST_F(Instalador, FilhoBaixando) {
+  if (qEnvironmentVariableIsEmpty(kVarFilhoPrograma)) GTEST_SKIP() << "executado só como processo filho";
+  programa = qEnvironmentVariable(kVarFilhoPrograma);
+  DefinirProgramaNoTeste(&programa);
+  apoio::ClienteDeTeste lento(2000, 60000, 3600000);
+  TServidorHttps s;
+  TRespostaTeste r;
+  r.corpo = Ajudante().toStdString();
+  r.tipo = "application/octet-stream";
+  r.gotejarMs = 200;
+  s.DefinirPadrao(r);
+  info.UrlDownload = s.Url(QStringLiteral("/nova"));
+  QString erro;
+  int codigo;
+  Instalar(erro, codigo);
+  ADD_FAILURE() << "the download ended: " << erro.toStdString();
+}
+
+TEST_F(Instalador, PastasDeDownloadInterrompidoSaoApagadas) {
+  // One installation goes on in another process, one more is killed (SIGKILL) mid-download; the one
+  // killed found the first one's folder and left it.
+  InstalacaoEmOutroProcesso viva(programa);
+  ASSERT_FALSE(viva.Pasta().isEmpty());
+  InstalacaoEmOutroProcesso morta(programa);
+  ASSERT_FALSE(morta.Pasta().isEmpty());
+  morta.Matar();
+  ASSERT_TRUE(QFileInfo(viva.Pasta()).isDir());
+  ASSERT_EQ(Modo(morta.Pasta()), 0700u);
+
+  // Left by an installer of before the lock: the folder and its partial file only.
+  const QString antiga = pasta + QStringLiteral("/.ciranduvel-atualizacao-Ab12Z9");
+  ASSERT_EQ(::mkdir(QFile::encodeName(antiga).constData(), 0700), 0);
+  Escrever(antiga + QStringLiteral("/ciranduvel.new"), QByteArray(5000, 'p'), 0600);
+  // Links inside a left-over go as links; what they point to stays.
+  const QString fora = apoio::NovaPasta(QStringLiteral("fora"));
+  Escrever(fora + QStringLiteral("/guardado"), "guardado");
+  ASSERT_TRUE(QFile::link(fora, morta.Pasta() + QStringLiteral("/pasta")));
+  ASSERT_TRUE(QFile::link(fora + QStringLiteral("/guardado"), antiga + QStringLiteral("/arquivo")));
+  ASSERT_TRUE(QDir().mkpath(antiga + QStringLiteral("/sub/funda")));
+  Escrever(antiga + QStringLiteral("/sub/funda/x"), "x");
+  // What is not such a folder stays.
+  const QStringList ficam{
+      QStringLiteral(".ciranduvel-atualizacao-abc"),       // not the six characters
+      QStringLiteral(".ciranduvel-atualizacao-abcdef.1"),  // more after them
+      QStringLiteral(".ciranduvel-atualizacao-ab-def"),    // not a letter or digit
+      QStringLiteral("ciranduvel-atualizacao-abcdef"),     // not hidden
+      QStringLiteral(".ciranduvel-atualizacao-arquiv"),    // a file
+      QStringLiteral(".ciranduvel-atualizacao-link01"),    // a link to a folder
+  };
+  for (const QString& n : ficam.mid(0, 4)) {
+    ASSERT_TRUE(QDir().mkpath(pasta + QLatin1Char('/') + n));
+    Escrever(pasta + QLatin1Char('/') + n + QStringLiteral("/ciranduvel.new"), "fica");
+  }
+  Escrever(pasta + QLatin1Char('/') + ficam[4], "fica");
+  ASSERT_TRUE(QFile::link(fora, pasta + QLatin1Char('/') + ficam[5]));
+  QString deOutro;
+  if (::geteuid() == 0) {  // a folder of another user
+    deOutro = pasta + QStringLiteral("/.ciranduvel-atualizacao-outro1");
+    ASSERT_EQ(::mkdir(QFile::encodeName(deOutro).constData(), 0700), 0);
+    Escrever(deOutro + QStringLiteral("/ciranduvel.new"), "fica");
+    ASSERT_EQ(::chown(QFile::encodeName(deOutro).constData(), 4321, 4321), 0);
+  }
+
+  // The next update removes what was left, before its download, and leaves the held folder.
+  QString erro;
+  int codigo;
+  Instalar(erro, codigo);
+  EXPECT_EQ(codigo, 0) << erro.toStdString();
+  EXPECT_EQ(apoio::LerArquivo(programa), Ajudante());
+  EXPECT_FALSE(QFileInfo::exists(morta.Pasta()));
+  EXPECT_FALSE(QFileInfo::exists(antiga));
+  EXPECT_TRUE(QFileInfo(viva.Pasta()).isDir());
+  EXPECT_FALSE(PastasComDownload(pasta)[viva.Pasta()].isEmpty());
+  EXPECT_EQ(LinhasDoAjudante(programa).value(1), QString::fromLatin1(kArgAguardarInstancia));
+  QStringList esperado = ficam;
+  esperado << QFileInfo(viva.Pasta()).fileName();
+  if (!deOutro.isEmpty()) esperado << QFileInfo(deOutro).fileName();
+  esperado.sort();
+  const auto resto = [this] {
+    QStringList r = QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    r.removeAll(QStringLiteral("ciranduvel"));
+    r.removeAll(QStringLiteral("ciranduvel.iniciado"));
+    r.sort();
+    return r;
+  };
+  EXPECT_EQ(resto(), esperado);
+  EXPECT_TRUE(QFileInfo(pasta + QLatin1Char('/') + ficam[5]).isSymLink());
+  EXPECT_EQ(apoio::LerArquivo(fora + QStringLiteral("/guardado")), QByteArray("guardado"));
+  if (!deOutro.isEmpty()) {
+    EXPECT_EQ(apoio::LerArquivo(deOutro + QStringLiteral("/ciranduvel.new")), QByteArray("fica"));
+  }
+
+  // Once that installer is gone too, its folder goes as well.
+  viva.Matar();
+  ApagarRestosDeAtualizacao(pasta);
+  esperado.removeAll(QFileInfo(viva.Pasta()).fileName());
+  EXPECT_EQ(resto(), esperado);
 }
 
 TEST(PastaGravavel, CriaTestaEApaga) {
