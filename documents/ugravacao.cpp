@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/ugravararquivo.h"
@@ -50,9 +51,9 @@ TEmissaoEmPasta::TEmissaoEmPasta()
 TEmissaoEmPasta::~TEmissaoEmPasta() { Descartar(); }
 
 QString TEmissaoEmPasta::Temporario(const QString& final) {
-  const QFileInfo info(final);
-  const QString t = info.path() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') + marca_ +
-                    QStringLiteral(".parcial");
+  // A short name in the same folder: any final name the file system takes can be written.
+  const QString t = QFileInfo(final).path() + QStringLiteral("/.crv-") + marca_ + QLatin1Char('-') +
+                    QString::number(arquivos_.size()) + QStringLiteral(".parcial");
   arquivos_.emplace_back(t, final);
   QMutexLocker l(&g_mutexTemporarios);
   g_temporarios.insert(t, final);
@@ -62,6 +63,10 @@ QString TEmissaoEmPasta::Temporario(const QString& final) {
 void TEmissaoEmPasta::Concluir() {
   for (size_t i = 0; i < arquivos_.size(); ++i) {
     const auto [temporario, final] = arquivos_[i];  // a copy: the list is cleared before the message
+    // A picture that replaces one of the user's files keeps that file's permissions.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(final).constData(), &st) == 0 && S_ISREG(st.st_mode))
+      ::chmod(QFile::encodeName(temporario).constData(), st.st_mode & 0777);
     if (::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(final).constData()) != 0) {
       const int erro = errno;
       Esquecer();

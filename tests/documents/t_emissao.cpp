@@ -847,3 +847,29 @@ TEST_F(Emissao, FalhaDaEmissaoEmPastaNomeiaOArquivoFinal) {
       << arquivo.toStdString();
   EXPECT_EQ(QDir(ponto).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
+
+TEST_F(Emissao, EmissaoEmPastaMantemAsPermissoesDoArquivoSubstituido) {
+  const qint64 v = NovaVotacao(QStringLiteral("Lote"));
+  const qint64 c = NovoCargo(v, QStringLiteral("Cargo"), 1);
+  for (const char* n : {"1", "2"}) NovoConcorrente(c, QString::fromLatin1(n));
+  const QString alvo = apoio::NovaPasta(QStringLiteral("permissoes"));
+  falsos.respostas = {alvo};
+  TOpcoesImpressao o = Opcoes();
+  ASSERT_EQ(EmitirPostagensConcorrentes(v, c, o), TResultadoEmissao::Concluida);
+  const QStringList finais = Arquivos(alvo);
+  ASSERT_EQ(finais.size(), 2);
+  // The user made one picture private; the emission again writes over both.
+  const QByteArray privado = QFile::encodeName(alvo + QLatin1Char('/') + finais[0]);
+  ASSERT_EQ(::chmod(privado.constData(), 0600), 0);
+  abertos.clear();
+  falsos.respostas = {alvo};
+  TOpcoesImpressao o2 = Opcoes();
+  ASSERT_EQ(EmitirPostagensConcorrentes(v, c, o2), TResultadoEmissao::Concluida);
+  EXPECT_EQ(Arquivos(alvo), finais);
+  struct stat st {};
+  ASSERT_EQ(::stat(privado.constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat(QFile::encodeName(alvo + QLatin1Char('/') + finais[1]).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0600, 0600u);
+  EXPECT_EQ(QDir(alvo).entryList(QDir::Files | QDir::Hidden), finais);
+}
