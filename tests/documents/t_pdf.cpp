@@ -170,7 +170,7 @@ TEST_F(Pdf, CadaImagemEmbutidaUmaVezEQrLegivel) {
   }
   EXPECT_EQ(objetos.size(), 2);
   EXPECT_TRUE(TextoPdf(arq, 1).contains(QStringLiteral("depois da imagem ruim")));
-  EXPECT_TRUE(TextoPdf(arq, 1).contains(QStringLiteral("ACESSE A VOTAçãO")));
+  EXPECT_TRUE(TextoPdf(arq, 1).contains(QStringLiteral("ACESSE A VOTAÇÃO")));
   for (int pagina : {1, 5}) {
     const QImage img = PaginaComoImagem(arq, pagina, 200, pasta + QStringLiteral("/qr%1").arg(pagina));
     ASSERT_FALSE(img.isNull());
