@@ -1085,16 +1085,17 @@ TEST_F(Postagens, TextosNaoPassamPorCimaDeOutrosNemDoQrEDoLogo) {
         SCOPED_TRACE(std::string(post.nome) + " " + dd.cargo.toStdString() + " / " + dd.nome.toStdString() +
                      (link ? " with the link" : ""));
         const auto caixas = CaixasPintadas(*post.doc);
+        const int kFolga = 2;  // pixels kept clear around every text
         int textos = 0, imagens = 0;
         for (size_t i = 0; i < caixas.size(); ++i) {
           textos += caixas[i].Imagem ? 0 : 1;
           imagens += caixas[i].Imagem ? 1 : 0;
           if (caixas[i].Imagem) continue;
-          // Inside the picture, and clear of every other text and picture.
+          // Inside the picture, and clear of every other text and picture by a few pixels.
           EXPECT_TRUE(QRect(0, 0, 1080, 1920).contains(caixas[i].Caixa)) << Descrever(caixas[i]);
           for (size_t j = 0; j < caixas.size(); ++j) {
             if (j == i || (!caixas[j].Imagem && j < i)) continue;
-            EXPECT_FALSE(caixas[i].Caixa.intersects(caixas[j].Caixa))
+            EXPECT_FALSE(caixas[i].Caixa.adjusted(-kFolga, -kFolga, kFolga, kFolga).intersects(caixas[j].Caixa))
                 << Descrever(caixas[i]) << " over " << Descrever(caixas[j]);
           }
         }
