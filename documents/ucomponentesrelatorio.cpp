@@ -29,8 +29,8 @@ double MedirLarguraTextoMm(const QString& fonte, double tamanho, const QString& 
     QImage tela(8, 8, QImage::Format_RGB32);
     tela.setDotsPerMeterX(3780);
     tela.setDotsPerMeterY(3780);
-    medidores->push_back(
-        {fonte, tamanho, true, QFontMetrics(FonteDocumento(FamiliasDaFonte(fonte, FamiliasPng()), tamanho, true), &tela)});
+    const QFont negrita = FonteDocumento(FamiliasDaFonte(fonte, FamiliasPng()), tamanho, true);
+    medidores->push_back({fonte, tamanho, true, QFontMetrics(negrita, &tela)});
   } else {
     medidores->push_back({fonte, tamanho, false, MetricasTexto(fonte, tamanho)});
   }

@@ -59,7 +59,8 @@ void Cabecalho(TPagina* p, const TCabecalho& c) {
   // on both sides, so they stay centred on the page), each down to the line below it.
   const double faixaX = 46.8, faixaL = 285.75 - 2 * faixaX;
   AdicionarTextoAjustado(p, 46.8, 9, 190.15, c.Instituicao, 20, true, 0, c.Tinta, 18 - 9 - 0.5);
-  AdicionarTextoAjustado(p, faixaX, 18, faixaL, c.Titulo, 18, true, 1, c.Tinta, (c.Cargo.isEmpty() ? 42 : 30) - 18 - 0.5);
+  AdicionarTextoAjustado(p, faixaX, 18, faixaL, c.Titulo, 18, true, 1, c.Tinta,
+                         (c.Cargo.isEmpty() ? 42 : 30) - 18 - 0.5);
   if (!c.Cargo.isEmpty())
     AdicionarTextoAjustado(p, faixaX, 30, faixaL, QStringLiteral("Concorrentes para ") + c.Cargo, 18, true, 1, c.Tinta,
                            42 - 30 - 0.5);

@@ -88,7 +88,8 @@ TDocumentoPtr GerarPostagemConcorrente(qint64 idVotacao, qint64 idCargo, qint64 
   AdicionarTextoAjustado(p, M, topoNome, CW, c.Nome, 52, true, 1, tinta,
                          (c.Legenda.isEmpty() ? topoConcorrendo : topoLegenda) - topoNome - folga);
   if (!c.Legenda.isEmpty())
-    AdicionarTextoAjustado(p, M, topoLegenda, CW, c.Legenda, 30, false, 1, tinta, topoConcorrendo - topoLegenda - folga);
+    AdicionarTextoAjustado(p, M, topoLegenda, CW, c.Legenda, 30, false, 1, tinta,
+                           topoConcorrendo - topoLegenda - folga);
   AdicionarTextoPostagem(p, M, topoConcorrendo, CW - PxMm(144), QStringLiteral("Concorrendo para:"), 22, true, 0, tinta,
                          false);
   const QByteArray* qr = QRCodeDoLink(*doc, opcoes);

@@ -50,7 +50,8 @@ TDocumentoPtr GerarPostagemVencedor(qint64 idVotacao, qint64 idCargo, qint64 idC
   // logo and the title above the photo, the name above the legenda, the position above the QR frame.
   const double folga = PxMm(8);
   const QByteArray* qr = QRCodeDoLink(*doc, opcoes);
-  AdicionarTextoAjustado(p, PxMm(252), PxMm(74), W - PxMm(324), instituicao, 34, true, 0, tinta, PxMm(274 - 74) - folga);
+  AdicionarTextoAjustado(p, PxMm(252), PxMm(74), W - PxMm(324), instituicao, 34, true, 0, tinta,
+                         PxMm(274 - 74) - folga);
   const double centro = W - PxMm(144);
   AdicionarTextoAjustado(p, PxMm(72), PxMm(274), centro, titulo, 34, true, 1, tinta, PxMm(465 - 274) - folga);
   if (!v.Foto.isEmpty())

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 
 #include "core/udat.h"
 #include "core/uini.h"
@@ -1135,6 +1136,13 @@ TEST_F(Tabelas, TextosLongosFicamNasSuasCaixas) {
     const TPaginasGravadas g = Gravar(*doc);
     const std::vector<TPalavraPdf> palavras = PalavrasPdf(Pdf(*doc, QStringLiteral("caixas.pdf")));
     ASSERT_FALSE(palavras.empty());
+    if (base.UsarLink && (doc->RodapeDireita.contains(base.Link) || doc->RodapeCentro.contains(base.Link))) {
+      // The footer's link is printed on every page, cut to its box (never run off the page).
+      std::set<int> comLink;
+      for (const TPalavraPdf& w : palavras)
+        if (w.texto.startsWith(QStringLiteral("https://eleicao.exemplo.org/v/"))) comLink.insert(w.pagina);
+      EXPECT_EQ(comLink.size(), g.size());
+    }
     for (size_t i = 0; i < palavras.size(); ++i) {
       const TPalavraPdf& w = palavras[i];
       ASSERT_LT(static_cast<size_t>(w.pagina), g.size());
