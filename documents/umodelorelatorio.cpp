@@ -91,10 +91,39 @@ void Imagem(IRenderizadorRelatorio& r, double x, double y, double l, double a, c
   e.Desenhar(r);
 }
 
+// ArranjarTextoNaCaixa of the header's texts: every page of a document draws the same header, so the
+// last few fittings are kept.
+const TTextoNaCaixa& ArranjoDoCabecalho(const QString& fonte, double x, double y, double largura, double altura,
+                                        const QString& t, int tamanho, int alinhamento) {
+  struct TArranjo {
+    QString fonte, texto;
+    double x, y, largura, altura;
+    int tamanho, alinhamento;
+    TTextoNaCaixa r;
+  };
+  thread_local std::vector<TArranjo> guardados;
+  thread_local size_t proximo = 0;
+  for (const TArranjo& a : guardados)
+    if (a.x == x && a.y == y && a.largura == largura && a.altura == altura && a.tamanho == tamanho &&
+        a.alinhamento == alinhamento && a.texto == t && a.fonte == fonte)
+      return a.r;
+  TArranjo novo{fonte, t, x, y, largura, altura, tamanho, alinhamento,
+                ArranjarTextoNaCaixa(fonte, x, y, largura, altura, t, tamanho, alinhamento)};
+  constexpr size_t kGuardados = 8;
+  if (guardados.size() < kGuardados) {
+    guardados.push_back(std::move(novo));
+    return guardados.back().r;
+  }
+  TArranjo& vaga = guardados[proximo];
+  proximo = (proximo + 1) % kGuardados;
+  vaga = std::move(novo);
+  return vaga.r;
+}
+
 // A text from the data set in its box by the fitting rule, as one-line labels placed by hand.
 void TextoNaCaixa(IRenderizadorRelatorio& r, const QString& fonte, double x, double y, double largura, double altura,
                   const QString& t, int tamanho, bool negrito, TColor cor) {
-  const TTextoNaCaixa a = ArranjarTextoNaCaixa(fonte, x, y, largura, altura, t, tamanho, 0);
+  const TTextoNaCaixa& a = ArranjoDoCabecalho(fonte, x, y, largura, altura, t, tamanho, 0);
   for (const TLinhaNaCaixa& l : a.Linhas) Texto(r, fonte, l.X, l.Y, 0, l.Texto, a.Tamanho, negrito, cor, false);
 }
 
@@ -137,8 +166,8 @@ void TElementoModeloPadrao::Desenhar(IRenderizadorRelatorio& r) const {
     const double fimInst = textX + (primeira.isEmpty() ? 0.0 : MedirLarguraTextoMm(P.Fonte, 16, primeira[0], 96));
     const double direita = qrX + P.TamanhoQR;
     const double esquerda = std::max(x0, std::min(qrX, fimInst + P.Espacamento));
-    const TTextoNaCaixa legenda = ArranjarTextoNaCaixa(P.Fonte, esquerda, y0 + 0.5, direita - esquerda - 2, 5,
-                                                       P.TituloLink.trimmed().toUpper(), 7, 2);
+    const TTextoNaCaixa legenda = ArranjoDoCabecalho(P.Fonte, esquerda, y0 + 0.5, direita - esquerda - 2, 5,
+                                                     P.TituloLink.trimmed().toUpper(), 7, 2);
     for (const TLinhaNaCaixa& l : legenda.Linhas) {
       const double capW = l.Largura + 2;
       Texto(r, P.Fonte, direita - capW, l.Y, capW, l.Texto, legenda.Tamanho, true, P.CorSecundaria, false, 2);
