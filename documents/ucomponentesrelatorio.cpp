@@ -1,27 +1,39 @@
 #include "documents/ucomponentesrelatorio.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "documents/ufontesdocumentos.h"
 
-double MedirLarguraTextoMm(const QString& fonte, double tamanho, const QString& texto, int dpi) {
+double MedirLarguraTextoMm(const QString& fonte, double tamanho, const QString& texto, int dpi, bool negrito) {
   RegistrarFontesDocumentos();
   if (dpi <= 0) return 0.0;
   // LarguraTextoMm's metrics, kept per font and size once the document fonts are registered: a
   // document measures thousands of texts in a handful of sizes. Never freed, so that no font outlives
   // Qt's font database at the program's end.
+  // The bold face is the one the PNG renderer draws with: the same family list on a 96 dpi picture.
   struct TMedidor {
     QString fonte;
     double tamanho;
+    bool negrito;
     QFontMetrics metricas;
   };
   thread_local auto* medidores = new std::vector<TMedidor>;
   for (const TMedidor& m : *medidores)
-    if (m.tamanho == tamanho && m.fonte == fonte) return m.metricas.horizontalAdvance(texto) * 25.4 / dpi;
-  medidores->push_back({fonte, tamanho, MetricasTexto(fonte, tamanho)});
+    if (m.tamanho == tamanho && m.negrito == negrito && m.fonte == fonte)
+      return m.metricas.horizontalAdvance(texto) * 25.4 / dpi;
+  if (negrito) {
+    QImage tela(8, 8, QImage::Format_RGB32);
+    tela.setDotsPerMeterX(3780);
+    tela.setDotsPerMeterY(3780);
+    const QFont negrita = FonteDocumento(FamiliasDaFonte(fonte, FamiliasPng()), tamanho, true);
+    medidores->push_back({fonte, tamanho, true, QFontMetrics(negrita, &tela)});
+  } else {
+    medidores->push_back({fonte, tamanho, false, MetricasTexto(fonte, tamanho)});
+  }
   return medidores->back().metricas.horizontalAdvance(texto) * 25.4 / dpi;
 }
 
@@ -40,12 +52,13 @@ QStringList PalavrasDoTexto(const QString& texto) {
   return palavras;
 }
 
-QStringList QuebrarTexto(const QString& fonte, double tamanho, const QString& texto, double largura, int dpi) {
+QStringList QuebrarTexto(const QString& fonte, double tamanho, const QString& texto, double largura, int dpi,
+                         bool negrito) {
   QStringList linhas;
   QString atual;
   for (const QString& w : PalavrasDoTexto(texto.trimmed())) {
     const QString candidato = atual.isEmpty() ? w : atual + QLatin1Char(' ') + w;
-    if (MedirLarguraTextoMm(fonte, tamanho, candidato, dpi) > largura) {
+    if (MedirLarguraTextoMm(fonte, tamanho, candidato, dpi, negrito) > largura) {
       if (!atual.isEmpty()) linhas << atual;
       atual = w;
     } else {
@@ -57,12 +70,13 @@ QStringList QuebrarTexto(const QString& fonte, double tamanho, const QString& te
 }
 
 TTextoAjustado AjustarTextoNaLargura(const QString& fonte, const QString& texto, int tamanho, double largura,
-                                     int maxLinhas) {
+                                     int maxLinhas, bool negrito) {
   TTextoAjustado r;
   const double minimo = tamanho / 2.0;
   int t = tamanho;
+  const auto medir = [&](const QString& s) { return MedirLarguraTextoMm(fonte, t, s, 96, negrito); };
   while (true) {
-    if (MedirLarguraTextoMm(fonte, t, texto, 96) <= largura) {
+    if (medir(texto) <= largura) {
       r.Tamanho = t;
       r.Linhas = QStringList{texto};
       return r;
@@ -71,7 +85,7 @@ TTextoAjustado AjustarTextoNaLargura(const QString& fonte, const QString& texto,
     t -= 2;
   }
   r.Tamanho = t;
-  QStringList linhas = QuebrarTexto(fonte, t, texto, largura, 96);
+  QStringList linhas = QuebrarTexto(fonte, t, texto, largura, 96, negrito);
   const int n = std::max(1, maxLinhas);
   if (linhas.size() > n) {
     QStringList resto = linhas.mid(n - 1);
@@ -81,10 +95,10 @@ TTextoAjustado AjustarTextoNaLargura(const QString& fonte, const QString& texto,
   const QString reticencias = QStringLiteral("…");
   for (QString& l : linhas) {
     // A word longer than the box, or the rest of the lines that do not fit: cut to fit.
-    if (MedirLarguraTextoMm(fonte, t, l, 96) <= largura) continue;
-    while (!l.isEmpty() && MedirLarguraTextoMm(fonte, t, l + reticencias, 96) > largura) l.chop(1);
+    if (medir(l) <= largura) continue;
+    while (!l.isEmpty() && medir(l + reticencias) > largura) l.chop(1);
     l += reticencias;
-    if (MedirLarguraTextoMm(fonte, t, l, 96) > largura) l.clear();
+    if (medir(l) > largura) l.clear();
   }
   r.Linhas = linhas;
   return r;
@@ -92,26 +106,42 @@ TTextoAjustado AjustarTextoNaLargura(const QString& fonte, const QString& texto,
 
 double PassoLinhaMm(int tamanho) { return tamanho * 25.4 / 72.0 * 1.15; }
 
-void AdicionarTextoNaCaixa(TPagina* pagina, const QString& fonte, double x, double y, double largura, double altura,
-                           const QString& texto, int tamanho, bool negrito, int alinhamento, TColor cor) {
-  const QString t = texto.trimmed();
-  if (!pagina || t.isEmpty() || largura <= 0) return;
+int MenorTamanhoAjustado(int tamanho) {
   const int menor = static_cast<int>(std::ceil(tamanho / 2.0));
-  int menorPasso = tamanho;
-  while (menorPasso - 2 >= menor) menorPasso -= 2;
+  int t = tamanho;
+  while (t - 2 >= menor) t -= 2;
+  return t;
+}
+
+TTextoNaCaixa ArranjarTextoNaCaixa(const QString& fonte, double x, double y, double largura, double altura,
+                                   const QString& texto, int tamanho, int alinhamento, bool medirNegrito) {
+  TTextoNaCaixa r;
+  const QString t = texto.trimmed();
+  if (t.isEmpty() || largura <= 0) return r;
+  const int menorPasso = MenorTamanhoAjustado(tamanho);
   const int maxLinhas = std::max(1, static_cast<int>(std::floor(altura / PassoLinhaMm(menorPasso) + 1e-9)));
-  const TTextoAjustado a = AjustarTextoNaLargura(fonte, t, tamanho, largura, maxLinhas);
+  const TTextoAjustado a = AjustarTextoNaLargura(fonte, t, tamanho, largura, maxLinhas, medirNegrito);
+  r.Tamanho = a.Tamanho;
   const double passo = PassoLinhaMm(a.Tamanho);
   for (int i = 0; i < a.Linhas.size(); ++i) {
     const QString& l = a.Linhas[i];
     if (l.isEmpty()) continue;
+    const double w = MedirLarguraTextoMm(fonte, a.Tamanho, l, 96, medirNegrito);
     double xl = x;
-    if (alinhamento == 1 || alinhamento == 2) {
-      const double folga = largura - MedirLarguraTextoMm(fonte, a.Tamanho, l, 96);
-      xl += alinhamento == 1 ? folga / 2 : folga;
-    }
-    AdicionarTexto(pagina, fonte, xl, y + i * passo, 0, l, a.Tamanho, negrito, 0, cor, false);
+    if (alinhamento == 1 || alinhamento == 2) xl += alinhamento == 1 ? (largura - w) / 2 : largura - w;
+    r.Linhas.push_back({xl, y + i * passo, w, l});
   }
+  return r;
+}
+
+int AdicionarTextoNaCaixa(TPagina* pagina, const QString& fonte, double x, double y, double largura, double altura,
+                          const QString& texto, int tamanho, bool negrito, int alinhamento, TColor cor,
+                          bool medirNegrito) {
+  if (!pagina) return 0;
+  const TTextoNaCaixa a = ArranjarTextoNaCaixa(fonte, x, y, largura, altura, texto, tamanho, alinhamento, medirNegrito);
+  for (const TLinhaNaCaixa& l : a.Linhas)
+    AdicionarTexto(pagina, fonte, l.X, l.Y, 0, l.Texto, a.Tamanho, negrito, 0, cor, false);
+  return static_cast<int>(a.Linhas.size());
 }
 
 void AdicionarTexto(TPagina* pagina, const QString& fonte, double x, double y, double largura, const QString& texto,

@@ -27,13 +27,17 @@ struct TPaletaModelo {
 // The PNG signature test (the stream's position is kept).
 inline bool EhPNG(QIODevice* s) { return StreamEhPng(s); }
 inline bool EhPNG(const QByteArray& dados) { return StreamEhPng(dados); }
-// Width of the text in mm at that resolution (regular weight; fonts registered first).
-double MedirLarguraTextoMm(const QString& fonte, double tamanho, const QString& texto, int dpi);
+// Width of the text in mm at that resolution (fonts registered first). Regular weight unless negrito:
+// the PDF sets every text in the regular face, the PNG pictures draw bold texts in the bold face, and a
+// text is measured in the face it is drawn in.
+double MedirLarguraTextoMm(const QString& fonte, double tamanho, const QString& texto, int dpi,
+                           bool negrito = false);
 
 // The words of a text: split at blanks and control characters; empty words dropped. Quotes stay.
 QStringList PalavrasDoTexto(const QString& texto);
 // Greedy word wrap of the text into lines no wider than largura (a longer word stands alone).
-QStringList QuebrarTexto(const QString& fonte, double tamanho, const QString& texto, double largura, int dpi = 96);
+QStringList QuebrarTexto(const QString& fonte, double tamanho, const QString& texto, double largura, int dpi = 96,
+                         bool negrito = false);
 
 // How a text from the data is set in a box: the largest size, 2 pt smaller at a time and never below
 // half the size, at which it fits one line of the width; when even the smallest size is too wide, its
@@ -43,15 +47,30 @@ struct TTextoAjustado {
   QStringList Linhas;
 };
 TTextoAjustado AjustarTextoNaLargura(const QString& fonte, const QString& texto, int tamanho, double largura,
-                                     int maxLinhas);
+                                     int maxLinhas, bool negrito = false);
 // The step in mm from one line of that size to the next.
 double PassoLinhaMm(int tamanho);
-// Adds the text fitted into the box at (x, y), largura wide and altura high: the rule above, with as
-// many lines as the height holds at the smallest size (at least one), each line its own element placed
-// by hand (alinhamento 0 left, 1 centre, 2 right), so no renderer wraps it again. A blank text adds
-// nothing.
-void AdicionarTextoNaCaixa(TPagina* pagina, const QString& fonte, double x, double y, double largura, double altura,
-                           const QString& texto, int tamanho, bool negrito, int alinhamento, TColor cor);
+// The smallest size the rule above reaches from tamanho (2 points at a time, never below half).
+int MenorTamanhoAjustado(int tamanho);
+// The text fitted into the box at (x, y), largura wide and altura high: the rule above, with as many
+// lines as the height holds at the smallest size (at least one); each line placed by hand (alinhamento
+// 0 left, 1 centre, 2 right: X is where the line starts, Largura its width). medirNegrito: measured in
+// the bold face. A blank text or a box without width gives no line.
+struct TLinhaNaCaixa {
+  double X = 0, Y = 0, Largura = 0;
+  QString Texto;
+};
+struct TTextoNaCaixa {
+  int Tamanho = 0;
+  std::vector<TLinhaNaCaixa> Linhas;
+};
+TTextoNaCaixa ArranjarTextoNaCaixa(const QString& fonte, double x, double y, double largura, double altura,
+                                   const QString& texto, int tamanho, int alinhamento, bool medirNegrito = false);
+// Adds the lines of ArranjarTextoNaCaixa, each its own one-line element, so no renderer wraps it again.
+// Number of lines added.
+int AdicionarTextoNaCaixa(TPagina* pagina, const QString& fonte, double x, double y, double largura, double altura,
+                          const QString& texto, int tamanho, bool negrito, int alinhamento, TColor cor,
+                          bool medirNegrito = false);
 
 void AdicionarTexto(TPagina* pagina, const QString& fonte, double x, double y, double largura, const QString& texto,
                     int tamanho, bool negrito, int alinhamento, TColor cor, bool quebraLinha);

@@ -55,10 +55,15 @@ struct TCabecalho {
 
 void Cabecalho(TPagina* p, const TCabecalho& c) {
   AdicionarImagemPostagem(p, 12, 12, 28.8, 28.8, c.Logo);
-  AdicionarTextoAjustado(p, 46.8, 9, 190.15, c.Instituicao, 20, true, 0, c.Tinta);
-  AdicionarTextoAjustado(p, 12, 18, 261.75, c.Titulo, 18, true, 1, c.Tinta);
+  // The texts from the data keep between the logo and the QR square (the centred ones in a band as wide
+  // on both sides, so they stay centred on the page), each down to the line below it.
+  const double faixaX = 46.8, faixaL = 285.75 - 2 * faixaX;
+  AdicionarTextoAjustado(p, 46.8, 9, 190.15, c.Instituicao, 20, true, 0, c.Tinta, 18 - 9 - 0.5);
+  AdicionarTextoAjustado(p, faixaX, 18, faixaL, c.Titulo, 18, true, 1, c.Tinta,
+                         (c.Cargo.isEmpty() ? 42 : 30) - 18 - 0.5);
   if (!c.Cargo.isEmpty())
-    AdicionarTextoAjustado(p, 12, 30, 261.75, QStringLiteral("Concorrentes para ") + c.Cargo, 18, true, 1, c.Tinta);
+    AdicionarTextoAjustado(p, faixaX, 30, faixaL, QStringLiteral("Concorrentes para ") + c.Cargo, 18, true, 1, c.Tinta,
+                           42 - 30 - 0.5);
   AdicionarTextoPostagem(p, 12, 42, 261.75, c.Data, 18, true, 1, c.Tinta, false);
   AdicionarImagemPostagem(p, 244.95, 12, 28.8, 28.8, c.QR);
 }

@@ -60,7 +60,10 @@ TDocumentoPtr GerarPostagemConcorrente(qint64 idVotacao, qint64 idCargo, qint64 
 
   FundoPostagem(*doc, p, paleta.CorTema, GradienteConcorrente, QStringLiteral("iconcorrente"));
   AdicionarImagemPostagem(p, M, PxMm(64), PxMm(160), PxMm(160), LogoDoDocumento(*doc));
-  AdicionarLinhasTexto(p, PxMm(268), PxMm(50), W - PxMm(328), instituicao, 44, true, 0, tinta);
+  // Each text from the data keeps to its own box: the institution beside the logo down to the title,
+  // the name down to the legenda, the legenda down to "Concorrendo para:", the position down to the QR
+  // (or to the hashtag).
+  AdicionarTextoAjustado(p, PxMm(268), PxMm(50), W - PxMm(328), instituicao, 44, true, 0, tinta, PxMm(236 - 50 - 8));
 
   const int n = std::max(1, static_cast<int>(QuebrarTextoPostagem(titulo, 44, true, CW).size()));
   const double topoTitulo = n > 1 ? 236 : 254;  // pixels
@@ -78,16 +81,21 @@ TDocumentoPtr GerarPostagemConcorrente(qint64 idVotacao, qint64 idCargo, qint64 
     AdicionarRetangulo(p, PxMm(394), PxMm(topoFoto), PxMm(600), PxMm(338), 0.35, paleta.CorDaBorda, clNone, 8);
   const int s = TamanhoNumero(c.Numero, PxMm(288));
   AdicionarTextoPostagem(p, M, PxMm(topoFoto + 169 - 0.62 * s), PxMm(288), c.Numero, s, true, 1, tinta, false);
-  AdicionarLinhasTexto(p, M, PxMm(topoFoto + 338 + 125) - 20, CW, c.Nome, 52, true, 1, tinta);
-  if (!c.Legenda.isEmpty()) {
-    const double y = std::min(topoFoto + 338 + 125 + 35 + 57.2, 1180 - 26 - 46.5);
-    AdicionarLinhasTexto(p, M, PxMm(y) + 5, CW, c.Legenda, 30, false, 1, tinta);
-  }
-  AdicionarTextoPostagem(p, M, PxMm(1180), CW - PxMm(144), QStringLiteral("Concorrendo para:"), 22, true, 0, tinta,
+  const double topoNome = PxMm(topoFoto + 338 + 125) - 20;
+  const double topoLegenda = PxMm(std::min(topoFoto + 338 + 125 + 35 + 57.2, 1180 - 26 - 46.5)) + 5;
+  const double topoConcorrendo = PxMm(1180);
+  const double folga = PxMm(8);
+  AdicionarTextoAjustado(p, M, topoNome, CW, c.Nome, 52, true, 1, tinta,
+                         (c.Legenda.isEmpty() ? topoConcorrendo : topoLegenda) - topoNome - folga);
+  if (!c.Legenda.isEmpty())
+    AdicionarTextoAjustado(p, M, topoLegenda, CW, c.Legenda, 30, false, 1, tinta,
+                           topoConcorrendo - topoLegenda - folga);
+  AdicionarTextoPostagem(p, M, topoConcorrendo, CW - PxMm(144), QStringLiteral("Concorrendo para:"), 22, true, 0, tinta,
                          false);
-  AdicionarLinhasTexto(p, M, PxMm(1216), CW - PxMm(144), cargo, 34, true, 0, tinta);
-  if (const QByteArray* qr = QRCodeDoLink(*doc, opcoes))
-    AdicionarImagemPostagem(p, (W - PxMm(220)) / 2, PxMm(1310), PxMm(220), PxMm(220), qr);
+  const QByteArray* qr = QRCodeDoLink(*doc, opcoes);
+  const double fimCargo = PxMm(qr ? 1310 : 1540);
+  AdicionarTextoAjustado(p, M, PxMm(1216), CW - PxMm(144), cargo, 34, true, 0, tinta, fimCargo - PxMm(1216) - folga);
+  if (qr) AdicionarImagemPostagem(p, (W - PxMm(220)) / 2, PxMm(1310), PxMm(220), PxMm(220), qr);
   AdicionarTextoPostagem(p, M, PxMm(1540), CW, QStringLiteral("#ciranduvel"), 26, true, 2, tinta, false);
   return doc;
 }

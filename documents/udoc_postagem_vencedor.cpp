@@ -46,20 +46,27 @@ TDocumentoPtr GerarPostagemVencedor(qint64 idVotacao, qint64 idCargo, qint64 idC
 
   FundoPostagem(*doc, p, paleta.CorTema, GradienteVencedor, QStringLiteral("ivenceu"));
   AdicionarImagemPostagem(p, PxMm(72), PxMm(64), PxMm(140), PxMm(140), LogoDoDocumento(*doc));
-  AdicionarTextoAjustado(p, PxMm(252), PxMm(74), W - PxMm(324), instituicao, 34, true, 0, tinta);
+  // Each text from the data keeps to its own box, down to what follows it: the institution beside the
+  // logo and the title above the photo, the name above the legenda, the position above the QR frame.
+  const double folga = PxMm(8);
+  const QByteArray* qr = QRCodeDoLink(*doc, opcoes);
+  AdicionarTextoAjustado(p, PxMm(252), PxMm(74), W - PxMm(324), instituicao, 34, true, 0, tinta,
+                         PxMm(274 - 74) - folga);
   const double centro = W - PxMm(144);
-  AdicionarTextoAjustado(p, PxMm(72), PxMm(274), centro, titulo, 34, true, 1, tinta);
+  AdicionarTextoAjustado(p, PxMm(72), PxMm(274), centro, titulo, 34, true, 1, tinta, PxMm(465 - 274) - folga);
   if (!v.Foto.isEmpty())
     AdicionarImagemPostagem(p, (W - PxMm(780)) / 2, PxMm(465), PxMm(780), PxMm(438), doc->AdicionarRecurso(v.Foto));
-  AdicionarTextoAjustado(p, PxMm(72), PxMm(950), centro, v.Nome, 54, true, 1, tinta);
-  if (!v.Legenda.isEmpty()) AdicionarTextoAjustado(p, PxMm(72), PxMm(1050), centro, v.Legenda, 30, false, 1, tinta);
+  AdicionarTextoAjustado(p, PxMm(72), PxMm(950), centro, v.Nome, 54, true, 1, tinta,
+                         PxMm((v.Legenda.isEmpty() ? 1150 : 1050) - 950) - folga);
+  if (!v.Legenda.isEmpty())
+    AdicionarTextoAjustado(p, PxMm(72), PxMm(1050), centro, v.Legenda, 30, false, 1, tinta, PxMm(1150 - 1050) - folga);
   const QString frase = vencedores <= 1 ? QStringLiteral("Venceu para:")
                                         : QStringLiteral("Está entre as pessoas vencedoras para:");
   AdicionarTextoPostagem(p, PxMm(72), PxMm(1150), centro, frase, 26, true, 1, tinta, false);
-  AdicionarTextoAjustado(p, PxMm(72), PxMm(1194), centro, cargo, 40, true, 1, tinta);
-  const QByteArray* qr = QRCodeDoLink(*doc, opcoes);
-  AdicionarTextoPostagem(p, PxMm(72), H - PxMm(qr ? 60 : 36), centro, QStringLiteral("#ciranduvel"), 24, true, 1,
-                         tinta, false);
+  const double yHashtag = H - PxMm(qr ? 60 : 36);
+  AdicionarTextoAjustado(p, PxMm(72), PxMm(1194), centro, cargo, 40, true, 1, tinta,
+                         (qr ? H - PxMm(264) : yHashtag) - PxMm(1194) - folga);
+  AdicionarTextoPostagem(p, PxMm(72), yHashtag, centro, QStringLiteral("#ciranduvel"), 24, true, 1, tinta, false);
   if (qr) {
     const double x = W - PxMm(272), y = H - PxMm(264);
     AdicionarRetangulo(p, x, y, PxMm(200), PxMm(200), 0.25, paleta.CorDaBorda, clWhite, 6);

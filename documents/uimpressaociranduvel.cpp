@@ -417,7 +417,16 @@ void AdicionarBlocoLink(TPagina* pagina, const TCartazParams& p, double x, doubl
   if (!pagina || !p.UsarLink) return;
   const double lado = p.LadoQR > 0 ? p.LadoQR : 34;
   const QString legenda = p.TituloLink.trimmed().isEmpty() ? QStringLiteral("Acesse") : p.TituloLink.trimmed();
-  AdicionarLinhaCentrada(pagina, p.Fonte, x, y - 7, lado, legenda, 12, true, p.CorSecundaria);
+  // The caption, centred over the square, may be up to three squares wide, kept inside the page's
+  // margins (moved left from the right margin when it must), and takes the 7 mm above the square.
+  const double esquerda = p.Margens.Esquerda, direita = pagina->Largura - p.Margens.Direita;
+  const double centro = x + lado / 2;
+  const TTextoNaCaixa a = ArranjarTextoNaCaixa(p.Fonte, 0, y - 7, std::min(3 * lado, direita - esquerda), 6.5,
+                                               legenda, 12, 1);
+  for (const TLinhaNaCaixa& l : a.Linhas) {
+    const double xl = std::max(esquerda, std::min(centro - l.Largura / 2, direita - l.Largura));
+    AdicionarTexto(pagina, p.Fonte, xl, l.Y, 0, l.Texto, a.Tamanho, true, 0, p.CorSecundaria, false);
+  }
   if (p.ImagemQR && !p.ImagemQR->isEmpty()) {
     AdicionarImagem(pagina, x, y, lado, lado, p.ImagemQR);
   } else if (!p.TextoQR.trimmed().isEmpty()) {

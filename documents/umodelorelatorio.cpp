@@ -91,11 +91,40 @@ void Imagem(IRenderizadorRelatorio& r, double x, double y, double l, double a, c
   e.Desenhar(r);
 }
 
-QString MaiusculasAZ(const QString& s) {
-  QString r = s;
-  for (QChar& c : r)
-    if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 32);
-  return r;
+// ArranjarTextoNaCaixa of the header's texts: every page of a document draws the same header, so the
+// last few fittings are kept.
+const TTextoNaCaixa& ArranjoDoCabecalho(const QString& fonte, double x, double y, double largura, double altura,
+                                        const QString& t, int tamanho, int alinhamento) {
+  struct TArranjo {
+    QString fonte, texto;
+    double x, y, largura, altura;
+    int tamanho, alinhamento;
+    TTextoNaCaixa r;
+  };
+  thread_local std::vector<TArranjo> guardados;
+  thread_local size_t proximo = 0;
+  for (const TArranjo& a : guardados)
+    if (a.x == x && a.y == y && a.largura == largura && a.altura == altura && a.tamanho == tamanho &&
+        a.alinhamento == alinhamento && a.texto == t && a.fonte == fonte)
+      return a.r;
+  TArranjo novo{fonte, t, x, y, largura, altura, tamanho, alinhamento,
+                ArranjarTextoNaCaixa(fonte, x, y, largura, altura, t, tamanho, alinhamento)};
+  constexpr size_t kGuardados = 8;
+  if (guardados.size() < kGuardados) {
+    guardados.push_back(std::move(novo));
+    return guardados.back().r;
+  }
+  TArranjo& vaga = guardados[proximo];
+  proximo = (proximo + 1) % kGuardados;
+  vaga = std::move(novo);
+  return vaga.r;
+}
+
+// A text from the data set in its box by the fitting rule, as one-line labels placed by hand.
+void TextoNaCaixa(IRenderizadorRelatorio& r, const QString& fonte, double x, double y, double largura, double altura,
+                  const QString& t, int tamanho, bool negrito, TColor cor) {
+  const TTextoNaCaixa& a = ArranjoDoCabecalho(fonte, x, y, largura, altura, t, tamanho, 0);
+  for (const TLinhaNaCaixa& l : a.Linhas) Texto(r, fonte, l.X, l.Y, 0, l.Texto, a.Tamanho, negrito, cor, false);
 }
 
 QString OuPadrao(const QString& s, const QString& padrao) {
@@ -119,25 +148,36 @@ void TElementoModeloPadrao::Desenhar(IRenderizadorRelatorio& r) const {
   const int n = std::clamp(ContarLinhas(P.Fonte, 16, true, inst, textW), 1, 3);
   const double extra = (n - 1) * 6.5;
   Texto(r, P.Fonte, textX, y0 + 0.5, textW, inst, 16, true, P.CorDoTexto, true);
-  Texto(r, P.Fonte, textX, y0 + 7 + extra, textW, OuPadrao(P.LinhaSistema, QStringLiteral("CIRANDUVEL")), 8, true,
-        P.CorSecundaria, false);
-  Texto(r, P.Fonte, textX, y0 + 17, textW, OuPadrao(P.TituloDocumento, QStringLiteral("Documento")), 16, true,
-        P.CorTema, false);
-  Texto(r, P.Fonte, textX, y0 + 23.5, textW, OuPadrao(P.TituloVotacao, QStringLiteral("Título da votação")), 11,
-        false, P.CorDoTexto, false);
+  // The lines under the institution keep their places; each text stays inside its own band of the
+  // text column (the QR column is reserved beside it) and is brought down in size to fit.
+  const double h = AlturaCabecalho(P);
+  TextoNaCaixa(r, P.Fonte, textX, y0 + 7 + extra, textW, 3.5, OuPadrao(P.LinhaSistema, QStringLiteral("CIRANDUVEL")),
+               8, true, P.CorSecundaria);
+  TextoNaCaixa(r, P.Fonte, textX, y0 + 17, textW, 6.5, OuPadrao(P.TituloDocumento, QStringLiteral("Documento")), 16,
+               true, P.CorTema);
+  TextoNaCaixa(r, P.Fonte, textX, y0 + 23.5, textW, h + 2 - 23.5 - 0.5,
+               OuPadrao(P.TituloVotacao, QStringLiteral("Título da votação")), 11, false, P.CorDoTexto);
 
   if (TemBlocoQR(P)) {
-    const QString legenda = MaiusculasAZ(P.TituloLink.trimmed());
-    const double capW = MedirLarguraTextoMm(P.Fonte, 7, legenda, 96) + 2;
-    const double capX = std::max(x0, qrX + P.TamanhoQR - capW);
-    Texto(r, P.Fonte, capX, y0 + 0.5, capW, legenda, 7, true, P.CorSecundaria, false, 2);
+    // The caption ends at the QR's right edge and may reach left up to the institution's first line
+    // (never less than the QR's width); it takes the 5 mm above the QR and keeps 2 mm of slack in its
+    // box.
+    const QStringList primeira = QuebrarTexto(P.Fonte, 16, inst, textW, 96);
+    const double fimInst = textX + (primeira.isEmpty() ? 0.0 : MedirLarguraTextoMm(P.Fonte, 16, primeira[0], 96));
+    const double direita = qrX + P.TamanhoQR;
+    const double esquerda = std::max(x0, std::min(qrX, fimInst + P.Espacamento));
+    const TTextoNaCaixa legenda = ArranjoDoCabecalho(P.Fonte, esquerda, y0 + 0.5, direita - esquerda - 2, 5,
+                                                     P.TituloLink.trimmed().toUpper(), 7, 2);
+    for (const TLinhaNaCaixa& l : legenda.Linhas) {
+      const double capW = l.Largura + 2;
+      Texto(r, P.Fonte, direita - capW, l.Y, capW, l.Texto, legenda.Tamanho, true, P.CorSecundaria, false, 2);
+    }
     if (TemBytes(P.ImagemQR))
       Imagem(r, qrX, y0 + 5.5, P.TamanhoQR, P.TamanhoQR, P.ImagemQR);
     else
       r.DesenharQRCode(qrX, y0 + 5.5, P.TamanhoQR, P.TextoQR);
   }
 
-  const double h = AlturaCabecalho(P);
   r.DesenharLinha(x0, y0 + h + 2, x0 + W, y0 + h + 2, 0.25, P.CorDaBorda);
 }
 

@@ -208,26 +208,20 @@ int AdicionarLinhasTexto(TPagina* pagina, double x, double y, double largura, co
 }
 
 int AdicionarTextoAjustado(TPagina* pagina, double x, double y, double largura, const QString& texto, int tamanho,
-                           bool negrito, int alinhamento, TColor cor) {
+                           bool negrito, int alinhamento, TColor cor, double altura) {
   const QString t = texto.simplified();
   if (!pagina || t.isEmpty()) return 0;
-  const int limite = CaixaPx(largura);
-  int s = tamanho;
-  while (s - 2 >= tamanho / 2.0 && LarguraDesenhadaPx(t, s, negrito) > limite) s -= 2;
-  if (LarguraDesenhadaPx(t, s, negrito) <= limite || largura <= 0) {
-    AdicionarTextoPostagem(pagina, x, y, largura, t, s, negrito, alinhamento, cor, false);
+  if (largura <= 0) {
+    AdicionarTextoPostagem(pagina, x, y, largura, t, tamanho, negrito, alinhamento, cor, false);
     return 1;
   }
-  QStringList linhas = QuebrarTextoPostagem(t, s, negrito, largura);
-  if (linhas.size() > 2) {
-    const QFontMetrics m(FontePostagem(s, negrito), &Tela96());
-    const QString resto = linhas.mid(1).join(QLatin1Char(' '));
-    linhas = QStringList{linhas[0], m.elidedText(resto, Qt::ElideRight, limite)};
-  }
-  const double altura = PxMm(s * 1.3);
-  for (int i = 0; i < linhas.size(); ++i)
-    AdicionarTextoPostagem(pagina, x, y + i * altura, largura, linhas[i], s, negrito, alinhamento, cor, false);
-  return static_cast<int>(linhas.size());
+  const double h = altura > 0 ? altura : 2 * PassoLinhaMm(MenorTamanhoAjustado(tamanho));
+  const TTextoNaCaixa a =
+      ArranjarTextoNaCaixa(QStringLiteral("Arial"), x, y, largura, h, t, tamanho, alinhamento, negrito);
+  // The renderer aligns each line in the box with the very face it draws.
+  for (const TLinhaNaCaixa& l : a.Linhas)
+    AdicionarTextoPostagem(pagina, x, l.Y, largura, l.Texto, a.Tamanho, negrito, alinhamento, cor, false);
+  return static_cast<int>(a.Linhas.size());
 }
 
 TPagina* NovaPaginaPostagem(TDocumentoRelatorio& doc, double largura, double altura) {

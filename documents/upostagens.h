@@ -69,11 +69,13 @@ int AdicionarLinhasPostagem(TPagina* pagina, double x, double y, double largura,
 int AdicionarLinhasTexto(TPagina* pagina, double x, double y, double largura, const QString& texto, int tamanho,
                          bool negrito, int alinhamento, TColor cor);
 
-// A one-line text that must stay inside its box: as wide as it is drawn, the size drops 2 points at a
-// time down to half; still too wide, it takes two lines at that size (the second one shortened with
-// "…" when even two are not enough). Number of lines written (0 for a blank text).
+// A text from the data that must stay inside its box (x, y, largura wide, altura high) by the documents'
+// fitting rule, measured as it is drawn (bold in the bold face): the size drops 2 points at a time down
+// to half; still too wide, it takes as many lines at that size as the height holds, the last one cut with
+// "…". altura 0 or less: two lines of the smallest size. Each line is an element of the box's width and
+// alignment. Number of lines written (0 for a blank text).
 int AdicionarTextoAjustado(TPagina* pagina, double x, double y, double largura, const QString& texto, int tamanho,
-                           bool negrito, int alinhamento, TColor cor);
+                           bool negrito, int alinhamento, TColor cor, double altura = 0);
 
 // A page of a post, in mm, with the standard margins.
 TPagina* NovaPaginaPostagem(TDocumentoRelatorio& doc, double largura, double altura);

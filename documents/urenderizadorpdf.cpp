@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/usys.h"
+#include "documents/ucomponentesrelatorio.h"
 #include "documents/ufontesdocumentos.h"
 #include "documents/ugravacao.h"
 
@@ -253,10 +254,23 @@ void TRenderizadorPDF::Rodape() {
   painter_->setPen(pen);
   painter_->setBrush(Qt::NoBrush);
   painter_->drawRect(QRectF(34, yBase - 6, W - 68, 1));
-  painter_->setFont(Fonte(9));
   painter_->setPen(QColor(Qt::black));
-  const int f = Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
-  painter_->drawText(QRectF(34, yBase, W / 3 - 6, 17), f | Qt::AlignLeft, TextoParaPdf(rodE_));
-  painter_->drawText(QRectF(W / 3, yBase, W / 3, 17), f | Qt::AlignHCenter, TextoParaPdf(TextoCentroRodape()));
-  painter_->drawText(QRectF(2 * W / 3, yBase, W / 3 - 34, 17), f | Qt::AlignRight, TextoParaPdf(rodD_));
+  // Each text stays in its third of the footer: brought down in size, then cut with "…" on its line.
+  // The same texts come back on every page: each third keeps its last fitting.
+  const auto texto = [&](int terco, const QRectF& caixa, int alinhamento, const QString& t) {
+    TRodapeAjustado& memo = rodapeAjustado_[terco];
+    if (memo.Texto != t || memo.Largura != caixa.width() || memo.Ajuste.Tamanho == 0) {
+      memo.Texto = t;
+      memo.Largura = caixa.width();
+      memo.Ajuste = AjustarTextoNaLargura(QStringLiteral("Arial"), t.trimmed(), 9, caixa.width() * 25.4 / 72.0, 1);
+    }
+    const TTextoAjustado& a = memo.Ajuste;
+    if (a.Linhas.isEmpty() || a.Linhas[0].isEmpty()) return;
+    painter_->setFont(Fonte(a.Tamanho));
+    painter_->drawText(caixa, alinhamento | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                       TextoParaPdf(a.Linhas[0]));
+  };
+  texto(0, QRectF(34, yBase, W / 3 - 6, 17), Qt::AlignLeft, rodE_);
+  texto(1, QRectF(W / 3, yBase, W / 3, 17), Qt::AlignHCenter, TextoCentroRodape());
+  texto(2, QRectF(2 * W / 3, yBase, W / 3 - 34, 17), Qt::AlignRight, rodD_);
 }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "documents/ucomponentesrelatorio.h"
 #include "documents/umodelorelatorio.h"
 
 class QPdfWriter;
@@ -79,4 +80,10 @@ class TRenderizadorPDF : public IRenderizadorRelatorio {
   // copy keeps alive) needs no hashing again.
   QByteArray ultimaImagem_, ultimaChave_;
   std::vector<std::pair<int, QFont>> fontes_;  // the fonts of the sizes drawn so far
+  struct TRodapeAjustado {
+    QString Texto;
+    double Largura = 0;  // points
+    TTextoAjustado Ajuste;
+  };
+  TRodapeAjustado rodapeAjustado_[3];  // left, centre and right text as last fitted
 };

@@ -81,6 +81,7 @@ void TRenderizadorPNG::NovaPagina(double largura, double altura, int, int, int) 
   imagem_.setDotsPerMeterX(3780);
   imagem_.setDotsPerMeterY(3780);
   imagem_.fill(mono_ ? Qt::black : Qt::white);
+  caixas_.clear();
   painter_ = std::make_unique<QPainter>(&imagem_);
   painter_->setRenderHint(QPainter::Antialiasing, true);
   painter_->setRenderHint(QPainter::TextAntialiasing, true);
@@ -146,6 +147,7 @@ void TRenderizadorPNG::DesenharTexto(double x, double y, const QString& texto, c
       left = px - tw;
   }
   painter_->drawText(QPointF(left, Px(y) + m.ascent()), t);
+  if (registrar_) caixas_.push_back({t, m.tightBoundingRect(t).translated(left, Px(y) + m.ascent()), false});
 }
 
 void TRenderizadorPNG::DesenharLinha(double x1, double y1, double x2, double y2, double espessura, TColor cor) {
@@ -189,7 +191,9 @@ void TRenderizadorPNG::DesenharImagem(double x, double y, double largura, double
     if (img.hasAlphaChannel()) img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     it = imagens_.insert(chave, img);
   }
-  painter_->drawImage(QRect(QPoint(Px(x), Px(y)), QPoint(Px(x + largura) - 1, Px(y + altura) - 1)), *it);
+  const QRect caixa(QPoint(Px(x), Px(y)), QPoint(Px(x + largura) - 1, Px(y + altura) - 1));
+  painter_->drawImage(caixa, *it);
+  if (registrar_) caixas_.push_back({QString(), caixa, true});
 }
 
 void TRenderizadorPNG::DesenharQRCode(double x, double y, double tamanho, const QString& texto) {

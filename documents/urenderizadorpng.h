@@ -5,9 +5,11 @@
 #include <QHash>
 #include <QImage>
 #include <QMutex>
+#include <QRect>
 #include <QString>
 #include <exception>
 #include <memory>
+#include <vector>
 
 #include "documents/umodelorelatorio.h"
 
@@ -45,6 +47,16 @@ class TRenderizadorPNG : public IRenderizadorRelatorio {
   void DefinirGravacaoEmSegundoPlano(int threads);
   void AguardarGravacoes();
 
+  // With the record on, every text and picture of the page keeps the pixels it covers: a text its ink,
+  // a picture its box (Imagem true). Cleared by each new page; off by default.
+  struct TCaixaDesenhada {
+    QString Texto;
+    QRect Caixa;
+    bool Imagem = false;
+  };
+  void DefinirRegistroDeCaixas(bool registrar) { registrar_ = registrar; }
+  const std::vector<TCaixaDesenhada>& Caixas() const { return caixas_; }
+
   static int Px(double mm);
   // The last page painted (kept after FinalizarPagina until the next page or FinalizarDocumento).
   const QImage& Imagem() const { return imagem_; }
@@ -55,6 +67,8 @@ class TRenderizadorPNG : public IRenderizadorRelatorio {
   bool mono_ = false;
   QString rodE_, rodC_, rodD_;
   QImage imagem_;
+  bool registrar_ = false;
+  std::vector<TCaixaDesenhada> caixas_;
   std::unique_ptr<QPainter> painter_;
   QHash<QByteArray, QImage> imagens_;
   std::unique_ptr<QThreadPool> pool_;

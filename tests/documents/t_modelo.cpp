@@ -125,7 +125,7 @@ TEST(ModeloPadrao, BlocoDoQrLegendaLogoESeparador) {
     const auto g = Desenhar(p);
     const double lado = c.tamanhoQr > 0 ? c.tamanhoQr : 22;
     const double qrX = 12 + 186 - lado;
-    const TChamada leg = g.Texto(QStringLiteral("ACESSE A VOTAçãO"));
+    const TChamada leg = g.Texto(QStringLiteral("ACESSE A VOTAÇÃO"));
     EXPECT_EQ(leg.op == QLatin1String("Texto"), c.legenda);
     if (c.legenda) {
       EXPECT_EQ(leg.alinhamento, 2);

@@ -170,7 +170,7 @@ TEST_F(Pdf, CadaImagemEmbutidaUmaVezEQrLegivel) {
   }
   EXPECT_EQ(objetos.size(), 2);
   EXPECT_TRUE(TextoPdf(arq, 1).contains(QStringLiteral("depois da imagem ruim")));
-  EXPECT_TRUE(TextoPdf(arq, 1).contains(QStringLiteral("ACESSE A VOTAçãO")));
+  EXPECT_TRUE(TextoPdf(arq, 1).contains(QStringLiteral("ACESSE A VOTAÇÃO")));
   for (int pagina : {1, 5}) {
     const QImage img = PaginaComoImagem(arq, pagina, 200, pasta + QStringLiteral("/qr%1").arg(pagina));
     ASSERT_FALSE(img.isNull());
@@ -284,4 +284,79 @@ TEST_F(Pdf, MarcadorDeQrSemImagem) {
   q->Texto = QStringLiteral("https://exemplo.org/abcdefghijklmnop");  // 36 characters
   const QString t = TextoPdf(Gravar(d)).simplified();
   EXPECT_TRUE(t.contains(QStringLiteral("QR ▸ https://exemplo.or…"))) << t.toStdString();
+}
+
+namespace {
+
+// The words of the page as pdftotext -bbox gives them, in points.
+struct TPalavra {
+  QString texto;
+  QRectF caixa;
+};
+std::vector<TPalavra> Palavras(const QString& pdf, int pagina) {
+  const QString html =
+      Rodar(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                          QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"),
+                                          QString::number(pagina), pdf, QStringLiteral("-")});
+  static const QRegularExpression re(QStringLiteral(
+      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+  std::vector<TPalavra> r;
+  for (auto it = re.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    const double x0 = m.captured(1).toDouble(), y0 = m.captured(2).toDouble();
+    r.push_back({m.captured(5), QRectF(x0, y0, m.captured(3).toDouble() - x0, m.captured(4).toDouble() - y0)});
+  }
+  return r;
+}
+
+}  // namespace
+
+TEST_F(Pdf, RodapeLongoFicaNoSeuTercoCortadoComReticencias) {
+  // The footer's thirds of an A4 page (595 points): left 34 to 192, centre 198 to 396, right 396 to 561.
+  QString link = QStringLiteral("https://eleicao.exemplo.org/v/");
+  while (link.size() < 500) link += QStringLiteral("a1b2c3d4e5");
+  link.truncate(500);
+  const QString palavras = QStringLiteral("Instituto Federal de Educação Ciência e Tecnologia do Norte de Minas");
+  const struct {
+    const char* nome;
+    QString esquerda, centro, direita;
+    bool cortada;  // the right text ends with "…" (else it is whole)
+  } casos[] = {
+      {"short texts", QStringLiteral("Ciranduvel"), QString(), QStringLiteral("https://exemplo.org/v"), false},
+      {"link of 500 characters", QStringLiteral("Ciranduvel"), QString(), link, true},
+      {"long names in every third, brought down in size", palavras, palavras, palavras, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TDocumentoRelatorio d;
+    d.AdicionarPagina(210, 297, 0);
+    d.AdicionarPagina(210, 297, 0);
+    d.RodapeEsquerda = c.esquerda;
+    d.RodapeCentro = c.centro;
+    d.RodapeDireita = c.direita;
+    const QString arq = Gravar(d, QStringLiteral("rodape.pdf"));
+    for (int pg = 1; pg <= 2; ++pg) {
+      const std::vector<TPalavra> w = Palavras(arq, pg);
+      ASSERT_FALSE(w.empty());
+      const QRectF terco[] = {QRectF(34 - 1, 0, 192 - 34 + 2, 842), QRectF(198 - 1, 0, 198 + 2, 842),
+                              QRectF(396 - 1, 0, 165 + 2, 842)};
+      // The words of each third, read from the left: each inside its own third.
+      QStringList textos[3];
+      for (const TPalavra& p : w) {
+        int t = 0;
+        while (t < 3 && !terco[t].contains(p.caixa)) ++t;
+        ASSERT_LT(t, 3) << p.texto.toStdString() << " at " << p.caixa.left() << " – " << p.caixa.right();
+        textos[t] << p.texto;
+      }
+      EXPECT_TRUE(textos[1].join(QLatin1Char(' ')).endsWith(QStringLiteral("página %1/2").arg(pg)) ||
+                  !c.centro.isEmpty())
+          << textos[1].join(QLatin1Char(' ')).toStdString();
+      const QString direita = textos[2].join(QLatin1Char(' '));
+      EXPECT_EQ(direita.endsWith(QStringLiteral("…")), c.cortada) << direita.toStdString();
+      EXPECT_TRUE(direita.startsWith(c.direita.left(12))) << direita.toStdString();
+      if (!c.cortada) {
+        EXPECT_EQ(direita, c.direita);
+      }
+    }
+  }
 }

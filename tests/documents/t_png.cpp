@@ -180,3 +180,40 @@ TEST(Png, PastaQueEArquivoNaoGrava) {
   d.Renderizar(semNome);
   EXPECT_EQ(semNome.Imagem().width(), 38);
 }
+
+TEST(Png, TextoAjustadoFicaNaCaixaMedidoNaFaceEmQueEDesenhado) {
+  // Boxes as wide as the regular face needs: a bold text measured in the regular face would run past
+  // their right edge; measured in the bold face it is brought down in size and stays inside.
+  const QString pasta = apoio::NovaPasta(QStringLiteral("png"));
+  const struct {
+    QString texto;
+    bool negrito;
+    int alinhamento;
+  } casos[] = {
+      {QStringLiteral("REPRESENTANTE DISCENTE"), true, 0},
+      {QStringLiteral("REPRESENTANTE DISCENTE"), true, 1},
+      {QStringLiteral("Concorrentes para Presidente"), true, 2},
+      {QStringLiteral("Maximiliano Guimarães"), false, 0},
+  };
+  int i = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto.toStdString() + (c.negrito ? " bold" : " regular"));
+    const double x = 10, largura = MedirLarguraTextoMm(QStringLiteral("Arial"), 30, c.texto, 96) + 0.5;
+    ASSERT_LT(largura, 180);
+    TDocumentoRelatorio d;
+    TPagina* p = d.AdicionarPagina(200, 40, 0);
+    EXPECT_EQ(AdicionarTextoNaCaixa(p, QStringLiteral("Arial"), x, 10, largura, 20, c.texto, 30, c.negrito,
+                                    c.alinhamento, 0, c.negrito),
+              1);
+    const QImage img = Renderizar(d, pasta + QStringLiteral("/caixa%1.png").arg(++i));
+    ASSERT_FALSE(img.isNull());
+    const auto [a, b] = ExtensaoEscura(img, 0, img.height() - 1);
+    ASSERT_LT(a, b);
+    EXPECT_GE(a, TRenderizadorPNG::Px(x) - 1);
+    EXPECT_LE(b, TRenderizadorPNG::Px(x + largura) + 1);
+    const auto* t = dynamic_cast<const TElementoTexto*>(p->Elementos[0].get());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Texto, c.texto);  // brought down in size, never cut
+    EXPECT_EQ(t->Tamanho < 30, c.negrito);
+  }
+}

@@ -379,7 +379,7 @@ TEST(PostagensTextos, TextoAjustadoCabeNaCaixa) {
       {medio, 54, true, 220, 1},   // fits after dropping some sizes
       {medio, 54, true, 60, 2},    // at half size still wider: two lines
       {muito, 40, true, 247, 2},   // more than two lines' worth: the second is shortened
-      {QString(80, QChar(0x00C9)), 30, false, 100, 2},
+      {QString(80, QChar(0x00C9)), 30, false, 100, 1},  // one word wider than the box: cut with "…"
       {QStringLiteral("Ana 🎉🗳️ Souza"), 16, true, 30, 1},
   };
   for (const auto& c : casos) {
@@ -395,6 +395,9 @@ TEST(PostagensTextos, TextoAjustadoCabeNaCaixa) {
     }
     if (c.linhas == 1 && c.texto == curto) {
       EXPECT_EQ(t[0]->Tamanho, c.tamanho);
+    }
+    if (c.texto == QString(80, QChar(0x00C9))) {
+      EXPECT_TRUE(t.back()->Texto.endsWith(QStringLiteral("…"))) << t.back()->Texto.toStdString();
     }
     if (c.linhas == 2) {
       int menor = c.tamanho;  // the last 2-point step not below half
@@ -1017,4 +1020,88 @@ TEST_F(Postagens, DiscoCheioMostraUmaVezSemArquivoPelaMetade) {
   // None of the pictures written before the disk filled up stays; the older file does.
   EXPECT_EQ(Entradas(ponto), QStringList{QStringLiteral("antes.png")}) << Lista(Entradas(ponto));
   EXPECT_EQ(Ler(ponto + QStringLiteral("/antes.png")), antigo);
+}
+
+// ---- Boxes of the painted texts ----------------------------------------------------------------------------
+
+namespace {
+
+// The ink of every text and the box of every picture but the page's background, as the PNG renderer
+// painted them.
+std::vector<TRenderizadorPNG::TCaixaDesenhada> CaixasPintadas(const TDocumentoRelatorio& doc) {
+  TRenderizadorPNG r;
+  r.DefinirRegistroDeCaixas(true);
+  doc.Renderizar(r);
+  const QRect pagina = r.Imagem().rect();
+  std::vector<TRenderizadorPNG::TCaixaDesenhada> caixas;
+  for (const auto& c : r.Caixas())
+    if (!(c.Imagem && c.Caixa.contains(pagina))) caixas.push_back(c);
+  return caixas;
+}
+
+std::string Descrever(const TRenderizadorPNG::TCaixaDesenhada& c) {
+  const QRect& r = c.Caixa;
+  return QStringLiteral("%1 [%2, %3 – %4, %5]")
+      .arg(c.Imagem ? QStringLiteral("picture") : QLatin1Char('"') + c.Texto + QLatin1Char('"'))
+      .arg(r.left())
+      .arg(r.top())
+      .arg(r.right())
+      .arg(r.bottom())
+      .toStdString();
+}
+
+}  // namespace
+
+TEST_F(Postagens, TextosNaoPassamPorCimaDeOutrosNemDoQrEDoLogo) {
+  // The widest realistic texts of each field: 40 characters of "W", an upper-case position name of 40
+  // characters, a long legenda.
+  const QString w40(40, QLatin1Char('W'));
+  const QString cargoLongo = QStringLiteral("REPRESENTANTE DISCENTE DO CONSELHO GERAL");
+  ASSERT_EQ(cargoLongo.size(), 40);
+  const QString legenda = QStringLiteral("Unidos pela escola, pela merenda de qualidade e por uma biblioteca aberta");
+  InstituicaoAtual = w40;
+  struct Dados {
+    QString titulo, cargo, nome, legenda;
+  };
+  const Dados dados[] = {{w40, w40, w40, w40},
+                         {w40, cargoLongo, w40, legenda},
+                         {QStringLiteral("Grêmio 2026"), cargoLongo, QStringLiteral("Ana Souza"), QString()}};
+  for (const Dados& dd : dados) {
+    const qint64 v = NovaVotacao(dd.titulo);
+    const qint64 c = NovoCargo(v, dd.cargo, 1);
+    const qint64 k = NovoConcorrente(c, QStringLiteral("12"), dd.nome, {}, dd.legenda);
+    NovoConcorrente(c, QStringLiteral("13"), w40);
+    for (const bool link : {true, false}) {
+      TOpcoesImpressao o = Opcoes(dd.titulo, link);
+      const struct {
+        const char* nome;
+        TDocumentoPtr doc;
+      } posts[] = {{"winner", GerarPostagemVencedor(v, c, k, 1, o)},
+                   {"candidate", GerarPostagemConcorrente(v, c, k, o)},
+                   {"participants", GerarParticipantes(v, c, 0, 0, o)},
+                   {"story", GerarStory(v, o)},
+                   {"feed", GerarPostagem(v, o)}};
+      for (const auto& post : posts) {
+        SCOPED_TRACE(std::string(post.nome) + " " + dd.cargo.toStdString() + " / " + dd.nome.toStdString() +
+                     (link ? " with the link" : ""));
+        const auto caixas = CaixasPintadas(*post.doc);
+        const int kFolga = 2;  // pixels kept clear around every text
+        int textos = 0, imagens = 0;
+        for (size_t i = 0; i < caixas.size(); ++i) {
+          textos += caixas[i].Imagem ? 0 : 1;
+          imagens += caixas[i].Imagem ? 1 : 0;
+          if (caixas[i].Imagem) continue;
+          // Inside the picture, and clear of every other text and picture by a few pixels.
+          EXPECT_TRUE(QRect(0, 0, 1080, 1920).contains(caixas[i].Caixa)) << Descrever(caixas[i]);
+          for (size_t j = 0; j < caixas.size(); ++j) {
+            if (j == i || (!caixas[j].Imagem && j < i)) continue;
+            EXPECT_FALSE(caixas[i].Caixa.adjusted(-kFolga, -kFolga, kFolga, kFolga).intersects(caixas[j].Caixa))
+                << Descrever(caixas[i]) << " over " << Descrever(caixas[j]);
+          }
+        }
+        EXPECT_GE(textos, 3);
+        EXPECT_GE(imagens, link ? 2 : 1);  // the logo, and the QR with the link
+      }
+    }
+  }
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 
 #include "core/udat.h"
 #include "core/uini.h"
@@ -1116,20 +1117,48 @@ TEST_F(Tabelas, TextosLongosFicamNasSuasCaixas) {
       {"poster", [&](TOpcoesImpressao& o) { return GerarCartaz(v, o); }},
       {"booth sign", [&](TOpcoesImpressao& o) { return GerarCabine(v, o); }},
   };
+  // The headers and footers at their widest: a title of 40 "W", the QR's caption of 100 characters
+  // (lower case with accents) and a link of 500 characters, printed at the right of every footer.
+  TOpcoesImpressao largas = Opcoes(w40);
+  largas.UsarLink = true;
+  largas.TituloLink = QStringLiteral("acompanhe a eleição e a apuração ao vivo ").repeated(3).left(100);
+  largas.Link = QStringLiteral("https://eleicao.exemplo.org/v/");
+  while (largas.Link.size() < 500) largas.Link += QStringLiteral("a1b2c3d4e5");
+  largas.Link.truncate(500);
+  ASSERT_EQ(largas.TituloLink.size(), 100);
+  const TOpcoesImpressao opcoes[] = {Opcoes(tituloLongo), largas};
+  for (const TOpcoesImpressao& base : opcoes)
   for (const Caso& c : casos) {
-    SCOPED_TRACE(c.nome);
-    TOpcoesImpressao op = Opcoes(tituloLongo);
+    SCOPED_TRACE(std::string(c.nome) + (base.UsarLink ? " with the widest header and footer" : ""));
+    TOpcoesImpressao op = base;
     const TDocumentoPtr doc = c.gerar(op);
     ASSERT_TRUE(doc);
     const TPaginasGravadas g = Gravar(*doc);
     const std::vector<TPalavraPdf> palavras = PalavrasPdf(Pdf(*doc, QStringLiteral("caixas.pdf")));
     ASSERT_FALSE(palavras.empty());
+    if (base.UsarLink && (doc->RodapeDireita.contains(base.Link) || doc->RodapeCentro.contains(base.Link))) {
+      // The footer's link is printed on every page, cut to its box (never run off the page).
+      std::set<int> comLink;
+      for (const TPalavraPdf& w : palavras)
+        if (w.texto.startsWith(QStringLiteral("https://eleicao.exemplo.org/v/"))) comLink.insert(w.pagina);
+      EXPECT_EQ(comLink.size(), g.size());
+    }
     for (size_t i = 0; i < palavras.size(); ++i) {
       const TPalavraPdf& w = palavras[i];
       ASSERT_LT(static_cast<size_t>(w.pagina), g.size());
+      // Inside the page, clear of the edges, of the pictures (logo, QR) and of the other words.
+      EXPECT_TRUE(w.x0 > -kFolgaPdf && w.y0 > -kFolgaPdf && w.x1 < g.p[w.pagina][0].largura + kFolgaPdf &&
+                  w.y1 < g.p[w.pagina][0].altura + kFolgaPdf)
+          << Descrever(w);
       for (const TBorda& b : BordasDaPagina(g.p[w.pagina])) {
         EXPECT_FALSE(Cruza(w, b)) << Descrever(w) << " crosses the edge (" << b.x0 << ", " << b.y0 << ") – (" << b.x1
                                   << ", " << b.y1 << ")";
+      }
+      for (const TChamada& k : g.p[w.pagina]) {
+        if (k.op != QLatin1String("Imagem") && k.op != QLatin1String("QRCode")) continue;
+        const double lado = k.op == QLatin1String("QRCode") ? k.largura : k.altura;
+        const TPalavraPdf figura{w.pagina, k.op, k.x, k.y, k.x + k.largura, k.y + lado};
+        EXPECT_FALSE(Sobrepoe(w, figura)) << Descrever(w) << " over the picture " << Descrever(figura);
       }
       for (size_t j = i + 1; j < palavras.size(); ++j) {
         if (palavras[j].pagina != w.pagina) continue;
