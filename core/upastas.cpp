@@ -121,8 +121,9 @@ void IdentidadeTrava(dev_t& disp, ino_t& ino) {
   }
 }
 
-// The names in an open folder, "." and ".." left out, in byte order. The descriptor stays open.
-std::vector<std::string> Entradas(int fdPasta) {
+}  // namespace
+
+std::vector<std::string> EntradasDaPasta(int fdPasta) {
   std::vector<std::string> nomes;
   const int copia = ::dup(fdPasta);
   if (copia < 0) return nomes;
@@ -141,10 +142,9 @@ std::vector<std::string> Entradas(int fdPasta) {
   return nomes;
 }
 
-// Empties a folder opened without following links; true when nothing but the kept file is left.
-bool EsvaziarPastaFd(int fdPasta, dev_t dispTrava, ino_t inoTrava) {
+bool EsvaziarPastaAberta(int fdPasta, dev_t dispTrava, ino_t inoTrava) {
   bool tudo = true;
-  for (const auto& nome : Entradas(fdPasta)) {
+  for (const auto& nome : EntradasDaPasta(fdPasta)) {
     struct stat st {};
     if (::fstatat(fdPasta, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
       tudo = false;
@@ -153,7 +153,7 @@ bool EsvaziarPastaFd(int fdPasta, dev_t dispTrava, ino_t inoTrava) {
     if (inoTrava != 0 && st.st_dev == dispTrava && st.st_ino == inoTrava) continue;
     if (S_ISDIR(st.st_mode)) {
       Descritor sub(::openat(fdPasta, nome.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-      if (sub.fd < 0 || !EsvaziarPastaFd(sub.fd, dispTrava, inoTrava) ||
+      if (sub.fd < 0 || !EsvaziarPastaAberta(sub.fd, dispTrava, inoTrava) ||
           ::unlinkat(fdPasta, nome.c_str(), AT_REMOVEDIR) != 0)
         tudo = false;
     } else if (::unlinkat(fdPasta, nome.c_str(), 0) != 0) {
@@ -162,8 +162,6 @@ bool EsvaziarPastaFd(int fdPasta, dev_t dispTrava, ino_t inoTrava) {
   }
   return tudo;
 }
-
-}  // namespace
 
 bool EhNomePastaAnterior(const QString& nome) {
   static const QRegularExpression re(QStringLiteral("^Ciranduvel\\.anterior-\\d{8}-\\d{6}(-[1-9]\\d*)?$"));
@@ -206,7 +204,7 @@ QString GuardarPastaDados(QString* erro) {
   std::vector<std::string> movidos;
   bool ok = fdNova.fd >= 0;
   if (ok) {
-    for (const auto& nome : Entradas(fdDados.fd)) {
+    for (const auto& nome : EntradasDaPasta(fdDados.fd)) {
       struct stat st {};
       if (::fstatat(fdDados.fd, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         ok = false;
@@ -255,8 +253,8 @@ bool ApagarPastaRecursiva(const QString& pasta, bool removerPasta) {
   dev_t dispTrava = 0;
   ino_t inoTrava = 0;
   IdentidadeTrava(dispTrava, inoTrava);
-  bool tudo = EsvaziarPastaFd(fd.fd, dispTrava, inoTrava);
-  if (removerPasta && tudo && !Entradas(fd.fd).empty()) return true;  // only the lock file is left
+  bool tudo = EsvaziarPastaAberta(fd.fd, dispTrava, inoTrava);
+  if (removerPasta && tudo && !EntradasDaPasta(fd.fd).empty()) return true;  // only the lock file is left
   if (removerPasta && tudo) tudo = ::unlinkat(fdPai.fd, nomeBytes.constData(), AT_REMOVEDIR) == 0;
   return tudo;
 }
@@ -267,7 +265,7 @@ bool ApagarPastasAnteriores() {
   Descritor fdPai(::open(QFile::encodeName(pai).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fdPai.fd < 0) return false;
   bool tudo = true;
-  for (const auto& nome : Entradas(fdPai.fd)) {
+  for (const auto& nome : EntradasDaPasta(fdPai.fd)) {
     const QString texto = QFile::decodeName(QByteArray::fromStdString(nome));
     if (!EhNomePastaAnterior(texto)) continue;
     struct stat st {};

@@ -1,6 +1,9 @@
 #pragma once
 // The local data folder, the settings file path and the base folders the program keeps its files in.
 #include <QString>
+#include <string>
+#include <sys/types.h>
+#include <vector>
 
 extern QString PastaDados;     // with a trailing '/', empty until prepared
 extern QString ArquivoConfig;  // PastaDados + "config.ini"
@@ -50,6 +53,14 @@ QString GuardarPastaDados(QString* erro);
 // process holds is kept; an entry that cannot be removed is skipped. True when nothing but the lock
 // file (and, without removerPasta, the folder) is left.
 bool ApagarPastaRecursiva(const QString& pasta, bool removerPasta = false);
+
+// The names in a folder open as fdPasta, "." and ".." left out, in byte order; the descriptor stays open.
+std::vector<std::string> EntradasDaPasta(int fdPasta);
+
+// Empties a folder opened without following links: symbolic links inside are removed as links, never
+// followed; the entry with the device and inode given (0 for none) is kept. True when nothing else is
+// left.
+bool EsvaziarPastaAberta(int fdPasta, dev_t dispPoupado, ino_t inoPoupado);
 
 // Deletes every kept copy of the data folder (its siblings named as EhNomePastaAnterior says; a link of
 // that name is left alone). True when all of them are gone.

@@ -6,7 +6,6 @@
 #include <QProcess>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <elf.h>
 #include <fcntl.h>
 #include <functional>
@@ -20,6 +19,7 @@
 #include "core/uapp.h"
 #include "core/udialogo.h"
 #include "core/ulog.h"
+#include "core/upastas.h"
 #include "online/uaguardo.h"
 #include "online/uatualizacao.h"
 #include "online/uhttp.h"
@@ -211,44 +211,6 @@ bool NomeDePastaNova(const char* nome) {
   return true;
 }
 
-// The names in an open folder, "." and ".." left out.
-std::vector<std::string> NomesEm(int dir) {
-  std::vector<std::string> nomes;
-  const int copia = ::dup(dir);
-  if (copia < 0) return nomes;
-  DIR* d = ::fdopendir(copia);
-  if (!d) {
-    ::close(copia);
-    return nomes;
-  }
-  ::rewinddir(d);
-  while (const dirent* e = ::readdir(d)) {
-    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) nomes.emplace_back(e->d_name);
-  }
-  ::closedir(d);
-  return nomes;
-}
-
-// Removes what the open folder holds (but the entry named poupar), links as links, never what they
-// point to.
-void Esvaziar(int dir, const char* poupar, int nivel) {
-  for (const std::string& nome : NomesEm(dir)) {
-    if (poupar && nome == poupar) continue;
-    struct stat st {};
-    if (::fstatat(dir, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISDIR(st.st_mode)) {
-      if (nivel >= 8) continue;
-      const int sub = ::openat(dir, nome.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (sub < 0) continue;
-      Esvaziar(sub, nullptr, nivel + 1);
-      ::close(sub);
-      ::unlinkat(dir, nome.c_str(), AT_REMOVEDIR);
-    } else {
-      ::unlinkat(dir, nome.c_str(), 0);
-    }
-  }
-}
-
 void Apagar(const QString& arquivo) { ::unlink(Nativo(arquivo).constData()); }
 
 }  // namespace
@@ -256,7 +218,7 @@ void Apagar(const QString& arquivo) { ::unlink(Nativo(arquivo).constData()); }
 void ApagarRestosDeAtualizacao(const QString& pasta) {
   const int base = ::open(Nativo(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (base < 0) return;
-  for (const std::string& nome : NomesEm(base)) {
+  for (const std::string& nome : EntradasDaPasta(base)) {
     if (!NomeDePastaNova(nome.c_str())) continue;
     struct stat antes {}, aberta {};
     if (::fstatat(base, nome.c_str(), &antes, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(antes.st_mode) ||
@@ -274,7 +236,7 @@ void ApagarRestosDeAtualizacao(const QString& pasta) {
     const int trava = ::openat(dir, kTrava, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     struct stat st {};
     if (trava >= 0 && ::flock(trava, LOCK_EX | LOCK_NB) == 0 && ::fstat(trava, &st) == 0 && st.st_nlink > 0) {
-      Esvaziar(dir, kTrava, 0);
+      EsvaziarPastaAberta(dir, st.st_dev, st.st_ino);  // all but the lock file
       ::unlinkat(dir, kTrava, 0);
       ::unlinkat(base, nome.c_str(), AT_REMOVEDIR);
     }
