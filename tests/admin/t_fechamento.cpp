@@ -261,16 +261,7 @@ TEST_F(FechamentoPrograma, ProgramaTerminaComComunicadoRetidoELiberaATrava) {
     ::setenv(kVarDados, qgetenv("XDG_DATA_HOME").constData(), 1);
     ::setenv(kVarEstado, qgetenv("XDG_STATE_HOME").constData(), 1);
     ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.toStdString()).c_str(), 1);
-    const int nulo = ::open("/dev/null", O_WRONLY);
-    if (nulo >= 0) {
-      ::dup2(nulo, 1);
-      ::dup2(nulo, 2);
-    }
-    char filtro[] = "--gtest_filter=FechamentoProgramaFilho.Filho";
-    char exe[] = "/proc/self/exe";
-    char* argv[] = {exe, filtro, nullptr};
-    ::execv("/proc/self/exe", argv);
-    _exit(127);
+    apoio::ExecutarEsteTesteNoFilho("FechamentoProgramaFilho.Filho");
   }
   ::close(tubo[1]);
   // The child's lines until it ends; a child still running a minute and a half later never ends by itself.

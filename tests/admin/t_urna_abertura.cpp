@@ -393,16 +393,7 @@ TEST_F(AberturaUrna, MortoNaSessaoReabreComOAviso) {
     ::setenv("TMPDIR", temporaria.toStdString().c_str(), 1);
     ::setenv(kVarDados, qgetenv("XDG_DATA_HOME").constData(), 1);
     ::setenv(kVarEstado, qgetenv("XDG_STATE_HOME").constData(), 1);
-    const int nulo = ::open("/dev/null", O_WRONLY);
-    if (nulo >= 0) {
-      ::dup2(nulo, 1);
-      ::dup2(nulo, 2);
-    }
-    char filtro[] = "--gtest_filter=AberturaUrnaFilho.Filho";
-    char exe[] = "/proc/self/exe";
-    char* argv[] = {exe, filtro, nullptr};
-    ::execv("/proc/self/exe", argv);
-    _exit(127);
+    apoio::ExecutarEsteTesteNoFilho("AberturaUrnaFilho.Filho");
   }
   ::close(tubo[1]);
   std::string lido;

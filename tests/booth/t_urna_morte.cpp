@@ -209,16 +209,7 @@ ResultadoFilho RodarUmFilho(const std::string& args, int esperaMs, const QString
     ::setenv(kVarDados, dados.toStdString().c_str(), 1);
     ::setenv(kVarEstado, estado.toStdString().c_str(), 1);
     ::setenv("TMPDIR", temporaria.toStdString().c_str(), 1);  // what a killed child leaves stays in ours
-    const int nulo = ::open("/dev/null", O_WRONLY);
-    if (nulo >= 0) {
-      ::dup2(nulo, 1);
-      ::dup2(nulo, 2);
-    }
-    char filtro[] = "--gtest_filter=UrnaMorte.Filho";
-    char exe[] = "/proc/self/exe";
-    char* argv[] = {exe, filtro, nullptr};
-    ::execv("/proc/self/exe", argv);
-    _exit(127);
+    apoio::ExecutarEsteTesteNoFilho("UrnaMorte.Filho");
   }
   ::close(tubo[1]);
   ResultadoFilho r;

@@ -483,16 +483,7 @@ class InstalacaoEmOutroProcesso {
     pid_ = ::fork();
     if (pid_ == 0) {
       ::setenv(kVarFilhoPrograma, programa.toStdString().c_str(), 1);
-      const int nulo = ::open("/dev/null", O_WRONLY);
-      if (nulo >= 0) {
-        ::dup2(nulo, 1);
-        ::dup2(nulo, 2);
-      }
-      char filtro[] = "--gtest_filter=Instalador.FilhoBaixando";
-      char exe[] = "/proc/self/exe";
-      char* argv[] = {exe, filtro, nullptr};
-      ::execv("/proc/self/exe", argv);
-      _exit(127);
+      apoio::ExecutarEsteTesteNoFilho("Instalador.FilhoBaixando");
     }
     // Its folder is the new one whose file has bytes (up to 30 s for the child to get there).
     for (int i = 0; i < 600 && pasta_.isEmpty(); ++i) {

@@ -4,6 +4,9 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <ctime>
+#include <fcntl.h>
+#include <cstring>
+#include <unistd.h>
 
 #include "core/uapp.h"
 
@@ -106,5 +109,20 @@ EncerrarLanca::EncerrarLanca() {
   DefinirGanchoEncerrar([](int codigo) { throw EncerramentoProcesso{codigo}; });
 }
 EncerrarLanca::~EncerrarLanca() { DefinirGanchoEncerrar(nullptr); }
+
+void ExecutarEsteTesteNoFilho(const char* filtro) {
+  const int nulo = ::open("/dev/null", O_WRONLY);
+  if (nulo >= 0) {
+    ::dup2(nulo, 1);
+    ::dup2(nulo, 2);
+  }
+  // No allocation here: the parent may have had other threads when it forked.
+  char opcao[256] = "--gtest_filter=";
+  std::strncat(opcao, filtro, sizeof opcao - std::strlen(opcao) - 1);
+  char exe[] = "/proc/self/exe";
+  char* argv[] = {exe, opcao, nullptr};
+  ::execv("/proc/self/exe", argv);
+  _exit(127);
+}
 
 }  // namespace apoio

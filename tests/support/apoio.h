@@ -80,4 +80,8 @@ class EncerrarLanca {
   ~EncerrarLanca();
 };
 
+// In a forked child: runs this same test program again with only the test named by filtro (say
+// "UrnaMorte.Filho"), its output thrown away. Never returns.
+[[noreturn]] void ExecutarEsteTesteNoFilho(const char* filtro);
+
 }  // namespace apoio
