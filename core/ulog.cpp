@@ -86,7 +86,7 @@ void ExecutarNoLog(const QString& sql, const TParametros& p) {
   }
 }
 
-// Delphi-style trim: every character up to and including the blank goes from both ends.
+// Trims both ends: every character up to and including the blank (code 0x20) goes.
 QString Aparar(const QString& t) {
   qsizetype i = 0, f = t.size();
   while (i < f && t.at(i).unicode() <= 0x20) ++i;
