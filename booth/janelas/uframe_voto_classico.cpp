@@ -33,6 +33,16 @@ QFrame* NovoPainel(QWidget* pai, const char* nome) {
   return p;
 }
 
+// The height AlturaTexto gives one line of the label's font at that size.
+int AlturaLinha(const QLabel* l, int pontos) {
+  QFont f = l->font();
+  f.setPointSize(pontos);
+  const QFontMetrics fm(f);
+  const QString mg = QStringLiteral("Mg");
+  return std::max(fm.boundingRect(QRect(0, 0, 1000, 1000), Qt::TextWordWrap | Qt::AlignLeft, mg).height(),
+                  fm.boundingRect(mg).height()) + 6;
+}
+
 int Limitar(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 // The bottom and right edges as the layout counts them (top + height, left + width).
 int Base(const QWidget* w) { return w->y() + w->height(); }
@@ -585,9 +595,12 @@ bool TFrameVotoClassico::AjustarLayoutCom(int tamanhoTitulo, int escala, bool fo
     fotoH = Arredondar(fotoW * 9.0 / 16.0);
   }
   const int folgaFoto = SH < 720 ? Escalar(20) : 60;
-  // Under the photo: a name and a legenda at their smallest (24 each, 14 apart and 14 above the
-  // line's margin of 14), the name two pixels up into the gap.
-  const int sobraFoto = linha - 14 - (24 + 14 + 24 + 14) + 2 - folgaFoto - C.LabelTitulo->y();
+  // Under the photo: a name and a legenda at their smallest, 14 apart and 14 above the line's margin
+  // of 14, the name two pixels up into the gap. Their smallest is 24 pixels; where the ballot comes
+  // down to make room, one line each at the ballot's scaled 24 points.
+  const int minNome = fotoNaSobra ? std::max(AlturaLinha(C.LabelNome, Escalar(24)), 24) : 24;
+  const int minLegenda = fotoNaSobra ? std::max(AlturaLinha(C.LabelLegenda, Escalar(24)), 24) : 24;
+  const int sobraFoto = linha - 14 - (minNome + 14 + minLegenda + 14) + 2 - folgaFoto - C.LabelTitulo->y();
   if (fotoNaSobra && fotoH > sobraFoto) {
     fotoH = std::max(sobraFoto, 0);
     fotoW = Arredondar(fotoH * 16.0 / 9.0);
@@ -603,8 +616,8 @@ bool TFrameVotoClassico::AjustarLayoutCom(int tamanhoTitulo, int escala, bool fo
   const int y2 = std::max(Base(C.ImagemFoto) + folgaFoto, Base(C.PainelDigitos));
   // The name stands below the photo: it takes the column's width up to its right margin.
   const int NW = std::max(SW - 28 - 48, 80);
-  // The name leaves the legenda its smallest height (24, with 14 above and below) above the hints.
-  const int NH = std::max(B - y2 - 28 - (FLegenda.isEmpty() ? 0 : 22), 24);
+  // The name leaves the legenda its smallest height (with 14 above and below) above the hints.
+  const int NH = std::max(B - y2 - 28 - (FLegenda.isEmpty() ? 0 : minLegenda - 2), 24);
   AjustarTextoNaCaixa(C.LabelNome, FNome, NW, NH, 24, 10);
   // Two pixels up into the gap under the photo, never into the digit row.
   C.LabelNome->setGeometry(48, std::max(y2 - 2, Base(C.PainelDigitos)), NW,
@@ -620,7 +633,7 @@ bool TFrameVotoClassico::AjustarLayoutCom(int tamanhoTitulo, int escala, bool fo
   // Room, with the hints shown, for a name and a legenda at their smallest; it does not depend on the
   // candidate, so the row never moves as a number is completed.
   if (fotoNaSobra && fotoH < kAlturaFotoMinima) return false;
-  return std::max(y2 - 2, Base(C.PainelDigitos)) + 24 + 14 + 24 + 14 <= linha - 14;
+  return std::max(y2 - 2, Base(C.PainelDigitos)) + minNome + 14 + minLegenda + 14 <= linha - 14;
 }
 
 void TFrameVotoClassico::PosicionarDicas() {
