@@ -18,6 +18,8 @@ const TColor kFaceBotao = RGBToColor(240, 240, 240);  // the cards' own backgrou
 const TColor kTextoCinza = RGBToColor(109, 109, 109);
 const TColor kMarrom = RGBToColor(128, 0, 0);
 const int kBordaBarraPaginas = 0;  // vertical border spacing of the page bar
+// The smallest size of a candidate's name, on a card and in the confirmation view alike.
+constexpr int kPontosMinimosNome = 10;
 
 void CorTextoLabel(QLabel* l, TColor cor) {
   QPalette p = l->palette();
@@ -622,7 +624,7 @@ void TFrameVotoCartaz::RenderizarCartoes() {
     // Name and legenda on one line each, inside the card's side margins.
     auto* nome = NovoLabel(card, "NomeCartao");
     FonteLabel(nome, CW > 334 ? 18 : 16, true);
-    AjustarTextoNaCaixa(nome, cand.nome.trimmed(), CW - 20, kAlturaLivre, CW > 334 ? 18 : 16, 10, 1);
+    AjustarTextoNaCaixa(nome, cand.nome.trimmed(), CW - 20, kAlturaLivre, CW > 334 ? 18 : 16, kPontosMinimosNome, 1);
     CorTextoLabel(nome, CorTexto);
     nome->setAlignment(Qt::AlignCenter);
     nome->setGeometry(0, 6, CW, 26);
@@ -688,12 +690,13 @@ void TFrameVotoCartaz::PreencherConfirmacao(int i) {
     return;
   }
   const TConcorrenteInfo& c = FConcorrentes[i];
-  C.LabelNumeroConfirmacao->setText(c.numero);
-  FNomeConfirmacao = c.nome;
-  FLegendaConfirmacao = c.legenda;
-  C.LabelNomeConfirmacao->setText(c.nome);
-  C.LabelLegendaConfirmacao->setText(c.legenda);
-  C.LabelLegendaConfirmacao->setVisible(!c.legenda.isEmpty());
+  // The texts the card showed, as it showed them (trimmed).
+  C.LabelNumeroConfirmacao->setText(c.numero.trimmed());
+  FNomeConfirmacao = c.nome.trimmed();
+  FLegendaConfirmacao = c.legenda.trimmed();
+  C.LabelNomeConfirmacao->setText(FNomeConfirmacao);
+  C.LabelLegendaConfirmacao->setText(FLegendaConfirmacao);
+  C.LabelLegendaConfirmacao->setVisible(!FLegendaConfirmacao.isEmpty());
   C.ImagemConfirmacao->Limpar();
   const QImage img = c.tem_foto ? FotoDoCandidato(i, QSize(195, 160)) : QImage();
   C.ImagemConfirmacao->SetImagem(img);
@@ -740,7 +743,9 @@ void TFrameVotoCartaz::LayoutConfirmacao() {
   const int IW = 390;
   QLabel* nome = C.LabelNomeConfirmacao;
   FonteLabel(nome, 18, true);
-  AjustarTextoNaCaixa(nome, FNomeConfirmacao, IW, kAlturaLivre, 18, 12, 1);
+  // Down to the cards' smallest size: the view is never narrower than a card, so it cuts a name only
+  // where the card cut it too.
+  AjustarTextoNaCaixa(nome, FNomeConfirmacao, IW, kAlturaLivre, 18, kPontosMinimosNome, 1);
   nome->setGeometry(5, 5, IW, QFontMetrics(nome->font()).height());
   QLabel* leg = C.LabelLegendaConfirmacao;
   FonteLabel(leg, 13, false);

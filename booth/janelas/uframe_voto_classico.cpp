@@ -14,6 +14,10 @@ namespace {
 const TColor kCinzaCaixa = RGBToColor(128, 128, 128);
 const TColor kMarrom = RGBToColor(128, 0, 0);
 constexpr int kPontosRecusa = 16;  // as the "vote para" and voter lines
+// The smallest scale of the ballot's lines, gaps, digit row and hints on a short screen, in percent.
+constexpr int kEscalaMinima = 50;
+// The least height of a photo that gave up room to the texts under it.
+constexpr int kAlturaFotoMinima = 72;
 const QString kRodape = QStringLiteral("#ciranduvel\nVotações Independentes");
 
 void CorTextoLabel(QLabel* l, TColor cor) {
@@ -27,6 +31,16 @@ QFrame* NovoPainel(QWidget* pai, const char* nome) {
   p->setObjectName(QString::fromLatin1(nome));
   p->setFrameShape(QFrame::NoFrame);
   return p;
+}
+
+// The height AlturaTexto gives one line of the label's font at that size.
+int AlturaLinha(const QLabel* l, int pontos) {
+  QFont f = l->font();
+  f.setPointSize(pontos);
+  const QFontMetrics fm(f);
+  const QString mg = QStringLiteral("Mg");
+  return std::max(fm.boundingRect(QRect(0, 0, 1000, 1000), Qt::TextWordWrap | Qt::AlignLeft, mg).height(),
+                  fm.boundingRect(mg).height()) + 6;
 }
 
 int Limitar(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
@@ -392,14 +406,19 @@ void TFrameVotoClassico::OcultarAviso() {
 }
 
 // The notice takes the digit row's place; at 32 points "VOTO EM BRANCO" is wider than the row of a
-// 1024-pixel screen, so the size comes down until the whole text shows.
+// 1024-pixel screen (and taller than the row of a short one), so the size comes down until the whole
+// text shows.
 void TFrameVotoClassico::AjustarFonteAviso() {
   QLabel* l = C.LabelAviso;
   l->setGeometry(0, 0, C.PainelDigitos->width(), C.PainelDigitos->height());
   QFont f = l->font();
   f.setPointSize(32);
   const int livre = std::max(l->width() - 8, 1);
-  while (f.pointSize() > 12 && QFontMetrics(f).horizontalAdvance(l->text()) > livre) f.setPointSize(f.pointSize() - 1);
+  auto cabe = [&] {
+    const QFontMetrics fm(f);
+    return fm.horizontalAdvance(l->text()) <= livre && fm.height() <= l->height();
+  };
+  while (f.pointSize() > 12 && !cabe()) f.setPointSize(f.pointSize() - 1);
   l->setFont(f);
 }
 
@@ -436,10 +455,24 @@ void TFrameVotoClassico::PosicionarCaixas() {
   const int bw = Limitar((cw - (n + 1) * 8) / n, 44, 70);
   const int linha = (n + 1) * 8 + n * bw;
   int left = std::max((cw - linha) / 2, 0) + 8;
-  const int top = (ch - 100) / 2;
+  // The boxes are as tall as the row (100 pixels, less on a short screen), their digits in step and,
+  // in the narrowest boxes, as small as keeps the widest digit inside the box's pen.
+  int pontos = std::max(Arredondar(48.0 * ch / 100.0), 12);
+  {
+    QFont f = FTextosCaixas[0]->font();
+    auto larguraDigito = [&] {
+      f.setPointSize(pontos);
+      const QFontMetrics fm(f);
+      int w = 0;
+      for (char d = '0'; d <= '9'; ++d) w = std::max(w, fm.horizontalAdvance(QLatin1Char(d)));
+      return w;
+    };
+    while (pontos > 12 && larguraDigito() > bw - 2 * 3) --pontos;
+  }
   for (int i = 0; i < n; ++i) {
-    FCaixas[i]->setGeometry(left, top, bw, 100);
-    FTextosCaixas[i]->setGeometry(left, top, bw, 100);
+    FCaixas[i]->setGeometry(left, 0, bw, ch);
+    FTextosCaixas[i]->setGeometry(left, 0, bw, ch);
+    if (FTextosCaixas[i]->font().pointSize() != pontos) FonteLabel(FTextosCaixas[i], pontos, true);
     FTextosCaixas[i]->raise();
     left += bw + 8;
   }
@@ -485,12 +518,22 @@ void TFrameVotoClassico::resizeEvent(QResizeEvent* e) {
 // The layout at the title's 24 points. Only where a candidate's name and legenda would then have no
 // room above the hints (a title of several lines in the narrow column of a 1024-pixel screen, with the
 // test mark and the voter's name above it) the title comes down a point at a time, to 14 at least.
+// A screen too short even for that (a 600-pixel monitor leaves the ballot 450) keeps the title at 14:
+// the photo gives the texts under it the height they need, and then the lines above the digit row,
+// the gaps, the row itself and the hints come down together, 5 % at a time, until every text has its
+// own place.
 void TFrameVotoClassico::AjustarLayout() {
-  for (int tam = 24;; --tam)
-    if (AjustarLayoutComTitulo(tam) || tam <= 14) break;
+  for (int tam = 24; tam >= 14; --tam)
+    if (AjustarLayoutCom(tam, 100, false)) return;
+  for (int escala = 100; escala > kEscalaMinima; escala -= 5)
+    if (AjustarLayoutCom(14, escala, true)) return;
+  AjustarLayoutCom(14, kEscalaMinima, true);
 }
 
-bool TFrameVotoClassico::AjustarLayoutComTitulo(int tamanhoTitulo) {
+int TFrameVotoClassico::Escalar(int v) const { return std::max((v * FEscala + 50) / 100, 1); }
+
+bool TFrameVotoClassico::AjustarLayoutCom(int tamanhoTitulo, int escala, bool fotoNaSobra) {
+  FEscala = escala;
   const int CW = width(), CH = height();
   const int W = std::max(std::min(CW - 48, 1500), 0);
   const int H = std::max(std::min(CH - 48, 720), 0);
@@ -505,32 +548,41 @@ bool TFrameVotoClassico::AjustarLayoutComTitulo(int tamanhoTitulo) {
     C.PainelTeclado->setGeometry(0, 0, 0, 0);
   }
   const int SW = S, SH = H;
-  int y = 28;
+  // The hints' line, where the hints stand when shown: the room of everything above it.
+  FonteLabel(C.LabelConfirmar, Escalar(24), false);
+  FonteLabel(C.LabelCorrigir, Escalar(24), false);
+  const int a = C.LabelConfirmar->sizeHint().height(), b = C.LabelCorrigir->sizeHint().height();
+  const int linha = std::max(SH - (a + Escalar(8) + b + Escalar(4) + Escalar(8)) - 1, 28);
+
+  int y = Escalar(28);
   if (FModoTeste) {
-    FonteLabel(C.LabelModoTeste, 18, true);
-    C.LabelModoTeste->setGeometry(28, 28, std::max(SW - 56, 0), C.LabelModoTeste->sizeHint().height());
+    FonteLabel(C.LabelModoTeste, Escalar(18), true);
+    C.LabelModoTeste->setGeometry(28, y, std::max(SW - 56, 0), C.LabelModoTeste->sizeHint().height());
     C.LabelModoTeste->show();
     C.LabelModoTeste->raise();
-    y = Base(C.LabelModoTeste) + 6;
+    y = Base(C.LabelModoTeste) + Escalar(6);
   } else {
     C.LabelModoTeste->hide();
   }
   if (!FNomeEleitor.isEmpty()) {
-    FonteLabel(C.LabelEleitor, 16, true);
-    C.LabelEleitor->setGeometry(28, y, std::max(SW - 56, 0), 28);
-    AjustarTextoNaCaixa(C.LabelEleitor, QStringLiteral("Eleitor: ") + FNomeEleitor, SW - 56, kAlturaLivre, 16, 10, 1);
+    FonteLabel(C.LabelEleitor, Escalar(16), true);
+    const int h = std::max(Escalar(28), QFontMetrics(C.LabelEleitor->font()).height());
+    C.LabelEleitor->setGeometry(28, y, std::max(SW - 56, 0), h);
+    AjustarTextoNaCaixa(C.LabelEleitor, QStringLiteral("Eleitor: ") + FNomeEleitor, SW - 56, kAlturaLivre,
+                        Escalar(16), 10, 1);
     C.LabelEleitor->show();
-    y = Base(C.LabelEleitor) + 6;
+    y = Base(C.LabelEleitor) + Escalar(6);
   } else {
     C.LabelEleitor->hide();
   }
-  FonteLabel(C.LabelVotePara, 16, true);
+  FonteLabel(C.LabelVotePara, Escalar(16), true);
   C.LabelVotePara->setGeometry(QRect(QPoint(28, y), C.LabelVotePara->sizeHint()));
   FonteLabel(C.LabelTitulo, tamanhoTitulo, true);
   const int tw = std::max(SW - 456, 100);
   // A word of the title wider than its column (it would go under the photo) brings it down further.
   AjustarTextoNaCaixa(C.LabelTitulo, FTitulo, tw, kAlturaLivre, tamanhoTitulo, 10);
-  C.LabelTitulo->setGeometry(28, Base(C.LabelVotePara) + 12, tw, AlturaTexto(C.LabelTitulo, C.LabelTitulo->text(), tw));
+  C.LabelTitulo->setGeometry(28, Base(C.LabelVotePara) + Escalar(12), tw,
+                             AlturaTexto(C.LabelTitulo, C.LabelTitulo->text(), tw));
 
   // The photo; when the digit row at its narrowest boxes does not fit beside it, the photo narrows
   // (16:9, right edge kept) so that every box shows.
@@ -542,18 +594,30 @@ bool TFrameVotoClassico::AjustarLayoutComTitulo(int tamanhoTitulo) {
     fotoW = std::max(SW - 28 - fotoL, 0);
     fotoH = Arredondar(fotoW * 9.0 / 16.0);
   }
+  const int folgaFoto = SH < 720 ? Escalar(20) : 60;
+  // Under the photo: a name and a legenda at their smallest, 14 apart and 14 above the line's margin
+  // of 14, the name two pixels up into the gap. Their smallest is 24 pixels; where the ballot comes
+  // down to make room, one line each at the ballot's scaled 24 points.
+  const int minNome = fotoNaSobra ? std::max(AlturaLinha(C.LabelNome, Escalar(24)), 24) : 24;
+  const int minLegenda = fotoNaSobra ? std::max(AlturaLinha(C.LabelLegenda, Escalar(24)), 24) : 24;
+  const int sobraFoto = linha - 14 - (minNome + 14 + minLegenda + 14) + 2 - folgaFoto - C.LabelTitulo->y();
+  if (fotoNaSobra && fotoH > sobraFoto) {
+    fotoH = std::max(sobraFoto, 0);
+    fotoW = Arredondar(fotoH * 16.0 / 9.0);
+    fotoL = SW - 28 - fotoW;
+  }
   C.ImagemFoto->setGeometry(fotoL, C.LabelTitulo->y(), fotoW, fotoH);
   const int X = fotoL - 28;
-  C.PainelDigitos->setGeometry(28, Base(C.LabelTitulo) + 30, std::max(X - 28, 0), 100);
+  C.PainelDigitos->setGeometry(28, Base(C.LabelTitulo) + Escalar(30), std::max(X - 28, 0), Escalar(100));
   PosicionarCaixas();
   PosicionarDicas();
 
   const int B = Visivel(C.LinhaSeparadora) ? C.LinhaSeparadora->y() - 14 : SH - 28;
-  const int y2 = std::max(Base(C.ImagemFoto) + (SH < 720 ? 20 : 60), Base(C.PainelDigitos));
+  const int y2 = std::max(Base(C.ImagemFoto) + folgaFoto, Base(C.PainelDigitos));
   // The name stands below the photo: it takes the column's width up to its right margin.
   const int NW = std::max(SW - 28 - 48, 80);
-  // The name leaves the legenda its smallest height (24, with 14 above and below) above the hints.
-  const int NH = std::max(B - y2 - 28 - (FLegenda.isEmpty() ? 0 : 22), 24);
+  // The name leaves the legenda its smallest height (with 14 above and below) above the hints.
+  const int NH = std::max(B - y2 - 28 - (FLegenda.isEmpty() ? 0 : minLegenda - 2), 24);
   AjustarTextoNaCaixa(C.LabelNome, FNome, NW, NH, 24, 10);
   // Two pixels up into the gap under the photo, never into the digit row.
   C.LabelNome->setGeometry(48, std::max(y2 - 2, Base(C.PainelDigitos)), NW,
@@ -566,12 +630,10 @@ bool TFrameVotoClassico::AjustarLayoutComTitulo(int tamanhoTitulo) {
                               Limitar(AlturaTexto(C.LabelLegenda, C.LabelLegenda->text(), LW), 24, LH));
   PosicionarDicas();
   LayoutRodape();
-  // Room, with the hints shown, for a name and a legenda at their smallest (24 each, 14 apart and
-  // 14 above the line); it does not depend on the candidate, so the row never moves as a number is
-  // completed.
-  const int a = C.LabelConfirmar->sizeHint().height(), b = C.LabelCorrigir->sizeHint().height();
-  const int linha = std::max(SH - (a + 8 + b + 4 + 8) - 1, 28);
-  return std::max(y2 - 2, Base(C.PainelDigitos)) + 24 + 14 + 24 + 14 <= linha - 14;
+  // Room, with the hints shown, for a name and a legenda at their smallest; it does not depend on the
+  // candidate, so the row never moves as a number is completed.
+  if (fotoNaSobra && fotoH < kAlturaFotoMinima) return false;
+  return std::max(y2 - 2, Base(C.PainelDigitos)) + minNome + 14 + minLegenda + 14 <= linha - 14;
 }
 
 void TFrameVotoClassico::PosicionarDicas() {
@@ -585,13 +647,13 @@ void TFrameVotoClassico::PosicionarDicas() {
   const int SW = C.PainelTela->width(), SH = C.PainelTela->height();
   const int a = conf ? C.LabelConfirmar->height() : 0;
   const int b = corr ? C.LabelCorrigir->height() : 0;
-  const int bloco = a + 8 + b + (b > 0 ? 4 : 0) + 8;
+  const int bloco = a + Escalar(8) + b + (b > 0 ? Escalar(4) : 0) + Escalar(8);
   C.LinhaSeparadora->setGeometry(20, std::max(SH - bloco - 1, 28), std::max(SW - 40, 20), 1);
   C.LinhaSeparadora->show();
-  int y = C.LinhaSeparadora->y() + 8;
+  int y = C.LinhaSeparadora->y() + Escalar(8);
   if (conf) {
     C.LabelConfirmar->move(28, y);
-    y += a + 4;
+    y += a + Escalar(4);
   }
   if (corr) C.LabelCorrigir->move(28, y);
 }

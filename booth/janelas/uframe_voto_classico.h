@@ -84,8 +84,12 @@ class TFrameVotoClassico : public TFrameVotoBase {
 
  private:
   void AjustarLayout();
-  // One pass at that title size; false when a name and legenda would have no room above the hints.
-  bool AjustarLayoutComTitulo(int tamanhoTitulo);
+  // One pass at that title size, with the ballot's lines, gaps, digit row and hints at escala percent
+  // of their sizes; fotoNaSobra: the photo keeps only the height the texts under it leave. False when
+  // a name and legenda would have no room above the hints (or the photo none worth showing).
+  bool AjustarLayoutCom(int tamanhoTitulo, int escala, bool fotoNaSobra);
+  // v at the current scale of the layout.
+  int Escalar(int v) const;
   void PosicionarCaixas();
   void CriarCaixas(int n);
   void AtualizarCaixas();
@@ -121,4 +125,7 @@ class TFrameVotoClassico : public TFrameVotoBase {
   QString FNome;
   QString FLegenda;
   TColor FCorRodape = clWhite;
+  // Percent of their sizes the lines, gaps, digit row and hints are laid out at (100 but on a screen
+  // too short for them).
+  int FEscala = 100;
 };

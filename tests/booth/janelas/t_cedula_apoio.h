@@ -178,8 +178,46 @@ inline void SemSobreposicao(const std::vector<std::pair<QString, const QWidget*>
   }
 }
 
+// Where the label's text is drawn, in the coordinates of ancestral: its lines laid out as the label
+// lays them (alignment, wrapping) within its contents. An empty rectangle for an empty text.
+inline QRect TextoDesenhado(const QLabel* l, const QWidget* ancestral) {
+  if (l->text().isEmpty()) return {};
+  const int quebra = l->wordWrap() ? Qt::TextWordWrap : 0;
+  const QRect r = QFontMetrics(l->font()).boundingRect(l->contentsRect(), int(l->alignment()) | quebra, l->text());
+  return r.translated(l->mapTo(ancestral, QPoint(0, 0)));
+}
+
+// Every shown text, line and picture given is drawn inside dentro, every text inside its own label (none
+// is clipped), and no two of them meet.
+struct TDesenho {
+  QString nome;
+  QRect r;
+};
+inline void TextosSemSobreposicao(const std::vector<std::pair<QString, const QLabel*>>& textos,
+                                  const std::vector<TDesenho>& desenhos, const QWidget* dentro, const QString& caso) {
+  std::vector<TDesenho> outros;
+  outros.reserve(desenhos.size() + textos.size());
+  outros.insert(outros.end(), desenhos.begin(), desenhos.end());
+  for (const auto& [nome, l] : textos) {
+    if (l->isHidden() || l->text().isEmpty()) continue;
+    const QRect d = TextoDesenhado(l, dentro);
+    EXPECT_TRUE(QRect(l->mapTo(dentro, QPoint(0, 0)), l->size()).contains(d))
+        << caso.toStdString() << " " << nome.toStdString() << " passa do rótulo: " << d.y() << "+" << d.height()
+        << " em " << l->height();
+    outros.push_back({nome, d});
+  }
+  const QRect limite(QPoint(0, 0), dentro->size());
+  for (size_t i = 0; i < outros.size(); ++i) {
+    EXPECT_TRUE(limite.contains(outros[i].r)) << caso.toStdString() << " " << outros[i].nome.toStdString() << " fora";
+    for (size_t j = i + 1; j < outros.size(); ++j)
+      EXPECT_FALSE(outros[i].r.intersects(outros[j].r))
+          << caso.toStdString() << " " << outros[i].nome.toStdString() << " x " << outros[j].nome.toStdString() << ": "
+          << outros[i].r.y() << "+" << outros[i].r.height() << " / " << outros[j].r.y() << "+" << outros[j].r.height();
+  }
+}
+
 // The widest texts a candidate's name or legenda may hold (40 characters): wide letters, wide capitals
-// with accents, one word of 40 letters; and the legenda of a reported case.
+// with accents, one word of 40 letters; and a coalition's legenda with one long word in its middle.
 inline QStringList TextosLargos() {
   return {QStringLiteral("Coligação WWWWWWWWWWWWWWWW Unidos"),
           QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"),

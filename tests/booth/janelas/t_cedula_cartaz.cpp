@@ -180,8 +180,8 @@ TEST(CedulaCartaz, EscolherGradeECapacidade) {
   EXPECT_EQ(C * 10 + R, 11);
 }
 
-// The Part's place for the big card and the buttons where the view is tall enough; below that the
-// card moves up and then the buttons stand side by side, always whole.
+// The big card a third of the way down and the buttons one above the other under it where the view is
+// tall enough; below that the card moves up and then the buttons stand side by side, always whole.
 TEST(CedulaCartaz, VistaDeConfirmacaoEmTodaAltura) {
   struct Caso {
     int W, H;
@@ -625,7 +625,7 @@ TEST(CedulaCartaz, NomeELegendaCabemNoCartao) {
       f->LimparEntrada();
       f->CartaoClick(i);
       ASSERT_TRUE(f->ConfirmacaoVisivel());
-      TextoCabeNaCaixa(k.LabelNomeConfirmacao, l[i].nome, 390, 12);
+      TextoCabeNaCaixa(k.LabelNomeConfirmacao, l[i].nome, 390, 10);
       ASSERT_FALSE(k.LabelLegendaConfirmacao->isHidden());
       TextoCabeNaCaixa(k.LabelLegendaConfirmacao, l[i].legenda, 390, 10);
       EXPECT_LE(k.LabelLegendaConfirmacao->text().count(QLatin1Char('\n')), 1);
@@ -635,6 +635,48 @@ TEST(CedulaCartaz, NomeELegendaCabemNoCartao) {
       EXPECT_GE(k.LabelNumeroConfirmacao->height(), 100);
     }
   }
+}
+
+// The confirmation view is where the voter checks the vote: its name goes down to the card's smallest
+// size, so it shows whole every name its card showed whole, and cuts with "…" only a name its card cut
+// too; number and legenda as the card showed them.
+TEST(CedulaCartaz, ConfirmacaoMostraOQueOCartaoMostrou) {
+  QStringList nomes = TextosLargos();
+  nomes << QStringLiteral("ÂNGELA MÁRCIA WANDERLEY MOURÃO QUEIRÓZ") << QStringLiteral("  Ana Souza  ")
+        << QString(48, QLatin1Char('W')) << QStringLiteral("Maria Aparecida da Conceição Albuquerque Lins e Silva");
+  int inteirosSo10 = 0;
+  for (const TCasoCartaz& c : kCasosCartaz) {
+    if (c.n != 1 && c.n != 8) continue;  // the card widths of every screen, 330 to 400
+    const QString caso = QStringLiteral("%1x%2 n=%3").arg(c.W).arg(c.H).arg(c.n);
+    SCOPED_TRACE(caso.toStdString());
+    TConcArray l;
+    for (int i = 0; i < c.n; ++i) l.push_back(Candidato(QString::number(10 + i), QString(), QStringLiteral(" Chapa A ")));
+    for (const QString& nome : nomes) {
+      SCOPED_TRACE(nome.toStdString());
+      l[0].nome = nome;
+      auto f = NovoCartaz(c.W, c.H, l);
+      const QLabel* noCartao = CartoesDaPagina(*f)[0]->findChild<QLabel*>("NomeCartao");
+      ASSERT_NE(noCartao, nullptr);
+      const bool cartaoInteiro = noCartao->text() == nome.trimmed();
+      if (cartaoInteiro && noCartao->font().pointSize() < 12) ++inteirosSo10;
+      f->CartaoClick(0);
+      const auto& k = f->Controles();
+      ASSERT_TRUE(f->ConfirmacaoVisivel());
+      const QLabel* naVista = k.LabelNomeConfirmacao;
+      TextoCabeNaCaixa(naVista, nome, 390, 10);
+      if (cartaoInteiro) {
+        EXPECT_EQ(naVista->text(), nome.trimmed()) << "cartão " << noCartao->font().pointSize() << " pt";
+      }
+      if (naVista->text().endsWith(QStringLiteral("…"))) {
+        EXPECT_FALSE(cartaoInteiro);
+        EXPECT_TRUE(noCartao->text().endsWith(QStringLiteral("…")));
+      }
+      EXPECT_EQ(k.LabelNumeroConfirmacao->text(), "10");
+      EXPECT_EQ(k.LabelLegendaConfirmacao->text(), "Chapa A");
+    }
+  }
+  // Names the cards showed whole only below 12 points were among them.
+  EXPECT_GT(inteirosSo10, 0);
 }
 
 // The header's voter line and title on one line each within its margins, at every width of the table,

@@ -8,6 +8,7 @@
 #include <QPointingDevice>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "booth/janelas/ucedula_controles.h"
@@ -30,7 +31,8 @@ struct TCasoClassico {
 
 // Values worked out from the layout rules: the frame's centred panel, the screen and keypad panels,
 // the photo (narrowed 16:9 with its right edge kept where 44-pixel boxes would not fit beside it), the
-// digit panel and its boxes.
+// digit panel and its boxes. At 450 pixels the photo, the digit row and the boxes are those of a taller
+// screen at most: they come down so that the texts under them keep their place.
 const TCasoClassico kCasosClassico[] = {
     {1024, 450, true, 1, 24, 24, 976, 402, 338, 638, 320, 210, 400, 225, 154, 42, 70},
     {1024, 450, true, 2, 24, 24, 976, 402, 338, 638, 320, 210, 400, 225, 154, 8, 65},
@@ -132,14 +134,37 @@ TEST(CedulaClassica, GeometriaNasTelasDaUrna) {
     EXPECT_EQ(R(k.PainelTela), QRect(c.telaX, 0, c.telaW, c.fundoH));
     EXPECT_EQ(k.PainelTeclado->isHidden(), !c.teclado);
     EXPECT_EQ(k.PainelTeclado->width(), c.tecladoW);
-    EXPECT_EQ(R(k.ImagemFoto), QRect(c.fotoX, k.LabelTitulo->y(), c.fotoW, c.fotoH));
-    EXPECT_EQ(R(k.PainelDigitos), QRect(28, k.LabelTitulo->y() + k.LabelTitulo->height() + 30, c.digitosW, 100));
     EXPECT_EQ(k.LabelTitulo->x(), 28);
-    EXPECT_EQ(k.LabelTitulo->y(), k.LabelVotePara->y() + k.LabelVotePara->height() + 12);
     EXPECT_EQ(k.LabelTitulo->width(), std::max(c.telaW - 456, 100));
     ASSERT_EQ(f->Caixas().size(), c.n);
+    int caixa1X = c.caixa1X, caixaW = c.caixaW;
+    if (c.CH >= 618) {
+      EXPECT_EQ(R(k.ImagemFoto), QRect(c.fotoX, k.LabelTitulo->y(), c.fotoW, c.fotoH));
+      EXPECT_EQ(R(k.PainelDigitos), QRect(28, k.LabelTitulo->y() + k.LabelTitulo->height() + 30, c.digitosW, 100));
+      EXPECT_EQ(k.LabelTitulo->y(), k.LabelVotePara->y() + k.LabelVotePara->height() + 12);
+    } else {
+      // Too short for the texts under the photo: the photo keeps the height they leave it (16:9, right
+      // edge kept, never larger than on a taller screen), the digit row and the gaps above it come down.
+      const QRect foto = R(k.ImagemFoto);
+      EXPECT_EQ(foto.y(), k.LabelTitulo->y());
+      EXPECT_LE(foto.height(), c.fotoH);
+      EXPECT_GE(foto.height(), 72);
+      EXPECT_NEAR(foto.width(), foto.height() * 16.0 / 9.0, 1.0);
+      const QRect d = R(k.PainelDigitos);
+      EXPECT_EQ(d.x(), 28);
+      EXPECT_EQ(d.width(), foto.x() - 56);
+      EXPECT_LT(d.height(), 100);
+      EXPECT_GE(d.height(), 50);
+      EXPECT_GT(d.y(), k.LabelTitulo->y() + k.LabelTitulo->height());
+      EXPECT_LT(d.y(), k.LabelTitulo->y() + k.LabelTitulo->height() + 30);
+      EXPECT_EQ(f->Caixas()[0]->height(), d.height());
+      // The boxes by the rule of the row, in the panel the narrower photo leaves.
+      caixaW = std::clamp((d.width() - (c.n + 1) * 8) / c.n, 44, 70);
+      caixa1X = std::max((d.width() - ((c.n + 1) * 8 + c.n * caixaW)) / 2, 0) + 8;
+      EXPECT_GE(caixaW, c.caixaW);
+    }
     for (int i = 0; i < c.n; ++i) {
-      EXPECT_EQ(R(f->Caixas()[i]), QRect(c.caixa1X + i * (c.caixaW + 8), 0, c.caixaW, 100)) << i;
+      EXPECT_EQ(R(f->Caixas()[i]), QRect(caixa1X + i * (caixaW + 8), 0, caixaW, k.PainelDigitos->height())) << i;
       EXPECT_EQ(R(f->TextosCaixas()[i]), R(f->Caixas()[i])) << i;
       // Every box shows whole in its panel.
       EXPECT_LE(f->Caixas()[i]->x() + f->Caixas()[i]->width(), k.PainelDigitos->width()) << i;
@@ -179,9 +204,10 @@ TEST(CedulaClassica, NomeCabeNoRotulo) {
 
 // The legenda stands below the name and takes the column's width as the name does: at every size of
 // the table the widest legendas show whole or, at the smallest size, cut with "…", inside the screen
-// panel and above the hints; the reported "Coligação WWWWWWWWWWWWWWWW Unidos" shows whole at each.
+// panel and above the hints; "Coligação WWWWWWWWWWWWWWWW Unidos", one long word between two short ones,
+// shows whole at each.
 TEST(CedulaClassica, LegendaCabeNoRotulo) {
-  const QString relatada = QStringLiteral("Coligação WWWWWWWWWWWWWWWW Unidos");
+  const QString coligacao = QStringLiteral("Coligação WWWWWWWWWWWWWWWW Unidos");
   for (const TCasoClassico& c : kCasosClassico)
     for (const QString& legenda : TextosLargos()) {
       const QString caso = QStringLiteral("%1x%2 teclado=%3 n=%4 %5").arg(c.CW).arg(c.CH).arg(c.teclado).arg(c.n).arg(legenda);
@@ -198,11 +224,9 @@ TEST(CedulaClassica, LegendaCabeNoRotulo) {
       TextoCabeNaCaixa(l, legenda, l->contentsRect().width(), 10);
       EXPECT_LE(l->x() + l->width(), k.PainelTela->width() - 28);
       EXPECT_GE(l->y(), k.LabelNome->y() + k.LabelNome->height());
-      if (c.CH >= 618) {
-        EXPECT_LE(l->y() + l->height(), k.LinhaSeparadora->y());
-      }
-      if (legenda == relatada) {
-        EXPECT_EQ(l->text(), relatada);
+      EXPECT_LE(l->y() + l->height(), k.LinhaSeparadora->y());
+      if (legenda == coligacao) {
+        EXPECT_EQ(l->text(), coligacao);
       }
     }
 }
@@ -299,56 +323,117 @@ TEST(CedulaClassica, TecladoNasTelasDaUrna) {
       const double prop = b->text().size() == 1 ? 0.38 : b->text() == "CONFIRMA" ? 0.25 : 0.30;
       EXPECT_LE(b->font().pixelSize(), std::max(Arredondar(prop * b->height()), 12)) << b->text().toStdString();
     }
-    if (c.CH >= 618) {
-      std::vector<std::pair<QString, const QWidget*>> ws;
-      for (TBotaoCedula* b : f->Teclas()) ws.push_back({b->text(), b});
-      ws.push_back({"rodape", k.PainelRodape});
-      SemSobreposicao(ws, k.PainelTeclado, caso);
-    }
+    std::vector<std::pair<QString, const QWidget*>> ws;
+    for (TBotaoCedula* b : f->Teclas()) ws.push_back({b->text(), b});
+    ws.push_back({"rodape", k.PainelRodape});
+    SemSobreposicao(ws, k.PainelTeclado, caso);
   }
 }
 
-// With a candidate on the screen, the voter's name and the test mark, nothing leaves the screen panel
-// and nothing overlaps, from 1024 x 618 up.
+// With a candidate (or the null or blank notice) on the screen, the voter's name and the test mark,
+// nothing leaves the screen panel and nothing overlaps, at every size the voter window gives the ballot
+// (the screen less the 150-pixel header: 1024 x 600 leaves 1024 x 450): the controls' rectangles, and
+// the texts as drawn, each inside its own label, clear of the others, of the line over the hints and of
+// the hints. The digit row stays where it was as the number is completed.
 TEST(CedulaClassica, NadaForaNemSobreposto) {
-  const QSize telas[] = {{1024, 618}, {1366, 618}, {1600, 750}, {1920, 930}};
+  const QSize telas[] = {{1024, 450}, {1024, 618}, {1280, 570}, {1280, 650}, {1366, 618},
+                         {1280, 874}, {1600, 750}, {1920, 930}};
+  struct Texto {
+    QString nome, legenda;
+  };
+  const Texto textos[] = {{QStringLiteral("Maria Aparecida da Conceição Albuquerque"), QStringLiteral("Chapa Renovação e Transparência")},
+                          {QStringLiteral("Ana Souza"), QStringLiteral("Chapa A")}};
+  enum { kCandidato, kNulo, kBranco };
   for (const QSize& t : telas)
     for (bool teclado : {true, false})
       for (int n = 1; n <= 5; ++n)
-        for (bool extras : {false, true}) {
-          const QString caso =
-              QStringLiteral("%1x%2 teclado=%3 n=%4 extras=%5").arg(t.width()).arg(t.height()).arg(teclado).arg(n).arg(extras);
-          SCOPED_TRACE(caso.toStdString());
-          const QString numero = QString("12345").left(n);
-          TConcArray l = {Candidato(numero, QStringLiteral("Maria Aparecida da Conceição Albuquerque"),
-                                    QStringLiteral("Chapa Renovação e Transparência"), Jpeg(320, 180))};
-          auto f = NovaClassica(t.width(), t.height(), n, teclado ? 0 : 1, l);
-          // A position of several votes has a longer title; at 1024 it takes several lines of the narrow
-          // column, and with the test mark and the voter's name it comes down in size.
-          f->SetTituloCargo(t.width() >= 1366 ? QStringLiteral("Conselho fiscal") : QStringLiteral("Grêmio estudantil"), 2, 3);
-          if (extras) {
-            f->SetModoTeste(true);
-            f->SetEleitor(QStringLiteral("José da Silva"));
-          }
-          Digitar(*f, numero);
-          const auto& k = f->Controles();
-          ASSERT_FALSE(k.LabelNome->isHidden());
-          ASSERT_TRUE(k.ImagemFoto->TemImagem());
-          std::vector<std::pair<QString, const QWidget*>> ws = {
-              {"votepara", k.LabelVotePara}, {"titulo", k.LabelTitulo},     {"foto", k.ImagemFoto},
-              {"digitos", k.PainelDigitos},  {"nome", k.LabelNome},         {"legenda", k.LabelLegenda},
-              {"linha", k.LinhaSeparadora},  {"confirmar", k.LabelConfirmar}, {"corrigir", k.LabelCorrigir}};
-          if (extras) {
-            ws.push_back({"teste", k.LabelModoTeste});
-            ws.push_back({"eleitor", k.LabelEleitor});
-          }
-          SemSobreposicao(ws, k.PainelTela, caso);
-          EXPECT_TRUE(QRect(QPoint(0, 0), f->size()).contains(R(k.PainelFundo)));
-          EXPECT_TRUE(QRect(QPoint(0, 0), k.PainelFundo->size()).contains(R(k.PainelTela)));
-          if (teclado) {
-            EXPECT_FALSE(R(k.PainelTela).intersects(R(k.PainelTeclado)));
-          }
-        }
+        for (bool extras : {false, true})
+          for (const Texto& tx : textos)
+            for (int voto : {kCandidato, kNulo, kBranco}) {
+              if (voto != kCandidato && &tx != &textos[0]) continue;
+              const QString caso = QStringLiteral("%1x%2 teclado=%3 n=%4 extras=%5 %6 voto=%7")
+                                       .arg(t.width()).arg(t.height()).arg(teclado).arg(n).arg(extras).arg(tx.nome).arg(voto);
+              SCOPED_TRACE(caso.toStdString());
+              const QString numero = QString("12345").left(n);
+              TConcArray l = {Candidato(numero, tx.nome, tx.legenda, Jpeg(320, 180))};
+              auto f = NovaClassica(t.width(), t.height(), n, teclado ? 0 : 1, l);
+              // A position of several votes has a longer title; at 1024 it takes several lines of the
+              // narrow column, and with the test mark and the voter's name it comes down in size.
+              f->SetTituloCargo(t.width() >= 1366 ? QStringLiteral("Conselho fiscal") : QStringLiteral("Grêmio estudantil"), 2, 3);
+              if (extras) {
+                f->SetModoTeste(true);
+                f->SetEleitor(QStringLiteral("José da Silva"));
+              }
+              const auto& k = f->Controles();
+              const QRect linhaAntes = R(k.PainelDigitos);
+              if (voto == kCandidato) Digitar(*f, numero);
+              if (voto == kNulo) Digitar(*f, QString("99999").left(n));
+              if (voto == kBranco) f->EscolherBranco();
+              EXPECT_EQ(R(k.PainelDigitos), linhaAntes);
+              ASSERT_FALSE(k.LabelConfirmar->isHidden());
+              ASSERT_FALSE(k.LabelCorrigir->isHidden());
+              ASSERT_FALSE(k.LinhaSeparadora->isHidden());
+              std::vector<std::pair<QString, const QWidget*>> ws = {
+                  {"votepara", k.LabelVotePara}, {"titulo", k.LabelTitulo}, {"digitos", k.PainelDigitos},
+                  {"linha", k.LinhaSeparadora}, {"confirmar", k.LabelConfirmar}, {"corrigir", k.LabelCorrigir}};
+              if (voto == kCandidato) {
+                ASSERT_FALSE(k.LabelNome->isHidden());
+                ASSERT_TRUE(k.ImagemFoto->TemImagem());
+                ws.push_back({"foto", k.ImagemFoto});
+                ws.push_back({"nome", k.LabelNome});
+                ws.push_back({"legenda", k.LabelLegenda});
+              } else {
+                ASSERT_FALSE(k.LabelAviso->isHidden());
+                EXPECT_TRUE(k.LabelNome->isHidden());
+              }
+              if (extras) {
+                ws.push_back({"teste", k.LabelModoTeste});
+                ws.push_back({"eleitor", k.LabelEleitor});
+              }
+              SemSobreposicao(ws, k.PainelTela, caso);
+
+              std::vector<std::pair<QString, const QLabel*>> rotulos = {
+                  {"votepara", k.LabelVotePara}, {"titulo", k.LabelTitulo}, {"confirmar", k.LabelConfirmar},
+                  {"corrigir", k.LabelCorrigir}, {"teste", k.LabelModoTeste}, {"eleitor", k.LabelEleitor},
+                  {"nome", k.LabelNome},         {"legenda", k.LabelLegenda}, {"aviso", k.LabelAviso}};
+              std::vector<TDesenho> outros;
+              outros.push_back(TDesenho{QStringLiteral("linha"), R(k.LinhaSeparadora)});
+              if (voto == kCandidato) {
+                outros.push_back({"foto", k.ImagemFoto->AreaDesenho().translated(k.ImagemFoto->pos())});
+                for (int i = 0; i < f->TextosCaixas().size(); ++i) {
+                  const QLabel* digito = f->TextosCaixas()[i];
+                  rotulos.push_back({QStringLiteral("digito%1").arg(i + 1), digito});
+                  outros.push_back({QStringLiteral("caixa%1").arg(i + 1), RetanguloEm(f->Caixas()[i], k.PainelTela)});
+                  // The digit drawn inside its box.
+                  EXPECT_TRUE(RetanguloEm(f->Caixas()[i], k.PainelTela).contains(TextoDesenhado(digito, k.PainelTela))) << i;
+                }
+              }
+              // A digit is drawn over its box: the boxes are checked against the others, their digits
+              // against their labels.
+              std::vector<std::pair<QString, const QLabel*>> semDigitos;
+              for (const auto& r : rotulos)
+                if (!r.first.startsWith(QLatin1String("digito"))) semDigitos.push_back(r);
+              TextosSemSobreposicao(semDigitos, outros, k.PainelTela, caso);
+              for (const auto& r : rotulos)
+                if (r.first.startsWith(QLatin1String("digito"))) TextosSemSobreposicao({r}, std::vector<TDesenho>(), k.PainelTela, caso);
+
+              if (voto == kCandidato) {
+                TextoCabeNaCaixa(k.LabelNome, tx.nome, k.LabelNome->contentsRect().width(), 10);
+                TextoCabeNaCaixa(k.LabelLegenda, tx.legenda, k.LabelLegenda->contentsRect().width(), 10);
+                // A short name and legenda read whole at every size.
+                if (tx.nome.size() < 12) {
+                  EXPECT_EQ(k.LabelNome->text(), tx.nome);
+                  EXPECT_EQ(k.LabelLegenda->text(), tx.legenda);
+                }
+              } else {
+                EXPECT_EQ(k.LabelAviso->text(), voto == kNulo ? "VOTO NULO" : "VOTO EM BRANCO");
+              }
+              EXPECT_TRUE(QRect(QPoint(0, 0), f->size()).contains(R(k.PainelFundo)));
+              EXPECT_TRUE(QRect(QPoint(0, 0), k.PainelFundo->size()).contains(R(k.PainelTela)));
+              if (teclado) {
+                EXPECT_FALSE(R(k.PainelTela).intersects(R(k.PainelTeclado)));
+              }
+            }
 }
 
 // The title keeps its 24 points wherever the text column has room (its words fit the column's width at
