@@ -178,11 +178,11 @@ void TTelaUrna::CarregarVotacao(const TDadosVotacao& v) {
     const QSignalBlocker bloqueio(c);
     c->setCurrentIndex(i >= 0 && i < c->count() ? i : foraDaFaixa);
   };
-  definir(Cvotacao, v.dispositivo_votacao);
-  definir(Ccontrole, v.dispositivo_controle);
+  // A device or interface the booth does not know shows no item: choosing any one is then a change,
+  // stored by its handler (the readiness line asks for it).
+  definir(Cvotacao, v.dispositivo_votacao, -1);
+  definir(Ccontrole, v.dispositivo_controle, -1);
   definir(Cmonitor, v.monitor);
-  // An interface the booth does not know shows no item: choosing either one is then a change, stored
-  // by its handler (the readiness line asks for it).
   definir(Cinterface, v.modo_tela, -1);
   const bool cartoes = Cinterface->currentIndex() == 1;
   Cvotacao->setEnabled(!cartoes);
@@ -248,11 +248,13 @@ void TTelaUrna::CheckAutomaticoChange() {
 }
 
 void TTelaUrna::CvotacaoChange() {
+  if (Cvotacao->currentIndex() < 0) return;
   GravarAjusteUrna(Atual.VotacaoAtualId, TAjusteUrna::DispositivoVotacao, Cvotacao->currentIndex());
   StatusVotacao();
 }
 
 void TTelaUrna::CcontroleChange() {
+  if (Ccontrole->currentIndex() < 0) return;
   GravarAjusteUrna(Atual.VotacaoAtualId, TAjusteUrna::DispositivoControle, Ccontrole->currentIndex());
   StatusVotacao();
 }
@@ -278,7 +280,7 @@ void TTelaUrna::CinterfaceChange() {
       }
       CvotacaoChange();
       Mensagem(QStringLiteral("A Interface em Cartões funciona apenas com o Mouse para votar"),
-               QStringLiteral("O dispositivo de controle foi atualizado para Mouse"));
+               QStringLiteral("O dispositivo de votação foi atualizado para Mouse"));
     }
   } else {
     Cvotacao->setEnabled(true);

@@ -76,12 +76,10 @@ void TFmain::BcomClick() {
   // The stored status decides (a closed election opens no real booth).
   const TAberturaUrna a = LerAberturaUrna(id);
   if (!a.encontrada) return;
-  if (DispositivosConflitam(a.dispositivo_votacao, a.dispositivo_controle)) {
-    Mensagem(TextoConflitoDispositivos());
-    return;
-  }
-  if (!ModoTelaConhecido(a.modo_tela)) {
-    Mensagem(TextoModoTelaDesconhecido());
+  // A stored setting the booth cannot use opens nothing (the first one is named).
+  const QStringList aCorrigir = AjustesUrnaACorrigir(a.modo_tela, a.dispositivo_votacao, a.dispositivo_controle);
+  if (!aCorrigir.isEmpty()) {
+    Mensagem(aCorrigir.first());
     return;
   }
   if (a.status != 0) {
@@ -116,12 +114,10 @@ void TFmain::AbrirUrna(bool teste) {
     Mensagem(QStringLiteral("Esta votação está encerrada"), QStringLiteral("Não é possível abrir a urna para votar"));
     return;
   }
-  if (DispositivosConflitam(a.dispositivo_votacao, a.dispositivo_controle)) {
-    Mensagem(TextoConflitoDispositivos());
-    return;
-  }
-  if (!ModoTelaConhecido(a.modo_tela)) {
-    Mensagem(TextoModoTelaDesconhecido());
+  // A stored setting the booth cannot use opens nothing (the first one is named).
+  const QStringList aCorrigir = AjustesUrnaACorrigir(a.modo_tela, a.dispositivo_votacao, a.dispositivo_controle);
+  if (!aCorrigir.isEmpty()) {
+    Mensagem(aCorrigir.first());
     return;
   }
   const std::vector<TCargoInfo> cargos = CarregarCargosUrna(id);

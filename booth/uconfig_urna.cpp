@@ -79,6 +79,27 @@ QString TextoModoTelaDesconhecido() {
   return QStringLiteral("CORRIGIR: escolha novamente a Interface (Clássica ou Cartões).");
 }
 
+bool DispositivoVotacaoConhecido(int dispositivoVotacao) { return dispositivoVotacao >= 0 && dispositivoVotacao <= 2; }
+
+bool DispositivoControleConhecido(int dispositivoControle) { return dispositivoControle >= 0 && dispositivoControle <= 2; }
+
+QString TextoDispositivoVotacaoDesconhecido() {
+  return QStringLiteral("CORRIGIR: escolha novamente o Dispositivo de Votação (Mouse, Teclado ou Teclado Numérico).");
+}
+
+QString TextoDispositivoControleDesconhecido() {
+  return QStringLiteral("CORRIGIR: escolha novamente o Dispositivo de Controle (Teclado, Teclado Numérico ou Mouse).");
+}
+
+QStringList AjustesUrnaACorrigir(int modoTela, int dispositivoVotacao, int dispositivoControle) {
+  QStringList l;
+  if (!ModoTelaConhecido(modoTela)) l << TextoModoTelaDesconhecido();
+  if (modoTela != 1 && !DispositivoVotacaoConhecido(dispositivoVotacao)) l << TextoDispositivoVotacaoDesconhecido();
+  if (!DispositivoControleConhecido(dispositivoControle)) l << TextoDispositivoControleDesconhecido();
+  if (DispositivosConflitam(dispositivoVotacao, dispositivoControle)) l << TextoConflitoDispositivos();
+  return l;
+}
+
 TProntidaoUrna LerProntidaoUrna(qint64 idVotacao) {
   TProntidaoUrna p;
   int status = 0, modoTela = 0, modoVoz = 0, dispVotacao = 0, dispControle = 0;
@@ -112,8 +133,7 @@ TProntidaoUrna LerProntidaoUrna(qint64 idVotacao) {
                             "id_votacao = :v) AND (foto IS NULL OR length(foto) = 0)"),
              idVotacao) > 0)
     p.corrigir << QStringLiteral("CORRIGIR: todos os concorrentes precisam ter imagem na Interface Cartaz");
-  if (!ModoTelaConhecido(modoTela)) p.corrigir << TextoModoTelaDesconhecido();
-  if (DispositivosConflitam(dispVotacao, dispControle)) p.corrigir << TextoConflitoDispositivos();
+  p.corrigir << AjustesUrnaACorrigir(modoTela, dispVotacao, dispControle);
 
   auto mostrar = [&](const QStringList& lista) {
     if (lista.size() == 2) p.linhas = lista;

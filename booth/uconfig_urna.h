@@ -22,6 +22,20 @@ QString TextoConflitoDispositivos();  // "CORRIGIR: o dispositivo de votação n
 bool ModoTelaConhecido(int modoTela);
 QString TextoModoTelaDesconhecido();  // "CORRIGIR: escolha novamente a Interface (Clássica ou Cartões)."
 
+// The devices the booth can use: voting (votacao.dispositivo_votacao) 0 Mouse, 1 Teclado, 2 Teclado
+// Numérico; control (votacao.dispositivo_controle) 0 Teclado, 1 Teclado Numérico, 2 Mouse. With any
+// other voting device the classic ballot takes no key, keypad key or click; with any other control
+// device no key releases a voter.
+bool DispositivoVotacaoConhecido(int dispositivoVotacao);
+bool DispositivoControleConhecido(int dispositivoControle);
+QString TextoDispositivoVotacaoDesconhecido();   // "CORRIGIR: escolha novamente o Dispositivo de Votação (...)."
+QString TextoDispositivoControleDesconhecido();  // "CORRIGIR: escolha novamente o Dispositivo de Controle (...)."
+
+// The stored settings that keep the booth from opening, in this order: an unknown interface, an
+// unknown voting device (the cards ballot takes clicks whatever it says, so only with another
+// interface), an unknown control device, the two devices on the same keyboard. Empty when none.
+QStringList AjustesUrnaACorrigir(int modoTela, int dispositivoVotacao, int dispositivoControle);
+
 // The readiness of an election.
 struct TProntidaoUrna {
   bool emVotacao = false;

@@ -97,6 +97,8 @@ TEST_F(TelaUrna, CartoesPassamAVotacaoParaOMouse) {
   EXPECT_EQ(T()->Cvotacao->currentIndex(), 0);
   EXPECT_FALSE(T()->Cvotacao->isEnabled());
   EXPECT_TRUE(dlg_.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("A Interface em Cartões funciona apenas com o Mouse")));
+  EXPECT_TRUE(dlg_.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("O dispositivo de votação foi atualizado para Mouse")));
+  EXPECT_FALSE(dlg_.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("dispositivo de controle")));
   T()->Cinterface->setCurrentIndex(0);
   EXPECT_TRUE(T()->Cvotacao->isEnabled());
   // Enabled again it is drawn as the other combos are (not a dark box).
@@ -206,5 +208,91 @@ TEST_F(TelaUrna, InterfaceForaDaFaixaEscolhidaDeNovo) {
     EXPECT_EQ(T()->S1->text(), QStringLiteral("OK: Pronto para iniciar."));
     EXPECT_TRUE(T()->Bcom->isEnabled());
     EXPECT_TRUE(T()->Btest->isEnabled());
+  }
+}
+
+// A device stored out of range: its combo shows no item and the readiness line names the setting to
+// choose, with both buttons off; any item chosen is a change and is stored (then the line judges
+// the pair as usual).
+TEST_F(TelaUrna, DispositivoForaDaFaixaEscolhidoDeNovo) {
+  const QString ok = QStringLiteral("OK: Pronto para iniciar.");
+  struct {
+    bool votacao;  // Cvotacao, else Ccontrole
+    int guardado, outro, escolhido;
+    QString depois;
+  } casos[] = {
+      {true, 7, 1, 0, ok},                                 // Mouse
+      {true, -1, 1, 0, ok},                                // Mouse
+      {true, 7, 1, 1, ok},                                 // Teclado
+      {true, -1, 1, 2, TextoConflitoDispositivos()},       // Teclado Numérico with the numeric control
+      {false, 7, 1, 0, TextoConflitoDispositivos()},       // Teclado with the voter's keyboard
+      {false, -1, 1, 0, TextoConflitoDispositivos()},
+      {false, 7, 0, 0, ok},                                // Teclado, the voter on the mouse
+      {false, -1, 1, 2, ok},                               // Mouse
+      {false, 7, 1, 1, ok},                                // Teclado Numérico
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(testing::Message() << (k.votacao ? "votação " : "controle ") << k.guardado << " -> " << k.escolhido);
+    const char* coluna = k.votacao ? "dispositivo_votacao" : "dispositivo_controle";
+    const qint64 id = k.votacao ? NovaEleicao({.dispositivo_votacao = k.guardado, .dispositivo_controle = k.outro})
+                                : NovaEleicao({.dispositivo_votacao = k.outro, .dispositivo_controle = k.guardado});
+    // A valid election shown first, on the item that will be chosen: the load must not leave it there.
+    Carregar(NovaEleicao({.dispositivo_votacao = k.escolhido, .dispositivo_controle = k.escolhido}));
+    dlg_.d.linhas.clear();
+    Carregar(id);
+    w_->BCButtonClick(w_->Burn);
+    QComboBox* combo = k.votacao ? T()->Cvotacao : T()->Ccontrole;
+    QComboBox* outro = k.votacao ? T()->Ccontrole : T()->Cvotacao;
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_TRUE(combo->currentText().isEmpty());
+    EXPECT_TRUE(combo->isEnabled());
+    EXPECT_EQ(outro->currentIndex(), k.outro);
+    EXPECT_EQ(T()->S1->text(),
+              k.votacao ? TextoDispositivoVotacaoDesconhecido() : TextoDispositivoControleDesconhecido());
+    EXPECT_FALSE(T()->Bcom->isEnabled());
+    EXPECT_FALSE(T()->Btest->isEnabled());
+    // Loading and showing the screen wrote nothing and said nothing.
+    EXPECT_EQ(Coluna(id, coluna), k.guardado);
+    EXPECT_EQ(dlg_.d.linhas.size(), 0u);
+
+    combo->setCurrentIndex(k.escolhido);
+    EXPECT_EQ(Coluna(id, coluna), k.escolhido);
+    EXPECT_EQ(T()->S1->text(), k.depois);
+    EXPECT_EQ(T()->Bcom->isEnabled(), k.depois == ok);
+    EXPECT_EQ(T()->Btest->isEnabled(), k.depois == ok);
+    EXPECT_EQ(dlg_.d.linhas.size(), 0u);
+  }
+}
+
+// The cards ballot takes clicks whatever voting device is stored: an unknown one keeps nothing from
+// opening, and its combo (off with the cards) shows no item. Back to the classic ballot the line asks
+// for it; the cards again turn it to Mouse, saying so.
+TEST_F(TelaUrna, CartoesComDispositivoDeVotacaoForaDaFaixa) {
+  for (const int guardado : {7, -1}) {
+    SCOPED_TRACE(guardado);
+    const qint64 id = NovaEleicao({.modo_tela = 1, .dispositivo_votacao = guardado, .dispositivo_controle = 1});
+    Carregar(NovaEleicao());
+    dlg_.d.linhas.clear();
+    Carregar(id);
+    w_->BCButtonClick(w_->Burn);
+    EXPECT_EQ(T()->Cvotacao->currentIndex(), -1);
+    EXPECT_FALSE(T()->Cvotacao->isEnabled());
+    EXPECT_EQ(T()->S1->text(), QStringLiteral("OK: Pronto para iniciar."));
+    EXPECT_TRUE(T()->Bcom->isEnabled());
+
+    T()->Cinterface->setCurrentIndex(0);
+    EXPECT_TRUE(T()->Cvotacao->isEnabled());
+    EXPECT_EQ(T()->Cvotacao->currentIndex(), -1);
+    EXPECT_EQ(T()->S1->text(), TextoDispositivoVotacaoDesconhecido());
+    EXPECT_FALSE(T()->Bcom->isEnabled());
+    EXPECT_EQ(Coluna(id, "dispositivo_votacao"), guardado);
+    EXPECT_EQ(dlg_.d.linhas.size(), 0u);
+
+    T()->Cinterface->setCurrentIndex(1);
+    EXPECT_EQ(Coluna(id, "dispositivo_votacao"), 0);
+    EXPECT_EQ(T()->Cvotacao->currentIndex(), 0);
+    EXPECT_EQ(dlg_.d.Contar(QStringLiteral("mensagem")), 1);
+    EXPECT_TRUE(dlg_.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("O dispositivo de votação foi atualizado para Mouse")));
+    EXPECT_EQ(T()->S1->text(), QStringLiteral("OK: Pronto para iniciar."));
   }
 }

@@ -226,6 +226,11 @@ TEST_F(AberturaUrna, AberturasRecusadas) {
       {"encerrada", {.status = 2}, false, QStringLiteral("Esta votação está encerrada")},
       {"interface desconhecida em votação", {.status = 1, .modo_tela = 3}, false, TextoModoTelaDesconhecido()},
       {"interface desconhecida em teste", {.modo_tela = 2}, true, TextoModoTelaDesconhecido()},
+      {"votação 7 em votação", {.status = 1, .dispositivo_votacao = 7}, false, TextoDispositivoVotacaoDesconhecido()},
+      {"votação negativa em teste", {.dispositivo_votacao = -1}, true, TextoDispositivoVotacaoDesconhecido()},
+      {"controle 7 em teste", {.dispositivo_controle = 7}, true, TextoDispositivoControleDesconhecido()},
+      {"controle negativo em votação", {.status = 1, .dispositivo_controle = -1}, false,
+       TextoDispositivoControleDesconhecido()},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -253,6 +258,37 @@ TEST_F(AberturaUrna, AberturasRecusadas) {
   EXPECT_EQ(dlg_.d.Contar(QStringLiteral("mensagem")), antes);
   SemUrna();
   EXPECT_EQ(Status(esta), 0);
+}
+
+// INICIAR with a device stored out of range: one message naming the setting, before the zero report
+// and the question, and no booth; the election stays as it was.
+TEST_F(AberturaUrna, IniciarRecusaDispositivoForaDaFaixa) {
+  struct Caso {
+    Eleicao e;
+    QString mensagem;
+  };
+  const std::vector<Caso> casos = {
+      {{.dispositivo_votacao = 7}, TextoDispositivoVotacaoDesconhecido()},
+      {{.dispositivo_votacao = -1}, TextoDispositivoVotacaoDesconhecido()},
+      {{.dispositivo_controle = 7}, TextoDispositivoControleDesconhecido()},
+      {{.status = 1, .dispositivo_controle = -1}, TextoDispositivoControleDesconhecido()},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.mensagem.toStdString() + " " + std::to_string(c.e.status));
+    const qint64 id = NovaEleicao(c.e);
+    Carregar(id);
+    dlg_.d.linhas.clear();
+    dlg_.d.respostas = {1};
+    w_->BcomClick();
+    EXPECT_EQ(dlg_.d.Contar(QStringLiteral("mensagem")), 1);
+    EXPECT_TRUE(dlg_.d.Mostrou(QStringLiteral("mensagem"), c.mensagem));
+    EXPECT_EQ(dlg_.d.Contar(QStringLiteral("confirmar")), 0);
+    EXPECT_TRUE(docs_.arquivos.empty());
+    SemUrna();
+    EXPECT_EQ(Status(id), c.e.status);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT data_inicio_real FROM votacao WHERE id_votacao = %1").arg(id)), QString());
+    dtm_->E(QStringLiteral("UPDATE votacao SET status = 0 WHERE id_votacao = :v"), {{QStringLiteral("v"), id}});
+  }
 }
 
 // A real opening whose read of the start-up password fails: no prompt, no booth, the election as it

@@ -88,6 +88,8 @@ struct CasoProntidao {
 TEST_F(ConfigUrna, ProntidaoPorEleicao) {
   const Cargo dois{1, {{}, {}}};
   const QString conflito = TextoConflitoDispositivos();
+  const QString votacaoFora = TextoDispositivoVotacaoDesconhecido();
+  const QString controleFora = TextoDispositivoControleDesconhecido();
   const std::vector<CasoProntidao> casos = {
       {"sem cargos", 0, 0, 0, 0, 0, {}, 1, {kSemCargo}, false},
       {"cargo sem concorrente", 0, 0, 0, 0, 0, {{1, {}}}, 1, {kSemConc}, false},
@@ -107,6 +109,14 @@ TEST_F(ConfigUrna, ProntidaoPorEleicao) {
       {"três a corrigir: só o primeiro", 0, 1, 1, 1, 0, {{0, {{false, true}, {}}}}, 0, {kAudios}, false},
       {"interface desconhecida", 0, 2, 0, 0, 0, {dois}, 0, {TextoModoTelaDesconhecido()}, false},
       {"interface negativa, com conflito", 0, -1, 0, 1, 0, {dois}, 0, {TextoModoTelaDesconhecido(), conflito}, false},
+      {"votação 7", 0, 0, 0, 7, 1, {dois}, 0, {votacaoFora}, false},
+      {"votação negativa", 0, 0, 0, -1, 1, {dois}, 0, {votacaoFora}, false},
+      {"controle 7", 0, 0, 0, 1, 7, {dois}, 0, {controleFora}, false},
+      {"controle negativo", 0, 0, 0, 1, -1, {dois}, 0, {controleFora}, false},
+      {"os dois fora da faixa", 0, 0, 0, 7, -1, {dois}, 0, {votacaoFora, controleFora}, false},
+      {"interface e votação fora da faixa", 0, 2, 0, -1, 0, {dois}, 0, {TextoModoTelaDesconhecido(), votacaoFora}, false},
+      {"cartões clicam com qualquer votação", 0, 1, 0, 7, 0, {dois}, 2, {kOk}, true},
+      {"cartões com controle fora da faixa", 0, 1, 0, 0, -1, {dois}, 0, {controleFora}, false},
       {"em votação", 1, 1, 1, 1, 0, {}, 2, {QStringLiteral("VOTAÇÃO EM CURSO")}, false},
   };
   for (const CasoProntidao& c : casos) {
@@ -207,4 +217,20 @@ TEST(ConfigUrnaDispositivos, ParesDoMesmoTeclado) {
   // Voting 0 Mouse, 1 Teclado, 2 Teclado Numérico; control 0 Teclado, 1 Teclado Numérico, 2 Mouse.
   for (int v = 0; v < 3; ++v)
     for (int c = 0; c < 3; ++c) EXPECT_EQ(DispositivosConflitam(v, c), (v == 1 && c == 0) || (v == 2 && c == 1)) << v << c;
+}
+
+TEST(ConfigUrnaDispositivos, FaixaETextosDosDispositivos) {
+  for (int d = -2; d < 5; ++d) {
+    EXPECT_EQ(DispositivoVotacaoConhecido(d), d >= 0 && d <= 2) << d;
+    EXPECT_EQ(DispositivoControleConhecido(d), d >= 0 && d <= 2) << d;
+  }
+  EXPECT_EQ(TextoDispositivoVotacaoDesconhecido(),
+            QStringLiteral("CORRIGIR: escolha novamente o Dispositivo de Votação (Mouse, Teclado ou Teclado Numérico)."));
+  EXPECT_EQ(TextoDispositivoControleDesconhecido(),
+            QStringLiteral("CORRIGIR: escolha novamente o Dispositivo de Controle (Teclado, Teclado Numérico ou Mouse)."));
+  // Each refusal once, in the readiness line's order; nothing for settings the booth can use.
+  EXPECT_TRUE(AjustesUrnaACorrigir(0, 2, 0).isEmpty());
+  EXPECT_EQ(AjustesUrnaACorrigir(-1, 3, 9), (QStringList{TextoModoTelaDesconhecido(), TextoDispositivoVotacaoDesconhecido(),
+                                                         TextoDispositivoControleDesconhecido()}));
+  EXPECT_EQ(AjustesUrnaACorrigir(1, 1, 0), QStringList{TextoConflitoDispositivos()});
 }
