@@ -9,6 +9,22 @@
 #include <stdexcept>
 
 #include "core/udat.h"
+#include "core/uinstancia.h"
+#include "core/upastas.h"
+#include "bench/registro.h"
+
+namespace {
+
+const char* const kVariaveisXdg[] = {"XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"};
+
+// The offscreen platform's notices of what its windows cannot do (raise(), propagateSizeHints(),
+// setParent), one at nearly every window shown, say nothing of the run and are dropped.
+void MensagemQt(QtMsgType, const QMessageLogContext&, const QString& texto) {
+  if (texto.startsWith(QLatin1String("This plugin does not support "))) return;
+  std::fprintf(stderr, "qt: %s\n", qUtf8Printable(texto));
+}
+
+}  // namespace
 
 void PrepararPastasXdg(const QString& raiz) {
   for (const char* sub : {"data", "state", "run"}) QDir(raiz).mkpath(QString::fromLatin1(sub));
@@ -17,6 +33,40 @@ void PrepararPastasXdg(const QString& raiz) {
   qputenv("XDG_DATA_HOME", (raiz + QStringLiteral("/data")).toUtf8());
   qputenv("XDG_STATE_HOME", (raiz + QStringLiteral("/state")).toUtf8());
   qputenv("XDG_RUNTIME_DIR", (raiz + QStringLiteral("/run")).toUtf8());
+}
+
+TPastasXdgBench::TPastasXdgBench()
+    : pastaDados_(PastaDados), arquivoConfig_(ArquivoConfig),
+      raiz_(QDir::tempPath() + QStringLiteral("/ciranduvel-bench-XXXXXX")) {
+  for (const char* v : kVariaveisXdg)
+    variaveis_.emplace_back(v, qEnvironmentVariableIsSet(v) ? std::optional<QByteArray>(qgetenv(v)) : std::nullopt);
+  if (raiz_.isValid()) PrepararPastasXdg(raiz_.path());
+}
+
+TPastasXdgBench::~TPastasXdgBench() {
+  LiberarInstancia();
+  for (const auto& [v, valor] : variaveis_) {
+    if (valor) qputenv(v, *valor);
+    else qunsetenv(v);
+  }
+  PastaDados = pastaDados_;
+  ArquivoConfig = arquivoConfig_;
+}
+
+QtMessageHandler SepararMensagensQt() { return qInstallMessageHandler(MensagemQt); }
+
+int RodarBenchsRegistrados() {
+  int falhas = 0;
+  for (const auto& b : BenchsRegistrados()) {
+    TPastasXdgBench pastas;
+    if (!pastas.Valida()) {
+      std::fprintf(stderr, "%s: não foi possível criar a pasta temporária\n", b.nome);
+      ++falhas;
+      continue;
+    }
+    falhas += b.fn() != 0;
+  }
+  return falhas;
 }
 
 void TDialogosBench::Mensagem(const QString& l1, const QString&, const QString&) {

@@ -5,6 +5,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryDir>
+#include <QtGlobal>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "booth/ujanelas_urna.h"
@@ -15,6 +19,30 @@ class TDtm;
 // Creates data/, state/ and run/ (owner only) under raiz and points XDG_DATA_HOME, XDG_STATE_HOME and
 // XDG_RUNTIME_DIR at them.
 void PrepararPastasXdg(const QString& raiz);
+
+// The folders of one area of the bench: a new folder "ciranduvel-bench-XXXXXX" in the system's
+// temporary folder (never the current one), prepared by PrepararPastasXdg. At its end the
+// single-instance lock taken in it is let go, the variables and the program's folder paths get the
+// values they had before, and the folder is removed with all it holds.
+class TPastasXdgBench {
+ public:
+  TPastasXdgBench();
+  ~TPastasXdgBench();
+  TPastasXdgBench(const TPastasXdgBench&) = delete;
+  TPastasXdgBench& operator=(const TPastasXdgBench&) = delete;
+  bool Valida() const { return raiz_.isValid(); }
+  QString Raiz() const { return raiz_.path(); }
+
+ private:
+  std::vector<std::pair<const char*, std::optional<QByteArray>>> variaveis_;
+  QString pastaDados_, arquivoConfig_;
+  QTemporaryDir raiz_;
+};
+
+// From now on Qt's own messages go to stderr as "qt: <text>", apart from the figures on stdout; the
+// offscreen platform's notices that its windows cannot do something ("This plugin does not support
+// raise()", printed at every window shown) are dropped. The handler that was in place.
+QtMessageHandler SepararMensagensQt();
 
 // Dialogs that ask nothing: every confirmation answered "no", errors (and messages, when asked) printed
 // on stderr.

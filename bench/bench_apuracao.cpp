@@ -15,7 +15,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -144,10 +143,6 @@ double Leitura(sqlite3* db, qint64 v, qint64& soma) {
 }
 
 int BenchApuracao() {
-  QTemporaryDir raiz(QDir::currentPath() + QStringLiteral("/ciranduvel-bench-apuracao-XXXXXX"));
-  if (!raiz.isValid()) return 1;
-  const QByteArray antigo = qgetenv("XDG_DATA_HOME");
-  qputenv("XDG_DATA_HOME", raiz.path().toUtf8());
   int rc = 0;
   try {
     TDtm d;
@@ -218,7 +213,6 @@ int BenchApuracao() {
     std::fprintf(stderr, "apuracao: %s\n", e.what());
     rc = 1;
   }
-  qputenv("XDG_DATA_HOME", antigo);
   return rc;
 }
 

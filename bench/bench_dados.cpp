@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -67,15 +66,23 @@ double VotosSqlitePuro(sqlite3* db, int linhas, int base) {
 int main(int argc, char** argv) {
   // A GUI application (fonts, painting, widgets) on the offscreen platform unless one was chosen.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QTemporaryDir raiz(QDir::currentPath() + QStringLiteral("/ciranduvel-bench-XXXXXX"));
-  if (!raiz.isValid()) {
+  // Each figure line leaves whole and in its turn, never cut by a message on stderr.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  SepararMensagensQt();
+  // The folders of the application itself (its runtime folder), for the whole run.
+  const TPastasXdgBench doProcesso;
+  if (!doProcesso.Valida()) {
     std::fprintf(stderr, "não foi possível criar a pasta temporária\n");
     return 1;
   }
-  PrepararPastasXdg(raiz.path());
+  QApplication app(argc, argv);
 
   try {
+    const TPastasXdgBench raiz;
+    if (!raiz.Valida()) {
+      std::fprintf(stderr, "não foi possível criar a pasta temporária\n");
+      return 1;
+    }
     {
       TDtm primeiro;  // first start: creates folder, key and database
       Dtm = &primeiro;
@@ -100,7 +107,7 @@ int main(int argc, char** argv) {
     const QString journal = Pragma(d.conec.Handle(), "PRAGMA journal_mode");
     const QString sincrono = Pragma(d.conec.Handle(), "PRAGMA synchronous");
 
-    const QByteArray puro = QFile::encodeName(raiz.path() + QStringLiteral("/data/puro.db"));
+    const QByteArray puro = QFile::encodeName(raiz.Raiz() + QStringLiteral("/data/puro.db"));
     sqlite3* db = nullptr;
     if (sqlite3_open(puro.constData(), &db) != SQLITE_OK) throw std::runtime_error("sqlite3_open falhou");
     sqlite3_exec(db, ("PRAGMA journal_mode = " + journal.toStdString()).c_str(), nullptr, nullptr, nullptr);
@@ -145,6 +152,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "erro: %s\n", e.what());
     return 1;
   }
-  // The figures of the other areas (bench_<area>.cpp), on the same temporary folders.
+  // The figures of the other areas (bench_<area>.cpp), each on temporary folders of its own.
   return RodarBenchsRegistrados() == 0 ? 0 : 1;
 }

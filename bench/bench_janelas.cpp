@@ -13,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
@@ -73,9 +72,6 @@ class VotacaoCronometrada : public IJanelaVotacao {
 int BenchJanelas() {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
   TDtm* const anterior = Dtm;
-  QTemporaryDir raiz(QDir::currentPath() + QStringLiteral("/ciranduvel-bench-XXXXXX"));
-  if (!raiz.isValid()) return 1;
-  PrepararPastasXdg(raiz.path());
   TDialogosBench dialogos;
   DefinirDialogos(&dialogos);
   constexpr int kVotosBase = 200000;

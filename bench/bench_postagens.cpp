@@ -35,7 +35,7 @@ class PastaDoBench : public IDialogosDocumentos {
 };
 
 int Postagens() {
-  QTemporaryDir raiz(QDir::currentPath() + QStringLiteral("/ciranduvel-bench-posts-XXXXXX"));
+  QTemporaryDir raiz(QDir::tempPath() + QStringLiteral("/ciranduvel-bench-posts-XXXXXX"));
   if (!raiz.isValid()) return 1;
   try {
     TDtm d;

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
@@ -196,7 +197,9 @@ int BenchTabelas() {
     Dtm = &d;
     d.DataModuleCreate();
     const qint64 v = CriarVotacao(d);
-    const QString pasta = QDir::currentPath();
+    const QTemporaryDir saida(QDir::tempPath() + QStringLiteral("/ciranduvel-bench-lista-XXXXXX"));
+    if (!saida.isValid()) throw std::runtime_error("sem pasta temporária");
+    const QString pasta = saida.path();
     TEscolha escolha;
     DefinirDialogosDocumentos(&escolha);
     DefinirAbridorUrl([](const QUrl&) { return true; });

@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -80,9 +79,6 @@ class VotacaoNula : public IJanelaVotacao {
 
 int BenchUrna() {
   TDtm* const anterior = Dtm;
-  QTemporaryDir raiz(QDir::currentPath() + QStringLiteral("/ciranduvel-bench-XXXXXX"));
-  if (!raiz.isValid()) return 1;
-  PrepararPastasXdg(raiz.path());
   TDialogosBench dialogos;
   DefinirDialogos(&dialogos);
   constexpr int kVotosBase = 200000;
@@ -106,7 +102,7 @@ int BenchUrna() {
 
     const QString journal = Pragma(cifrado, "PRAGMA journal_mode");
     const QString sincrono = Pragma(cifrado, "PRAGMA synchronous");
-    const QByteArray puro = QFile::encodeName(raiz.path() + QStringLiteral("/data/puro.db"));
+    const QByteArray puro = QFile::encodeName(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/puro.db"));
     sqlite3* db = nullptr;
     if (sqlite3_open(puro.constData(), &db) != SQLITE_OK) throw std::runtime_error("sqlite3_open");
     Exec(db, ("PRAGMA journal_mode = " + journal.toStdString()).c_str());

@@ -13,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -40,9 +39,6 @@ void Tecla(QWidget* alvo, int key, Qt::KeyboardModifiers mods, const QString& te
 
 int BenchUrnaJanelas() {
   TDtm* const anterior = Dtm;
-  QTemporaryDir raiz(QDir::currentPath() + QStringLiteral("/ciranduvel-bench-XXXXXX"));
-  if (!raiz.isValid()) return 1;
-  PrepararPastasXdg(raiz.path());
   TDialogosBench dialogos(false);
   DefinirDialogos(&dialogos);
   constexpr int kVotosBase = 200000;

@@ -278,9 +278,9 @@ namespace {
 // members in the order of the text, a repeated key keeping its first place and its last value. The
 // library's ordered object finds a key by walking its members, which makes a reply of many keys cost
 // their square; here an object past a few members gets an open-addressing table of their places,
-// keyed by a seeded hash of the key. A first pass over the text counts each object's members, so that an
-// object and its table are made at their size once (a wrong count, in a text that fails anyway, only
-// costs a regrowth).
+// keyed by a seeded hash of the key, each key hashed once. A first pass over the text counts each
+// object's members, so that an object and its table are made at their size once (a wrong count, in a
+// text that fails anyway, only costs a regrowth; it never exceeds what the text's bytes can hold).
 class TLeitorJson {
  public:
   TLeitorJson(TJson& raiz, const std::string& texto) : raiz_(raiz) { ContarMembros(texto); }
@@ -308,10 +308,20 @@ class TLeitorJson {
   }
   bool key(std::string& chave) {
     TAberto& a = abertos_.back();
-    const std::size_t i = a.Achar(chave);
-    if (i == a.obj->size()) {
-      a.obj->Container::emplace_back(std::move(chave), nullptr);
-      a.Indexar(i);
+    std::size_t i;
+    if (a.casas.empty()) {
+      i = a.AcharSemIndice(chave);
+      if (i == a.obj->size()) {
+        a.obj->Container::emplace_back(std::move(chave), nullptr);
+        a.IndexarSeCresceu();
+      }
+    } else {
+      const std::uint32_t h = TAberto::Hash(chave);  // the one hash of this key
+      i = a.Achar(chave, h);
+      if (i == a.obj->size()) {
+        a.obj->Container::emplace_back(std::move(chave), nullptr);
+        a.Indexar(i, h);
+      }
     }
     a.pendente = &(a.obj->begin() + static_cast<std::ptrdiff_t>(i))->second;
     return true;
@@ -350,32 +360,41 @@ class TLeitorJson {
       return static_cast<std::uint32_t>(h ^ (h >> 32));
     }
     const std::string& Chave(std::size_t k) const { return (obj->begin() + static_cast<std::ptrdiff_t>(k))->first; }
-    // The place of the key among the members; obj->size() when it is not there.
-    std::size_t Achar(const std::string& chave) const {
+    // The place of the key among the members of an object without a table; obj->size() when it is not
+    // there.
+    std::size_t AcharSemIndice(const std::string& chave) const {
       const std::size_t n = obj->size();
-      if (casas.empty()) {
-        for (std::size_t k = 0; k < n; ++k)
-          if (Chave(k) == chave) return k;
-        return n;
-      }
-      const std::uint32_t h = Hash(chave);
+      for (std::size_t k = 0; k < n; ++k)
+        if (Chave(k) == chave) return k;
+      return n;
+    }
+    // The same through the table, h being the key's hash.
+    std::size_t Achar(const std::string& chave, std::uint32_t h) const {
       const std::size_t mascara = casas.size() - 1;
       for (std::size_t c = h & mascara;; c = (c + 1) & mascara) {
         const auto& [hc, lugar] = casas[c];
-        if (lugar == 0) return n;
+        if (lugar == 0) return obj->size();
         if (hc == h && Chave(lugar - 1) == chave) return lugar - 1;
       }
     }
-    // The member just added at place i goes into the table (made, or doubled, as the object grows).
-    void Indexar(std::size_t i) {
+    // An object without a table that has just reached kSemIndice members gets one, each key hashed
+    // here for the first time.
+    void IndexarSeCresceu() {
       const std::size_t n = obj->size();
-      if (casas.empty() && n < kSemIndice) return;
-      if (n * 2 > casas.size()) {
-        casas.assign(Casas(n), {0, 0});
-        for (std::size_t k = 0; k < n; ++k) Por(Hash(Chave(k)), k);
-        return;
+      if (n < kSemIndice) return;
+      casas.assign(Casas(n), {0, 0});
+      for (std::size_t k = 0; k < n; ++k) Por(Hash(Chave(k)), k);
+    }
+    // The member just added at place i, of hash h, goes into the table; a table past half full is
+    // doubled with the hashes it holds.
+    void Indexar(std::size_t i, std::uint32_t h) {
+      if (obj->size() * 2 > casas.size()) {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> antigas(Casas(obj->size()), {0, 0});
+        antigas.swap(casas);
+        for (const auto& [hc, lugar] : antigas)
+          if (lugar) Por(hc, lugar - 1);
       }
-      Por(Hash(Chave(i)), i);
+      Por(h, i);
     }
     void Por(std::uint32_t h, std::size_t i) {
       const std::size_t mascara = casas.size() - 1;
@@ -385,44 +404,51 @@ class TLeitorJson {
     }
   };
 
-  // Members of each object of the text, in the order the objects open (exact for valid JSON).
+  // Members of each object of the text, in the order the objects open: exact for valid JSON, and on
+  // other text never more than its bytes could hold, since a member is counted only once its key, its
+  // colon and the first character of its value have been seen (with the brace or comma before it, five
+  // bytes at least: {"":0).
   void ContarMembros(const std::string& texto) {
     struct TNivel {
       std::ptrdiff_t objeto;  // its place in contagens_; -1 for an array
-      std::uint32_t virgulas;
-      bool algo;
+      std::uint32_t membros;
+      enum : std::uint8_t { Outro, EsperaChave, NaChave, AposChave, AposDoisPontos } passo;
     };
     std::vector<TNivel> niveis;
     bool emTexto = false;
     for (std::size_t i = 0; i < texto.size(); ++i) {
       const char c = texto[i];
       if (emTexto) {
-        if (c == '\\') ++i;
-        else if (c == '"') emTexto = false;
+        if (c == '\\') {
+          ++i;
+        } else if (c == '"') {
+          emTexto = false;
+          if (!niveis.empty() && niveis.back().passo == TNivel::NaChave) niveis.back().passo = TNivel::AposChave;
+        }
         continue;
       }
       if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+      if (!niveis.empty() && niveis.back().objeto >= 0) {
+        TNivel& n = niveis.back();
+        const auto antes = n.passo;
+        n.passo = TNivel::Outro;
+        if (antes == TNivel::EsperaChave && c == '"') n.passo = TNivel::NaChave;
+        else if (antes == TNivel::AposChave && c == ':') n.passo = TNivel::AposDoisPontos;
+        else if (antes == TNivel::AposDoisPontos && c != ',' && c != '}' && c != ']' && c != ':') ++n.membros;
+        if (c == ',') n.passo = TNivel::EsperaChave;
+      }
       if (c == '}' || c == ']') {
         if (niveis.empty()) continue;
         const TNivel& n = niveis.back();
-        if (n.objeto >= 0) contagens_[static_cast<std::size_t>(n.objeto)] = n.virgulas + (n.algo ? 1 : 0);
+        if (n.objeto >= 0) contagens_[static_cast<std::size_t>(n.objeto)] = n.membros;
         niveis.pop_back();
-        continue;
-      }
-      if (!niveis.empty()) {
-        if (c == ',') {
-          ++niveis.back().virgulas;
-          continue;
-        }
-        niveis.back().algo = true;
-      }
-      if (c == '"') {
+      } else if (c == '"') {
         emTexto = true;
       } else if (c == '{') {
-        niveis.push_back({static_cast<std::ptrdiff_t>(contagens_.size()), 0, false});
+        niveis.push_back({static_cast<std::ptrdiff_t>(contagens_.size()), 0, TNivel::EsperaChave});
         contagens_.push_back(0);
       } else if (c == '[') {
-        niveis.push_back({-1, 0, false});
+        niveis.push_back({-1, 0, TNivel::Outro});
       }
     }
   }

@@ -2,8 +2,12 @@
 // address, body marking and reply reading.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <cstring>
 #include <memory>
+#include <sys/resource.h>
 #include <thread>
 
 #include "support/apoio_online.h"
@@ -11,6 +15,7 @@
 #include "online/uatualizacao.h"
 #include "online/ubridgelog.h"
 #include "support/apoio.h"
+#include "support/espera_filho.h"
 
 namespace {
 
@@ -192,11 +197,17 @@ TEST(Json, LerJsonComoABiblioteca) {
        R"([{"a":1,"a":2},{"b":1,"c":2,"d":3,"e":4,"f":5,"g":6,"h":7,"i":8,"j":9,"k":10,"l":11,"m":12,"n":13,"o":14,"p":15,"q":16,"r":17,"b":18,"r":19}])",
        R"([{"a":2},{"b":18,"c":2,"d":3,"e":4,"f":5,"g":6,"h":7,"i":8,"j":9,"k":10,"l":11,"m":12,"n":13,"o":14,"p":15,"q":16,"r":19}])"},
       {"vazios", R"({"":{},"l":[],"s":""})", R"({"":{},"l":[],"s":""})"},
+      {"vírgulas, dois-pontos e chaves dentro de textos",
+       R"({"a\":b,":"{,\"d\":2,}","c":[{"e":",:"},{}],"f":{"g":"}"}})",
+       R"({"a\":b,":"{,\"d\":2,}","c":[{"e":",:"},{}],"f":{"g":"}"}})"},
+      {"espaços entre as partes", " { \"a\" :\t1 ,\n\"b\" : [ { } ] } ", R"({"a":1,"b":[{}]})"},
       {"texto com escapes", R"({"t\u00e9":"a\"b\\c\n\u00e7"})", "{\"t\xc3\xa9\":\"a\\\"b\\\\c\\n\xc3\xa7\"}"},
       {"número sozinho", " 42 ", "42"},
       {"números grandes", "[18446744073709551615,-9223372036854775808,1e400]", nullptr},
       {"números", "[18446744073709551615,-9223372036854775808,0.5]", "[18446744073709551615,-9223372036854775808,0.5]"},
       {"vírgula sobrando", R"({"a":1,})", nullptr},
+      {"só vírgulas", "{,,,,}", nullptr},
+      {"chaves sem valor", R"({"a":,"b":,"c":})", nullptr},
       {"lixo depois", R"({"a":1} x)", nullptr},
       {"sem fechar", R"({"a":[1,2)", nullptr},
       {"vazio", "", nullptr},
@@ -257,6 +268,56 @@ TEST(Json, RespostaDeMuitasChaves) {
   EXPECT_TRUE(LerRespostaBridge(QString::fromStdString(texto), r));
   EXPECT_TRUE(r.ok);
   EXPECT_FALSE(r.retry);
+}
+
+constexpr const char* kVarFilhoMemoria = "CIRANDUVEL_FILHO_MEMORIA_JSON";
+
+// Refused replies of the size cap, one piece repeated inside braces, each of which a reader sizing
+// objects from their commas alone would make reserve and fill megabytes for.
+const struct {
+  const char* nome;
+  const char* peca;
+} kRespostasRecusadas[] = {{"virgulas", ","}, {"virgulas_e_espacos", ", "}, {"chaves_sem_valor", "\"\":,"}};
+
+// The child's side: reads the reply named in the variable and prints the growth of its peak memory
+// in KiB.
+TEST(Json, FilhoMemoriaDeRespostaRecusada) {
+  const QString nome = qEnvironmentVariable(kVarFilhoMemoria);
+  if (nome.isEmpty()) GTEST_SKIP() << "executado só como processo filho";
+  for (const auto& c : kRespostasRecusadas) {
+    if (nome != QLatin1String(c.nome)) continue;
+    std::string texto = "{";
+    while (texto.size() + std::strlen(c.peca) + 1 <= static_cast<size_t>(kMaxCorpoResposta)) texto += c.peca;
+    texto += "}";
+    rusage antes{}, depois{};
+    getrusage(RUSAGE_SELF, &antes);
+    TJson j;
+    EXPECT_FALSE(LerJson(texto, j));
+    getrusage(RUSAGE_SELF, &depois);
+    std::printf("crescimento: %ld\n", depois.ru_maxrss - antes.ru_maxrss);
+  }
+}
+
+// A reply of the size cap that the library refuses costs no memory beyond its own bytes, whatever
+// the commas in it. Each in a child process of its own, whose peak is its own.
+TEST(Json, RespostaRecusadaNaoReservaMemoria) {
+  for (const auto& c : kRespostasRecusadas) {
+    SCOPED_TRACE(c.nome);
+    QProcess filho;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kVarFilhoMemoria), QString::fromLatin1(c.nome));
+    filho.setProcessEnvironment(env);
+    filho.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=Json.FilhoMemoriaDeRespostaRecusada")});
+    ASSERT_TRUE(filho.waitForFinished(apoio::kEsperaProcessoFilhoMs));
+    const std::string saida = filho.readAllStandardOutput().toStdString();
+    EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(filho.exitCode(), 0) << saida;
+    const auto p = saida.find("crescimento: ");
+    ASSERT_NE(p, std::string::npos) << saida;
+    // Well under the text's own 2 MiB.
+    EXPECT_LT(std::stol(saida.substr(p + 13)), 1024) << saida;
+  }
 }
 
 class Identidade : public ::testing::Test {
