@@ -128,6 +128,11 @@ void DefinirUrlSiteNoTeste(const QString* site) {
   g_siteTeste = site ? *site : QString();
 }
 
+bool UrlSiteDefinidaNoTeste() {
+  std::lock_guard<std::mutex> t(g_testeLock);
+  return g_temSiteTeste;
+}
+
 void DefinirFatosMaquinaNoTeste(const TFatosMaquina* fatos) { g_fatosTeste = fatos; }
 
 QString ApiUrl(const QString& caminho) {

@@ -76,4 +76,5 @@ bool LerRespostaBridge(const QString& corpo, TBridgeResponse& r);
 // Tests: the site in place of the build setting (nullptr = the build setting again), and the
 // machine facts in place of the real ones.
 void DefinirUrlSiteNoTeste(const QString* site);
+bool UrlSiteDefinidaNoTeste();  // true while a site set by DefinirUrlSiteNoTeste stands in
 void DefinirFatosMaquinaNoTeste(const TFatosMaquina* fatos);

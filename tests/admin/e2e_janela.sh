@@ -3,10 +3,14 @@
 # import): the main window opens on a 1366 x 768 display; a small display, a scaled display and a second
 # instance each show their message and end the program with exit code 0 before any main window shows.
 #
-#   tests/admin/e2e_janela.sh [program] [folder for screenshots]
+# Each run has a network of its own with nothing in it (unshare -n): the program reaches no web
+# service from here, whatever site the build names.
+#
+#   tests/admin/e2e_janela.sh [program] [folder for screenshots] [the build's site]
 set -u
 PROG=${1:-build/ciranduvel}
 SAIDA=${2:-$(mktemp -d)}
+SITE=${3-}
 PROG=$(readlink -f "$PROG")
 mkdir -p "$SAIDA"
 falhas=0
@@ -14,6 +18,11 @@ falhas=0
 for ferramenta in xvfb-run xdotool import; do
   command -v $ferramenta >/dev/null || { echo "falta: $ferramenta"; exit 2; }
 done
+if unshare -n true 2>/dev/null; then sem_rede="unshare -n"
+elif unshare -rn true 2>/dev/null; then sem_rede="unshare -rn"
+elif [ -z "$SITE" ]; then sem_rede=""  # a program built without a site makes no request anyway
+else echo "falta: uma rede própria (unshare -n) para o programa, que tem o site $SITE"; exit 2
+fi
 
 # One run on a fresh data folder. $1 name, $2 screen, $3 extra environment, $4 what the run does.
 rodar() {
@@ -41,7 +50,7 @@ terminou() {  # waits for the process to end, at most 30 s; its exit code goes t
 $acao
 EOF
   chmod +x "$raiz/run.sh"
-  resultado=$(timeout 150 xvfb-run -a -s "-screen 0 ${tela}x24" "$raiz/run.sh" 2>&1)
+  resultado=$(timeout 150 $sem_rede xvfb-run -a -s "-screen 0 ${tela}x24" "$raiz/run.sh" 2>&1)
   echo "$nome: $resultado"
   echo "$resultado" | grep -q "^OK" || { falhas=$((falhas + 1)); cat "$raiz/saida.log"; }
   rm -rf "$raiz"

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QHash>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -191,4 +192,28 @@ TEST_F(AplicarDicasJanela, DicaApareceAoPararOCursorSobreOControle) {
   QToolTip::hideText();
 }
 
-TEST(AplicarDicas, SemJanelaNaoFazNada) { AplicarDicas(nullptr); }
+// With no window given nothing changes: not the windows that exist, not a control alone on the screen,
+// not the designed hints; no widget is made and no hint is shown.
+TEST_F(AplicarDicasJanela, SemJanelaNaoFazNada) {
+  raiz.show();
+  QPushButton solto(QStringLiteral("Grupos"));
+  solto.setObjectName(QStringLiteral("Bgru"));
+  solto.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&solto));
+  QHash<QWidget*, QString> antes;
+  for (QWidget* w : QApplication::allWidgets()) antes.insert(w, w->toolTip());
+
+  AplicarDicas(nullptr);
+
+  const QWidgetList depois = QApplication::allWidgets();
+  EXPECT_EQ(depois.size(), antes.size());
+  for (QWidget* w : depois) {
+    ASSERT_TRUE(antes.contains(w)) << "a new widget " << w->metaObject()->className();
+    EXPECT_EQ(w->toolTip(), antes.value(w)) << w->objectName().toStdString();
+  }
+  EXPECT_TRUE(solto.toolTip().isEmpty());
+  EXPECT_TRUE(bvot->toolTip().isEmpty());
+  EXPECT_EQ(bcarsal->toolTip(), U("dica antiga"));
+  EXPECT_EQ(acao->toolTip(), U("ação"));
+  EXPECT_FALSE(QToolTip::isVisible());
+}

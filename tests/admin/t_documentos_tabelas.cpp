@@ -17,9 +17,9 @@
 #include "core/usys.h"
 #include "documents/uimpressaociranduvel.h"
 #include "support/apoio.h"
+#include "support/espera_filho.h"
 
 #include <QComboBox>
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
@@ -42,12 +42,18 @@ class SalvarNaPasta : public IDialogosDocumentos {
   bool EscolherPastaSaida(const QString&, QString&) override { return false; }
 };
 
+// The text a reader sees (pdftotext -layout), runs of blanks made one; empty, with the test failed,
+// when the reader does not end well.
 QString TextoPdf(const QString& arq) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), arq,
-                                        QStringLiteral("-")});
-  p.waitForFinished(60000);
-  QString t = QString::fromUtf8(p.readAllStandardOutput());
+  const apoio::TSaidaPrograma r = apoio::RodarPrograma(
+      QStringLiteral("pdftotext"),
+      {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), arq, QStringLiteral("-")});
+  if (!r.terminou || r.codigo != 0) {
+    ADD_FAILURE() << "pdftotext " << arq.toStdString() << ": " << r.falha.toStdString() << " código " << r.codigo << " "
+                  << r.erros.toStdString();
+    return QString();
+  }
+  QString t = QString::fromUtf8(r.saida);
   t.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
   return t;
 }

@@ -31,6 +31,7 @@
 #include "online/ucomunicados.h"
 #include "online/ufrases.h"
 #include "support/apoio_online.h"
+#include "support/espera_filho.h"
 #include "urna_admin_apoio.h"
 
 using namespace urna_admin;
@@ -264,29 +265,14 @@ TEST_F(FechamentoPrograma, ProgramaTerminaComComunicadoRetidoELiberaATrava) {
     apoio::ExecutarEsteTesteNoFilho("FechamentoProgramaFilho.Filho");
   }
   ::close(tubo[1]);
-  // The child's lines until it ends; a child still running a minute and a half later never ends by itself.
+  // The child's lines until it ends; a child still running after the wait never ends by itself.
   std::string lido;
-  bool fim = false;
-  for (int i = 0; i < 600 && !fim; ++i) {
-    pollfd p{tubo[0], POLLIN, 0};
-    if (::poll(&p, 1, 100) > 0) {
-      char buf[256];
-      const ssize_t n = ::read(tubo[0], buf, sizeof buf);
-      if (n <= 0) fim = true;
-      else lido.append(buf, static_cast<size_t>(n));
-    }
-  }
+  const bool fechou = apoio::LerDoFilho(tubo[0], lido);
   ::close(tubo[0]);
   int st = 0;
   bool vivo = true;
-  for (int i = 0; i < 300 && vivo; ++i) {
-    vivo = ::waitpid(pid, &st, WNOHANG) == 0;
-    if (vivo) ::usleep(100000);
-  }
-  if (vivo) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &st, 0);
-  }
+  if (fechou) vivo = !apoio::EsperarFilho(pid, &st);  // killed when it outlives the wait
+  else apoio::EncerrarFilho(pid);
   SCOPED_TRACE("filho: " + lido);
   EXPECT_FALSE(vivo) << "the program did not end after its main window closed";
   EXPECT_NE(lido.find("U\n"), std::string::npos) << "the booth did not open";

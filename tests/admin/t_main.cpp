@@ -67,9 +67,8 @@ class JanelaPrincipal : public testing::Test {
   }
   void TearDown() override {
     delete w_;
-    // A termination asked for by a test is consumed here, outside any event loop.
-    QCoreApplication::processEvents();
-    LimparTerminoPedido();
+    // A termination asked for by a test ends a loop of its own, which leaves Qt as the test found it.
+    apoio::ConsumirTerminoPedido();
     DefinirAbridorUrl({});
     delete dtm_;
     Dtm = nullptr;

@@ -41,8 +41,8 @@ class JanelaEventos : public testing::Test {
   }
   void TearDown() override {
     w_.reset();
-    QCoreApplication::processEvents();
-    LimparTerminoPedido();
+    // A termination asked for by a test ends a loop of its own, which leaves Qt as the test found it.
+    apoio::ConsumirTerminoPedido();
     DefinirAbridorUrl({});
     dtm_.reset();
     Dtm = nullptr;

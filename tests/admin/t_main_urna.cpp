@@ -30,8 +30,8 @@ class JanelaUrna : public testing::Test {
   }
   void TearDown() override {
     delete w_;
-    QCoreApplication::processEvents();
-    LimparTerminoPedido();
+    // A termination asked for by a test ends a loop of its own, which leaves Qt as the test found it.
+    apoio::ConsumirTerminoPedido();
     delete dtm_;
     Dtm = nullptr;
     Atual = TContextoVotacao{};

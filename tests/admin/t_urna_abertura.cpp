@@ -34,6 +34,7 @@
 #include "online/ubridgeenvio.h"
 #include "online/ucomunicados.h"
 #include "support/apoio_online.h"
+#include "support/espera_filho.h"
 #include "urna_admin_apoio.h"
 
 using namespace urna_admin;
@@ -433,18 +434,8 @@ TEST_F(AberturaUrna, MortoNaSessaoReabreComOAviso) {
   }
   ::close(tubo[1]);
   std::string lido;
-  for (int i = 0; i < 600 && lido.find('P') == std::string::npos; ++i) {
-    pollfd p{tubo[0], POLLIN, 0};
-    if (::poll(&p, 1, 100) > 0) {
-      char buf[16];
-      const ssize_t n = ::read(tubo[0], buf, sizeof buf);
-      if (n <= 0) break;
-      lido.append(buf, static_cast<size_t>(n));
-    }
-  }
-  ::kill(pid, SIGKILL);
-  int st = 0;
-  ::waitpid(pid, &st, 0);
+  apoio::LerDoFilho(tubo[0], lido, [](const std::string& l) { return l.find('P') != std::string::npos; });
+  apoio::EncerrarFilho(pid);
   ::close(tubo[0]);
   EXPECT_TRUE(QDir(temporaria).removeRecursively());
   ASSERT_NE(lido.find('P'), std::string::npos) << "the child never reached its session";

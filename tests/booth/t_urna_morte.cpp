@@ -25,6 +25,7 @@
 #include "booth/udados_urna.h"
 #include "core/udialogo.h"
 #include "core/upontos.h"
+#include "support/espera_filho.h"
 #include "t_urna_apoio.h"
 
 using namespace urna_teste;
@@ -224,7 +225,7 @@ ResultadoFilho RodarUmFilho(const std::string& args, int esperaMs, const QString
     const auto decorrido =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
     if (esperaMs >= 0 && decorrido >= esperaMs) matar();
-    if (decorrido > 30000) matar();  // a child that never reaches its point
+    if (decorrido > apoio::kEsperaProcessoFilhoMs) matar();  // a child that never reaches its point
     pollfd p{tubo[0], POLLIN, 0};
     const int espera = esperaMs >= 0 && !morto ? std::max<int>(1, esperaMs - static_cast<int>(decorrido)) : 200;
     const int pr = ::poll(&p, 1, espera);
@@ -259,9 +260,7 @@ ResultadoFilho RodarUmFilho(const std::string& args, int esperaMs, const QString
       }
     }
   }
-  matar();
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  apoio::EncerrarFilho(pid);
   ::close(tubo[0]);
   return r;
 }

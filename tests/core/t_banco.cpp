@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <memory>
 
 #include "core/uapp.h"
@@ -13,6 +12,7 @@
 #include "core/uqrcode.h"
 #include "support/apoio.h"
 #include "support/banco_teste.h"
+#include "support/espera_filho.h"
 
 // Readable QString values in failure messages.
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -189,10 +189,10 @@ QString DecodificarQr(const QByteArray& png) {
            .save(arquivo, "PNG"))
     return QStringLiteral("<sem arquivo>");
   // Raw bytes out, decoded here as UTF-8 (the reader would otherwise guess a character set).
-  QProcess z;
-  z.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sbinary"), arquivo});
-  if (!z.waitForFinished(30000)) return QStringLiteral("<zbarimg não terminou>");
-  QByteArray saida = z.readAllStandardOutput();
+  const apoio::TSaidaPrograma z = apoio::RodarPrograma(
+      QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sbinary"), arquivo});
+  if (!z.terminou) return QStringLiteral("<zbarimg: ") + z.falha + QLatin1Char('>');
+  QByteArray saida = z.saida;
   if (saida.endsWith('\n')) saida.chop(1);
   return QString::fromUtf8(saida);
 }

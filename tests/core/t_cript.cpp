@@ -13,12 +13,17 @@ namespace {
 class Protecao : public ::testing::Test {
  protected:
   void SetUp() override {
+    estadoAntes = qgetenv("XDG_STATE_HOME");
     estado = apoio::NovaPasta(QStringLiteral("state"));
     qputenv("XDG_STATE_HOME", estado.toUtf8());
     idMaquina = apoio::NovaPasta(QStringLiteral("mid")) + QStringLiteral("/machine-id");
     EscreverIdMaquina("0123456789abcdef0123456789abcdef");
   }
-  void TearDown() override { protetor::DefinirArquivoIdMaquina(QString()); }
+  // The process's own state folder again: a master key a test made unusable stays in the test's folder.
+  void TearDown() override {
+    protetor::DefinirArquivoIdMaquina(QString());
+    qputenv("XDG_STATE_HOME", estadoAntes);
+  }
   void EscreverIdMaquina(const QByteArray& id) {
     QFile f(idMaquina);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -27,6 +32,7 @@ class Protecao : public ::testing::Test {
     protetor::DefinirArquivoIdMaquina(idMaquina);
   }
   QString estado, idMaquina;
+  QByteArray estadoAntes;
 };
 
 TEST_F(Protecao, IdaEVoltaComAcentosEMesmaEntropia) {

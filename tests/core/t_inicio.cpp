@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QSettings>
 #include <functional>
 #include <map>
@@ -31,6 +30,7 @@
 #include "core/urelogio.h"
 #include "support/apoio.h"
 #include "support/banco_teste.h"
+#include "support/espera_filho.h"
 
 // Readable QString values in failure messages.
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -108,6 +108,8 @@ class Inicio : public ::testing::Test {
   void TearDown() override {
     apoio::FecharBanco(dtm);
     protetor::DefinirArquivoIdMaquina(QString());
+    // A start that ended asked the application to end: that exit ends a loop of its own.
+    apoio::ConsumirTerminoPedido();
   }
   // A fresh data module started with the recorded dialogs; returns the ending code when the start
   // ended the process (-1 otherwise).
@@ -191,10 +193,10 @@ TEST_F(Inicio, PrimeiroInicioCriaPastaConfigEBancoCifradoComTudo) {
   EXPECT_FALSE(bytes.contains("CREATE TABLE"));
 
   // Without the key the command-line tool cannot read it.
-  QProcess cli;
-  cli.start(QStringLiteral("sqlcipher"), {Banco(), QStringLiteral("select 1 from sqlite_master")});
-  ASSERT_TRUE(cli.waitForFinished(30000));
-  EXPECT_TRUE(cli.exitCode() != 0 || cli.readAllStandardError().contains("not a database"));
+  const apoio::TSaidaPrograma cli =
+      apoio::RodarPrograma(QStringLiteral("sqlcipher"), {Banco(), QStringLiteral("select 1 from sqlite_master")});
+  ASSERT_TRUE(cli.terminou) << cli.falha.toStdString();
+  EXPECT_TRUE(cli.codigo != 0 || cli.erros.contains("not a database"));
 
   // With the stored key every table and index is there and the version is 103.
   EXPECT_TRUE(ConsultarArquivo(Banco(), QString(), "SELECT count(*) FROM sqlite_master").startsWith("ERRO"));
@@ -588,7 +590,7 @@ TEST(InstanciaUnica, OutroProcessoVeATravaOcupadaEDepoisLivre) {
       _exit(codigo);
     }
     int st = 0;
-    waitpid(pid, &st, 0);
+    if (!apoio::EsperarFilho(pid, &st)) return -2;
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   };
   EXPECT_EQ(filho(), 21);
@@ -621,8 +623,7 @@ TEST_F(Inicio, OutraInstanciaAbertaMostraAvisoEEncerra) {
   EXPECT_TRUE(dt.d.Mostrou(QStringLiteral("aviso"), QStringLiteral("O Ciranduvel já está aberto neste computador")));
   EXPECT_FALSE(QFile::exists(Banco()));
   LimparTerminoPedido();
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
+  apoio::EncerrarFilho(pid);
   ::close(canal[0]);
   EXPECT_TRUE(InstanciaUnica());
 }
@@ -652,7 +653,7 @@ TEST(InstanciaUnica, UmaPorPastaDeDadosQualquerQueSejaAPastaDeExecucao) {
       _exit(unica ? 10 : (d.Mostrou(QStringLiteral("aviso"), QStringLiteral("já está aberto")) ? 21 : 20));
     }
     int st = 0;
-    waitpid(pid, &st, 0);
+    if (!apoio::EsperarFilho(pid, &st)) return -2;
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   };
   const QString run2 = apoio::NovaPasta(QStringLiteral("run2"));

@@ -13,6 +13,7 @@
 #include "core/uinstancia.h"
 #include "core/upastas.h"
 #include "support/apoio.h"
+#include "support/espera_filho.h"
 
 namespace {
 
@@ -41,8 +42,7 @@ class OutraInstancia {
   bool Pronta() const { return pronta_; }
   void Terminar() {
     if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
+    apoio::EncerrarFilho(pid_);
     pid_ = -1;
   }
 

@@ -4,7 +4,6 @@
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -15,17 +14,11 @@ namespace ferramentas {
 
 inline bool Tem(const QString& programa) { return !QStandardPaths::findExecutable(programa).isEmpty(); }
 
-// Standard output of the program (empty when it cannot run or does not end in time).
+// Standard output of the program (empty, code -1, when it cannot run, is killed or does not end in time).
 inline QString Rodar(const QString& programa, const QStringList& args, int* codigo = nullptr) {
-  QProcess p;
-  p.start(programa, args);
-  if (!p.waitForFinished(apoio::kEsperaProcessoFilhoMs)) {
-    p.kill();
-    if (codigo) *codigo = -1;
-    return QString();
-  }
-  if (codigo) *codigo = p.exitCode();
-  return QString::fromUtf8(p.readAllStandardOutput());
+  const apoio::TSaidaPrograma r = apoio::RodarPrograma(programa, args);
+  if (codigo) *codigo = r.codigo;
+  return r.terminou ? QString::fromUtf8(r.saida) : QString();
 }
 
 // Text of one page (1-based) or of the whole document (pagina 0).

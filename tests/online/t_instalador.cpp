@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -24,6 +25,7 @@
 #include "online/uinstalador.h"
 #include "support/apoio.h"
 #include "support/apoio_online.h"
+#include "support/espera_filho.h"
 
 using apoio::TRespostaTeste;
 using apoio::TServidorHttps;
@@ -485,8 +487,10 @@ class InstalacaoEmOutroProcesso {
       ::setenv(kVarFilhoPrograma, programa.toStdString().c_str(), 1);
       apoio::ExecutarEsteTesteNoFilho("Instalador.FilhoBaixando");
     }
-    // Its folder is the new one whose file has bytes (up to 30 s for the child to get there).
-    for (int i = 0; i < 600 && pasta_.isEmpty(); ++i) {
+    // Its folder is the new one whose file has bytes (the child has the wait of every child to get there).
+    QElapsedTimer espera;
+    espera.start();
+    while (pasta_.isEmpty() && espera.elapsed() < apoio::kEsperaProcessoFilhoMs) {
       for (const auto& [p, baixando] : PastasComDownload(QFileInfo(programa).absolutePath())) {
         if (!antes.count(p) && !baixando.isEmpty()) pasta_ = p;
       }
@@ -501,8 +505,7 @@ class InstalacaoEmOutroProcesso {
   const QString& Pasta() const { return pasta_; }
   void Matar() {
     if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
+    apoio::EncerrarFilho(pid_);
     pid_ = -1;
   }
 

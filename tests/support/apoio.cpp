@@ -1,7 +1,10 @@
 #include "support/apoio.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUuid>
 #include <ctime>
 #include <fcntl.h>
@@ -13,7 +16,23 @@
 namespace apoio {
 namespace {
 QString g_raiz;
-}
+
+// After each test Qt is as the test found it: an event loop started then runs until it is ended, with
+// no exit of the application left pending nor delivered outside a loop. A test that leaves it otherwise
+// fails, and the next test finds Qt as it should.
+class QtComoEncontrado : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    if (!QCoreApplication::instance()) return;
+    QEventLoop laco;
+    QTimer::singleShot(0, &laco, [&laco] { laco.exit(1); });
+    if (laco.exec() == 1) return;
+    ADD_FAILURE() << "o teste deixou o Qt sem laço de eventos: um término da aplicação pendente ou entregue "
+                     "fora de um laço (toda janela modal seguinte fecharia na hora)";
+    ConsumirTerminoPedido();
+  }
+};
+}  // namespace
 
 void PrepararAmbienteDeTeste() {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -25,7 +44,17 @@ int RodarTestes() {
   // well give a folder.
   QTemporaryDir raiz(QDir::tempPath() + QStringLiteral("/Eleição de teste-XXXXXX"));
   DefinirRaizTeste(raiz.path());
+  ::testing::UnitTest::GetInstance()->listeners().Append(new QtComoEncontrado);
   return RUN_ALL_TESTS();
+}
+
+void ConsumirTerminoPedido() {
+  // A run of the application's own loop clears Qt's "quit now" mark; the pending exit (or, with none,
+  // this timer) ends it, and a timer not fired goes with its guard.
+  QObject guarda;
+  QTimer::singleShot(0, &guarda, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
+  LimparTerminoPedido();
 }
 
 void DefinirRaizTeste(const QString& raiz) {

@@ -18,6 +18,12 @@ void PrepararAmbienteDeTeste();
 // (removed afterwards); the exit code.
 int RodarTestes();
 
+// Leaves Qt as a test found it after the program asked to end (PedirTermino): the queued exit is
+// delivered in one short run of the application's loop, which also clears Qt's "quit now" mark (set by
+// an exit delivered with no loop running, it ends every later modal window at once), and the request is
+// forgotten. RodarTestes fails a test that leaves the loop stopped.
+void ConsumirTerminoPedido();
+
 // Folder of this test process; XDG_DATA_HOME, XDG_STATE_HOME and XDG_RUNTIME_DIR point below it.
 void DefinirRaizTeste(const QString& raiz);
 QString RaizTeste();

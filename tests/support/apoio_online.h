@@ -125,11 +125,18 @@ class ClienteDeTeste {
   TAjustesHttp a_;
 };
 
-// While alive, UrlSite is the given address.
+// The site of a test program: none, whatever the build names in CIRANDUVEL_URL_SITE (set before the
+// first test of the programs with the web-service client, see sem_site.cpp).
+inline void SemSiteDaCompilacao() {
+  static const QString semSite;
+  DefinirUrlSiteNoTeste(&semSite);
+}
+
+// While alive, UrlSite is the given address (a service the test started); no site again afterwards.
 class SiteNoTeste {
  public:
   explicit SiteNoTeste(const QString& site) : site_(site) { DefinirUrlSiteNoTeste(&site_); }
-  ~SiteNoTeste() { DefinirUrlSiteNoTeste(nullptr); }
+  ~SiteNoTeste() { SemSiteDaCompilacao(); }
 
  private:
   QString site_;
