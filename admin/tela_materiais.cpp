@@ -146,7 +146,7 @@ void TTelaMateriais::CriarControles() {
   Plink->setGeometry(430, 320, 390, 250);
   QWidget* f = Plink;
   LLink1 = CriarRotulo(f, "LLink1", QStringLiteral("Link"), 0, 0, 380, 20);
-  Elink = CriarCampo(f, "Elink", 0, 22, 390, 500);
+  Elink = CriarCampo(f, "Elink", 0, 22, 390, kTamanhoMaximoLinkQr);
   Llink2 = CriarRotulo(f, "Llink2", QStringLiteral("Título do Link"), 0, 58, 380, 20);
   Etlink = CriarCampo(f, "Etlink", 0, 80, 390, 100);
   Bqrsalvar = CriarBotao(f, "Bqrsalvar", QString(), 0, 116, 190, 36);
@@ -327,6 +327,14 @@ void TTelaMateriais::BqrsalvarClick() {
     if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = QChar(c.unicode() + 32);
   if (!minusc.startsWith(QStringLiteral("http://")) && !minusc.startsWith(QStringLiteral("https://")))
     link = QStringLiteral("https://") + link;
+  // Every document prints the link as a QR code; a longer one would not read in the smallest of them.
+  if (!CabeNoQRCode(link)) {
+    Mensagem(QStringLiteral("Ops! O link é longo demais para o QR Code. Use um link de até %1 caracteres, "
+                            "contando o https:// (letras acentuadas e símbolos contam como dois ou mais).")
+                 .arg(kTamanhoMaximoLinkQr));
+    Elink->setFocus();
+    return;
+  }
   D().E(QStringLiteral("UPDATE votacao SET tlink = :t, link = :l WHERE id_votacao = :id"),
         {{QStringLiteral("t"), Etlink->text()}, {QStringLiteral("l"), link}, {QStringLiteral("id"), Atual.VotacaoAtualId}});
   carregarlink();

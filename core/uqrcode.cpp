@@ -14,7 +14,7 @@ QByteArray QRCodePngStream(const QString& texto, int tamanhoPx) {
   const QByteArray utf8 = texto.toUtf8();
   std::unique_ptr<QRcode, decltype(&QRcode_free)> qr(
       QRcode_encodeData(static_cast<int>(utf8.size()), reinterpret_cast<const unsigned char*>(utf8.constData()), 0,
-                        QR_ECLEVEL_M),
+                        QR_ECLEVEL_L),
       &QRcode_free);
   if (!qr || qr->width <= 0) throw std::runtime_error("Não foi possível gerar o QR Code.");
 
@@ -41,3 +41,5 @@ QByteArray QRCodePngStream(const QString& texto, int tamanhoPx) {
   if (!img.save(&buf, "PNG")) throw std::runtime_error("Não foi possível gravar a imagem do QR Code.");
   return png;
 }
+
+bool CabeNoQRCode(const QString& texto) { return texto.toUtf8().size() <= kTamanhoMaximoLinkQr; }

@@ -117,7 +117,7 @@ TDocumentoPtr GerarParticipantes(qint64 idVotacao, qint64 idCargo, int inicio, i
   if (idCargo > 0) c.Cargo = itens.front().cargo;
   c.Data = DataDaVotacaoPostagem(idVotacao).toString(QStringLiteral("dd/MM/yyyy"));
   c.Logo = LogoDoDocumento(*doc);
-  c.QR = QRCodeDoLink(*doc, opcoes);
+  c.QR = QRCodeDoLink(*doc, opcoes, 28.8);
   c.Tinta = CorTextoContraste(paleta.CorTema);
 
   const int n = static_cast<int>(itens.size());

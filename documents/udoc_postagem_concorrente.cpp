@@ -92,7 +92,7 @@ TDocumentoPtr GerarPostagemConcorrente(qint64 idVotacao, qint64 idCargo, qint64 
                            topoConcorrendo - topoLegenda - folga);
   AdicionarTextoPostagem(p, M, topoConcorrendo, CW - PxMm(144), QStringLiteral("Concorrendo para:"), 22, true, 0, tinta,
                          false);
-  const QByteArray* qr = QRCodeDoLink(*doc, opcoes);
+  const QByteArray* qr = QRCodeDoLink(*doc, opcoes, PxMm(220));
   const double fimCargo = PxMm(qr ? 1310 : 1540);
   AdicionarTextoAjustado(p, M, PxMm(1216), CW - PxMm(144), cargo, 34, true, 0, tinta, fimCargo - PxMm(1216) - folga);
   if (qr) AdicionarImagemPostagem(p, (W - PxMm(220)) / 2, PxMm(1310), PxMm(220), PxMm(220), qr);

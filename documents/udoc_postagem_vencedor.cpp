@@ -49,7 +49,7 @@ TDocumentoPtr GerarPostagemVencedor(qint64 idVotacao, qint64 idCargo, qint64 idC
   // Each text from the data keeps to its own box, down to what follows it: the institution beside the
   // logo and the title above the photo, the name above the legenda, the position above the QR frame.
   const double folga = PxMm(8);
-  const QByteArray* qr = QRCodeDoLink(*doc, opcoes);
+  const QByteArray* qr = QRCodeDoLink(*doc, opcoes, PxMm(168));
   AdicionarTextoAjustado(p, PxMm(252), PxMm(74), W - PxMm(324), instituicao, 34, true, 0, tinta,
                          PxMm(274 - 74) - folga);
   const double centro = W - PxMm(144);

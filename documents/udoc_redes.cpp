@@ -46,7 +46,7 @@ TDocumentoPtr GerarPostagemRedes(qint64 idVotacao, const TOpcoesImpressao& opcoe
   AdicionarTextoPostagem(p, PxMm(L.DataX), PxMm(L.DataY), PxMm(L.DataL), data, L.DataTam, true, 1, tinta, false);
   AdicionarLinhasPostagem(p, PxMm(L.TitX), PxMm(L.TitY), PxMm(L.TitL), TituloDaPostagem(opcoes), L.TitTam, true, 1,
                           tinta, L.TitCentrar);
-  if (const QByteArray* qr = QRCodeDoLink(*doc, opcoes))
+  if (const QByteArray* qr = QRCodeDoLink(*doc, opcoes, PxMm(L.QrLado)))
     AdicionarImagemPostagem(p, PxMm(L.QrX), PxMm(L.QrY), PxMm(L.QrLado), PxMm(L.QrLado), qr);
   AdicionarTextoPostagem(p, PxMm(L.TagX), PxMm(L.TagY), PxMm(L.TagL), QStringLiteral("#ciranduvel"), L.TagTam, true, 2,
                          tinta, false);

@@ -239,10 +239,10 @@ void FundoPostagem(TDocumentoRelatorio& doc, TPagina* pagina, TColor base, const
     AdicionarImagemPostagem(pagina, 0, 0, pagina->Largura, pagina->Altura, doc.AdicionarRecurso(fundo));
 }
 
-const QByteArray* QRCodeDoLink(TDocumentoRelatorio& doc, const TOpcoesImpressao& opcoes) {
+const QByteArray* QRCodeDoLink(TDocumentoRelatorio& doc, const TOpcoesImpressao& opcoes, double ladoMm) {
   const QString link = opcoes.Link.trimmed();
   if (!opcoes.UsarLink || link.isEmpty()) return nullptr;
-  return doc.AdicionarRecurso(QRCodePngStream(link, 512));
+  return doc.AdicionarRecurso(QRCodePngStream(link, static_cast<int>(std::lround(ladoMm / kMmPorPixel))));
 }
 
 const QByteArray* LogoDoDocumento(TDocumentoRelatorio& doc) { return doc.AdicionarRecurso(LogoStream()); }

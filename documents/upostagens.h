@@ -83,9 +83,10 @@ TPagina* NovaPaginaPostagem(TDocumentoRelatorio& doc, double largura, double alt
 // (kept in the document's resources; nothing when it is missing).
 void FundoPostagem(TDocumentoRelatorio& doc, TPagina* pagina, TColor base, const TParametrosGradiente& p,
                    const QString& recurso);
-// The QR picture of the election's trimmed link (512 px, made from the link text, never the stored
-// picture), kept in the document's resources; nullptr when the link is off or blank.
-const QByteArray* QRCodeDoLink(TDocumentoRelatorio& doc, const TOpcoesImpressao& opcoes);
+// The QR picture of the election's trimmed link (made from the link text, never the stored picture)
+// at the pixels of the square of ladoMm it is drawn in, so every module keeps whole pixels; kept in
+// the document's resources; nullptr when the link is off or blank.
+const QByteArray* QRCodeDoLink(TDocumentoRelatorio& doc, const TOpcoesImpressao& opcoes, double ladoMm);
 // The logo of the institution, kept in the document's resources (possibly empty).
 const QByteArray* LogoDoDocumento(TDocumentoRelatorio& doc);
 // The election title of the options, trimmed, or "Votação".

@@ -20,6 +20,7 @@
 #include "booth/uvoz.h"
 #include "core/ucontexto.h"
 #include "core/udat.h"
+#include "core/uqrcode.h"
 #include "core/usys.h"
 #include "documents/uimpressaociranduvel.h"
 #include "support/apoio.h"
@@ -185,12 +186,22 @@ TEST_F(Materiais, FormularioDoLinkEBotoesDoQr) {
   for (QPushButton* b : {m->Blinklimpar, m->Bqrcodegerar, m->Blocal, m->Bver, m->Bqrexcluir}) EXPECT_FALSE(b->isEnabled());
 
   // Refusals: each with its message, nothing stored.
+  const QString kLinkLongo = QStringLiteral(
+      "Ops! O link é longo demais para o QR Code. Use um link de até %1 caracteres, contando o https:// (letras "
+      "acentuadas e símbolos contam como dois ou mais).")
+                                 .arg(kTamanhoMaximoLinkQr);
   const struct {
     QString link, titulo, mensagem;
   } recusas[] = {
       {QStringLiteral("   "), QStringLiteral("Vote"), QStringLiteral("Preencha o link")},
       {QStringLiteral("www.a.org"), QStringLiteral("  "), QStringLiteral("Preencha o título do link")},
       {QStringLiteral("sem-ponto"), QStringLiteral("Vote"), QStringLiteral("Ops! Parece que o link não é válido")},
+      // One byte past what the smallest printed QR code carries: with the "https://" it adds, and with
+      // accented letters of two bytes each.
+      {QStringLiteral("a.org/") + QString(kTamanhoMaximoLinkQr - 8 - 6 + 1, QLatin1Char('x')), QStringLiteral("Vote"),
+       kLinkLongo},
+      {QStringLiteral("https://a.org/") + QString((kTamanhoMaximoLinkQr - 14) / 2 + 1, QChar(0xE7)),
+       QStringLiteral("Vote"), kLinkLongo},
   };
   for (const auto& r : recusas) {
     dlg.d.linhas.clear();
@@ -208,6 +219,9 @@ TEST_F(Materiais, FormularioDoLinkEBotoesDoQr) {
       {QStringLiteral("  www.exemplo.org/v "), QStringLiteral("https://www.exemplo.org/v")},
       {QStringLiteral("HTTP://Exemplo.org"), QStringLiteral("HTTP://Exemplo.org")},
       {QStringLiteral("Https://x.org"), QStringLiteral("Https://x.org")},
+      // Exactly the longest, counted with the "https://" the screen adds.
+      {QStringLiteral("a.org/") + QString(kTamanhoMaximoLinkQr - 8 - 6, QLatin1Char('x')),
+       QStringLiteral("https://a.org/") + QString(kTamanhoMaximoLinkQr - 8 - 6, QLatin1Char('x'))},
   };
   for (const auto& l : links) {
     if (m->Blinklimpar->isEnabled()) {  // a saved link is cleared first, as the user does
