@@ -521,7 +521,7 @@ TEST_F(Comunica, JanelaPrincipalPedeNoInicioENaNovaVotacao) {
   servidor->DefinirParaCaminho(kPull, Resposta(200, R"({"ok":true,"alertas":[],"novidades":[]})"));
   servidor->DefinirParaCaminho("/wp-json/ciranduvel/v1/frases", Resposta(200, R"({"ok":true,"hash":"a1","frases":["Dica do serviço"]})"));
   Atual = TContextoVotacao{};
-  LimparTerminoPedido();
+  apoio::ConsumirTerminoPedido();
   {
     FmainSemPerguntas w;
     w.FormCreate();
@@ -540,7 +540,7 @@ TEST_F(Comunica, JanelaPrincipalPedeNoInicioENaNovaVotacao) {
     if (p.caminho.rfind(kPull, 0) == 0) gatilhos.push_back(p.caminho.substr(p.caminho.find("&trigger=") + 9, 8));
   EXPECT_EQ(gatilhos, (std::vector<std::string>{"startup&", "new_vote"}));
   Atual = TContextoVotacao{};
-  LimparTerminoPedido();
+  apoio::ConsumirTerminoPedido();
 
   // An empty site: the window starts and asks nothing.
   const int antes = servidor->Pedidos();
@@ -554,7 +554,7 @@ TEST_F(Comunica, JanelaPrincipalPedeNoInicioENaNovaVotacao) {
   }
   EXPECT_EQ(servidor->Pedidos(), antes);
   Atual = TContextoVotacao{};
-  LimparTerminoPedido();
+  apoio::ConsumirTerminoPedido();
 }
 
 }  // namespace

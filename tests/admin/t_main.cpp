@@ -52,7 +52,7 @@ class JanelaPrincipal : public testing::Test {
  protected:
   void SetUp() override {
     Atual = TContextoVotacao{};
-    LimparTerminoPedido();
+    apoio::ConsumirTerminoPedido();
     // A fresh encrypted database in a private data folder, as the program has when its window opens.
     apoio::NovoXdgData();
     dtm_ = new TDtm;
@@ -413,7 +413,7 @@ TEST_F(JanelaPrincipal, FalhaAntesDaSenhaEncerraOPrograma) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
-    LimparTerminoPedido();
+    apoio::ConsumirTerminoPedido();
     dlg_.d.linhas.clear();
     auto* w = new FmainTeste;
     w->aoVerificarTela = c.falha;

@@ -31,7 +31,7 @@ class JanelaEventos : public testing::Test {
  protected:
   void SetUp() override {
     Atual = TContextoVotacao{};
-    LimparTerminoPedido();
+    apoio::ConsumirTerminoPedido();
     ReiniciarSessaoBridgeLog();
     apoio::NovoXdgData();
     dtm_ = std::make_unique<TDtm>();

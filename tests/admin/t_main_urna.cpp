@@ -17,7 +17,7 @@ class JanelaUrna : public testing::Test {
  protected:
   void SetUp() override {
     Atual = TContextoVotacao{};
-    LimparTerminoPedido();
+    apoio::ConsumirTerminoPedido();
     apoio::NovoXdgData();
     dtm_ = new TDtm;
     Dtm = dtm_;

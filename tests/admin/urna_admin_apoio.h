@@ -56,7 +56,7 @@ class UrnaAdmin : public testing::Test {
  protected:
   void SetUp() override {
     Atual = TContextoVotacao{};
-    LimparTerminoPedido();
+    apoio::ConsumirTerminoPedido();
     apoio::NovoXdgData();
     dtm_ = new TDtm;
     Dtm = dtm_;
@@ -72,7 +72,7 @@ class UrnaAdmin : public testing::Test {
     w_ = nullptr;
     QCoreApplication::processEvents();
     DefinirDialogosDocumentos(nullptr);
-    LimparTerminoPedido();
+    apoio::ConsumirTerminoPedido();
     delete dtm_;
     Dtm = nullptr;
     Atual = TContextoVotacao{};

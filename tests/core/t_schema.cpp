@@ -28,7 +28,7 @@ class Schema : public ::testing::Test {
   }
   void TearDown() override {
     apoio::FecharBanco(dtm);
-    LimparTerminoPedido();
+    apoio::ConsumirTerminoPedido();
   }
   int Iniciar() { return apoio::IniciarBanco(dtm); }
   void Sql(const QString& sql) { dtm->conec.ExecuteDirect(sql); }
@@ -171,7 +171,7 @@ TEST_F(Schema, VersoesAntigasMigramEAsNovasOuEstranhasSaoRecusadas) {
     if (c.codigo == 0) {
       dtm.reset();
       EXPECT_EQ(Hash(), antes);  // a newer database is not touched at all
-      LimparTerminoPedido();
+      apoio::ConsumirTerminoPedido();
       c.conferir(*this);
     } else {
       EXPECT_FALSE(dtm->Trans.Active());
