@@ -770,8 +770,8 @@ TEST_F(Emissao, FalhaDaEmissaoEmPastaNomeiaOArquivoFinal) {
     for (const auto& l : dialogos.d.linhas)
       if (l.tipo == QStringLiteral("erro")) texto = l.textos.join(QLatin1Char('\n'));
     EXPECT_TRUE(texto.contains(motivo)) << texto.toStdString();
-    EXPECT_FALSE(texto.contains(QStringLiteral(".parcial"))) << texto.toStdString();
-    EXPECT_FALSE(apoio::LinhasDoLog().join(QLatin1Char('\n')).contains(QStringLiteral(".parcial")));
+    EXPECT_FALSE(texto.contains(QStringLiteral(".crv-"))) << texto.toStdString();
+    EXPECT_FALSE(apoio::LinhasDoLog().join(QLatin1Char('\n')).contains(QStringLiteral(".crv-")));
     EXPECT_TRUE(abertos.isEmpty());
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("^Arquivo: (.*)$"), QRegularExpression::MultilineOption).match(texto);
@@ -808,9 +808,10 @@ TEST_F(Emissao, FalhaDaEmissaoEmPastaNomeiaOArquivoFinal) {
     falsos.respostas = {ocupada};
     TOpcoesImpressao o3 = Opcoes();
     EXPECT_EQ(e.emitir(o3), TResultadoEmissao::Falhou);
-    EXPECT_EQ(arquivoDoErro(QStringLiteral("Motivo: ")), (ocupada + QLatin1Char('/') + finais.last()).toStdString());
-    for (const QString& a : QDir(ocupada).entryList(QDir::Files | QDir::Hidden))
-      EXPECT_FALSE(a.endsWith(QStringLiteral(".parcial"))) << a.toStdString();
+    EXPECT_EQ(arquivoDoErro(QStringLiteral("Motivo: já existe uma pasta com esse nome")),
+              (ocupada + QLatin1Char('/') + finais.last()).toStdString());
+    // The folder as it was: none of the pictures, no temporary file.
+    EXPECT_EQ(QDir(ocupada).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{finais.last()});
   }
   // A disk that fills up while the pictures are written.
   const QString ponto = apoio::NovaPasta(QStringLiteral("tmpfs"));
@@ -872,4 +873,69 @@ TEST_F(Emissao, EmissaoEmPastaMantemAsPermissoesDoArquivoSubstituido) {
   ASSERT_EQ(::stat(QFile::encodeName(alvo + QLatin1Char('/') + finais[1]).constData(), &st), 0);
   EXPECT_EQ(st.st_mode & 0600, 0600u);
   EXPECT_EQ(QDir(alvo).entryList(QDir::Files | QDir::Hidden), finais);
+}
+
+// A folder emission that cannot put one of its pictures in place (a folder holds its name) leaves the
+// folder as it was, wherever that picture falls: every file of the user it had already replaced is
+// back byte for byte with its mode, every picture that was new is gone, no temporary file is left, the
+// message names that picture and the folder is not opened. Done whole, it replaces the user's files.
+TEST_F(Emissao, EmissaoEmPastaQueFalhaDeixaAPastaComoEstava) {
+  const qint64 v = NovaVotacao(QStringLiteral("Lote"));
+  const qint64 c = NovoCargo(v, QStringLiteral("Cargo"), 1);
+  constexpr int kImagens = 6;
+  for (int i = 1; i <= kImagens; ++i) NovoConcorrente(c, QString::number(i));
+  // The names, in the order the pictures are made.
+  QStringList finais;
+  for (int i = 1; i <= kImagens; ++i) finais << QStringLiteral("CRV_Lote_Concorrente_Cargo_%1.png").arg(i);
+  // What a folder holds: every entry with its bytes and mode, a folder as "<pasta>".
+  auto retrato = [](const QString& p) {
+    QStringList r;
+    for (const QString& n : QDir(p).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                              QDir::Name)) {
+      const QString a = p + QLatin1Char('/') + n;
+      struct stat st {};
+      EXPECT_EQ(::lstat(QFile::encodeName(a).constData(), &st), 0);
+      r << n + QLatin1Char(' ') + QString::number(st.st_mode & 07777, 8) + QLatin1Char(' ') +
+               (S_ISDIR(st.st_mode) ? QStringLiteral("<pasta>") : QString::fromLatin1(Ler(a).toHex()));
+    }
+    return r;
+  };
+  for (int falha = 0; falha < kImagens; ++falha) {
+    SCOPED_TRACE(falha + 1);
+    const QString alvo = apoio::NovaPasta(QStringLiteral("lote"));
+    // The user's older pictures at every other place but one (that picture is new), one of them private.
+    for (int i = 0; i < kImagens; ++i) {
+      if (i == falha || i == (falha + 3) % kImagens) continue;
+      Escrever(alvo + QLatin1Char('/') + finais[i], "antiga " + QByteArray::number(i));
+    }
+    const int privada = (falha + 1) % kImagens;
+    ASSERT_EQ(::chmod(QFile::encodeName(alvo + QLatin1Char('/') + finais[privada]).constData(), 0600), 0);
+    Escrever(alvo + QStringLiteral("/outro.txt"), "do usuário");
+    ASSERT_TRUE(QDir(alvo).mkpath(finais[falha] + QStringLiteral("/dentro")));
+    const QStringList antes = retrato(alvo);
+    abertos.clear();
+    dialogos.d.linhas.clear();
+    falsos.respostas = {alvo};
+    TOpcoesImpressao o = Opcoes();
+    EXPECT_EQ(EmitirPostagensConcorrentes(v, c, o), TResultadoEmissao::Falhou);
+    EXPECT_EQ(retrato(alvo), antes);
+    EXPECT_EQ(dialogos.d.Contar(QStringLiteral("erro")), 1);
+    EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Não foi possível gravar as imagens.")));
+    EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Arquivo: ") + alvo + QLatin1Char('/') + finais[falha]));
+    EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Motivo: já existe uma pasta com esse nome")));
+    EXPECT_TRUE(abertos.isEmpty());
+    // The folder out of the way: the emission replaces the user's files, their modes kept.
+    ASSERT_TRUE(QDir(alvo + QLatin1Char('/') + finais[falha]).removeRecursively());
+    falsos.respostas = {alvo};
+    TOpcoesImpressao o2 = Opcoes();
+    ASSERT_EQ(EmitirPostagensConcorrentes(v, c, o2), TResultadoEmissao::Concluida);
+    QStringList esperados = finais;
+    esperados << QStringLiteral("outro.txt");
+    EXPECT_EQ(QDir(alvo).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), esperados);
+    for (const QString& n : finais) EXPECT_EQ(Ler(alvo + QLatin1Char('/') + n).mid(1, 3), QByteArray("PNG")) << n.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(alvo + QLatin1Char('/') + finais[privada]).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(Ler(alvo + QStringLiteral("/outro.txt")), QByteArray("do usuário"));
+  }
 }
