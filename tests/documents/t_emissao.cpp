@@ -15,12 +15,14 @@
 #include <functional>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/udat.h"
 #include "core/ulog.h"
 #include "core/uqrcode.h"
 #include "core/usaida.h"
 #include "core/usys.h"
+#include "documents/ugravacao.h"
 #include "documents/uimpressaociranduvel.h"
 #include "ferramentas.h"
 #include "support/apoio.h"
@@ -332,6 +334,40 @@ TEST_F(Emissao, FalhaDeGravacaoMostraUmaVezEGuardaOAntigo) {
   EXPECT_TRUE(abertos.isEmpty());
   const QStringList log = apoio::LinhasDoLog();
   EXPECT_TRUE(log.join(QLatin1Char('\n')).contains(QStringLiteral("documento.emissao_falha"))) << log.join('\n').toStdString();
+}
+
+// A document the user names: a read-only file is refused and left as it was; a name that is a link to
+// the user's file elsewhere has that file written, the link staying a link.
+TEST_F(Emissao, DocumentoSomenteLeituraRecusadoELinkGravaODestino) {
+  const qint64 v = NovaVotacao(QStringLiteral("Conselho"));
+  const QString leitura = pasta + QStringLiteral("/checklist.pdf");
+  Escrever(leitura, "do usuário");
+  ASSERT_TRUE(QFile::setPermissions(leitura, QFileDevice::ReadOwner));
+  falsos.respostas = {leitura};
+  TOpcoesImpressao o = Opcoes();
+  EXPECT_EQ(EmitirChecklist(v, 0, o), TResultadoEmissao::Falhou);
+  EXPECT_EQ(dialogos.d.Contar(QStringLiteral("erro")), 1);
+  EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"), leitura));
+  EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Motivo: o arquivo é somente para leitura")));
+  EXPECT_EQ(Ler(leitura), QByteArray("do usuário"));
+  EXPECT_EQ(Arquivos(pasta), QStringList{QStringLiteral("checklist.pdf")});
+  EXPECT_TRUE(abertos.isEmpty());
+
+  const QString documentos = apoio::NovaPasta(QStringLiteral("documentos"));
+  const QString original = documentos + QStringLiteral("/Edital da escola.pdf");
+  Escrever(original, "antigo");
+  const QString atalho = pasta + QStringLiteral("/edital.pdf");
+  ASSERT_EQ(::symlink(QFile::encodeName(original).constData(), QFile::encodeName(atalho).constData()), 0);
+  dialogos.d.linhas.clear();
+  falsos.respostas = {atalho};
+  TOpcoesImpressao o2 = Opcoes();
+  EXPECT_EQ(EmitirEditalConvocacao(v, 0, o2), TResultadoEmissao::Concluida);
+  EXPECT_TRUE(QFileInfo(atalho).isSymLink());
+  EXPECT_TRUE(Ler(original).startsWith("%PDF"));
+  EXPECT_EQ(Arquivos(documentos), QStringList{QStringLiteral("Edital da escola.pdf")});
+  EXPECT_EQ(QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+            (QStringList{QStringLiteral("checklist.pdf"), QStringLiteral("edital.pdf")}));
+  EXPECT_EQ(dialogos.d.linhas.size(), 0u);
 }
 
 TEST_F(Emissao, DiscoCheioNaoDeixaArquivoParcial) {
@@ -937,5 +973,43 @@ TEST_F(Emissao, EmissaoEmPastaQueFalhaDeixaAPastaComoEstava) {
     ASSERT_EQ(::stat(QFile::encodeName(alvo + QLatin1Char('/') + finais[privada]).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(Ler(alvo + QStringLiteral("/outro.txt")), QByteArray("do usuário"));
+  }
+}
+
+// Each file of a folder emission goes through one temporary file of the folder, which carries the
+// final name: a failure names that, and the emission dropped before Concluir leaves nothing.
+TEST_F(Emissao, UmTemporarioPorArquivoDaEmissaoEmPasta) {
+  const QString alvo = apoio::NovaPasta(QStringLiteral("um"));
+  const QString final = alvo + QStringLiteral("/CRV_Lote_Participantes_p1.png");
+  auto entradas = [&] {
+    return QDir(alvo).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  };
+  {
+    TEmissaoEmPasta emissao;
+    const size_t lugar = emissao.Reservar(final);
+    EXPECT_TRUE(entradas().isEmpty());
+    emissao.Gravar(lugar, "bytes da imagem");
+    const QStringList agora = entradas();
+    ASSERT_EQ(agora.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\.crv-[0-9a-f]+\\.tmp$")).match(agora[0]).hasMatch()) << agora[0].toStdString();
+    EXPECT_EQ(Ler(alvo + QLatin1Char('/') + agora[0]), QByteArray("bytes da imagem"));
+    emissao.Concluir();
+    EXPECT_EQ(entradas(), QStringList{QFileInfo(final).fileName()});
+    EXPECT_EQ(Ler(final), QByteArray("bytes da imagem"));
+  }
+  {
+    TEmissaoEmPasta emissao;
+    emissao.Gravar(emissao.Reservar(final), "outra");
+  }
+  EXPECT_EQ(entradas(), QStringList{QFileInfo(final).fileName()});
+  EXPECT_EQ(Ler(final), QByteArray("bytes da imagem"));
+  TEmissaoEmPasta emissao;
+  const QString semPasta = alvo + QStringLiteral("/sumiu/CRV_Lote_Participantes_p2.png");
+  try {
+    emissao.Gravar(emissao.Reservar(semPasta), "x");
+    ADD_FAILURE() << "a missing folder must fail";
+  } catch (const ErroDocumento& e) {
+    EXPECT_EQ(e.Texto(), QStringLiteral("Não foi possível gravar o arquivo.\nArquivo: ") + semPasta +
+                             QStringLiteral("\nMotivo: a pasta não existe"));
   }
 }
