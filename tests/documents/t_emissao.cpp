@@ -934,7 +934,7 @@ TEST_F(Emissao, EmissaoEmPastaQueFalhaDeixaAPastaComoEstava) {
       r << n + QLatin1Char(' ') + QString::number(st.st_mode & 07777, 8) + QLatin1Char(' ') +
                (S_ISDIR(st.st_mode) ? QStringLiteral("<pasta>") : QString::fromLatin1(Ler(a).toHex()));
     }
-    return r;
+    return r.join(QLatin1Char('\n')).toStdString();
   };
   for (int falha = 0; falha < kImagens; ++falha) {
     SCOPED_TRACE(falha + 1);
@@ -948,7 +948,7 @@ TEST_F(Emissao, EmissaoEmPastaQueFalhaDeixaAPastaComoEstava) {
     ASSERT_EQ(::chmod(QFile::encodeName(alvo + QLatin1Char('/') + finais[privada]).constData(), 0600), 0);
     Escrever(alvo + QStringLiteral("/outro.txt"), "do usuário");
     ASSERT_TRUE(QDir(alvo).mkpath(finais[falha] + QStringLiteral("/dentro")));
-    const QStringList antes = retrato(alvo);
+    const std::string antes = retrato(alvo);
     abertos.clear();
     dialogos.d.linhas.clear();
     falsos.respostas = {alvo};
