@@ -2,11 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
 #include <QRandomGenerator>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "core/upontos.h"
 
 QString MotivoFalhaArquivo(int codigo) {
   switch (codigo) {
@@ -22,12 +24,44 @@ QString MotivoFalhaArquivo(int codigo) {
     case ENOTDIR:
       return QStringLiteral("o caminho passa por um arquivo que não é uma pasta");
     case EISDIR:
+    case ENOTEMPTY:
       return QStringLiteral("já existe uma pasta com esse nome");
     case ENAMETOOLONG:
       return QStringLiteral("nome longo demais");
     case ETXTBSY:
     case EBUSY:
       return QStringLiteral("arquivo em uso");
+    case ENOENT:
+      return QStringLiteral("a pasta não existe");
+    case EEXIST:
+      return QStringLiteral("o nome já está em uso");
+    case EIO:
+      return QStringLiteral("falha do disco");
+    case ELOOP:
+      return QStringLiteral("o caminho tem atalhos demais");
+    case EMFILE:
+    case ENFILE:
+      return QStringLiteral("arquivos abertos demais");
+    case ENOMEM:
+      return QStringLiteral("memória insuficiente");
+    case EINVAL:
+      return QStringLiteral("nome de arquivo inválido");
+    case EXDEV:
+      return QStringLiteral("o arquivo está em outro disco");
+    case EMLINK:
+      return QStringLiteral("a pasta está cheia");
+    case ENXIO:
+    case ENODEV:
+      return QStringLiteral("o destino não é um arquivo comum");
+    case EAGAIN:
+    case EINTR:
+      return QStringLiteral("a gravação foi interrompida");
+    case EOPNOTSUPP:
+#if EOPNOTSUPP != ENOTSUP
+    case ENOTSUP:
+#endif
+    case ENOSYS:
+      return QStringLiteral("o disco não aceita esta operação");
     default:
       return QStringLiteral("erro de gravação (código %1)").arg(codigo);
   }
@@ -36,6 +70,9 @@ QString MotivoFalhaArquivo(int codigo) {
 QString LinhaMotivoFalhaArquivo(int codigo) { return QStringLiteral("Motivo: ") + MotivoFalhaArquivo(codigo); }
 
 namespace {
+
+constexpr unsigned kModoDocumento = 0666;
+constexpr int kMaximoDeLinks = 40;
 
 int EscreverTudo(int fd, const QByteArray& dados) {
   qint64 feito = 0;
@@ -50,43 +87,103 @@ int EscreverTudo(int fd, const QByteArray& dados) {
   return 0;
 }
 
-}  // namespace
+// The folder of a path, byte for byte (a link's target need not be valid UTF-8).
+QByteArray PastaDe(const QByteArray& caminho) {
+  const qsizetype barra = caminho.lastIndexOf('/');
+  if (barra < 0) return QByteArrayLiteral(".");
+  if (barra == 0) return QByteArrayLiteral("/");
+  return caminho.left(barra);
+}
 
-int GravarArquivoInteiroComMotivo(const QString& caminho, const QByteArray& dados, unsigned modo) {
-  if (caminho.trimmed().isEmpty()) return EINVAL;
-  const QByteArray alvo = QFile::encodeName(caminho);
-  const QFileInfo info(caminho);
-  // A file replaced keeps its permission bits, unless a mode of its own was asked for.
-  int modoFinal = modo != 0666 ? static_cast<int>(modo) : -1;
-  struct stat antigo {};
-  if (modoFinal < 0 && ::lstat(alvo.constData(), &antigo) == 0 && S_ISREG(antigo.st_mode))
-    modoFinal = static_cast<int>(antigo.st_mode & 0777);
-  // A fresh short name beside the target (whatever the length of the target's own name), never
-  // through a link.
-  const QByteArray pasta = QFile::encodeName(info.absolutePath());
-  QByteArray modelo;
+// The file a name stands for, following symbolic links (a relative target is taken from the link's
+// folder). 0, or the errno (ELOOP past the limit).
+int SeguirLinks(QByteArray& caminho) {
+  for (int saltos = 0;; ++saltos) {
+    struct stat st {};
+    if (::lstat(caminho.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+    if (saltos == kMaximoDeLinks) return ELOOP;
+    QByteArray destino(st.st_size > 0 ? static_cast<qsizetype>(st.st_size) + 1 : 4096, '\0');
+    const ssize_t n = ::readlink(caminho.constData(), destino.data(), static_cast<size_t>(destino.size()));
+    if (n < 0) return errno;
+    if (n >= destino.size()) return ENAMETOOLONG;  // changed while read: too long for what was seen
+    destino.truncate(n);
+    caminho = destino.startsWith('/') ? destino : PastaDe(caminho) + '/' + destino;
+  }
+}
+
+// Writes the bytes as a new temporary file of a fresh short name in the folder (never through a link),
+// flushed to the disk; modo < 0: 0666 less the umask, else exactly that mode. 0 and the name, or errno.
+int CriarTemporario(const QByteArray& pasta, const QByteArray& dados, int modo, QByteArray& nome) {
   int fd = -1;
   for (int tentativa = 0; fd < 0 && tentativa < 8; ++tentativa) {
-    modelo = pasta + "/.crv-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + ".tmp";
-    fd = ::open(modelo.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                static_cast<mode_t>(modoFinal >= 0 ? kModoArquivoPrivado : 0666));
+    nome = pasta + "/.crv-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + ".tmp";
+    fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                static_cast<mode_t>(modo >= 0 ? kModoArquivoPrivado : kModoDocumento));
     if (fd < 0 && errno != EEXIST) return errno;
   }
   if (fd < 0) return EEXIST;
   int erro = 0;
-  if (modoFinal >= 0 && ::fchmod(fd, static_cast<mode_t>(modoFinal)) != 0) erro = errno;
+  if (modo >= 0 && ::fchmod(fd, static_cast<mode_t>(modo)) != 0) erro = errno;
   if (erro == 0) erro = EscreverTudo(fd, dados);
   if (erro == 0 && ::fsync(fd) != 0) erro = errno;
   if (::close(fd) != 0 && erro == 0) erro = errno;
-  if (erro == 0 && ::rename(modelo.constData(), alvo.constData()) != 0) erro = errno;
-  if (erro != 0) {
-    ::unlink(modelo.constData());
-    return erro;
-  }
+  if (erro != 0) ::unlink(nome.constData());
+  return erro;
+}
+
+void SincronizarPasta(const QByteArray& pasta) {
   const int dfd = ::open(pasta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }
+}
+
+QByteArray PastaAbsoluta(const QByteArray& caminho) {
+  const QByteArray pasta = PastaDe(caminho);
+  return pasta.startsWith('/') ? pasta : QFile::encodeName(QFileInfo(QFile::decodeName(pasta)).absoluteFilePath());
+}
+
+}  // namespace
+
+int GravarArquivoInteiroComMotivo(const QString& caminho, const QByteArray& dados, unsigned modo,
+                                  const char* pontoAntesDeRenomear) {
+  if (caminho.trimmed().isEmpty()) return EINVAL;
+  QByteArray alvo = QFile::encodeName(caminho);
+  const bool documento = modo == kModoDocumento;
+  // A document the user names is written where its name points; a file of the program's own never
+  // through a link.
+  if (documento) {
+    if (const int e = SeguirLinks(alvo); e != 0) return e;
+  }
+  int modoFinal = documento ? -1 : static_cast<int>(modo);
+  struct stat antigo {};
+  if (::lstat(alvo.constData(), &antigo) == 0 && S_ISREG(antigo.st_mode)) {
+    if (!(antigo.st_mode & S_IWUSR)) return EACCES;  // read-only
+    if (documento) modoFinal = static_cast<int>(antigo.st_mode & 0777);
+  }
+  const QByteArray pasta = PastaAbsoluta(alvo);
+  QByteArray temporario;
+  if (const int e = CriarTemporario(pasta, dados, modoFinal, temporario); e != 0) return e;
+  if (pontoAntesDeRenomear) PontoDeTeste(pontoAntesDeRenomear);
+  if (::rename(temporario.constData(), alvo.constData()) != 0) {
+    const int e = errno;
+    ::unlink(temporario.constData());
+    return e;
+  }
+  SincronizarPasta(pasta);
+  return 0;
+}
+
+int GravarArquivoTemporario(const QString& caminho, const QByteArray& dados, QByteArray* temporario) {
+  if (caminho.trimmed().isEmpty()) return EINVAL;
+  const QByteArray alvo = QFile::encodeName(caminho);
+  int modoFinal = -1;
+  struct stat antigo {};
+  if (::lstat(alvo.constData(), &antigo) == 0 && S_ISREG(antigo.st_mode))
+    modoFinal = static_cast<int>(antigo.st_mode & 0777);
+  QByteArray nome;
+  if (const int e = CriarTemporario(PastaAbsoluta(alvo), dados, modoFinal, nome); e != 0) return e;
+  if (temporario) *temporario = nome;
   return 0;
 }

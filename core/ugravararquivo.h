@@ -4,9 +4,9 @@
 #include <QByteArray>
 #include <QString>
 
-// The reason of a failed file operation from its errno: "disco cheio", "sem permissão", "disco somente
-// para leitura", "o caminho passa por um arquivo que não é uma pasta", "já existe uma pasta com esse
-// nome", "nome longo demais", "arquivo em uso", else "erro de gravação (código N)".
+// The reason of a failed file operation from its errno, in words: "disco cheio", "sem permissão",
+// "a pasta não existe", "o nome já está em uso", ... (every code a write can give has its words; only a
+// code no write gives reads "erro de gravação (código N)").
 QString MotivoFalhaArquivo(int codigo);
 // "Motivo: " + the reason above.
 QString LinhaMotivoFalhaArquivo(int codigo);
@@ -14,8 +14,22 @@ QString LinhaMotivoFalhaArquivo(int codigo);
 // Writes the bytes as the file: a temporary file of a short name in the same folder (so any name the
 // file system takes can be written), written, flushed to the disk and renamed over the target, so a
 // failure never leaves a partial file and keeps an older one (the temporary file is removed). 0 on
-// success, else the errno of the step that failed (EINVAL for an empty path). With the default mode a
-// file replaced keeps its permission bits and a new one gets 0666 less the umask; any other mode is
-// the file's exactly, set on the temporary file before anything is written to it.
+// success, else the errno of the step that failed (EINVAL for an empty path).
+// A file without its owner's write permission is read-only and is refused (EACCES), whoever runs the
+// program.
+// The default mode is for a document the user names: a name that is a symbolic link has the file it
+// points to written (the link stays; ELOOP after 40 links), a file replaced keeps its permission bits and
+// a new one gets 0666 less the umask.
+// Any other mode is for a file of the program's own (the data folder): the file gets that mode exactly
+// (set on the temporary file before anything is written to it) and a link is never followed (a link of
+// that name is replaced by the file).
+// With a point name, PontoDeTeste(point) runs once the temporary file is complete, before the rename.
 constexpr unsigned kModoArquivoPrivado = 0600;
-int GravarArquivoInteiroComMotivo(const QString& caminho, const QByteArray& dados, unsigned modo = 0666);
+int GravarArquivoInteiroComMotivo(const QString& caminho, const QByteArray& dados, unsigned modo = 0666,
+                                  const char* pontoAntesDeRenomear = nullptr);
+
+// The first half of the write, for a caller that puts the file in place itself: the bytes as a new
+// temporary file of a short name (".crv-*.tmp") in the folder of caminho, flushed to the disk, with the
+// permission bits of the regular file it will replace (else 0666 less the umask). 0 and *temporario set
+// on success; else the errno, and nothing is left.
+int GravarArquivoTemporario(const QString& caminho, const QByteArray& dados, QByteArray* temporario);

@@ -6,7 +6,6 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <atomic>
 #include <mutex>
@@ -15,8 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/ugravararquivo.h"
 #include "core/ulog.h"
-#include "core/upontos.h"
 #include "core/upastas.h"
 
 namespace {
@@ -30,7 +29,7 @@ const char* kHumanoEscritaVazio =
 const char* kHumanoEscritaErro =
     "Não foi possível salvar uma configuração. O aplicativo vai continuar funcionando normalmente.";
 
-std::runtime_error ErroSistema(int e) { return std::runtime_error(std::strerror(e)); }
+std::runtime_error ErroSistema(int e) { return std::runtime_error(MotivoFalhaArquivo(e).toStdString()); }
 
 // Failure points for tests: the n-th read or write from the last FalharLeituraIni / FalharGravacaoIni.
 std::atomic<int> g_leituras{0}, g_falharLeitura{0}, g_gravacoes{0}, g_falharGravacao{0};
@@ -86,58 +85,15 @@ void CarregarIni(CSimpleIniA& ini, const std::string& dados) {
   if (ini.LoadData(dados.data(), dados.size()) < 0) throw std::runtime_error("Arquivo de configuração inválido");
 }
 
-void EscreverTudo(int fd, const std::string& dados) {
-  size_t feito = 0;
-  while (feito < dados.size()) {
-    const ssize_t n = ::write(fd, dados.data() + feito, dados.size() - feito);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw ErroSistema(errno);
-    }
-    feito += static_cast<size_t>(n);
-  }
-}
-
-// Writes through a temporary file in the same folder, flushed and renamed over the old one, so a crash
-// never leaves the file half written. A file without its owner's write permission is read-only. The
-// file is private to its owner. The temporary file is made afresh (a stale one, or a link of that name,
-// is removed first) and never opened through a symbolic link.
-void GravarArquivoAtomico(const QByteArray& caminho, const std::string& dados) {
+// Writes the settings file through the one whole-file writer: whole or not at all, private to its
+// owner (0600), never through a link; a read-only file is left as it is. Raises on failure with the
+// reason in words.
+void GravarArquivoConfiguracao(const QByteArray& caminho, const std::string& dados) {
   if (ChegouAFalha(g_gravacoes, g_falharGravacao)) throw ErroSistema(EIO);
-  mode_t modo = 0600;
-  struct stat st {};
-  if (::stat(caminho.constData(), &st) == 0) {
-    if (!(st.st_mode & S_IWUSR)) throw ErroSistema(EACCES);
-    modo = st.st_mode & 0700;
-  } else if (errno != ENOENT) {
-    throw ErroSistema(errno);
-  }
-  const QByteArray tmp = caminho + ".tmp";
-  if (::unlink(tmp.constData()) != 0 && errno != ENOENT) throw ErroSistema(errno);
-  const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, modo);
-  if (fd < 0) throw ErroSistema(errno);
-  try {
-    EscreverTudo(fd, dados);
-    if (::fsync(fd) != 0) throw ErroSistema(errno);
-  } catch (...) {
-    ::close(fd);
-    ::unlink(tmp.constData());
-    throw;
-  }
-  ::close(fd);
-  PontoDeTeste("ini.antes_de_renomear");
-  if (::rename(tmp.constData(), caminho.constData()) != 0) {
-    const int e = errno;
-    ::unlink(tmp.constData());
-    throw ErroSistema(e);
-  }
-  // Make the rename itself durable.
-  const QByteArray pasta = QFile::encodeName(QFileInfo(QFile::decodeName(caminho)).absolutePath());
-  const int dfd = ::open(pasta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  const int e = GravarArquivoInteiroComMotivo(QFile::decodeName(caminho),
+                                              QByteArray(dados.data(), static_cast<qsizetype>(dados.size())),
+                                              kModoArquivoPrivado, "ini.antes_de_renomear");
+  if (e != 0) throw ErroSistema(e);
 }
 
 QString TextoErro(const std::exception& e) {
@@ -239,7 +195,7 @@ bool GravarIni(const QString& secao, const QString& chave, const QString& valor)
         throw std::runtime_error("Falha ao alterar o valor");
       std::string saida;
       if (ini.Save(saida, false) < 0) throw std::runtime_error("Falha ao montar o arquivo");
-      GravarArquivoAtomico(caminho, saida);
+      GravarArquivoConfiguracao(caminho, saida);
     } catch (const std::exception& e) {
       falha = TextoErro(e);
     }
@@ -275,7 +231,7 @@ void GravarArquivoIni(const QString& caminho, const QString& secao, const TChave
   }
   std::string saida;
   if (ini.Save(saida, false) < 0) throw std::runtime_error("Falha ao montar o arquivo");
-  GravarArquivoAtomico(QFile::encodeName(caminho), saida);
+  GravarArquivoConfiguracao(QFile::encodeName(caminho), saida);
 }
 
 QString LerValorArquivoIni(const QString& caminho, const QString& secao, const QString& chave,

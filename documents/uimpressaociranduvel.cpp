@@ -176,6 +176,7 @@ TResultadoEmissao EmitirPostagensPorConcorrente(qint64 idVotacao, qint64 idCargo
   TEmissaoEmPasta emissao;  // after the renderer in unwinding: its writes end before the clean-up
   TRenderizadorPNG r;
   r.DefinirGravacaoEmSegundoPlano(ThreadsDeGravacao());
+  r.DefinirEmissao(&emissao);
   TNomesDaEmissao nomes;
   {
     TProgresso p;
@@ -202,7 +203,7 @@ TResultadoEmissao EmitirPostagensPorConcorrente(qint64 idVotacao, qint64 idCargo
           return vencedores ? GerarPostagemVencedor(idVotacao, c, k, w, op) : GerarPostagemConcorrente(idVotacao, c, k, op);
         });
         if (!doc) return TResultadoEmissao::SemDocumento;
-        r.DefinirArquivo(emissao.Temporario(arquivo));
+        r.DefinirArquivo(arquivo);
         doc->Renderizar(r);
       }
     }
@@ -703,6 +704,7 @@ TResultadoEmissao EmitirParticipantes(qint64 idVotacao, qint64 idCargo, TOpcoesI
     TEmissaoEmPasta emissao;  // after the renderer in unwinding: its writes end before the clean-up
     TRenderizadorPNG r;
     r.DefinirGravacaoEmSegundoPlano(ThreadsDeGravacao());
+    r.DefinirEmissao(&emissao);
     TNomesDaEmissao nomes;
     bool semDocumento = false;
     // The pictures of one position, balanced in groups of at most 6. False when there was none.
@@ -726,7 +728,7 @@ TResultadoEmissao EmitirParticipantes(qint64 idVotacao, qint64 idCargo, TOpcoesI
           semDocumento = true;
           return true;
         }
-        r.DefinirArquivo(emissao.Temporario(arquivo));
+        r.DefinirArquivo(arquivo);
         doc->Renderizar(r);
         inicio += quantidade;
         ++pagina;

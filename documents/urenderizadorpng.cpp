@@ -95,17 +95,25 @@ void TRenderizadorPNG::FinalizarPagina() {
   painter_->end();
   painter_.reset();
   if (arquivo_.isEmpty() || imagem_.isNull()) return;
+  TEmissaoEmPasta* emissao = emissao_;
+  const size_t lugar = emissao ? emissao->Reservar(arquivo_) : 0;
+  auto gravar = [emissao, lugar](const QString& arquivo, const QByteArray& png) {
+    if (emissao)
+      emissao->Gravar(lugar, png);
+    else
+      GravarArquivoSeguro(arquivo, png);
+  };
   if (!pool_) {
-    GravarArquivoSeguro(arquivo_, CodificarPng(imagem_, arquivo_));
+    gravar(arquivo_, CodificarPng(imagem_, arquivo_));
     return;
   }
   LancarErroPendente();  // a page already failed: stop painting more
   vagas_->acquire();
   const QImage img = imagem_;
   const QString arquivo = arquivo_;
-  pool_->start([this, img, arquivo] {
+  pool_->start([this, img, arquivo, gravar] {
     try {
-      GravarArquivoSeguro(arquivo, CodificarPng(img, arquivo));
+      gravar(arquivo, CodificarPng(img, arquivo));
     } catch (...) {
       QMutexLocker l(&erroMutex_);
       if (!erro_) erro_ = std::current_exception();

@@ -16,6 +16,7 @@
 class QPainter;
 class QSemaphore;
 class QThreadPool;
+class TEmissaoEmPasta;
 
 class TRenderizadorPNG : public IRenderizadorRelatorio {
  public:
@@ -39,6 +40,9 @@ class TRenderizadorPNG : public IRenderizadorRelatorio {
   void DesenharImagem(double x, double y, double largura, double altura, const QByteArray& imagem) override;
   void DesenharQRCode(double x, double y, double tamanho, const QString& texto) override;
   void DefinirArquivo(const QString& nomeArquivo) override { arquivo_ = nomeArquivo; }
+  // Folder emissions: with an emission set, each page is handed to it as its next file (the file name
+  // set is the final one, named by every message) instead of being written in place. nullptr: none.
+  void DefinirEmissao(TEmissaoEmPasta* emissao) { emissao_ = emissao; }
 
   // Folder emissions: with threads > 0 each finished page is encoded and written on a pool of that many
   // threads while the next one is painted (at most two pages a thread waiting); 0 (the default) writes
@@ -64,6 +68,7 @@ class TRenderizadorPNG : public IRenderizadorRelatorio {
  private:
   void Rodape();
   QString arquivo_;
+  TEmissaoEmPasta* emissao_ = nullptr;
   bool mono_ = false;
   QString rodE_, rodC_, rodD_;
   QImage imagem_;

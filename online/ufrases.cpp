@@ -6,13 +6,11 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <set>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/ugravararquivo.h"
 #include "core/uini.h"
 #include "core/ulog.h"
 #include "core/upastas.h"
@@ -24,10 +22,6 @@ namespace {
 
 const QString kSecao = QStringLiteral("Frases");
 const char kFormatoSync[] = "yyyy-MM-dd HH:mm:ss";
-
-std::runtime_error ErroSistema(const char* passo, int e) {
-  return std::runtime_error(std::string(passo) + ": " + std::strerror(e));
-}
 
 // One line of text: every line break inside becomes a blank.
 QString SemQuebras(QString t) {
@@ -186,33 +180,9 @@ void GravarFrasesExtra(const QString& arquivo, const QStringList& frases) {
   if (arquivo.isEmpty()) throw std::runtime_error("Pasta de dados desconhecida.");
   QByteArray dados;
   for (const QString& f : frases) dados += SemQuebras(f).toUtf8() + '\n';
-  const QByteArray destino = QFile::encodeName(arquivo);
-  const QByteArray tmp = destino + ".tmp";
-  ::unlink(tmp.constData());  // a leftover of an interrupted run
-  const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) throw ErroSistema("open", errno);
-  qsizetype feito = 0;
-  while (feito < dados.size()) {
-    const ssize_t n = ::write(fd, dados.constData() + feito, static_cast<size_t>(dados.size() - feito));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int e = errno;
-      ::close(fd);
-      ::unlink(tmp.constData());
-      throw ErroSistema("write", e);
-    }
-    feito += n;
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    const int e = errno;
-    ::unlink(tmp.constData());
-    throw ErroSistema("fsync", e);
-  }
-  if (::rename(tmp.constData(), destino.constData()) != 0) {
-    const int e = errno;
-    ::unlink(tmp.constData());
-    throw ErroSistema("rename", e);
-  }
+  // A file of the data folder: private, whole or not at all, never through a link.
+  if (const int e = GravarArquivoInteiroComMotivo(arquivo, dados, kModoArquivoPrivado); e != 0)
+    throw std::runtime_error(MotivoFalhaArquivo(e).toStdString());
 }
 
 void SincronizarFrases() {

@@ -51,8 +51,9 @@ struct TRespostaFrases {
 // phrase become blanks.
 bool LerRespostaFrases(const QString& corpo, TRespostaFrases& r);
 
-// Writes the phrases one per line through a temporary file renamed over the old one. Raises
-// std::runtime_error on failure (the old file stays as it was).
+// Writes the phrases one per line through the one whole-file writer (a file of the data folder: 0600,
+// never through a link). Raises std::runtime_error with the reason in words on failure (the old file
+// stays as it was).
 void GravarFrasesExtra(const QString& arquivo, const QStringList& frases);
 
 // The synchronisation itself (worker thread): due check, service check, GET "/frases", the hash rule,

@@ -151,23 +151,18 @@ TEST_F(TelaOpcoes, SenhaNovaPelaTela) {
 }
 
 // Removing the password, or switching the notices, when the settings cannot be stored (the failure
-// point, or a settings file that cannot be replaced: a folder holds its temporary name): one message,
+// point, or a settings file that cannot be replaced: it is read-only): one message,
 // nothing said as done, the button and the switch as they were, the stored values unchanged.
 TEST_F(TelaOpcoes, GravacaoQueFalhaNaoDizQueGravouEDeixaComoEstava) {
   ASSERT_TRUE(GravarSenhaNova(QStringLiteral("0042")));
   Abrir();
-  const QString tmp = ArquivoConfig + QStringLiteral(".tmp");
   const struct {
     const char* nome;
     std::function<void()> quebrar;
   } casos[] = {
       {"falha na gravação", [] { FalharGravacaoIni(1); }},
       {"arquivo que não pode ser trocado",
-       [&] {
-         QDir().mkpath(tmp);
-         QFile f(tmp + QStringLiteral("/ocupa"));
-         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-       }},
+       [&] { ASSERT_TRUE(QFile::setPermissions(ArquivoConfig, QFileDevice::ReadOwner)); }},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -180,7 +175,7 @@ TEST_F(TelaOpcoes, GravacaoQueFalhaNaoDizQueGravouEDeixaComoEstava) {
     c.quebrar();
     w->CheckNovidades->setChecked(!novidades);
     FalharGravacaoIni(0);
-    QDir(tmp).removeRecursively();
+    ASSERT_TRUE(QFile::setPermissions(ArquivoConfig, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     EXPECT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 2);
     EXPECT_FALSE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Sua senha foi deletada")));
     EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QString::fromUtf8(kMensagemConfiguracaoNaoSalva)));

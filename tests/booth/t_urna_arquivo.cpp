@@ -2,6 +2,7 @@
 // at the next opening when a session was cut short.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "core/uini.h"
 #include "core/upontos.h"
@@ -122,7 +123,10 @@ TEST_F(Urna, ArquivoSubstituidoPorRenomeacaoNuncaApagadoAntes) {
     if (std::string(p) != "ini.antes_de_renomear") return;
     ++vistos;
     EXPECT_TRUE(QFile::exists(caminho));
-    QFile tmp(caminho + QStringLiteral(".tmp"));
+    const QDir pasta = QFileInfo(caminho).dir();
+    const QStringList temporarios = pasta.entryList({QStringLiteral(".crv-*.tmp")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(temporarios.size(), 1);
+    QFile tmp(pasta.filePath(temporarios[0]));
     ASSERT_TRUE(tmp.open(QIODevice::ReadOnly));
     const QByteArray novo = tmp.readAll();
     EXPECT_TRUE(novo.contains("estado=em_sessao"));
@@ -131,7 +135,7 @@ TEST_F(Urna, ArquivoSubstituidoPorRenomeacaoNuncaApagadoAntes) {
   Votar(QStringLiteral("10"));
   DefinirGanchoPonto(nullptr);
   EXPECT_EQ(vistos, 1);
-  EXPECT_FALSE(QFile::exists(caminho + QStringLiteral(".tmp")));
+  EXPECT_TRUE(QFileInfo(caminho).dir().entryList({QStringLiteral(".crv-*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(Urna, PastaSemEscritaNaoParaASessao) {

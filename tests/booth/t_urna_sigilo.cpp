@@ -1,6 +1,8 @@
 // Secrecy of the vote: a session of valid votes, one of blank votes and one of null votes leave the
 // same log lines, the same session file and the same poll-worker texts, but for ids and times.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <map>
 
@@ -33,8 +35,12 @@ class UrnaSigilo : public Urna {
     QStringList brutos;
     DefinirGanchoPonto([&](const char* p) {
       if (std::string(p) != "ini.antes_de_renomear") return;
-      QFile f(CaminhoEstadoUrna() + QStringLiteral(".tmp"));
-      if (f.open(QIODevice::ReadOnly)) brutos << QString::fromUtf8(f.readAll());
+      // The writer's temporary file, complete, beside the state file.
+      const QDir pasta = QFileInfo(CaminhoEstadoUrna()).dir();
+      for (const QString& t : pasta.entryList({QStringLiteral(".crv-*.tmp")}, QDir::Files | QDir::Hidden)) {
+        QFile f(pasta.filePath(t));
+        if (f.open(QIODevice::ReadOnly)) brutos << QString::fromUtf8(f.readAll());
+      }
     });
     op.trilha.clear();
     Liberar(eleitor);

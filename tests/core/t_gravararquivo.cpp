@@ -1,6 +1,9 @@
 // The one writer of whole files: any name the file system takes can be written and replaced, a file
-// replaced keeps the permission bits it had, and a private file is private whatever it replaces.
+// replaced keeps the permission bits it had, a private file is private whatever it replaces, a
+// read-only file is refused, a document's link has its target written (a private file never goes
+// through a link), and every reason is in words.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +11,7 @@
 
 #include "core/ugravararquivo.h"
 #include "core/upastas.h"
+#include "core/upontos.h"
 #include "support/apoio.h"
 #include <gtest/gtest.h>
 
@@ -84,7 +88,7 @@ TEST(GravarArquivoInteiro, ModoDoArquivoSubstituido) {
       {"sobre 0640", 0640, 0666, 0640},
       {"sobre 0755", 0755, 0666, 0755},
       {"sobre 0666", 0666, 0666, 0666},
-      {"sobre 0400", 0400, 0666, 0400},
+      {"sobre 0600 só de leitura para os outros", 0604, 0666, 0604},
       {"privado novo", -1, kModoArquivoPrivado, 0600},
       {"privado sobre 0644", 0644, kModoArquivoPrivado, 0600},
       {"privado sobre 0666", 0666, kModoArquivoPrivado, 0600},
@@ -118,6 +122,177 @@ TEST(GravarArquivoInteiro, ArquivoDaPastaDeDadosFicaPrivado) {
   ASSERT_TRUE(GravarArquivoPrivado(config, "[Sistema]\nLogo=\n"));
   EXPECT_EQ(Modo(config), 0600u);
   EXPECT_EQ(Ler(config), QByteArray("[Sistema]\nLogo=\n"));
+}
+
+void EscreverArquivo(const QString& arquivo, const QByteArray& dados) {
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(dados);
+}
+
+// A file without its owner's write permission is left as it is, whatever mode is asked for and whoever
+// runs the program; nothing is left beside it.
+TEST(GravarArquivoInteiro, ArquivoSomenteLeituraRecusado) {
+  const struct {
+    const char* nome;
+    mode_t antes;
+    unsigned modo;
+  } casos[] = {
+      {"documento 0400", 0400, 0666},
+      {"documento 0444", 0444, 0666},
+      {"documento 0500", 0500, 0666},
+      {"privado 0400", 0400, kModoArquivoPrivado},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const QString pasta = apoio::NovaPasta(QStringLiteral("leitura"));
+    const QString alvo = pasta + QStringLiteral("/Resultado.pdf");
+    EscreverArquivo(alvo, "do usuário");
+    ASSERT_EQ(::chmod(QFile::encodeName(alvo).constData(), c.antes), 0);
+    EXPECT_EQ(GravarArquivoInteiroComMotivo(alvo, "novo", c.modo), EACCES);
+    EXPECT_EQ(Ler(alvo), QByteArray("do usuário"));
+    EXPECT_EQ(Modo(alvo), c.antes);
+    EXPECT_EQ(Entradas(pasta), "Resultado.pdf");
+  }
+  // The same through a link: the file it points to is what counts.
+  const QString pasta = apoio::NovaPasta(QStringLiteral("leitura"));
+  const QString destino = pasta + QStringLiteral("/original.pdf");
+  EscreverArquivo(destino, "do usuário");
+  ASSERT_EQ(::chmod(QFile::encodeName(destino).constData(), 0400), 0);
+  const QString atalho = pasta + QStringLiteral("/atalho.pdf");
+  ASSERT_EQ(::symlink("original.pdf", QFile::encodeName(atalho).constData()), 0);
+  EXPECT_EQ(GravarArquivoInteiroComMotivo(atalho, "novo"), EACCES);
+  EXPECT_EQ(Ler(destino), QByteArray("do usuário"));
+  EXPECT_EQ(Entradas(pasta), "atalho.pdf|original.pdf");
+}
+
+// A document whose name is a link to the user's file elsewhere: that file is written (its mode kept)
+// and the link stays a link, whether the link is relative, absolute, a chain, or points to a name not
+// yet there. A file of the program's own never goes through a link: the link itself is replaced and
+// what it pointed to is untouched.
+TEST(GravarArquivoInteiro, LinkDoDocumentoGravaODestinoELinkPrivadoNunca) {
+  const Umask022 umask;
+  const struct {
+    const char* nome;
+    bool relativo;
+    bool cadeia;
+    bool destinoExiste;
+  } casos[] = {
+      {"absoluto", false, false, true},
+      {"relativo", true, false, true},
+      {"cadeia de dois", true, true, true},
+      {"destino ainda ausente", false, false, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const QString raiz = apoio::NovaPasta(QStringLiteral("links"));
+    ASSERT_TRUE(QDir().mkpath(raiz + QStringLiteral("/documentos")));
+    ASSERT_TRUE(QDir().mkpath(raiz + QStringLiteral("/saida")));
+    const QString destino = raiz + QStringLiteral("/documentos/Edital.pdf");
+    if (c.destinoExiste) {
+      EscreverArquivo(destino, "antigo");
+      ASSERT_EQ(::chmod(QFile::encodeName(destino).constData(), 0640), 0);
+    }
+    const QString nome = raiz + QStringLiteral("/saida/Edital.pdf");
+    const QByteArray apontado = c.relativo ? QByteArray("../documentos/Edital.pdf") : QFile::encodeName(destino);
+    if (c.cadeia) {
+      ASSERT_EQ(::symlink(apontado.constData(), QFile::encodeName(raiz + QStringLiteral("/saida/meio.pdf")).constData()), 0);
+      ASSERT_EQ(::symlink("meio.pdf", QFile::encodeName(nome).constData()), 0);
+    } else {
+      ASSERT_EQ(::symlink(apontado.constData(), QFile::encodeName(nome).constData()), 0);
+    }
+    EXPECT_EQ(GravarArquivoInteiroComMotivo(nome, "novo"), 0);
+    EXPECT_TRUE(QFileInfo(nome).isSymLink());
+    EXPECT_EQ(Ler(destino), QByteArray("novo"));
+    EXPECT_EQ(Ler(nome), QByteArray("novo"));
+    EXPECT_EQ(Modo(destino), c.destinoExiste ? 0640u : 0644u);
+    EXPECT_EQ(Entradas(raiz + QStringLiteral("/documentos")), "Edital.pdf");  // no temporary left
+    EXPECT_EQ(Entradas(raiz + QStringLiteral("/saida")), c.cadeia ? "Edital.pdf|meio.pdf" : "Edital.pdf");
+  }
+  // A loop of links is refused.
+  const QString laco = apoio::NovaPasta(QStringLiteral("laco"));
+  ASSERT_EQ(::symlink("b.pdf", QFile::encodeName(laco + QStringLiteral("/a.pdf")).constData()), 0);
+  ASSERT_EQ(::symlink("a.pdf", QFile::encodeName(laco + QStringLiteral("/b.pdf")).constData()), 0);
+  EXPECT_EQ(GravarArquivoInteiroComMotivo(laco + QStringLiteral("/a.pdf"), "x"), ELOOP);
+  EXPECT_EQ(Entradas(laco), "a.pdf|b.pdf");
+  // The data folder: the link is replaced by a private file, its target left as it was.
+  const QString dados = apoio::NovaPasta(QStringLiteral("dados"));
+  const QString fora = apoio::NovaPasta(QStringLiteral("fora")) + QStringLiteral("/alheio.txt");
+  EscreverArquivo(fora, "alheio");
+  const QString config = dados + QStringLiteral("/config.ini");
+  ASSERT_EQ(::symlink(QFile::encodeName(fora).constData(), QFile::encodeName(config).constData()), 0);
+  EXPECT_EQ(GravarArquivoInteiroComMotivo(config, "[Sistema]\n", kModoArquivoPrivado), 0);
+  EXPECT_FALSE(QFileInfo(config).isSymLink());
+  EXPECT_EQ(Ler(config), QByteArray("[Sistema]\n"));
+  EXPECT_EQ(Modo(config), 0600u);
+  EXPECT_EQ(Ler(fora), QByteArray("alheio"));
+  EXPECT_EQ(Entradas(dados), "config.ini");
+}
+
+// Every failure the writer can give reads as words: a missing folder, every temporary name taken, and
+// the other codes of its steps; only a code no step gives falls back to its number.
+TEST(GravarArquivoInteiro, MotivoEmPalavras) {
+  const QString pasta = apoio::NovaPasta(QStringLiteral("motivos"));
+  const int semPasta = GravarArquivoInteiroComMotivo(pasta + QStringLiteral("/nao/existe.pdf"), "x");
+  EXPECT_EQ(semPasta, ENOENT);
+  EXPECT_EQ(MotivoFalhaArquivo(semPasta), QStringLiteral("a pasta não existe"));
+  EXPECT_EQ(LinhaMotivoFalhaArquivo(EEXIST), QStringLiteral("Motivo: o nome já está em uso"));
+  EXPECT_EQ(MotivoFalhaArquivo(EIO), QStringLiteral("falha do disco"));
+  EXPECT_EQ(MotivoFalhaArquivo(ELOOP), QStringLiteral("o caminho tem atalhos demais"));
+  const int codigos[] = {ENOSPC, EDQUOT,  EFBIG,  EACCES, EPERM,  EROFS,      ENOTDIR, EISDIR, ENOTEMPTY,
+                         ENAMETOOLONG, ETXTBSY, EBUSY, ENOENT, EEXIST, EIO,  ELOOP,   EMFILE, ENFILE,
+                         ENOMEM, EINVAL,  EXDEV,  EMLINK, ENXIO,  ENODEV, EAGAIN,  EINTR,  EOPNOTSUPP, ENOSYS};
+  for (const int c : codigos) {
+    SCOPED_TRACE(c);
+    EXPECT_FALSE(MotivoFalhaArquivo(c).contains(QStringLiteral("código"))) << MotivoFalhaArquivo(c).toStdString();
+    EXPECT_FALSE(MotivoFalhaArquivo(c).isEmpty());
+  }
+  EXPECT_EQ(MotivoFalhaArquivo(EHOSTUNREACH), QStringLiteral("erro de gravação (código %1)").arg(EHOSTUNREACH));
+}
+
+// With a point name, the point runs once the temporary file is whole, the old file still in place.
+TEST(GravarArquivoInteiro, PontoAntesDeRenomear) {
+  const QString pasta = apoio::NovaPasta(QStringLiteral("ponto"));
+  const QString alvo = pasta + QStringLiteral("/estado.ini");
+  ASSERT_EQ(GravarArquivoInteiroComMotivo(alvo, "velho", kModoArquivoPrivado), 0);
+  int vistos = 0;
+  DefinirGanchoPonto([&](const char* p) {
+    if (std::string(p) != "teste.antes_de_renomear") return;
+    ++vistos;
+    EXPECT_EQ(Ler(alvo), QByteArray("velho"));
+    const QStringList tmp = QDir(pasta).entryList({QStringLiteral(".crv-*.tmp")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(tmp.size(), 1);
+    EXPECT_EQ(Ler(pasta + QLatin1Char('/') + tmp[0]), QByteArray("novo"));
+    EXPECT_EQ(Modo(pasta + QLatin1Char('/') + tmp[0]), 0600u);
+  });
+  EXPECT_EQ(GravarArquivoInteiroComMotivo(alvo, "novo", kModoArquivoPrivado, "teste.antes_de_renomear"), 0);
+  EXPECT_EQ(GravarArquivoInteiroComMotivo(alvo, "sem ponto", kModoArquivoPrivado), 0);
+  DefinirGanchoPonto(nullptr);
+  EXPECT_EQ(vistos, 1);
+  EXPECT_EQ(Ler(alvo), QByteArray("sem ponto"));
+  EXPECT_EQ(Entradas(pasta), "estado.ini");
+}
+
+// The first half alone: a whole temporary file beside the name, with the mode of the file it will
+// replace; the name itself untouched.
+TEST(GravarArquivoInteiro, SoOTemporario) {
+  const Umask022 umask;
+  const QString pasta = apoio::NovaPasta(QStringLiteral("temporario"));
+  const QString alvo = pasta + QStringLiteral("/CRV_Votacao_Participantes_p1.png");
+  QByteArray tmp;
+  ASSERT_EQ(GravarArquivoTemporario(alvo, "primeiro", &tmp), 0);
+  EXPECT_TRUE(QFile::decodeName(tmp).startsWith(pasta + QStringLiteral("/.crv-")));
+  EXPECT_EQ(Ler(QFile::decodeName(tmp)), QByteArray("primeiro"));
+  EXPECT_EQ(Modo(QFile::decodeName(tmp)), 0644u);
+  EXPECT_FALSE(QFileInfo::exists(alvo));
+  EscreverArquivo(alvo, "do usuário");
+  ASSERT_EQ(::chmod(QFile::encodeName(alvo).constData(), 0600), 0);
+  QByteArray tmp2;
+  ASSERT_EQ(GravarArquivoTemporario(alvo, "segundo", &tmp2), 0);
+  EXPECT_NE(tmp2, tmp);
+  EXPECT_EQ(Modo(QFile::decodeName(tmp2)), 0600u);
+  EXPECT_EQ(Ler(alvo), QByteArray("do usuário"));
+  EXPECT_EQ(GravarArquivoTemporario(pasta + QStringLiteral("/nao/existe.png"), "x", &tmp), ENOENT);
 }
 
 }  // namespace

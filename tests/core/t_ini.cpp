@@ -50,7 +50,8 @@ TEST_F(ConfigIni, GravaELeDeVoltaTextosComAcentoIgualEVirgula) {
   EXPECT_FALSE(bruto.startsWith("\xEF\xBB\xBF"));
   EXPECT_TRUE(bruto.contains("[Sistema]"));
   EXPECT_TRUE(bruto.contains("Intervalo=0"));
-  EXPECT_FALSE(QFile::exists(ArquivoConfig + QStringLiteral(".tmp")));
+  EXPECT_EQ(QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("config.ini")});
 }
 
 TEST_F(ConfigIni, ChaveAusenteOuArquivoAusenteDaOPadrao) {
@@ -194,30 +195,43 @@ TEST_F(ConfigIni, QuebraDeLinhaOuNulNuncaChegaAoArquivo) {
   EXPECT_EQ(LerIni(QStringLiteral("Seguranca"), QStringLiteral("DBKey"), QString()), QStringLiteral("chave"));
 }
 
-// The temporary file is made afresh and never through a link: a stale one is replaced, and a link
-// of that name is removed as a link, its target left as it was. The files are private (0600) under
-// the usual umask, a failed write (the failure point) leaves the old file, and no temporary is left.
-TEST_F(ConfigIni, ArquivoTemporarioNovoSemSeguirLinkEPrivado) {
+// The settings file goes through the one whole-file writer: never through a link (a link of its name is
+// replaced by the file, what it pointed to left as it was), private (0600) under the usual umask even
+// after someone opened it to others or to its owner's execution, a name of the writer's own for the
+// temporary file (a file called "config.ini.tmp" is nobody's business), a failed write (the failure
+// point) leaves the old file, and no temporary is left.
+TEST_F(ConfigIni, GravadoPeloGravadorUnicoSemSeguirLinkEPrivado) {
   const mode_t mascara = ::umask(022);
-  const QString tmp = ArquivoConfig + QStringLiteral(".tmp");
-  const QString alvo = pasta + QStringLiteral("/alvo.txt");
+  const QString alvo = apoio::NovaPasta(QStringLiteral("fora")) + QStringLiteral("/alvo.txt");
   {
     QFile f(alvo);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("alvo");
   }
+  const QString alheio = ArquivoConfig + QStringLiteral(".tmp");
   struct Caso {
     const char* nome;
     std::function<void()> preparar;
+    QStringList entradas;
   } casos[] = {
-      {"sem temporário", [] {}},
-      {"temporário velho",
+      {"sem arquivo", [] {}, {QStringLiteral("config.ini")}},
+      {"aberto aos outros", [&] { ASSERT_EQ(::chmod(QFile::encodeName(ArquivoConfig).constData(), 0644), 0); },
+       {QStringLiteral("config.ini")}},
+      {"executável do dono", [&] { ASSERT_EQ(::chmod(QFile::encodeName(ArquivoConfig).constData(), 0700), 0); },
+       {QStringLiteral("config.ini")}},
+      {"o arquivo é um link",
        [&] {
-         QFile f(tmp);
+         ASSERT_TRUE(QFile::remove(ArquivoConfig));
+         ASSERT_EQ(::symlink(QFile::encodeName(alvo).constData(), QFile::encodeName(ArquivoConfig).constData()), 0);
+       },
+       {QStringLiteral("config.ini")}},
+      {"um config.ini.tmp alheio",
+       [&] {
+         QFile f(alheio);
          ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-         f.write("[Sistema]\nSenha=\n");
-       }},
-      {"temporário que é link", [&] { ASSERT_EQ(::symlink(QFile::encodeName(alvo).constData(), QFile::encodeName(tmp).constData()), 0); }},
+         f.write("alheio");
+       },
+       {QStringLiteral("config.ini"), QStringLiteral("config.ini.tmp")}},
   };
   int n = 0;
   for (const auto& c : casos) {
@@ -226,7 +240,8 @@ TEST_F(ConfigIni, ArquivoTemporarioNovoSemSeguirLinkEPrivado) {
     const QString valor = QStringLiteral("v%1").arg(++n);
     EXPECT_TRUE(GravarIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), valor));
     EXPECT_EQ(LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString()), valor);
-    EXPECT_FALSE(QFileInfo::exists(tmp) || QFileInfo(tmp).isSymLink());
+    EXPECT_FALSE(QFileInfo(ArquivoConfig).isSymLink());
+    EXPECT_EQ(QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), c.entradas);
     QFile a(alvo);
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), QByteArray("alvo"));
@@ -234,6 +249,9 @@ TEST_F(ConfigIni, ArquivoTemporarioNovoSemSeguirLinkEPrivado) {
     ASSERT_EQ(::stat(QFile::encodeName(ArquivoConfig).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
   }
+  QFile f(alheio);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("alheio"));
   const QByteArray antes = Conteudo();
   FalharGravacaoIni(1);
   EXPECT_FALSE(GravarIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QStringLiteral("depois")));

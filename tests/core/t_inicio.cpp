@@ -739,7 +739,12 @@ TEST_F(Inicio, ChaveQueNaoPodeSerGuardadaNaoCriaBanco) {
        },
        false},
       {"config nao grava",
-       [](Inicio& t) { Escrever(t.Config() + QStringLiteral(".tmp/ocupa"), "pasta no lugar do temporário"); }, false},
+       [](Inicio& t) {
+         // A read-only settings file: read, never replaced.
+         Escrever(t.Config(), "[Sistema]\n");
+         ASSERT_TRUE(QFile::setPermissions(t.Config(), QFileDevice::ReadOwner));
+       },
+       false},
       {"config ilegivel", [](Inicio& t) { QDir().mkpath(t.Config()); }, true},
   };
   for (const auto& c : casos) {

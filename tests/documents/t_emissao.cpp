@@ -15,12 +15,14 @@
 #include <functional>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/udat.h"
 #include "core/ulog.h"
 #include "core/uqrcode.h"
 #include "core/usaida.h"
 #include "core/usys.h"
+#include "documents/ugravacao.h"
 #include "documents/uimpressaociranduvel.h"
 #include "ferramentas.h"
 #include "support/apoio.h"
@@ -332,6 +334,40 @@ TEST_F(Emissao, FalhaDeGravacaoMostraUmaVezEGuardaOAntigo) {
   EXPECT_TRUE(abertos.isEmpty());
   const QStringList log = apoio::LinhasDoLog();
   EXPECT_TRUE(log.join(QLatin1Char('\n')).contains(QStringLiteral("documento.emissao_falha"))) << log.join('\n').toStdString();
+}
+
+// A document the user names: a read-only file is refused and left as it was; a name that is a link to
+// the user's file elsewhere has that file written, the link staying a link.
+TEST_F(Emissao, DocumentoSomenteLeituraRecusadoELinkGravaODestino) {
+  const qint64 v = NovaVotacao(QStringLiteral("Conselho"));
+  const QString leitura = pasta + QStringLiteral("/checklist.pdf");
+  Escrever(leitura, "do usuário");
+  ASSERT_TRUE(QFile::setPermissions(leitura, QFileDevice::ReadOwner));
+  falsos.respostas = {leitura};
+  TOpcoesImpressao o = Opcoes();
+  EXPECT_EQ(EmitirChecklist(v, 0, o), TResultadoEmissao::Falhou);
+  EXPECT_EQ(dialogos.d.Contar(QStringLiteral("erro")), 1);
+  EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"), leitura));
+  EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Motivo: o arquivo é somente para leitura")));
+  EXPECT_EQ(Ler(leitura), QByteArray("do usuário"));
+  EXPECT_EQ(Arquivos(pasta), QStringList{QStringLiteral("checklist.pdf")});
+  EXPECT_TRUE(abertos.isEmpty());
+
+  const QString documentos = apoio::NovaPasta(QStringLiteral("documentos"));
+  const QString original = documentos + QStringLiteral("/Edital da escola.pdf");
+  Escrever(original, "antigo");
+  const QString atalho = pasta + QStringLiteral("/edital.pdf");
+  ASSERT_EQ(::symlink(QFile::encodeName(original).constData(), QFile::encodeName(atalho).constData()), 0);
+  dialogos.d.linhas.clear();
+  falsos.respostas = {atalho};
+  TOpcoesImpressao o2 = Opcoes();
+  EXPECT_EQ(EmitirEditalConvocacao(v, 0, o2), TResultadoEmissao::Concluida);
+  EXPECT_TRUE(QFileInfo(atalho).isSymLink());
+  EXPECT_TRUE(Ler(original).startsWith("%PDF"));
+  EXPECT_EQ(Arquivos(documentos), QStringList{QStringLiteral("Edital da escola.pdf")});
+  EXPECT_EQ(QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+            (QStringList{QStringLiteral("checklist.pdf"), QStringLiteral("edital.pdf")}));
+  EXPECT_EQ(dialogos.d.linhas.size(), 0u);
 }
 
 TEST_F(Emissao, DiscoCheioNaoDeixaArquivoParcial) {
@@ -770,8 +806,8 @@ TEST_F(Emissao, FalhaDaEmissaoEmPastaNomeiaOArquivoFinal) {
     for (const auto& l : dialogos.d.linhas)
       if (l.tipo == QStringLiteral("erro")) texto = l.textos.join(QLatin1Char('\n'));
     EXPECT_TRUE(texto.contains(motivo)) << texto.toStdString();
-    EXPECT_FALSE(texto.contains(QStringLiteral(".parcial"))) << texto.toStdString();
-    EXPECT_FALSE(apoio::LinhasDoLog().join(QLatin1Char('\n')).contains(QStringLiteral(".parcial")));
+    EXPECT_FALSE(texto.contains(QStringLiteral(".crv-"))) << texto.toStdString();
+    EXPECT_FALSE(apoio::LinhasDoLog().join(QLatin1Char('\n')).contains(QStringLiteral(".crv-")));
     EXPECT_TRUE(abertos.isEmpty());
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("^Arquivo: (.*)$"), QRegularExpression::MultilineOption).match(texto);
@@ -808,9 +844,10 @@ TEST_F(Emissao, FalhaDaEmissaoEmPastaNomeiaOArquivoFinal) {
     falsos.respostas = {ocupada};
     TOpcoesImpressao o3 = Opcoes();
     EXPECT_EQ(e.emitir(o3), TResultadoEmissao::Falhou);
-    EXPECT_EQ(arquivoDoErro(QStringLiteral("Motivo: ")), (ocupada + QLatin1Char('/') + finais.last()).toStdString());
-    for (const QString& a : QDir(ocupada).entryList(QDir::Files | QDir::Hidden))
-      EXPECT_FALSE(a.endsWith(QStringLiteral(".parcial"))) << a.toStdString();
+    EXPECT_EQ(arquivoDoErro(QStringLiteral("Motivo: já existe uma pasta com esse nome")),
+              (ocupada + QLatin1Char('/') + finais.last()).toStdString());
+    // The folder as it was: none of the pictures, no temporary file.
+    EXPECT_EQ(QDir(ocupada).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{finais.last()});
   }
   // A disk that fills up while the pictures are written.
   const QString ponto = apoio::NovaPasta(QStringLiteral("tmpfs"));
@@ -872,4 +909,107 @@ TEST_F(Emissao, EmissaoEmPastaMantemAsPermissoesDoArquivoSubstituido) {
   ASSERT_EQ(::stat(QFile::encodeName(alvo + QLatin1Char('/') + finais[1]).constData(), &st), 0);
   EXPECT_EQ(st.st_mode & 0600, 0600u);
   EXPECT_EQ(QDir(alvo).entryList(QDir::Files | QDir::Hidden), finais);
+}
+
+// A folder emission that cannot put one of its pictures in place (a folder holds its name) leaves the
+// folder as it was, wherever that picture falls: every file of the user it had already replaced is
+// back byte for byte with its mode, every picture that was new is gone, no temporary file is left, the
+// message names that picture and the folder is not opened. Done whole, it replaces the user's files.
+TEST_F(Emissao, EmissaoEmPastaQueFalhaDeixaAPastaComoEstava) {
+  const qint64 v = NovaVotacao(QStringLiteral("Lote"));
+  const qint64 c = NovoCargo(v, QStringLiteral("Cargo"), 1);
+  constexpr int kImagens = 6;
+  for (int i = 1; i <= kImagens; ++i) NovoConcorrente(c, QString::number(i));
+  // The names, in the order the pictures are made.
+  QStringList finais;
+  for (int i = 1; i <= kImagens; ++i) finais << QStringLiteral("CRV_Lote_Concorrente_Cargo_%1.png").arg(i);
+  // What a folder holds: every entry with its bytes and mode, a folder as "<pasta>".
+  auto retrato = [](const QString& p) {
+    QStringList r;
+    for (const QString& n : QDir(p).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                              QDir::Name)) {
+      const QString a = p + QLatin1Char('/') + n;
+      struct stat st {};
+      EXPECT_EQ(::lstat(QFile::encodeName(a).constData(), &st), 0);
+      r << n + QLatin1Char(' ') + QString::number(st.st_mode & 07777, 8) + QLatin1Char(' ') +
+               (S_ISDIR(st.st_mode) ? QStringLiteral("<pasta>") : QString::fromLatin1(Ler(a).toHex()));
+    }
+    return r.join(QLatin1Char('\n')).toStdString();
+  };
+  for (int falha = 0; falha < kImagens; ++falha) {
+    SCOPED_TRACE(falha + 1);
+    const QString alvo = apoio::NovaPasta(QStringLiteral("lote"));
+    // The user's older pictures at every other place but one (that picture is new), one of them private.
+    for (int i = 0; i < kImagens; ++i) {
+      if (i == falha || i == (falha + 3) % kImagens) continue;
+      Escrever(alvo + QLatin1Char('/') + finais[i], "antiga " + QByteArray::number(i));
+    }
+    const int privada = (falha + 1) % kImagens;
+    ASSERT_EQ(::chmod(QFile::encodeName(alvo + QLatin1Char('/') + finais[privada]).constData(), 0600), 0);
+    Escrever(alvo + QStringLiteral("/outro.txt"), "do usuário");
+    ASSERT_TRUE(QDir(alvo).mkpath(finais[falha] + QStringLiteral("/dentro")));
+    const std::string antes = retrato(alvo);
+    abertos.clear();
+    dialogos.d.linhas.clear();
+    falsos.respostas = {alvo};
+    TOpcoesImpressao o = Opcoes();
+    EXPECT_EQ(EmitirPostagensConcorrentes(v, c, o), TResultadoEmissao::Falhou);
+    EXPECT_EQ(retrato(alvo), antes);
+    EXPECT_EQ(dialogos.d.Contar(QStringLiteral("erro")), 1);
+    EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Não foi possível gravar as imagens.")));
+    EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Arquivo: ") + alvo + QLatin1Char('/') + finais[falha]));
+    EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Motivo: já existe uma pasta com esse nome")));
+    EXPECT_TRUE(abertos.isEmpty());
+    // The folder out of the way: the emission replaces the user's files, their modes kept.
+    ASSERT_TRUE(QDir(alvo + QLatin1Char('/') + finais[falha]).removeRecursively());
+    falsos.respostas = {alvo};
+    TOpcoesImpressao o2 = Opcoes();
+    ASSERT_EQ(EmitirPostagensConcorrentes(v, c, o2), TResultadoEmissao::Concluida);
+    QStringList esperados = finais;
+    esperados << QStringLiteral("outro.txt");
+    EXPECT_EQ(QDir(alvo).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), esperados);
+    for (const QString& n : finais) EXPECT_EQ(Ler(alvo + QLatin1Char('/') + n).mid(1, 3), QByteArray("PNG")) << n.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(alvo + QLatin1Char('/') + finais[privada]).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(Ler(alvo + QStringLiteral("/outro.txt")), QByteArray("do usuário"));
+  }
+}
+
+// Each file of a folder emission goes through one temporary file of the folder, which carries the
+// final name: a failure names that, and the emission dropped before Concluir leaves nothing.
+TEST_F(Emissao, UmTemporarioPorArquivoDaEmissaoEmPasta) {
+  const QString alvo = apoio::NovaPasta(QStringLiteral("um"));
+  const QString final = alvo + QStringLiteral("/CRV_Lote_Participantes_p1.png");
+  auto entradas = [&] {
+    return QDir(alvo).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  };
+  {
+    TEmissaoEmPasta emissao;
+    const size_t lugar = emissao.Reservar(final);
+    EXPECT_TRUE(entradas().isEmpty());
+    emissao.Gravar(lugar, "bytes da imagem");
+    const QStringList agora = entradas();
+    ASSERT_EQ(agora.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\.crv-[0-9a-f]+\\.tmp$")).match(agora[0]).hasMatch()) << agora[0].toStdString();
+    EXPECT_EQ(Ler(alvo + QLatin1Char('/') + agora[0]), QByteArray("bytes da imagem"));
+    emissao.Concluir();
+    EXPECT_EQ(entradas(), QStringList{QFileInfo(final).fileName()});
+    EXPECT_EQ(Ler(final), QByteArray("bytes da imagem"));
+  }
+  {
+    TEmissaoEmPasta emissao;
+    emissao.Gravar(emissao.Reservar(final), "outra");
+  }
+  EXPECT_EQ(entradas(), QStringList{QFileInfo(final).fileName()});
+  EXPECT_EQ(Ler(final), QByteArray("bytes da imagem"));
+  TEmissaoEmPasta emissao;
+  const QString semPasta = alvo + QStringLiteral("/sumiu/CRV_Lote_Participantes_p2.png");
+  try {
+    emissao.Gravar(emissao.Reservar(semPasta), "x");
+    ADD_FAILURE() << "a missing folder must fail";
+  } catch (const ErroDocumento& e) {
+    EXPECT_EQ(e.Texto(), QStringLiteral("Não foi possível gravar o arquivo.\nArquivo: ") + semPasta +
+                             QStringLiteral("\nMotivo: a pasta não existe"));
+  }
 }

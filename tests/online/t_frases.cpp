@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <memory>
 #include <set>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/uini.h"
 #include "core/upastas.h"
@@ -95,8 +98,50 @@ class FrasesPasta : public ::testing::Test {
   }
   void TearDown() override { apoio::FecharBanco(dtm); }
   QString Extra() const { return PastaDados + QStringLiteral("frases_extra.txt"); }
+  // Temporary files of the writer left in the data folder.
+  QStringList TemporariosDaPasta() const {
+    return QDir(PastaDados).entryList({QStringLiteral(".crv-*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+  }
   std::unique_ptr<TDtm> dtm;
 };
+
+// The extra phrases go through the one whole-file writer as a file of the data folder: 0600 under the
+// usual umask and after someone opened it to others, a link of its name replaced by the file (what it
+// pointed to left as it was), a "frases_extra.txt.tmp" that is not the writer's left alone, no
+// temporary left, and a failure told in words.
+TEST_F(FrasesPasta, GravarFrasesExtraPeloGravadorUnico) {
+  const mode_t mascara = ::umask(022);
+  auto modo = [&] {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(Extra()).constData(), &st) == 0 ? (st.st_mode & 0777) : 0u;
+  };
+  const QString fora = apoio::NovaPasta(QStringLiteral("fora")) + QStringLiteral("/alheio.txt");
+  EscreverArquivo(fora, "alheio");
+  EscreverArquivo(Extra() + QStringLiteral(".tmp"), "não é do gravador");
+  GravarFrasesExtra(Extra(), {QStringLiteral("Dica A"), QStringLiteral("Dica\nB")});
+  EXPECT_EQ(LerArquivo(Extra()), QByteArray("Dica A\nDica B\n"));
+  EXPECT_EQ(modo(), 0600u);
+  ASSERT_EQ(::chmod(QFile::encodeName(Extra()).constData(), 0644), 0);
+  GravarFrasesExtra(Extra(), {QStringLiteral("Dica C")});
+  EXPECT_EQ(modo(), 0600u);
+  ASSERT_TRUE(QFile::remove(Extra()));
+  ASSERT_EQ(::symlink(QFile::encodeName(fora).constData(), QFile::encodeName(Extra()).constData()), 0);
+  GravarFrasesExtra(Extra(), {QStringLiteral("Dica D")});
+  EXPECT_FALSE(QFileInfo(Extra()).isSymLink());
+  EXPECT_EQ(LerArquivo(Extra()), QByteArray("Dica D\n"));
+  EXPECT_EQ(modo(), 0600u);
+  EXPECT_EQ(LerArquivo(fora), QByteArray("alheio"));
+  EXPECT_EQ(LerArquivo(Extra() + QStringLiteral(".tmp")), QByteArray("não é do gravador"));
+  EXPECT_TRUE(TemporariosDaPasta().isEmpty());
+  try {
+    GravarFrasesExtra(PastaDados + QStringLiteral("nao/existe.txt"), {QStringLiteral("Dica")});
+    ADD_FAILURE() << "a missing folder must fail";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("a pasta não existe"));
+  }
+  EXPECT_EQ(LerArquivo(Extra()), QByteArray("Dica D\n"));
+  ::umask(mascara);
+}
 
 TEST_F(FrasesPasta, MontarFrasesJuntaEmbutidasEExtrasSemRepetir) {
   // No extra file: the eight built-in phrases, in their order.
@@ -259,7 +304,7 @@ TEST_F(FrasesSync, SincronizaSoQuandoVencidaEGravaArquivoEChaves) {
   EXPECT_EQ(LerArquivo(Extra()), QByteArray("Dica A\nDica B\n"));
   EXPECT_EQ(Ini("RemoteHash"), QStringLiteral("AbC1"));
   EXPECT_EQ(Ini("LastSync"), Agora());
-  EXPECT_FALSE(QFile::exists(Extra() + QStringLiteral(".tmp")));
+  EXPECT_TRUE(TemporariosDaPasta().isEmpty());
   EXPECT_EQ(MontarFrases().mid(8), (QStringList{QStringLiteral("Dica A"), QStringLiteral("Dica B")}));
 
   // Synchronised just now: the next run asks nothing.
@@ -414,7 +459,7 @@ TEST_F(FrasesSync, FalhaAoGravarOArquivoRegistraENaoAvanca) {
   EXPECT_TRUE(apoio::LinhaComCodigo(QStringLiteral("frases.sync_fail")).contains(QStringLiteral("Falha ao sincronizar frases.")));
   EXPECT_EQ(Ini("LastSync"), QString());
   EXPECT_EQ(Ini("RemoteHash"), QString());
-  EXPECT_FALSE(QFile::exists(Extra() + QStringLiteral(".tmp")));
+  EXPECT_TRUE(TemporariosDaPasta().isEmpty());
 }
 
 TEST_F(FrasesSync, ThreadDaExecucaoUmaVezESemSiteNenhumPedido) {
