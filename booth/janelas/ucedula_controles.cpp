@@ -44,9 +44,12 @@ void AjustarTextoNaCaixa(QLabel* label, const QString& texto, int largura, int m
   label->setText(texto);
   if (largura <= 0) return;  // a box not laid out yet
   const QStringList palavras = PalavrasDoTexto(texto);
-  // The lines of the text at the font's size: the words joined by one blank.
+  // The lines of the text at the font's size, the blanks between the words of a line kept as they are
+  // (the label shows them); inicios gets where each line starts in the text.
+  QList<qsizetype> inicios;
   const auto linhasCom = [&](const QFontMetrics& fm) {
-    return QuebrarEntrePalavras(texto, [&](const QString& l) { return fm.horizontalAdvance(l) <= largura; });
+    return QuebrarEntrePalavras(
+        texto, [&](const QString& l) { return fm.horizontalAdvance(l) <= largura; }, true, &inicios);
   };
   QFont f = label->font();
   int tam = std::max(inicio, minimo);
@@ -83,7 +86,7 @@ void AjustarTextoNaCaixa(QLabel* label, const QString& texto, int largura, int m
       break;
     }
   QStringList mostradas = linhas.mid(0, n - 1);
-  QString ultima = fm.elidedText(linhas.mid(n - 1).join(QLatin1Char(' ')), Qt::ElideRight, largura);
+  QString ultima = fm.elidedText(texto.mid(inicios[n - 1]).trimmed(), Qt::ElideRight, largura);
   if (ultima.endsWith(QStringLiteral(" …"))) ultima.remove(ultima.size() - 2, 1);  // "…" right after the word
   mostradas << ultima;
   label->setText(mostradas.join(QLatin1Char('\n')));
