@@ -5,6 +5,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "core/udat.h"
@@ -380,10 +381,11 @@ void AdicionarBlocoTexto(TPagina* pagina, const QString& fonte, int tamanho, dou
   const auto passo = [](int s) { return std::max(5.0, 0.42 * s); };
   TTextoAjustado a;
   if (ajustar) {
-    // The block's box is maxLinhas lines of the full size; the text takes the documents' fitting rule
-    // in it, with as many lines as that box holds at the smallest size.
-    const double caixa = std::max(1, maxLinhas) * passo(tamanho);
-    const int cabem = std::max(1, static_cast<int>(std::floor(caixa / passo(MenorTamanhoAjustado(tamanho)) + 1e-9)));
+    // The block's box is maxLinhas lines of the full size (0: no limit); the text takes the documents'
+    // fitting rule in it, with as many lines as that box holds at the smallest size.
+    const double caixa = maxLinhas * passo(tamanho), passoMenor = passo(MenorTamanhoAjustado(tamanho));
+    const int cabem = maxLinhas <= 0 ? std::numeric_limits<int>::max()
+                                     : std::max(1, static_cast<int>(std::floor(caixa / passoMenor + 1e-9)));
     a = AjustarTextoNaLargura(fonte, t, tamanho, largura, cabem);
     a.Linhas.removeAll(QString());
   } else {

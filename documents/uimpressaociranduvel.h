@@ -84,7 +84,7 @@ void AdicionarImagem(TPagina* pagina, double x, double y, double largura, double
 void AdicionarLinhaCentrada(TPagina* pagina, const QString& fonte, double x, double y, double largura,
                             const QString& texto, int tamanho, bool negrito, TColor cor);
 // A poster block: the text fitted to the column (AjustarTextoNaLargura) in a box of maxLinhas lines at
-// the full size, each line centred on the column, one line every 0.42 x size (at least 5 mm) of the
+// the full size (0: no limit), each line centred on the column, one line every 0.42 x size (at least 5 mm) of the
 // size it took. altura gets the height of the lines written (0 for a blank text). ajustar false: a
 // text of the program's own, known to fit, in its lines at the full size as designed.
 void AdicionarBlocoTexto(TPagina* pagina, const QString& fonte, int tamanho, double x, double y, double largura,
