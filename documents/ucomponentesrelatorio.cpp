@@ -37,36 +37,11 @@ double MedirLarguraTextoMm(const QString& fonte, double tamanho, const QString& 
   return medidores->back().metricas.horizontalAdvance(texto) * 25.4 / dpi;
 }
 
-QStringList PalavrasDoTexto(const QString& texto) {
-  QStringList palavras;
-  QString atual;
-  for (const QChar c : texto) {
-    if (c.unicode() <= 0x20 || c.unicode() == 0x7F) {
-      if (!atual.isEmpty()) palavras << atual;
-      atual.clear();
-    } else {
-      atual += c;
-    }
-  }
-  if (!atual.isEmpty()) palavras << atual;
-  return palavras;
-}
-
 QStringList QuebrarTexto(const QString& fonte, double tamanho, const QString& texto, double largura, int dpi,
                          bool negrito) {
-  QStringList linhas;
-  QString atual;
-  for (const QString& w : PalavrasDoTexto(texto.trimmed())) {
-    const QString candidato = atual.isEmpty() ? w : atual + QLatin1Char(' ') + w;
-    if (MedirLarguraTextoMm(fonte, tamanho, candidato, dpi, negrito) > largura) {
-      if (!atual.isEmpty()) linhas << atual;
-      atual = w;
-    } else {
-      atual = candidato;
-    }
-  }
-  if (!atual.isEmpty()) linhas << atual;
-  return linhas;
+  return QuebrarEntrePalavras(texto, [&](const QString& linha) {
+    return MedirLarguraTextoMm(fonte, tamanho, linha, dpi, negrito) <= largura;
+  });
 }
 
 TTextoAjustado AjustarTextoNaLargura(const QString& fonte, const QString& texto, int tamanho, double largura,

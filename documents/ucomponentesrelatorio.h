@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ucores.h"
+#include "core/upalavras.h"
 #include "core/usys.h"
 #include "documents/umodelorelatorio.h"
 
@@ -33,9 +34,8 @@ inline bool EhPNG(const QByteArray& dados) { return StreamEhPng(dados); }
 double MedirLarguraTextoMm(const QString& fonte, double tamanho, const QString& texto, int dpi,
                            bool negrito = false);
 
-// The words of a text: split at blanks and control characters; empty words dropped. Quotes stay.
-QStringList PalavrasDoTexto(const QString& texto);
-// Greedy word wrap of the text into lines no wider than largura (a longer word stands alone).
+// The text in lines no wider than largura as MedirLarguraTextoMm measures them: the greedy word wrap of
+// QuebrarEntrePalavras (a longer word stands alone).
 QStringList QuebrarTexto(const QString& fonte, double tamanho, const QString& texto, double largura, int dpi = 96,
                          bool negrito = false);
 

@@ -14,7 +14,7 @@ TDocumentoPtr GerarCabine(qint64 idVotacao, TOpcoesImpressao& opcoes) {
   double hc = 0, hb = 0;
   AdicionarCabecalhoCartaz(pg, p, x, y0, w, hc);
   double y = y0 + hc + 10;
-  AdicionarBlocoTexto(pg, p.Fonte, 74, x, y, w, QStringLiteral("CABINE DE VOTAÇÃO"), p.CorTema, true, 2, hb);
+  AdicionarBlocoTexto(pg, p.Fonte, 74, x, y, w, QStringLiteral("CABINE DE VOTAÇÃO"), p.CorTema, true, 2, hb, false);
   y += hb + 10;
   AdicionarBlocoTexto(pg, p.Fonte, 44, x, y, w, p.TituloVotacao, p.CorDoTexto, true, 2, hb);
   y += hb + 8;

@@ -65,10 +65,13 @@ TDocumentoPtr GerarPostagemConcorrente(qint64 idVotacao, qint64 idCargo, qint64 
   // (or to the hashtag).
   AdicionarTextoAjustado(p, PxMm(268), PxMm(50), W - PxMm(328), instituicao, 44, true, 0, tinta, PxMm(236 - 50 - 8));
 
-  const int n = std::max(1, static_cast<int>(QuebrarTextoPostagem(titulo, 44, true, CW).size()));
+  // The title takes at most the height of two lines at 44 points; the date follows its lines.
+  const double alturaTitulo = PxMm(2 * 44 * 1.55);
+  const TTextoAjustado linhasTitulo = AjustarLinhasPostagem(titulo, 44, true, CW, alturaTitulo, 1.55);
+  const int n = std::max(1, static_cast<int>(linhasTitulo.Linhas.size()));
   const double topoTitulo = n > 1 ? 236 : 254;  // pixels
-  AdicionarLinhasTexto(p, M, PxMm(topoTitulo), CW, titulo, 44, true, 1, tinta);
-  const double topoData = topoTitulo + n * 68.2 + 40 + (n > 1 ? 10 : 0);
+  AdicionarLinhasTexto(p, M, PxMm(topoTitulo), CW, titulo, 44, true, 1, tinta, alturaTitulo);
+  const double topoData = topoTitulo + n * linhasTitulo.Tamanho * 1.55 + 40 + (n > 1 ? 10 : 0);
   AdicionarTextoPostagem(p, M, PxMm(topoData), CW, data, 30, true, 1, tinta, false);
 
   const double bloco = 338 + 125 + 80.6;

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QThread>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "core/udat.h"
@@ -372,19 +374,29 @@ void AdicionarLinhaCentrada(TPagina* pagina, const QString& fonte, double x, dou
 }
 
 void AdicionarBlocoTexto(TPagina* pagina, const QString& fonte, int tamanho, double x, double y, double largura,
-                         const QString& texto, TColor cor, bool negrito, int maxLinhas, double& altura) {
+                         const QString& texto, TColor cor, bool negrito, int maxLinhas, double& altura,
+                         bool ajustar) {
   altura = 0;
-  const QString t = texto.trimmed();
-  if (!pagina || t.isEmpty()) return;
-  QStringList linhas = QuebrarTexto(fonte, tamanho, t, largura, 96);
-  if (linhas.isEmpty()) linhas << t;
-  if (maxLinhas > 0 && linhas.size() > maxLinhas) linhas = linhas.mid(0, maxLinhas);
-  const double passo = std::max(5.0, 0.42 * tamanho);
+  const QString t = texto.simplified();
+  if (!pagina || t.isEmpty() || largura <= 0) return;
+  const auto passo = [](int s) { return std::max(5.0, 0.42 * s); };
+  TTextoAjustado a;
+  if (ajustar) {
+    // The block's box is maxLinhas lines of the full size (0: no limit); the text takes the documents'
+    // fitting rule in it, with as many lines as that box holds at the smallest size.
+    const double caixa = maxLinhas * passo(tamanho), passoMenor = passo(MenorTamanhoAjustado(tamanho));
+    const int cabem = maxLinhas <= 0 ? std::numeric_limits<int>::max()
+                                     : std::max(1, static_cast<int>(std::floor(caixa / passoMenor + 1e-9)));
+    a = AjustarTextoNaLargura(fonte, t, tamanho, largura, cabem);
+    a.Linhas.removeAll(QString());
+  } else {
+    a = TTextoAjustado{tamanho, QuebrarTexto(fonte, tamanho, t, largura)};
+  }
   // Each line placed by hand where its measured width is centred on the column: the PDF renderer
   // aligns only one-line labels, and only within its own box.
-  for (int i = 0; i < linhas.size(); ++i)
-    AdicionarLinhaCentrada(pagina, fonte, x, y + i * passo, largura, linhas[i], tamanho, negrito, cor);
-  altura = linhas.size() * passo;
+  for (int i = 0; i < a.Linhas.size(); ++i)
+    AdicionarLinhaCentrada(pagina, fonte, x, y + i * passo(a.Tamanho), largura, a.Linhas[i], a.Tamanho, negrito, cor);
+  altura = a.Linhas.size() * passo(a.Tamanho);
 }
 
 void AdicionarCabecalhoCartaz(TPagina* pagina, const TCartazParams& p, double x, double y, double largura,

@@ -46,26 +46,6 @@ QFont FontePostagem(int tamanho, bool negrito) {
   return FonteDocumento(FamiliasDaFonte(QStringLiteral("Arial"), FamiliasPng()), tamanho, negrito, false);
 }
 
-int CaixaPx(double largura) { return MmParaPixels(largura, 96); }
-
-// Splits a word too wide for the box between characters (a surrogate pair is never cut).
-QStringList PartirPalavra(const QString& palavra, const QFontMetrics& m, int limite) {
-  QStringList partes;
-  QString atual;
-  for (int i = 0; i < palavra.size();) {
-    const int n = (palavra.at(i).isHighSurrogate() && i + 1 < palavra.size()) ? 2 : 1;
-    const QString c = palavra.mid(i, n);
-    if (!atual.isEmpty() && m.horizontalAdvance(atual + c) > limite) {
-      partes << atual;
-      atual.clear();
-    }
-    atual += c;
-    i += n;
-  }
-  if (!atual.isEmpty()) partes << atual;
-  return partes;
-}
-
 }  // namespace
 
 THSV CorParaHSV(TColor cor) {
@@ -164,47 +144,39 @@ int LarguraDesenhadaPx(const QString& texto, int tamanho, bool negrito) {
   return m.horizontalAdvance(texto);
 }
 
-QStringList QuebrarTextoPostagem(const QString& texto, int tamanho, bool negrito, double largura) {
-  const QFontMetrics m(FontePostagem(tamanho, negrito), &Tela96());
-  const int limite = CaixaPx(largura);
-  QStringList linhas;
-  QString atual;
-  for (const QString& palavra : PalavrasDoTexto(texto.trimmed())) {
-    QStringList partes = m.horizontalAdvance(palavra) > limite ? PartirPalavra(palavra, m, limite) : QStringList{palavra};
-    for (int i = 0; i < partes.size(); ++i) {
-      const QString candidato = atual.isEmpty() ? partes[i] : atual + QLatin1Char(' ') + partes[i];
-      if (i == 0 && m.horizontalAdvance(candidato) <= limite) {
-        atual = candidato;
-        continue;
-      }
-      if (!atual.isEmpty()) linhas << atual;
-      atual = partes[i];
-    }
-  }
-  if (!atual.isEmpty()) linhas << atual;
-  return linhas;
+TTextoAjustado AjustarLinhasPostagem(const QString& texto, int tamanho, bool negrito, double largura, double altura,
+                                     double entreLinhas) {
+  const QString t = texto.simplified();
+  if (t.isEmpty() || largura <= 0) return TTextoAjustado{tamanho, {}};
+  const double passoMenor = PxMm(MenorTamanhoAjustado(tamanho) * entreLinhas);
+  const int maxLinhas = std::max(1, static_cast<int>(std::floor(altura / passoMenor + 1e-9)));
+  TTextoAjustado a = AjustarTextoNaLargura(QStringLiteral("Arial"), t, tamanho, largura, maxLinhas, negrito);
+  a.Linhas.removeAll(QString());
+  return a;
 }
 
 int AdicionarLinhas(TPagina* pagina, double x, double y, double largura, const QString& texto, int tamanho,
-                    bool negrito, int alinhamento, TColor cor, double entreLinhas, bool centrar) {
-  if (!pagina || texto.trimmed().isEmpty() || largura <= 0) return 0;
-  const QStringList linhas = QuebrarTextoPostagem(texto, tamanho, negrito, largura);
-  const double altura = PxMm(tamanho * entreLinhas);
+                    bool negrito, int alinhamento, TColor cor, double entreLinhas, bool centrar, double altura) {
+  if (!pagina) return 0;
+  const TTextoAjustado a = AjustarLinhasPostagem(texto, tamanho, negrito, largura, altura, entreLinhas);
+  const qsizetype n = a.Linhas.size();
+  const double passo = PxMm(a.Tamanho * entreLinhas);
   double topo = y;
-  if (centrar && linhas.size() > 1) topo = y - (linhas.size() - 1) * altura / 2;
-  for (int i = 0; i < linhas.size(); ++i)
-    AdicionarTextoPostagem(pagina, x, topo + i * altura, largura, linhas[i], tamanho, negrito, alinhamento, cor, false);
-  return static_cast<int>(linhas.size());
+  if (centrar && n > 1) topo = y - (n - 1) * passo / 2;
+  for (qsizetype i = 0; i < n; ++i)
+    AdicionarTextoPostagem(pagina, x, topo + i * passo, largura, a.Linhas[i], a.Tamanho, negrito, alinhamento, cor,
+                           false);
+  return static_cast<int>(n);
 }
 
 int AdicionarLinhasPostagem(TPagina* pagina, double x, double y, double largura, const QString& texto, int tamanho,
-                            bool negrito, int alinhamento, TColor cor, bool centrar) {
-  return AdicionarLinhas(pagina, x, y, largura, texto, tamanho, negrito, alinhamento, cor, 1.6, centrar);
+                            bool negrito, int alinhamento, TColor cor, bool centrar, double altura) {
+  return AdicionarLinhas(pagina, x, y, largura, texto, tamanho, negrito, alinhamento, cor, 1.6, centrar, altura);
 }
 
 int AdicionarLinhasTexto(TPagina* pagina, double x, double y, double largura, const QString& texto, int tamanho,
-                         bool negrito, int alinhamento, TColor cor) {
-  return AdicionarLinhas(pagina, x, y, largura, texto, tamanho, negrito, alinhamento, cor, 1.55, false);
+                         bool negrito, int alinhamento, TColor cor, double altura) {
+  return AdicionarLinhas(pagina, x, y, largura, texto, tamanho, negrito, alinhamento, cor, 1.55, false, altura);
 }
 
 int AdicionarTextoAjustado(TPagina* pagina, double x, double y, double largura, const QString& texto, int tamanho,

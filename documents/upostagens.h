@@ -1,13 +1,14 @@
 #pragma once
 // What the social-network pictures share: pixel placement on a 96-dpi page, the strip gradient of the
 // election colour, the pictures carried inside the program, texts measured the way the PNG renderer
-// draws them, texts laid out line by line and one-line texts kept inside their boxes.
+// draws them, and the texts from the data fitted into their boxes.
 #include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
 #include "core/ucores.h"
+#include "documents/ucomponentesrelatorio.h"
 #include "documents/ugeradores.h"
 #include "documents/umodelorelatorio.h"
 
@@ -54,20 +55,24 @@ void AdicionarTextoPostagem(TPagina* pagina, double x, double y, double largura,
 
 // Width in pixels the PNG renderer gives the text (the documents' fonts, bold included).
 int LarguraDesenhadaPx(const QString& texto, int tamanho, bool negrito);
-// The text wrapped at blanks into lines no wider than largura mm as drawn; a word wider than that is
-// split between characters.
-QStringList QuebrarTextoPostagem(const QString& texto, int tamanho, bool negrito, double largura);
 
-// The text line by line, one element per line, each entreLinhas x size pixels below the previous one;
-// with centrar the block is centred vertically on y. Nothing for a blank text or a width of 0 or less.
-// Number of lines written.
+// A text from the data set line by line by the documents' fitting rule (AjustarTextoNaLargura in
+// Arial), measured as it is drawn (bold in the bold face): the largest size, 2 points at a time down to
+// half, at which it fits one line of largura; still too wide, its lines at that size, as many as altura
+// holds at entreLinhas x size pixels a line (at least one), the last one cut with "…". Words are never
+// broken, only a word wider than the box at the smallest size is cut with "…". No line for a blank text.
+TTextoAjustado AjustarLinhasPostagem(const QString& texto, int tamanho, bool negrito, double largura, double altura,
+                                     double entreLinhas);
+// Those lines, one element per line (the box's width and alignment), each entreLinhas x size pixels
+// below the previous one; with centrar the block is centred vertically on y. Nothing for a blank text
+// or a width of 0 or less. Number of lines written.
 int AdicionarLinhas(TPagina* pagina, double x, double y, double largura, const QString& texto, int tamanho,
-                    bool negrito, int alinhamento, TColor cor, double entreLinhas, bool centrar);
+                    bool negrito, int alinhamento, TColor cor, double entreLinhas, bool centrar, double altura);
 // The Story and feed post's line spacing (1.6 x size) and the candidate post's (1.55 x size).
 int AdicionarLinhasPostagem(TPagina* pagina, double x, double y, double largura, const QString& texto, int tamanho,
-                            bool negrito, int alinhamento, TColor cor, bool centrar);
+                            bool negrito, int alinhamento, TColor cor, bool centrar, double altura);
 int AdicionarLinhasTexto(TPagina* pagina, double x, double y, double largura, const QString& texto, int tamanho,
-                         bool negrito, int alinhamento, TColor cor);
+                         bool negrito, int alinhamento, TColor cor, double altura);
 
 // A text from the data that must stay inside its box (x, y, largura wide, altura high) by the documents'
 // fitting rule, measured as it is drawn (bold in the bold face): the size drops 2 points at a time down

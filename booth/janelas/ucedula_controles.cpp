@@ -8,10 +8,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegularExpression>
 #include <cmath>
 #include <utility>
 #include <vector>
+
+#include "core/upalavras.h"
 
 namespace {
 
@@ -31,36 +32,6 @@ TColor CorDoWidget(const QWidget* w) {
 
 // ---- Text from the data in a fixed box ------------------------------------------------------------
 
-namespace {
-
-QStringList PalavrasDoTexto(const QString& texto) {
-  static const QRegularExpression espacos(QStringLiteral("\\s+"));
-  return texto.split(espacos, Qt::SkipEmptyParts);
-}
-
-// The text in lines no wider than largura, broken between words only (the blanks between the words of
-// a line kept as they are): a word wider than the box stands on a line of its own. Each line is the
-// position of its first character and its length.
-std::vector<std::pair<int, int>> QuebrarEntrePalavras(const QFontMetrics& fm, const QString& texto, int largura) {
-  static const QRegularExpression palavra(QStringLiteral("\\S+"));
-  std::vector<std::pair<int, int>> linhas;
-  int inicio = -1, fim = -1;
-  for (auto it = palavra.globalMatch(texto); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
-    const int s = static_cast<int>(m.capturedStart()), e = static_cast<int>(m.capturedEnd());
-    if (inicio >= 0 && fm.horizontalAdvance(texto.mid(inicio, e - inicio)) > largura) {
-      linhas.emplace_back(inicio, fim - inicio);
-      inicio = -1;
-    }
-    if (inicio < 0) inicio = s;
-    fim = e;
-  }
-  if (inicio >= 0) linhas.emplace_back(inicio, fim - inicio);
-  return linhas;
-}
-
-}  // namespace
-
 int AlturaTexto(const QLabel* label, const QString& texto, int largura) {
   const QFontMetrics fm(label->font());
   const int minimo = fm.boundingRect(QStringLiteral("Mg")).height() + 6;
@@ -73,6 +44,13 @@ void AjustarTextoNaCaixa(QLabel* label, const QString& texto, int largura, int m
   label->setText(texto);
   if (largura <= 0) return;  // a box not laid out yet
   const QStringList palavras = PalavrasDoTexto(texto);
+  // The lines of the text at the font's size, the blanks between the words of a line kept as they are
+  // (the label shows them); inicios gets where each line starts in the text.
+  QList<qsizetype> inicios;
+  const auto linhasCom = [&](const QFontMetrics& fm) {
+    return QuebrarEntrePalavras(
+        texto, [&](const QString& l) { return fm.horizontalAdvance(l) <= largura; }, true, &inicios);
+  };
   QFont f = label->font();
   int tam = std::max(inicio, minimo);
   f.setPointSize(tam);
@@ -82,7 +60,7 @@ void AjustarTextoNaCaixa(QLabel* label, const QString& texto, int largura, int m
     const QFontMetrics fm(f);
     for (const QString& p : palavras)
       if (fm.horizontalAdvance(p) > largura) return false;
-    if (maxLinhas > 0 && static_cast<int>(QuebrarEntrePalavras(fm, texto, largura).size()) > maxLinhas) return false;
+    if (maxLinhas > 0 && static_cast<int>(linhasCom(fm).size()) > maxLinhas) return false;
     return maxAltura >= kAlturaLivre || AlturaTexto(label, texto, largura) <= maxAltura;
   };
   while (!cabe() && tam > minimo) {
@@ -93,25 +71,22 @@ void AjustarTextoNaCaixa(QLabel* label, const QString& texto, int largura, int m
   // At the smallest size: as many lines as the box takes, the rest of the text cut with "…" on the
   // last of them.
   const QFontMetrics fm(f);
-  const auto linhas = QuebrarEntrePalavras(fm, texto, largura);
+  const QStringList linhas = linhasCom(fm);
   if (linhas.empty()) return;
-  auto linha = [&](int i) { return texto.mid(linhas[i].first, linhas[i].second); };
   const int total = static_cast<int>(linhas.size());
   int n = 1;
   while (n < total && (maxLinhas <= 0 || n < maxLinhas)) {
-    QStringList primeiras;
-    for (int i = 0; i <= n; ++i) primeiras << linha(i);
-    if (maxAltura < kAlturaLivre && AlturaTexto(label, primeiras.join(QLatin1Char('\n')), largura) > maxAltura) break;
+    const QString primeiras = linhas.mid(0, n + 1).join(QLatin1Char('\n'));
+    if (maxAltura < kAlturaLivre && AlturaTexto(label, primeiras, largura) > maxAltura) break;
     ++n;
   }
   for (int i = 0; i < n; ++i)
-    if (fm.horizontalAdvance(linha(i)) > largura) {
+    if (fm.horizontalAdvance(linhas[i]) > largura) {
       n = i + 1;
       break;
     }
-  QStringList mostradas;
-  for (int i = 0; i < n - 1; ++i) mostradas << linha(i);
-  QString ultima = fm.elidedText(texto.mid(linhas[n - 1].first).trimmed(), Qt::ElideRight, largura);
+  QStringList mostradas = linhas.mid(0, n - 1);
+  QString ultima = fm.elidedText(texto.mid(inicios[n - 1]).trimmed(), Qt::ElideRight, largura);
   if (ultima.endsWith(QStringLiteral(" …"))) ultima.remove(ultima.size() - 2, 1);  // "…" right after the word
   mostradas << ultima;
   label->setText(mostradas.join(QLatin1Char('\n')));

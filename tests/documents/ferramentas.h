@@ -4,9 +4,13 @@
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <limits>
+#include <vector>
 
 #include "support/espera_filho.h"
 
@@ -27,6 +31,57 @@ inline QString TextoPdf(const QString& pdf, int pagina = 0) {
   if (pagina > 0) a << QStringLiteral("-f") << QString::number(pagina) << QStringLiteral("-l") << QString::number(pagina);
   a << pdf << QStringLiteral("-");
   return Rodar(QStringLiteral("pdftotext"), a);
+}
+
+// A word of a PDF as "pdftotext -bbox" gives it: its page (0 for the first page read) and its box in
+// points from the page's top-left corner.
+struct TPalavraCaixa {
+  int pagina = 0;
+  QString texto;
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+// Every word of the pages primeira to ultima (1-based; 0 for the first and the last page). Every
+// coordinate is read whatever form pdftotext writes it in (negative, "-32.500000", "1e+02"); one that
+// cannot be read is NaN, so that no comparison holds for it.
+inline std::vector<TPalavraCaixa> PalavrasComCaixa(const QString& pdf, int primeira = 0, int ultima = 0) {
+  QStringList a{QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8")};
+  if (primeira > 0) a << QStringLiteral("-f") << QString::number(primeira);
+  if (ultima > 0) a << QStringLiteral("-l") << QString::number(ultima);
+  a << pdf << QStringLiteral("-");
+  const QString html = Rodar(QStringLiteral("pdftotext"), a);
+  static const QRegularExpression marca(QStringLiteral("<page[\\s>]|<word\\b([^>]*)>([^<]*)</word>"));
+  static const QRegularExpression atributo(QStringLiteral("(\\w+)\\s*=\\s*\"([^\"]*)\""));
+  std::vector<TPalavraCaixa> r;
+  int pagina = -1;
+  for (auto it = marca.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (m.captured(0).startsWith(QStringLiteral("<page"))) {
+      ++pagina;
+      continue;
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    TPalavraCaixa w{std::max(pagina, 0), m.captured(2), nan, nan, nan, nan};
+    w.texto.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    for (auto at = atributo.globalMatch(m.captured(1)); at.hasNext();) {
+      const QRegularExpressionMatch v = at.next();
+      bool ok = false;
+      const double d = v.captured(2).trimmed().toDouble(&ok);
+      const QString nome = v.captured(1);
+      double* alvo = nome == QLatin1String("xMin")   ? &w.xMin
+                     : nome == QLatin1String("yMin") ? &w.yMin
+                     : nome == QLatin1String("xMax") ? &w.xMax
+                     : nome == QLatin1String("yMax") ? &w.yMax
+                                                     : nullptr;
+      if (alvo) *alvo = ok ? d : nan;
+    }
+    r.push_back(w);
+  }
+  return r;
 }
 
 // One page rendered at that resolution.

@@ -710,7 +710,8 @@ TEST_F(Emissao, BlocosDoCartaz) {
                                  "do cabeçalho do cartaz e segue ainda mais");
   double h = 0;
   AdicionarCabecalhoCartaz(&pg, c, 10, 10, 150, h);
-  // No logo: the rounded placeholder with "LOGO", then at most two lines of the institution.
+  // No logo: the rounded placeholder with "LOGO", then the institution fitted to the text column in the
+  // height of two lines at 28 points: every word, on up to four lines at 14 points.
   ASSERT_GE(pg.Elementos.size(), 4u);
   const auto* r = dynamic_cast<TElementoRetangulo*>(pg.Elementos[0].get());
   ASSERT_NE(r, nullptr);
@@ -719,7 +720,17 @@ TEST_F(Emissao, BlocosDoCartaz) {
   const auto* logo = dynamic_cast<TElementoTexto*>(pg.Elementos[1].get());
   ASSERT_NE(logo, nullptr);
   EXPECT_EQ(logo->Texto, QStringLiteral("LOGO"));
-  EXPECT_EQ(pg.Elementos.size(), 4u);  // two institution lines, no system line
+  QStringList linhas;
+  for (size_t i = 2; i < pg.Elementos.size(); ++i) {
+    const auto* t = dynamic_cast<TElementoTexto*>(pg.Elementos[i].get());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Tamanho, 14);
+    EXPECT_LE(MedirLarguraTextoMm(QStringLiteral("Arial"), 14, t->Texto, 96), 150 - 42 - 8);
+    linhas << t->Texto;
+  }
+  EXPECT_GT(linhas.size(), 2);  // no system line
+  EXPECT_LE(linhas.size(), 4);
+  EXPECT_EQ(linhas.join(QLatin1Char(' ')), c.Instituicao);
   EXPECT_DOUBLE_EQ(h, 42);
   // The link block: a caption longer than the square on one line, centred over it; a QR placeholder.
   TPagina pl;
@@ -740,10 +751,15 @@ TEST_F(Emissao, BlocosDoCartaz) {
   TPagina nada;
   AdicionarBlocoLink(&nada, c, 0, 0);
   EXPECT_TRUE(nada.Elementos.empty());
-  // A text block: lines at 0.42 x size mm, never below 5 mm.
+  // A text block without a line limit, one word a line at half the size: lines at 0.42 x size mm,
+  // never below 5 mm.
   TPagina pb;
   double hb = 0;
-  AdicionarBlocoTexto(&pb, QStringLiteral("Arial"), 10, 0, 0, 1, QStringLiteral("um dois três"), 0, false, 0, hb);
+  double largura = 0;
+  for (const char* w : {"um", "dois", "três"})
+    largura = std::max(largura, MedirLarguraTextoMm(QStringLiteral("Arial"), 5, QString::fromUtf8(w), 96));
+  AdicionarBlocoTexto(&pb, QStringLiteral("Arial"), 10, 0, 0, largura + 0.1, QStringLiteral("um dois três"), 0, false,
+                      0, hb);
   EXPECT_EQ(pb.Elementos.size(), 3u);
   EXPECT_DOUBLE_EQ(hb, 15);
   AdicionarBlocoTexto(&pb, QStringLiteral("Arial"), 10, 0, 0, 100, QStringLiteral("   "), 0, false, 0, hb);

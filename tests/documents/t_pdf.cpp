@@ -294,18 +294,9 @@ struct TPalavra {
   QRectF caixa;
 };
 std::vector<TPalavra> Palavras(const QString& pdf, int pagina) {
-  const QString html =
-      Rodar(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                          QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"),
-                                          QString::number(pagina), pdf, QStringLiteral("-")});
-  static const QRegularExpression re(QStringLiteral(
-      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
   std::vector<TPalavra> r;
-  for (auto it = re.globalMatch(html); it.hasNext();) {
-    const auto m = it.next();
-    const double x0 = m.captured(1).toDouble(), y0 = m.captured(2).toDouble();
-    r.push_back({m.captured(5), QRectF(x0, y0, m.captured(3).toDouble() - x0, m.captured(4).toDouble() - y0)});
-  }
+  for (const TPalavraCaixa& w : PalavrasComCaixa(pdf, pagina, pagina))
+    r.push_back({w.texto, QRectF(w.xMin, w.yMin, w.xMax - w.xMin, w.yMax - w.yMin)});
   return r;
 }
 

@@ -325,41 +325,71 @@ TEST(PostagensTextos, TamanhoDoNumero) {
   EXPECT_EQ(TamanhoNumero(QStringLiteral("WWWWWWWW"), caixa), 70);
 }
 
-TEST(PostagensTextos, LinhasQuebradasECentradas) {
+TEST(PostagensTextos, LinhasAjustadasECentradas) {
   TPagina p;
-  EXPECT_EQ(AdicionarLinhasPostagem(&p, 10, 100, 50, QStringLiteral("   "), 20, true, 1, 0, true), 0);
-  EXPECT_EQ(AdicionarLinhasPostagem(&p, 10, 100, 0, QStringLiteral("texto"), 20, true, 1, 0, true), 0);
+  EXPECT_EQ(AdicionarLinhasPostagem(&p, 10, 100, 50, QStringLiteral("   "), 20, true, 1, 0, true, 100), 0);
+  EXPECT_EQ(AdicionarLinhasPostagem(&p, 10, 100, 0, QStringLiteral("texto"), 20, true, 1, 0, true, 100), 0);
   EXPECT_TRUE(p.Elementos.empty());
+  // Too wide for one line even at half the size: its lines at 10 points, whole words, centred on y.
   const QString longo = QStringLiteral("Eleição do grêmio estudantil da escola estadual de ensino médio");
-  const int n = AdicionarLinhasPostagem(&p, 10, 100, 80, longo, 20, true, 1, 0x112233, true);
+  const int n = AdicionarLinhasPostagem(&p, 10, 100, 80, longo, 20, true, 1, 0x112233, true, 100);
   ASSERT_GT(n, 1);
   const auto t = Textos(p);
   ASSERT_EQ(static_cast<int>(t.size()), n);
-  const double passo = PxMm(20 * 1.6);
-  EXPECT_NEAR(t[0]->Y, 100 - (n - 1) * passo / 2, 1e-9);  // centred on y
+  EXPECT_EQ(t[0]->Tamanho, 10);
+  const double passo = PxMm(10 * 1.6);
+  EXPECT_NEAR(t[0]->Y, 100 - (n - 1) * passo / 2, 1e-9);
   QStringList juntas;
   for (int i = 0; i < n; ++i) {
     EXPECT_NEAR(t[i]->Y - t[0]->Y, i * passo, 1e-9);
+    EXPECT_EQ(t[i]->Tamanho, 10);
     EXPECT_FALSE(t[i]->QuebraLinha);
     EXPECT_EQ(t[i]->Cor, 0x112233);
-    EXPECT_LE(LarguraDesenhadaPx(t[i]->Texto, 20, true), MmParaPixels(80, 96));
+    EXPECT_LE(LarguraDesenhadaPx(t[i]->Texto, 10, true), MmParaPixels(80, 96));
     juntas << t[i]->Texto;
   }
   EXPECT_EQ(juntas.join(QLatin1Char(' ')), longo);
-  // The candidate post's spacing, from the top; a word wider than the box is split, never overflowing.
-  TPagina q;
-  const QString palavra(60, QLatin1Char('W'));
-  const int m = AdicionarLinhasTexto(&q, 0, 50, 40, palavra, 30, true, 0, 0);
-  ASSERT_GT(m, 1);
-  const auto u = Textos(q);
-  EXPECT_DOUBLE_EQ(u[0]->Y, 50);
-  EXPECT_NEAR(u[1]->Y - u[0]->Y, PxMm(30 * 1.55), 1e-9);
-  QString junto;
-  for (const auto* e : u) {
-    EXPECT_LE(LarguraDesenhadaPx(e->Texto, 30, true), MmParaPixels(40, 96));
-    junto += e->Texto;
+  // The candidate post's spacing, from the top, at 20 points (half: 10).
+  struct Caso {
+    const char* nome;
+    QString texto;
+    double largura, altura;  // mm
+    int linhas;
+    int tamanho;   // the size the lines take; 0: some size below 20
+    bool inteiro;  // the lines joined give the text back (no word cut or split)
+  };
+  // Boxes narrower than the text at 20 points, wider than it at 10.
+  const auto aos20 = [](const QString& t) { return LarguraDesenhadaPx(t, 20, true) * 25.4 / 96; };
+  const QString frase = QStringLiteral("Eleição do grêmio estudantil"), palavra = QStringLiteral("Otorrinolaringologista");
+  const Caso casos[] = {
+      {"fits one line after dropping some sizes", frase, 0.7 * aos20(frase), 100, 1, 0, true},
+      {"a word wider than the box at full size, not at half: whole", palavra, 0.7 * aos20(palavra), 100, 1, 0, true},
+      {"a word wider than the box even at half: cut with …", QString(60, QLatin1Char('W')), 40, 100, 1, 10, false},
+      {"more lines than the height holds: the last cut with …", longo.repeated(4), 80, PxMm(2 * 10 * 1.55) + 0.01, 2,
+       10, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TPagina q;
+    EXPECT_EQ(AdicionarLinhasTexto(&q, 0, 50, c.largura, c.texto, 20, true, 0, 0, c.altura), c.linhas);
+    const auto u = Textos(q);
+    ASSERT_EQ(static_cast<int>(u.size()), c.linhas);
+    QStringList l;
+    for (int i = 0; i < c.linhas; ++i) {
+      EXPECT_NEAR(u[i]->Y, 50 + i * PxMm(u[0]->Tamanho * 1.55), 1e-9);
+      EXPECT_EQ(u[i]->Tamanho, u[0]->Tamanho);
+      EXPECT_LE(LarguraDesenhadaPx(u[i]->Texto, u[i]->Tamanho, true), MmParaPixels(c.largura, 96))
+          << u[i]->Texto.toStdString();
+      l << u[i]->Texto;
+    }
+    if (c.tamanho > 0) {
+      EXPECT_EQ(u[0]->Tamanho, c.tamanho);
+    } else {
+      EXPECT_TRUE(u[0]->Tamanho < 20 && u[0]->Tamanho >= 10) << u[0]->Tamanho;
+    }
+    EXPECT_EQ(l.join(QLatin1Char(' ')) == c.texto, c.inteiro) << l.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(l.back().endsWith(QStringLiteral("…")), !c.inteiro) << l.back().toStdString();
   }
-  EXPECT_EQ(junto, palavra);
 }
 
 TEST(PostagensTextos, TextoAjustadoCabeNaCaixa) {
@@ -602,26 +632,45 @@ TEST_F(Postagens, TitulosLongosEmpurramDataEStoryCentra) {
   const qint64 k = NovoConcorrente(c, QStringLiteral("1"), QStringLiteral("Davi"));
   const QString longo = QStringLiteral("Eleição para a Diretoria do Grêmio Estudantil da Escola Estadual Aurora 2026");
   TOpcoesImpressao curto = Opcoes(QStringLiteral("Grêmio"), false), comprido = Opcoes(longo, false);
+  // The title's lines: centred texts that are parts of the title.
+  const auto linhasDoTitulo = [&](const TPagina& p) {
+    std::vector<const TElementoTexto*> r;
+    for (const auto* t : Textos(p))
+      if (t->Alinhamento == 1 && longo.contains(t->Texto)) r.push_back(t);
+    return r;
+  };
   auto topoDaData = [&](TOpcoesImpressao& o) {
     TDocumentoPtr doc = GerarPostagemConcorrente(v, c, k, o);
     return TextoCom(*doc->Paginas[0], QStringLiteral("20/04/2026"))->Y;  // the planned date
   };
   EXPECT_NEAR(topoDaData(curto), PxMm(254 + 68.2 + 40), 1e-6);
-  const int n = static_cast<int>(QuebrarTextoPostagem(longo, 44, true, 285.75 - PxMm(144)).size());
+  // Too long for one line even at half of 44 points: its lines, whole words, 18 px higher, and the
+  // date under them 10 px further.
+  TDocumentoPtr concorrente = GerarPostagemConcorrente(v, c, k, comprido);
+  const auto tc = linhasDoTitulo(*concorrente->Paginas[0]);
+  const int n = static_cast<int>(tc.size());
   ASSERT_GT(n, 1);
-  EXPECT_NEAR(topoDaData(comprido), PxMm(236 + n * 68.2 + 50), 1e-6);
+  const int s = tc[0]->Tamanho;
+  EXPECT_EQ(s, 22);
+  QStringList juntas;
+  for (const auto* t : tc) juntas << t->Texto;
+  EXPECT_EQ(juntas.join(QLatin1Char(' ')), longo);
+  EXPECT_NEAR(tc[0]->Y, PxMm(236), 1e-6);
+  EXPECT_NEAR(topoDaData(comprido), PxMm(236 + n * s * 1.55 + 50), 1e-6);
   // The Story centres the title's block on 940 px; the feed post grows downwards from 600 px.
   TDocumentoPtr story = GerarStory(v, comprido);
   TDocumentoPtr feed = GerarPostagem(v, comprido);
-  std::vector<double> ys, yf;
-  for (const auto* t : Textos(*story->Paginas[0]))
-    if (t->Tamanho == 68) ys.push_back(t->Y);
-  for (const auto* t : Textos(*feed->Paginas[0]))
-    if (t->Tamanho == 56) yf.push_back(t->Y);
-  ASSERT_GT(ys.size(), 1u);
-  EXPECT_NEAR((ys.front() + ys.back()) / 2, PxMm(940), 1e-6);
-  ASSERT_FALSE(yf.empty());
-  EXPECT_NEAR(yf.front(), PxMm(600), 1e-6);
+  const auto ts = linhasDoTitulo(*story->Paginas[0]);
+  const auto tf = linhasDoTitulo(*feed->Paginas[0]);
+  ASSERT_GT(ts.size(), 1u);
+  EXPECT_NEAR((ts.front()->Y + ts.back()->Y) / 2, PxMm(940), 1e-6);
+  ASSERT_FALSE(tf.empty());
+  EXPECT_NEAR(tf.front()->Y, PxMm(600), 1e-6);
+  for (const auto* lista : {&ts, &tf}) {
+    QStringList l;
+    for (const auto* t : *lista) l << t->Texto;
+    EXPECT_EQ(l.join(QLatin1Char(' ')), longo);
+  }
   // Blank title: "Votação".
   TOpcoesImpressao branco = Opcoes(QStringLiteral("  "), false);
   EXPECT_TRUE(TextoCom(*GerarStory(v, branco)->Paginas[0], QStringLiteral("Votação")));
@@ -937,7 +986,7 @@ TEST_F(Postagens, GravacaoEmSegundoPlanoIgualEFalhaNoFim) {
     EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("p2.png")));
   }
   EXPECT_TRUE(falhou);
-  EXPECT_NO_THROW(r.AguardarGravacoes());  // reported once
+  EXPECT_NO_THROW(r.AguardarGravacoes());  // the failure is raised once, not again
   const QImage referencia(pasta + QStringLiteral("/direto.png"));
   ASSERT_EQ(referencia.size(), QSize(1080, 1350));
   for (int i : {0, 1}) EXPECT_EQ(QImage(pasta + QStringLiteral("/p%1.png").arg(i)), referencia) << i;
@@ -1051,6 +1100,49 @@ std::string Descrever(const TRenderizadorPNG::TCaixaDesenhada& c) {
 }
 
 }  // namespace
+
+TEST_F(Postagens, TituloEInstituicaoPelaRegraDeAjusteComPalavrasInteiras) {
+  // Words wider than the Story's boxes at full size (not at half): each painted whole, brought down in
+  // size, never split between characters; every text painted inside the picture.
+  InstituicaoAtual = QStringLiteral("Instituto Interuniversitário de Educação Profissional");
+  const QString titulo = QStringLiteral("Eleição do Conselho Interdepartamental 2026");
+  const qint64 v = NovaVotacao(titulo);
+  const qint64 c = NovoCargo(v, QStringLiteral("Presidente"), 1);
+  const qint64 k = NovoConcorrente(c, QStringLiteral("12"), QStringLiteral("Ana Souza"));
+  TOpcoesImpressao o = Opcoes(titulo, true);
+  const struct {
+    const char* nome;
+    TDocumentoPtr doc;
+    int altura;  // pixels
+  } posts[] = {{"candidate", GerarPostagemConcorrente(v, c, k, o), 1600},
+               {"story", GerarStory(v, o), 1920},
+               {"feed", GerarPostagem(v, o), 1350}};
+  for (const auto& post : posts) {
+    SCOPED_TRACE(post.nome);
+    QStringList pintados;
+    for (const auto& cx : CaixasPintadas(*post.doc)) {
+      if (cx.Imagem) continue;
+      EXPECT_TRUE(QRect(0, 0, 1080, post.altura).contains(cx.Caixa)) << Descrever(cx);
+      pintados << cx.Texto;
+    }
+    const QString todos = pintados.join(QLatin1Char(' '));
+    EXPECT_TRUE(todos.contains(InstituicaoAtual)) << pintados.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(todos.contains(titulo)) << pintados.join(QLatin1Char('|')).toStdString();
+  }
+  // On the candidate post the title fits one line below 44 points: one line, at the size it fits.
+  const auto linhas = [&](const TPagina& p) {
+    std::vector<const TElementoTexto*> r;
+    for (const auto* t : Textos(p))
+      if (titulo.contains(t->Texto) && t->Alinhamento == 1) r.push_back(t);
+    return r;
+  };
+  const auto tc = linhas(*posts[0].doc->Paginas[0]);
+  ASSERT_EQ(tc.size(), 1u);
+  EXPECT_EQ(tc[0]->Texto, titulo);
+  EXPECT_LT(tc[0]->Tamanho, 44);
+  EXPECT_GE(tc[0]->Tamanho, 22);
+  EXPECT_NEAR(tc[0]->Y, PxMm(254), 1e-6);
+}
 
 TEST_F(Postagens, TextosNaoPassamPorCimaDeOutrosNemDoQrEDoLogo) {
   // The widest realistic texts of each field: 40 characters of "W", an upper-case position name of 40

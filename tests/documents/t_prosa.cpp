@@ -60,17 +60,9 @@ struct TPalavra {
   double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
 };
 std::vector<TPalavra> PalavrasPdf(const QString& pdf, int pagina = 1) {
-  const QString html = ferramentas::Rodar(
-      QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(pagina),
-                                    QStringLiteral("-l"), QString::number(pagina), pdf, QStringLiteral("-")});
-  static const QRegularExpression re(QStringLiteral(
-      "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
   std::vector<TPalavra> r;
-  for (auto it = re.globalMatch(html); it.hasNext();) {
-    const auto m = it.next();
-    r.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                 m.captured(4).toDouble()});
-  }
+  for (const ferramentas::TPalavraCaixa& w : ferramentas::PalavrasComCaixa(pdf, pagina, pagina))
+    r.push_back({w.texto, w.xMin, w.yMin, w.xMax, w.yMax});
   return r;
 }
 
@@ -777,9 +769,9 @@ TEST_F(Prosa, CartazECabinePaginaQrETituloCentrado) {
 }
 
 TEST_F(Prosa, CartazTituloEscurecidoEQrNoCanto) {
-  const qint64 v = NovaVotacao(QStringLiteral("Um título muito comprido que certamente não cabe em duas linhas de "
-                                              "sessenta pontos no cartaz de divulgação da votação"),
-                               0);
+  const QString titulo = QStringLiteral("Um título muito comprido que certamente não cabe em duas linhas de "
+                                        "sessenta pontos no cartaz de divulgação da votação");
+  const qint64 v = NovaVotacao(titulo, 0);
   Definir(v, QStringLiteral("usarlink"), 1);
   Definir(v, QStringLiteral("link"), QStringLiteral("https://a.org"));
   // A theme colour too light to read (the monochrome palette's white) darkens the title only.
@@ -795,19 +787,26 @@ TEST_F(Prosa, CartazTituloEscurecidoEQrNoCanto) {
   EXPECT_DOUBLE_EQ(p.Largura, 297);
   EXPECT_EQ(doc->RodapeCentro, QStringLiteral("@@NOPAG@@https://a.org"));
   TColor corTitulo = 0, corParticipe = 0;
-  int linhasTitulo = 0;
+  QStringList linhasTitulo;
+  int tamanhoTitulo = 0;
   const TElementoImagem* qr = nullptr;
   for (const auto& e : p.Elementos) {
     if (const auto* t = dynamic_cast<const TElementoTexto*>(e.get())) {
-      if (t->Tamanho == 60) {
-        ++linhasTitulo;
+      if (t->Tamanho >= 30 && titulo.contains(t->Texto)) {
+        linhasTitulo << t->Texto;
+        tamanhoTitulo = t->Tamanho;
         corTitulo = t->Cor;
       }
       if (t->Texto == QStringLiteral("Participe!")) corParticipe = t->Cor;
     }
     if (const auto* i = dynamic_cast<const TElementoImagem*>(e.get()); i && i->Largura == 34) qr = i;
   }
-  EXPECT_EQ(linhasTitulo, 2);  // cut after the second line
+  // Too long for one line even at half of 60 points: its lines at 30 points, every word printed, within
+  // the height of the two lines of 60 points the block has.
+  EXPECT_EQ(tamanhoTitulo, 30);
+  EXPECT_GT(linhasTitulo.size(), 2);
+  EXPECT_LE(linhasTitulo.size(), 4);
+  EXPECT_EQ(linhasTitulo.join(QLatin1Char(' ')), titulo);
   EXPECT_EQ(corParticipe, PaletaDoModelo(o).CorTema);
   EXPECT_NE(corTitulo, corParticipe);
   EXPECT_FALSE(CorMuitoClara(corTitulo));
@@ -827,6 +826,60 @@ TEST_F(Prosa, CartazTituloEscurecidoEQrNoCanto) {
   TOpcoesImpressao semLink = Opcoes();
   CarregarOpcoesImpressao(v, semLink, 0x336699);
   EXPECT_EQ(GerarCabine(v, semLink)->RodapeCentro, QStringLiteral("@@NOPAG@@"));
+}
+
+TEST_F(Prosa, CartazECabineMostramCadaPalavraDentroDaPagina) {
+  // Realistic upper-case texts of 40 characters, the widest title (40 "W") and a positions sentence of
+  // three long names: brought down in size, every word is printed, inside the page's side margins.
+  const QString w40(40, QLatin1Char('W'));
+  const QStringList cargos{QStringLiteral("CONSELHEIRO REPRESENTANTE DOS ESTUDANTES"),
+                           QStringLiteral("REPRESENTANTE DOS PROFESSORES DO CAMPUS"),
+                           QStringLiteral("SERVIDORES UNIVERSITÁRIOS DO CAMPUS")};
+  const QString frase = QStringLiteral("6 concorrentes disputam 3 cargos: ") + cargos[0] + QStringLiteral(", ") +
+                        cargos[1] + QStringLiteral(" e ") + cargos[2] + QLatin1Char('.');
+  InstituicaoAtual = QStringLiteral("INSTITUTO FEDERAL DE EDUCAÇÃO, CIÊNCIA E TECNOLOGIA DO NORTE DE MINAS GERAIS");
+  const struct {
+    QString titulo;
+    bool inteiro;  // every word of the title printed (else one word wider than the page, cut with "…")
+  } casos[] = {{QStringLiteral("CONSELHEIRO REPRESENTANTE DOS ESTUDANTES"), true},
+               {QStringLiteral("ELEIÇÃO PARA REPRESENTANTES DE MEMBROS M"), true},
+               {w40, false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.titulo.toStdString());
+    ASSERT_EQ(c.titulo.size(), 40);
+    const qint64 v = NovaVotacao(c.titulo, 0);
+    for (int i = 0; i < 3; ++i) {
+      const qint64 k = NovoCargo(v, cargos[i], i + 1);
+      NovoConcorrente(k, QString::number(10 + i), QStringLiteral("Ana"));
+      NovoConcorrente(k, QString::number(20 + i), QStringLiteral("Bia"));
+    }
+    ASSERT_EQ(FraseCargos(v), frase);
+    for (const auto& [f, nome] : {std::pair{Cartaz(), QStringLiteral("cartaz")}, std::pair{Cabine(), QStringLiteral("cabine")}}) {
+      SCOPED_TRACE(nome.toStdString());
+      const QString pdf = Emitir(f, v, nome + QString::number(&c - casos));
+      ASSERT_FALSE(pdf.isEmpty());
+      const QString t = Plano(ferramentas::TextoPdf(pdf));
+      EXPECT_TRUE(t.contains(InstituicaoAtual)) << t.toStdString();
+      if (c.inteiro) {
+        EXPECT_TRUE(t.contains(c.titulo)) << t.toStdString();
+      } else {
+        EXPECT_TRUE(t.contains(QStringLiteral("WWWW…"))) << t.toStdString();
+      }
+      EXPECT_EQ(t.contains(frase), nome == QStringLiteral("cartaz")) << t.toStdString();
+      EXPECT_EQ(t.contains(QStringLiteral("CABINE DE VOTAÇÃO")), nome == QStringLiteral("cabine")) << t.toStdString();
+      const auto palavras = ferramentas::PalavrasComCaixa(pdf);
+      ASSERT_FALSE(palavras.empty());
+      for (const auto& w : palavras) {
+        // Inside the 842 x 595 point page, and inside its 10 mm side margins but for the 1 % a line
+        // measured in whole pixels at 96 dpi may print wider at the PDF's resolution.
+        const std::string caixa = w.texto.toStdString() + " [" + std::to_string(w.xMin) + ", " +
+                                  std::to_string(w.yMin) + " – " + std::to_string(w.xMax) + ", " +
+                                  std::to_string(w.yMax) + "]";
+        EXPECT_TRUE(w.xMin >= 0 && w.xMax <= 842 && w.yMin >= 0 && w.yMax <= 595) << caixa;
+        EXPECT_TRUE(w.xMin >= (10 - 2.77) * kPt && w.xMax <= (287 + 2.77) * kPt) << caixa;
+      }
+    }
+  }
 }
 
 // ---- Voter cards ---------------------------------------------------------------------------------------------------

@@ -176,8 +176,8 @@ class Tabelas : public ::testing::Test {
   }
   static bool TemPoppler() { return Tem(QStringLiteral("pdftotext")) && Tem(QStringLiteral("pdfinfo")); }
 
-  // The fixture of the issue: two positions (the second created first in the ballot order), one without
-  // candidates, a legenda, three groups (one blank, one without voters), voters with and without
+  // The election most table tests print: two positions (the second created first in the ballot order),
+  // one without candidates, a legenda, three groups (one blank, one without voters), voters with and without
   // documents and votou 0, 1, NULL and 2.
   struct TFixture {
     qint64 v = 0, presidente = 0, conselho = 0, vazio = 0, gA = 0, gBranco = 0, gVazio = 0;
@@ -1005,22 +1005,10 @@ struct TPalavraPdf {
 };
 
 std::vector<TPalavraPdf> PalavrasPdf(const QString& pdf) {
-  const QString html = Rodar(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"),
-                                                           QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-  static const QRegularExpression re(QStringLiteral(
-      "<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
   std::vector<TPalavraPdf> r;
-  int pagina = -1;
   const double mm = 25.4 / 72.0;
-  for (auto it = re.globalMatch(html); it.hasNext();) {
-    const auto m = it.next();
-    if (m.captured(0).startsWith(QStringLiteral("<page"))) {
-      ++pagina;
-      continue;
-    }
-    r.push_back({pagina, m.captured(5), m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm,
-                 m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm});
-  }
+  for (const TPalavraCaixa& w : PalavrasComCaixa(pdf))
+    r.push_back({w.pagina, w.texto, w.xMin * mm, w.yMin * mm, w.xMax * mm, w.yMax * mm});
   return r;
 }
 
@@ -1146,10 +1134,21 @@ TEST_F(Tabelas, TextosLongosFicamNasSuasCaixas) {
     for (size_t i = 0; i < palavras.size(); ++i) {
       const TPalavraPdf& w = palavras[i];
       ASSERT_LT(static_cast<size_t>(w.pagina), g.size());
-      // Inside the page, clear of the edges, of the pictures (logo, QR) and of the other words.
-      EXPECT_TRUE(w.x0 > -kFolgaPdf && w.y0 > -kFolgaPdf && w.x1 < g.p[w.pagina][0].largura + kFolgaPdf &&
+      ASSERT_TRUE(std::isfinite(w.x0) && std::isfinite(w.y0) && std::isfinite(w.x1) && std::isfinite(w.y1))
+          << "a coordinate that could not be read: " << Descrever(w);
+      // Inside the page and its side margins, clear of the edges, of the pictures (logo, QR) and of the
+      // other words.
+      const double largura = g.p[w.pagina][0].largura;
+      EXPECT_TRUE(w.x0 > -kFolgaPdf && w.y0 > -kFolgaPdf && w.x1 < largura + kFolgaPdf &&
                   w.y1 < g.p[w.pagina][0].altura + kFolgaPdf)
           << Descrever(w);
+      // The side margins allow for the measure: texts are measured in whole pixels at 96 dpi and printed
+      // at the PDF's resolution, so a line of 40 wide letters fitted to its column may print up to 1 %
+      // wider than measured.
+      const TMargens& m = doc->Paginas[w.pagina]->Margens;
+      const double folgaMedida = 0.01 * (largura - m.Esquerda - m.Direita);
+      EXPECT_TRUE(w.x0 > m.Esquerda - folgaMedida && w.x1 < largura - m.Direita + folgaMedida)
+          << Descrever(w) << " outside the side margins";
       for (const TBorda& b : BordasDaPagina(g.p[w.pagina])) {
         EXPECT_FALSE(Cruza(w, b)) << Descrever(w) << " crosses the edge (" << b.x0 << ", " << b.y0 << ") – (" << b.x1
                                   << ", " << b.y1 << ")";
