@@ -110,7 +110,11 @@ bool CriarJanelaPrincipal(TFmain& janela) {
         }
       },
       "FormCreate");
-  if (ok || (janela.SenhaVerificada() && !leituraFalhou)) return true;
+  if (ok || (janela.SenhaVerificada() && !leituraFalhou)) {
+    // The start goes on: only now is the start-up box's phrase marked as shown.
+    if (!TerminoPedido() && Dtm) Dtm->RegistrarFraseInicio();
+    return true;
+  }
   // A failure before the start-up password was answered must never let the window show without it, and
   // a settings read that failed never leaves a window that skipped part of its start: the error was
   // shown once, and the program ends.
@@ -151,7 +155,7 @@ int RodarPrograma() {
   {
     // The data module first, then the main window (the main form); the data module goes last.
     auto dtm = std::make_unique<TDtm>();
-    dtm->FraseInicio = &ObterFrase;
+    dtm->FraseInicio = &FraseDoInicio;
     CarregarTraducoesQt();
     const bool dadosProntos = Protegido([&] { dtm->DataModuleCreate(); }, "DataModuleCreate");
     if (!dadosProntos) {

@@ -29,7 +29,8 @@ bool EntregarProtegido(const std::function<bool()>& entrega, bool& resultado);
 class TFmain;
 // Runs the main window's start-up. A failure after the start-up password was answered is shown and
 // the program goes on; one before it, or a read of the settings that failed anywhere in it, ends the
-// program (false: exit code non-zero).
+// program (false: exit code non-zero). Only a start that goes on marks the start-up box's phrase as
+// shown (Dtm's RegistrarFraseInicio): one that ends writes nothing of it.
 bool CriarJanelaPrincipal(TFmain& janela);
 // Loads Qt's own Brazilian Portuguese translation (dialogs, edit menus); false (and a log line) when
 // it is not installed.

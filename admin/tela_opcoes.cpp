@@ -79,7 +79,7 @@ void TTelaOpcoes::CriarControles() {
   // as tall as its wrapped text needs, the switch centred on it, all above the log's filters.
   Lmascaratitulo = CriarRotulo(p, "Lmascaratitulo", QStringLiteral("Privacidade nas Impressões"), 610, 248, 214, 22);
   RotulosEmNegrito({Lmascaratitulo});
-  Lmascara = CriarRotulo(p, "Lmascara", QStringLiteral("Mascarar nomes e documentos nas impressões"), 666, 274, 158, 26);
+  Lmascara = CriarRotulo(p, "Lmascara", QStringLiteral("Mascarar documentos nas impressões"), 666, 274, 158, 26);
   Lmascara->setWordWrap(true);
   Lmascara->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   Lmascara->resize(Lmascara->width(), qMax(26, Lmascara->heightForWidth(Lmascara->width())));
@@ -169,7 +169,8 @@ void TTelaOpcoes::BlogoClick() {
   const QString arquivo = EscolherImagem ? EscolherImagem() : QString();
   if (arquivo.isEmpty()) return;
   QImage ajustada;
-  if (!DefinirLogo(arquivo, ajustada)) {
+  QString gravado;
+  if (!DefinirLogo(arquivo, ajustada, &gravado)) {
     Ilogo->clear();
     return;
   }
@@ -177,7 +178,7 @@ void TTelaOpcoes::BlogoClick() {
   HabilitarBotao(Blogolimpar);
   if (fmain_ && fmain_->IlogoP) {
     QPixmap pm;
-    if (pm.load(CaminhoLogoPersonalizado())) {
+    if (pm.load(gravado)) {
       fmain_->IlogoP->setPixmap(pm.scaled(84, 84, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     } else {
       Mensagem(QStringLiteral("MSG C04: Não foi possível carregar o arquivo"));

@@ -16,6 +16,9 @@ QByteArray Desproteger(const QByteArray& blob, const QByteArray& entropia, bool*
 // size): nothing protected can be read back until the file is put right, and nothing should be
 // thrown away because of it.
 bool ChaveMestraRecusada();
+// True when something stands at the master key file's name (usable or not); false when the key file or
+// its folder is missing, as on another computer or after the folder was removed.
+bool ChaveMestraPresente();
 
 // Tests: read the machine id from another file (empty restores /etc/machine-id).
 void DefinirArquivoIdMaquina(const QString& caminho);

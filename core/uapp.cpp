@@ -18,8 +18,10 @@ std::atomic<bool> g_terminoPedido{false};
 GanchoEncerrar g_gancho;
 }  // namespace
 
+void MarcarTermino() { g_terminoPedido = true; }
+
 void PedirTermino() {
-  g_terminoPedido = true;
+  MarcarTermino();
   if (auto* app = QCoreApplication::instance()) {
     // Quit as soon as the event loop runs (or at once when it already runs).
     QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);

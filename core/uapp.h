@@ -6,6 +6,10 @@
 
 // "The application is told to terminate": the event loop ends as soon as it runs.
 void PedirTermino();
+// The program is ending but a last box is still to be shown: TerminoPedido() is true from now on (no
+// window opens on its own and nothing is reported as seen), while the event loop is not yet asked to
+// end, so a modal box shown next stays open until it is answered. PedirTermino follows it.
+void MarcarTermino();
 bool TerminoPedido();
 void LimparTerminoPedido();  // tests only
 

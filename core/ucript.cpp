@@ -184,6 +184,14 @@ bool ChaveMestraRecusada() {
   return !ok;
 }
 
+bool ChaveMestraPresente() {
+  std::lock_guard<std::mutex> t(g_lock);
+  const QString pasta = PastaChaveMestra();
+  if (pasta.isEmpty()) return false;
+  struct stat st {};
+  return ::lstat(QFile::encodeName(pasta + QLatin1String(kArquivoChave)).constData(), &st) == 0;
+}
+
 void DefinirArquivoIdMaquina(const QString& caminho) {
   std::lock_guard<std::mutex> t(g_lock);
   g_arquivoIdMaquina = caminho;

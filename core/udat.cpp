@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <cstring>
+#include <utility>
 #include <openssl/crypto.h>
 
 #include <fcntl.h>
@@ -25,6 +26,7 @@
 #include "core/ulog.h"
 #include "core/upastas.h"
 #include "core/uqrcode.h"
+#include "core/urelogio.h"
 #include "core/uschema.h"
 #include "core/usys.h"
 
@@ -716,9 +718,35 @@ QByteArray TDtm::GetOrCreateQRCodeStream(qint64 idVotacao, const QString& texto,
 
 namespace {
 
-const char kLinhaReset1[] = "Detectamos dados de uma versão anterior do Ciranduvel nesta pasta";
-const char kLinhaReset2[] = "Para continuar com esta nova versão, será necessário APAGAR todos os dados locais";
-const char kLinhaReset3[] = "Deseja continuar?";
+// Why the data in the folder cannot be opened as they stand. Each reason is said in the first line of
+// the reset question.
+enum class TMotivoReset {
+  BancoLegado,             // an unencrypted database of an earlier version
+  ArquivoIlegivel,         // the database file cannot be read (damaged, or not a database)
+  PastaDaChaveAusente,     // the key is stored, but the user's master key (or its folder) is missing
+  ChaveDeOutroComputador,  // the key is stored, the master key is there, but it cannot read the key
+  ChaveNaoGuardada,        // a database without its key in the settings
+};
+
+QString LinhaDoMotivo(TMotivoReset motivo) {
+  switch (motivo) {
+    case TMotivoReset::BancoLegado:
+      return QStringLiteral("Detectamos dados de uma versão anterior do Ciranduvel nesta pasta");
+    case TMotivoReset::ArquivoIlegivel:
+      return QStringLiteral("O arquivo de dados do Ciranduvel nesta pasta não pode ser lido: está danificado ou é de outra instalação");
+    case TMotivoReset::PastaDaChaveAusente: {
+      QString pasta = protetor::PastaChaveMestra();
+      if (pasta.endsWith(QLatin1Char('/'))) pasta.chop(1);
+      return QStringLiteral("A chave de segurança deste usuário não foi encontrada (pasta ") + pasta +
+             QStringLiteral(")");
+    }
+    case TMotivoReset::ChaveDeOutroComputador:
+      return QStringLiteral("Os dados desta pasta vieram de outro computador ou usuário e não podem ser abertos aqui");
+    case TMotivoReset::ChaveNaoGuardada:
+      return QStringLiteral("A chave de segurança destes dados não está no arquivo de configurações");
+  }
+  return QString();
+}
 
 }  // namespace
 
@@ -743,9 +771,13 @@ bool ErroDeBancoIlegivel(const QString& erro) {
 
 namespace {
 
-bool ConfirmarResetDadosLocais(const QString& motivo) {
-  const bool sim = Confirmar(QString::fromUtf8(kLinhaReset1), QString::fromUtf8(kLinhaReset2),
-                             QString::fromUtf8(kLinhaReset3)) == 1;
+// The question names the reason and what "Ok" does: the data stay as they are in the kept copy beside
+// the data folder (the name it will have, for a move at momento) and the program starts empty.
+bool ConfirmarResetDadosLocais(const QString& motivo, TMotivoReset razao, const QDateTime& momento) {
+  const bool sim = Confirmar(LinhaDoMotivo(razao),
+                             QStringLiteral("Os dados atuais serão guardados na pasta ") + NomePastaGuardada(momento) +
+                                 QStringLiteral(", ao lado da pasta de dados,"),
+                             QStringLiteral("e o Ciranduvel começará vazio. Deseja continuar?")) == 1;
   RegistrarLogSistema(QStringLiteral("db.legacy_reset_prompt"), QStringLiteral("Motivo: ") + motivo);
   return sim;
 }
@@ -758,13 +790,13 @@ namespace {
 // the program never reads again), so the start goes on with a fresh folder. Returns the text of the
 // "db.reset_local" line, which names the kept folder; it is written once the new database holds the
 // log. A failed move leaves everything in place and stops the start with its message.
-QString ResetarBancoLocal(TDtm& dtm, const QString& motivo) {
+QString ResetarBancoLocal(TDtm& dtm, const QString& motivo, const QDateTime& momento) {
   DesvincularLog();
   dtm.QueryLog.reset();
   dtm.Query.Close();
   if (dtm.conec.Connected()) dtm.conec.Close();
   QString erro;
-  const QString guardada = GuardarPastaDados(&erro);
+  const QString guardada = GuardarPastaDados(&erro, momento);
   if (guardada.isEmpty()) throw std::runtime_error(erro.toStdString());
   PrepararPastaDados();
   return QStringLiteral("Reset local solicitado. Motivo: ") + motivo + QStringLiteral(". Dados anteriores guardados em ") +
@@ -790,9 +822,9 @@ void LogFalhaChave() {
 
 // Reads the database key from the settings, making and storing a new one only when no key is stored
 // and there is no database it could belong to (a stored key that cannot be unprotected counts as
-// none). Returns false when a database exists but its key cannot be recovered. A failed read of the
-// settings decides nothing: it raises ErroLeituraIni and nothing is written.
-bool ObterChave(const QString& caminhoBanco, QString& chave) {
+// none). Returns false when a database exists but its key cannot be recovered; *razao then says why.
+// A failed read of the settings decides nothing: it raises ErroLeituraIni and nothing is written.
+bool ObterChave(const QString& caminhoBanco, QString& chave, TMotivoReset* razao) {
   const QString protegida = LerIniObrigatorio(QStringLiteral("Seguranca"), QStringLiteral("DBKey"));
   if (!protegida.isEmpty()) {
     chave = DesprotegerTexto(protegida, QString::fromLatin1(kEntropiaDBKey));
@@ -800,7 +832,13 @@ bool ObterChave(const QString& caminhoBanco, QString& chave) {
   }
   // A new key would never open the existing database: the reset question keeps it aside.
   const QFileInfo banco(caminhoBanco);
-  if (banco.exists() && banco.size() > 0) return false;
+  if (banco.exists() && banco.size() > 0) {
+    if (razao)
+      *razao = protegida.isEmpty()                 ? TMotivoReset::ChaveNaoGuardada
+               : !protetor::ChaveMestraPresente() ? TMotivoReset::PastaDaChaveAusente
+                                                   : TMotivoReset::ChaveDeOutroComputador;
+    return false;
+  }
   chave = GerarHexAleatorio(32);
   const QString nova = ProtegerTexto(chave, QString::fromLatin1(kEntropiaDBKey), true);
   // A database made with a key that was not kept could never be opened again.
@@ -862,16 +900,28 @@ void TDtm::DataModuleCreate() {
   MostrarProgresso(QStringLiteral("Iniciando"), QString());
   InicializarCores();
   pastasarquivos();
+  registrarFrase_ = nullptr;
   if (FraseInicio) {
-    QString frase;
+    TFraseInicio escolhida;
     try {
-      frase = FraseInicio();
+      escolhida = FraseInicio();
     } catch (...) {
-      frase.clear();  // the box simply shows no phrase
+      escolhida = TFraseInicio{};  // the box simply shows no phrase
     }
-    AtualizarProgresso(QStringLiteral("Iniciando"), frase);
+    registrarFrase_ = std::move(escolhida.registrar);
+    AtualizarProgresso(QStringLiteral("Iniciando"), escolhida.frase);
   }
   bancodedados();
+}
+
+void TDtm::RegistrarFraseInicio() {
+  const std::function<void()> registrar = std::exchange(registrarFrase_, nullptr);
+  if (!registrar) return;
+  try {
+    registrar();
+  } catch (...) {
+    // Only the rotation of the phrases is lost.
+  }
 }
 
 void TDtm::pastasarquivos() {
@@ -898,9 +948,15 @@ void TDtm::bancodedados() {
   conec.DatabaseName = caminho;
 
   // The local data moved aside, the folder and its defaults prepared again, and a fresh path.
+  // The question's answer: the time it was asked fixes the kept copy's name it gave.
   QString linhaReset;
+  QDateTime momento;
+  auto perguntar = [&](const QString& motivo, TMotivoReset razao) {
+    momento = AgoraLocal();
+    return ConfirmarResetDadosLocais(motivo, razao, momento);
+  };
   auto recomecar = [&](const QString& motivo) {
-    linhaReset = ResetarBancoLocal(*this, motivo);
+    linhaReset = ResetarBancoLocal(*this, motivo, momento);
     pastasarquivos();
     caminho = PastaDados + QStringLiteral("data.crv");
     conec.DatabaseName = caminho;
@@ -908,7 +964,7 @@ void TDtm::bancodedados() {
 
   if (ArquivoEhSQLiteSemCifra(caminho)) {
     const QString motivo = QStringLiteral("banco_legado_sqlite_puro");
-    if (!ConfirmarResetDadosLocais(motivo)) CancelarInstalacao(true);
+    if (!perguntar(motivo, TMotivoReset::BancoLegado)) CancelarInstalacao(true);
     recomecar(motivo);
   }
 
@@ -916,7 +972,8 @@ void TDtm::bancodedados() {
   for (;;) {
     // Key, before anything touches the file.
     QString chave;
-    if (!ObterChave(caminho, chave)) {
+    TMotivoReset razao = TMotivoReset::ChaveNaoGuardada;
+    if (!ObterChave(caminho, chave, &razao)) {
       const QString motivo = QStringLiteral("chave_indisponivel");
       // A master key that is there but refused (for example its permissions were changed) is not a
       // lost key: the data stays and the program stops until the file is put right.
@@ -924,7 +981,7 @@ void TDtm::bancodedados() {
         LogFalhaChave();
         throw ErroBanco("Falha ao aplicar chave de segurança do banco de dados.", SQLITE_AUTH);
       }
-      if (!ConfirmarResetDadosLocais(motivo)) CancelarInstalacao(true);
+      if (!perguntar(motivo, razao)) CancelarInstalacao(true);
       resetFeito = true;
       recomecar(motivo);
       continue;
@@ -939,7 +996,7 @@ void TDtm::bancodedados() {
       if (!resetFeito && ErroDeBancoIlegivel(erro)) {
         resetFeito = true;
         const QString motivo = QStringLiteral("erro_open: ") + erro;
-        if (!ConfirmarResetDadosLocais(motivo)) CancelarInstalacao(false);
+        if (!perguntar(motivo, TMotivoReset::ArquivoIlegivel)) CancelarInstalacao(false);
         recomecar(motivo);
         continue;
       }
@@ -972,7 +1029,7 @@ void TDtm::bancodedados() {
       if (!resetFeito && ErroDeBancoIlegivel(erro)) {
         resetFeito = true;
         const QString motivo = QStringLiteral("erro_open: ") + erro;
-        if (!ConfirmarResetDadosLocais(motivo)) CancelarInstalacao(false);
+        if (!perguntar(motivo, TMotivoReset::ArquivoIlegivel)) CancelarInstalacao(false);
         recomecar(motivo);
         continue;
       }

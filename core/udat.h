@@ -198,11 +198,22 @@ class TDtm {
 
   // Start-up of the data layer and its steps.
   // The tip phrase of the "Iniciando" box, asked for once the data folder is known (none: no phrase).
-  std::function<QString()> FraseInicio;
+  // Picking it writes nothing: `registrar` marks it as shown, and RegistrarFraseInicio runs that only
+  // once the start is known to go on, so a start that ends leaves the settings as they were.
+  struct TFraseInicio {
+    QString frase;
+    std::function<void()> registrar;
+  };
+  std::function<TFraseInicio()> FraseInicio;
+  // Marks the start-up box's phrase as shown (at most once per start).
+  void RegistrarFraseInicio();
   void DataModuleCreate();
   void pastasarquivos();
   void bancodedados();
   void DataModuleDestroy();
+
+ private:
+  std::function<void()> registrarFrase_;
 };
 
 // The first TDtm created becomes Dtm when it is still empty (and leaves it empty when destroyed).

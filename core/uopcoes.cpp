@@ -1,6 +1,7 @@
 #include "core/uopcoes.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 
 #include "core/uapp.h"
@@ -104,8 +105,11 @@ bool PedirApagarTudo(const std::function<void()>& aoConfirmar) {
                 QStringLiteral("Essa ação é irreversível"), QStringLiteral("Tem certeza?")) != 1)
     return false;
   if (aoConfirmar) aoConfirmar();
-  Mensagem(QStringLiteral("O Ciranduvel será encerrado"), QStringLiteral("Acesse novamente"));
+  // Decided: the program is ending before its last box opens, so a notice that arrives while the box
+  // waits is neither shown nor acknowledged.
+  MarcarTermino();
   ApagarDadosLocais();
+  Mensagem(QStringLiteral("O Ciranduvel será encerrado"), QStringLiteral("Acesse novamente"));
   PedirTermino();
   return true;
 }
@@ -133,8 +137,11 @@ TImagemAjustada AjustarImagemNaCaixa(const QImage& origem, int largura, int altu
 
 QString CaminhoLogoPersonalizado() { return PastaDados.isEmpty() ? QString() : PastaDados + QStringLiteral("log.png"); }
 
-bool DefinirLogo(const QString& arquivo, QImage& ajustada) {
+QString CaminhoLogoAlternativo() { return PastaDados.isEmpty() ? QString() : PastaDados + QStringLiteral("log-2.png"); }
+
+bool DefinirLogo(const QString& arquivo, QImage& ajustada, QString* gravado) {
   ajustada = QImage();
+  if (gravado) gravado->clear();
   const QString kErro = QStringLiteral("MSG C01: Erro ao carregar imagem");
   // A failed write says why in a second line of the same message.
   auto falhar = [&](const QString& motivo = QString()) {
@@ -143,6 +150,11 @@ bool DefinirLogo(const QString& arquivo, QImage& ajustada) {
     RegistrarLogSistema(QStringLiteral("ui.logo_erro"), motivo.isEmpty() ? kErro : kErro + QStringLiteral(" | ") + motivo);
     return false;
   };
+  // The logo in use decides the new picture's name: it is never written over.
+  QString atual;
+  if (!ComLeituraDaConfiguracao([&] { atual = LerIniObrigatorio(kSistema, QStringLiteral("Logo")).trimmed(); }))
+    return false;
+
   QImageReader leitor(arquivo);
   leitor.setAutoTransform(true);
   const QImage origem = leitor.read();
@@ -153,8 +165,10 @@ bool DefinirLogo(const QString& arquivo, QImage& ajustada) {
   if (a.cortouLaterais) Mensagem(QStringLiteral("A imagem foi cortada nas laterais (esquerda/direita)"));
   else if (a.cortouTopoBase) Mensagem(QStringLiteral("A imagem foi cortada em cima/baixo (topo/base)"));
 
-  const QString destino = CaminhoLogoPersonalizado();
-  if (destino.isEmpty()) return falhar();
+  const QString principal = CaminhoLogoPersonalizado();
+  const QString alternativo = CaminhoLogoAlternativo();
+  if (principal.isEmpty()) return falhar();
+  const QString destino = atual == principal ? alternativo : principal;
   QByteArray png;
   QBuffer buf(&png);
   buf.open(QIODevice::WriteOnly);
@@ -162,10 +176,15 @@ bool DefinirLogo(const QString& arquivo, QImage& ajustada) {
   if (const int erro = GravarArquivoInteiroComMotivo(destino, png, kModoArquivoPrivado); erro != 0)
     return falhar(LinhaMotivoFalhaArquivo(erro));
   if (!GravarIni(kSistema, QStringLiteral("Logo"), destino)) {
+    // The setting still names the logo in use, which was not touched: only the new picture goes.
+    QFile::remove(destino);
     ajustada = QImage();
     Mensagem(QString::fromUtf8(kMensagemConfiguracaoNaoSalva));
     return false;
   }
+  // The setting names the new picture: the one it named before goes when it is the program's own.
+  if (atual != destino && (atual == principal || atual == alternativo)) QFile::remove(atual);
+  if (gravado) *gravado = destino;
   return true;
 }
 

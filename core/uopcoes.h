@@ -1,7 +1,7 @@
 #pragma once
 // The Opções screen's work without widgets: the start-up password (one to six digits kept protected in
-// Sistema/Senha), erasing all local data, and the custom logo (fitted to 512 x 512 and kept as log.png
-// in the data folder, its path in Sistema/Logo).
+// Sistema/Senha), erasing all local data, and the custom logo (fitted to 512 x 512 and kept as log.png,
+// or log-2.png while a new one replaces it, in the data folder, its path in Sistema/Logo).
 #include <QImage>
 #include <QString>
 #include <functional>
@@ -40,8 +40,9 @@ bool ComLeituraDaConfiguracao(const std::function<void()>& fn);
 // ---- Erasing all local data ---------------------------------------------------------------------------
 
 // Asks "Chaves, opções, eleições, todos os dados serão apagados" / "Essa ação é irreversível" /
-// "Tem certeza?"; on yes shows "O Ciranduvel será encerrado" / "Acesse novamente", marks the data folder
-// for deletion at the program's end and asks the application to end. True when confirmed.
+// "Tem certeza?"; on yes marks the program as ending and the data folder for deletion at its end, then
+// shows "O Ciranduvel será encerrado" / "Acesse novamente" and asks the application to end. True when
+// confirmed.
 // aoConfirmar runs right after the "yes" (the password prompt closes itself there).
 bool PedirApagarTudo(const std::function<void()>& aoConfirmar = {});
 
@@ -57,12 +58,18 @@ struct TImagemAjustada {
 // Fills a box of largura x altura: the picture is centred and cut to the box's proportion, then scaled.
 TImagemAjustada AjustarImagemNaCaixa(const QImage& origem, int largura, int altura);
 
-// PastaDados + "log.png".
+// PastaDados + "log.png", and the name a new logo takes while log.png is the one in use:
+// PastaDados + "log-2.png". The custom logo takes the two names in turn.
 QString CaminhoLogoPersonalizado();
-// Loads a chosen picture, fits it to 512 x 512 (showing the cut message), writes log.png through a
-// temporary file and stores its path in Sistema/Logo. On any failure: "MSG C01: Erro ao carregar imagem"
-// shown, the event "ui.logo_erro" logged, nothing stored; returns false. `ajustada` gets the picture.
-bool DefinirLogo(const QString& arquivo, QImage& ajustada);
+QString CaminhoLogoAlternativo();
+// Loads a chosen picture, fits it to 512 x 512 (showing the cut message), writes it through a temporary
+// file under the one of the two names Sistema/Logo does not name, and stores that path in Sistema/Logo;
+// only then is the picture the setting named before removed (when it is one of the two). A picture that
+// cannot be read or written: "MSG C01: Erro ao carregar imagem" shown, the event "ui.logo_erro" logged.
+// The setting that cannot be read (kMensagemLeituraIniRepetir) or stored (kMensagemConfiguracaoNaoSalva):
+// the new picture is removed and the logo in use stays, file and setting. On any failure nothing is
+// changed and the result is false. `ajustada` gets the picture, *gravado the file now in use.
+bool DefinirLogo(const QString& arquivo, QImage& ajustada, QString* gravado = nullptr);
 // Asks "Tem certeza?"; on yes clears Sistema/Logo (log.png stays). True when removed.
 bool PedirRemoverLogo();
 // The stored custom logo: null when none is set; when it is set but cannot be read, "MSG C04: Não foi

@@ -168,7 +168,32 @@ bool EhNomePastaAnterior(const QString& nome) {
   return re.match(nome).hasMatch();
 }
 
-QString GuardarPastaDados(QString* erro) {
+namespace {
+
+// The names the kept copy of a move at momento may take, in the order they are tried.
+QString NomeGuardado(const QString& nomeDados, const QDateTime& momento, int n) {
+  const QString base = nomeDados + QLatin1String(kSufixoAnterior) +
+                       (momento.isValid() ? momento : AgoraLocal()).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  return n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
+}
+
+constexpr int kMaxNomesGuardados = 1000;
+
+}  // namespace
+
+QString NomePastaGuardada(const QDateTime& momento) {
+  QString pai, nomeDados;
+  if (!PartesPastaDados(pai, nomeDados)) return QString();
+  const QDateTime quando = momento.isValid() ? momento : AgoraLocal();
+  for (int n = 1; n <= kMaxNomesGuardados; ++n) {
+    const QString nome = NomeGuardado(nomeDados, quando, n);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(QDir(pai).filePath(nome)).constData(), &st) != 0 && errno == ENOENT) return nome;
+  }
+  return NomeGuardado(nomeDados, quando, 1);
+}
+
+QString GuardarPastaDados(QString* erro, const QDateTime& momento) {
   auto falhar = [&](const QString& texto) {
     if (erro) *erro = texto;
     return QString();
@@ -185,12 +210,10 @@ QString GuardarPastaDados(QString* erro) {
   if (fdDados.fd < 0) return falhar(semMover);
 
   // The new folder, made exclusively: a name already there is never reused.
-  const QString base = nomeDados + QLatin1String(kSufixoAnterior) +
-                       AgoraLocal().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  const QDateTime quando = momento.isValid() ? momento : AgoraLocal();
   QByteArray nomeNova;
-  for (int n = 1; n <= 1000 && nomeNova.isEmpty(); ++n) {
-    const QByteArray candidato =
-        QFile::encodeName(n == 1 ? base : base + QLatin1Char('-') + QString::number(n));
+  for (int n = 1; n <= kMaxNomesGuardados && nomeNova.isEmpty(); ++n) {
+    const QByteArray candidato = QFile::encodeName(NomeGuardado(nomeDados, quando, n));
     if (::mkdirat(fdPai.fd, candidato.constData(), 0700) == 0) nomeNova = candidato;
     else if (errno != EEXIST) break;
   }

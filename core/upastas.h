@@ -1,5 +1,6 @@
 #pragma once
 // The local data folder, the settings file path and the base folders the program keeps its files in.
+#include <QDateTime>
 #include <QString>
 #include <string>
 #include <sys/types.h>
@@ -40,12 +41,16 @@ bool GravarArquivoPrivado(const QString& caminho, const QByteArray& dados);
 bool EhNomePastaAnterior(const QString& nome);
 
 // Moves every entry of the data folder (PastaDados), except the single-instance lock file this process
-// holds there, into a new sibling folder "Ciranduvel.anterior-AAAAMMDD-HHMMSS" (local time; "-2", "-3",
-// ... when the name is taken), made for this move alone and never read again by the program. Returns
-// the new folder's path, without a trailing '/'. On failure nothing is lost: whatever was moved is put
-// back, the new folder is removed when it is empty again, *erro gets a Portuguese sentence and the
-// result is empty.
-QString GuardarPastaDados(QString* erro);
+// holds there, into a new sibling folder "Ciranduvel.anterior-AAAAMMDD-HHMMSS" (local time of momento,
+// now when it is not valid; "-2", "-3", ... when the name is taken), made for this move alone and never
+// read again by the program. Returns the new folder's path, without a trailing '/'. On failure nothing
+// is lost: whatever was moved is put back, the new folder is removed when it is empty again, *erro gets
+// a Portuguese sentence and the result is empty.
+QString GuardarPastaDados(QString* erro, const QDateTime& momento = QDateTime());
+// The name (no path) GuardarPastaDados would give the kept copy for a move at momento, as the folders
+// beside the data folder stand now: the first of "Ciranduvel.anterior-AAAAMMDD-HHMMSS", "...-2", ...
+// that is free. Empty when there is no data folder.
+QString NomePastaGuardada(const QDateTime& momento);
 
 // Deletes the entries of a folder that is the data folder or one of its kept copies (any other folder,
 // or a folder that is itself a symbolic link, is refused); with removerPasta the folder itself goes

@@ -102,8 +102,9 @@ QStringList MontarFrases() {
   return unicas;
 }
 
-QStringList LerUsadas() {
-  const QString texto = LerIni(kSecao, QStringLiteral("Usadas"), QString());
+namespace {
+
+QStringList SepararUsadas(const QString& texto) {
   std::set<QString> chaves;
   for (const QString& parte : texto.split(QLatin1Char(';'))) {
     const QString p = parte.trimmed();
@@ -112,18 +113,21 @@ QStringList LerUsadas() {
   return QStringList(chaves.begin(), chaves.end());
 }
 
+}  // namespace
+
+QStringList LerUsadas() { return SepararUsadas(LerIni(kSecao, QStringLiteral("Usadas"), QString())); }
+
 void SalvarUsadas(const QStringList& usadas) {
   GravarIni(kSecao, QStringLiteral("Usadas"), usadas.join(QLatin1Char(';')));
 }
 
-QString EscolherFrase(const QStringList& frases, QStringList& usadas) {
+QString SortearFrase(const QStringList& frases, QStringList& usadas) {
   if (frases.isEmpty()) return {};
   QStringList candidatas;
   for (const QString& f : frases)
     if (!usadas.contains(ChaveFrase(f))) candidatas << f;
   if (candidatas.isEmpty()) {
     usadas.clear();
-    SalvarUsadas(usadas);
     candidatas = frases;
   }
   const QString escolhida =
@@ -133,14 +137,30 @@ QString EscolherFrase(const QStringList& frases, QStringList& usadas) {
     usadas << chave;
     usadas.sort();
   }
-  SalvarUsadas(usadas);
   return escolhida;
 }
 
+QString EscolherFrase(const QStringList& frases, QStringList& usadas) {
+  const QString escolhida = SortearFrase(frases, usadas);
+  if (!escolhida.isEmpty()) SalvarUsadas(usadas);
+  return escolhida;
+}
+
+TDtm::TFraseInicio FraseDoInicio() {
+  TDtm::TFraseInicio r;
+  if (ArquivoConfig.isEmpty()) return r;  // the data folder is not known yet: nothing is kept
+  QString texto;
+  const bool lidas = LerIniEstado(kSecao, QStringLiteral("Usadas"), texto) != TLeituraIni::Falhou;
+  QStringList usadas = SepararUsadas(texto);
+  r.frase = SortearFrase(MontarFrases(), usadas);
+  if (lidas && !r.frase.isEmpty()) r.registrar = [usadas] { SalvarUsadas(usadas); };
+  return r;
+}
+
 QString ObterFrase() {
-  if (ArquivoConfig.isEmpty()) return {};  // the data folder is not known yet: nothing is kept
-  QStringList usadas = LerUsadas();
-  return EscolherFrase(MontarFrases(), usadas);
+  const TDtm::TFraseInicio f = FraseDoInicio();
+  if (f.registrar) f.registrar();
+  return f.frase;
 }
 
 bool SincronizacaoVencida() {

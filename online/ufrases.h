@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <thread>
 
+#include "core/udat.h"
 #include "online/uhttp.h"
 
 inline constexpr int kMaxFrases = 600;
@@ -33,10 +34,17 @@ QStringList MontarFrases();
 QStringList LerUsadas();
 void SalvarUsadas(const QStringList& usadas);
 // A random phrase of the pool whose key is not among the used ones (all used: the used keys start
-// over); its key is added to the used keys, which are written back. Empty for an empty pool.
+// over); its key is added to the used keys. Writes nothing. Empty for an empty pool.
+QString SortearFrase(const QStringList& frases, QStringList& usadas);
+// SortearFrase, with the used keys written back.
 QString EscolherFrase(const QStringList& frases, QStringList& usadas);
-// The phrase to show now (empty when there is none). User-interface thread, once the data folder is
-// known.
+// The phrase of the start-up box, picked now without writing anything, and what marks it as shown in
+// [Frases] Usadas (the start runs that only once it goes on). When [Frases] Usadas could not be read,
+// nothing is marked: a list the failed read lost never replaces the stored one. No phrase and nothing
+// to mark while the data folder is not known. User-interface thread.
+TDtm::TFraseInicio FraseDoInicio();
+// The phrase to show now, marked as shown at once (empty when there is none). User-interface thread,
+// once the data folder is known.
 QString ObterFrase();
 
 // True when [Frases] LastSync is empty, unreadable, or 360 minutes or more away from now (either way).

@@ -1,7 +1,8 @@
 // The program's end while something is held or in flight: closing the main window with a booth open
 // and a notices batch held (in this process, and the whole program in a child process of its own, its
 // web service a local HTTPS server: the process ends, the instance lock is free, the held notice is
-// never reported as seen), and the erase-all ("Limpar") with a pull that ends after it.
+// never reported as seen), and the erase-all ("Limpar") with a pull that ends after it or while its
+// last box is open.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -159,6 +160,68 @@ TEST_F(FechamentoPrograma, LimparComPedidoEmCursoNaoMostraNemConfirma) {
   EXPECT_EQ(abertos, 0);
   ASSERT_TRUE(w_->Comunicados->Acks().Aguardar(10000));
   EXPECT_TRUE(AcksRecebidos(servidor).empty());
+  // The application's exit asked for by the erase-all was delivered; one run of its loop leaves the
+  // next test's modal windows their own loops again.
+  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
+}
+
+// The erase-all with its boxes really open (the program's own dialogs, answered by the user through
+// their buttons): while "O Ciranduvel será encerrado" waits for its Ok, a notice pull ends. Its notice
+// never opens, nothing reaches the service as seen or acknowledged, and the box stays open until it is
+// answered.
+TEST_F(FechamentoPrograma, LimparComACaixaFinalAbertaNaoMostraNemConfirmaOComunicado) {
+  apoio::ClienteDeTeste cliente;
+  apoio::TServidorHttps servidor;
+  apoio::SiteNoTeste site(servidor.Url());
+  ServirComunicado(servidor, 11, 0);
+  int abertos = 0;
+  TFcomunica::DefinirAoExibirNoTeste([&](TFcomunica& j) {
+    ++abertos;
+    QTest::mouseClick(j.Bok, Qt::LeftButton);
+  });
+  TDialogosJanela janelas;
+  DefinirDialogos(&janelas);
+  struct Devolver {
+    apoio::DialogosGravados* d;
+    ~Devolver() { DefinirDialogos(d); }
+  } devolver{&dlg_.d};
+
+  bool perguntou = false, caixaAberta = false, pedidoTerminou = false, seguiuAberta = false, emCurso = false;
+  QTimer usuario;
+  usuario.setInterval(10);
+  QObject::connect(&usuario, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<TFdialog*>(QApplication::activeModalWidget());
+    if (!d || emCurso) return;
+    if (d->L3->text() == QLatin1String("Tem certeza?")) {
+      perguntou = true;
+      QTest::mouseClick(d->Bsim, Qt::LeftButton);
+    } else if (d->L1->text() == QStringLiteral("O Ciranduvel será encerrado")) {
+      emCurso = true;
+      caixaAberta = true;
+      // The pull ends and its batch is delivered while the box's own loop runs.
+      pedidoTerminou = w_->Comunicados->Iniciar(QStringLiteral("startup")) && w_->Comunicados->Aguardar(30000);
+      QTest::qWait(50);
+      seguiuAberta = QApplication::activeModalWidget() == d && d->isVisible();
+      QTest::mouseClick(d->Bsim, Qt::LeftButton);
+      emCurso = false;
+    }
+  });
+  usuario.start();
+  w_->TelaOpcoes->BlimparClick();
+  usuario.stop();
+
+  EXPECT_TRUE(perguntou);
+  EXPECT_TRUE(caixaAberta);
+  EXPECT_TRUE(pedidoTerminou);
+  EXPECT_TRUE(seguiuAberta) << "the last box closed before it was answered";
+  EXPECT_TRUE(TerminoPedido());
+  EXPECT_TRUE(ApagarDadosLocaisPendente());
+  EXPECT_EQ(abertos, 0) << "a notice opened over the last box";
+  EXPECT_EQ(TFdialog::DialogoProgresso(), nullptr);
+  ASSERT_TRUE(w_->Comunicados->Acks().Aguardar(10000));
+  EXPECT_TRUE(AcksRecebidos(servidor).empty());
+  EXPECT_EQ(apoio::PedidosSemConsulta(servidor, apoio::kPull), 1);
   // The application's exit asked for by the erase-all was delivered; one run of its loop leaves the
   // next test's modal windows their own loops again.
   QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });

@@ -24,6 +24,7 @@
 #include "core/upastas.h"
 #include "online/ubridge.h"
 #include "online/ubridgelog.h"
+#include "online/ufrases.h"
 #include "support/apoio.h"
 #include "support/banco_teste.h"
 
@@ -69,6 +70,7 @@ class InicioComLeituraQueFalha : public ::testing::Test {
     FalharLeituraIni(falha);
     auto dtm = std::make_unique<TDtm>();
     Dtm = dtm.get();
+    dtm->FraseInicio = &FraseDoInicio;  // as the program body starts
     r.dados = Protegido([&] { dtm->DataModuleCreate(); }, "DataModuleCreate");
     if (r.dados && !TerminoPedido()) {
       auto w = std::make_unique<FmainTeste>();
@@ -156,7 +158,7 @@ TEST_F(InicioComLeituraQueFalha, NuncaTrocaSegredoNemAbreSemASenha) {
     Escrever(config, configAntes);
     Escrever(banco, bancoAntes);
     const TResultadoInicio r = Iniciar(n);
-    EXPECT_FALSE(dlg.d.Mostrou(QStringLiteral("confirmar"), QStringLiteral("APAGAR")));
+    EXPECT_FALSE(dlg.d.Mostrou(QStringLiteral("confirmar"), QStringLiteral("Os dados atuais serão guardados")));
     if (r.janela) {
       EXPECT_TRUE(r.senhaPedida) << "the window opened without its password";
     } else {
@@ -239,6 +241,55 @@ TEST_F(InicioComLeituraQueFalha, CadaLeituraLevaAJanelaInteiraOuEncerra) {
     }
     EXPECT_GE(paradas, comSenha ? 2 : 1);
   }
+}
+
+// A start that ends with the message ("Nada foi alterado") writes nothing: the settings file is as it
+// was, byte for byte, the start-up phrase's [Frases] Usadas included. A start that goes on marks its
+// phrase as shown (unless that very read failed: then the stored keys stay).
+TEST_F(InicioComLeituraQueFalha, InicioQueTerminaNaoGravaNada) {
+  ASSERT_TRUE(Iniciar(0).dados);
+  {
+    std::unique_ptr<TDtm> dtm;
+    apoio::AbrirBanco(dtm);
+    dtm->E(QStringLiteral("INSERT INTO votacao (uuid_votacao, titulo_votacao, cor) VALUES ('u', 'Grêmio', 0)"));
+    ASSERT_TRUE(GravarSenhaNova(QStringLiteral("4321")));
+    apoio::FecharBanco(dtm);
+  }
+  // Two phrases already shown.
+  const QStringList frases = FrasesEmbutidas();
+  QStringList usadas{ChaveFrase(frases[0]), ChaveFrase(frases[1])};
+  usadas.sort();
+  ASSERT_TRUE(GravarIni(QStringLiteral("Frases"), QStringLiteral("Usadas"), usadas.join(QLatin1Char(';'))));
+  const QString config = ArquivoConfig;
+  const QString banco = PastaDados + QStringLiteral("data.crv");
+  const QByteArray configAntes = Ler(config);
+  const QByteArray bancoAntes = Ler(banco);
+  const auto usadasAgora = [&] {
+    return LerValorArquivoIni(config, QStringLiteral("Frases"), QStringLiteral("Usadas"), QString());
+  };
+
+  ASSERT_TRUE(Iniciar(0).janela);
+  const int total = leituras;
+  int terminados = 0, seguiram = 0;
+  for (int n = 1; n <= total + 1; ++n) {
+    SCOPED_TRACE(n);
+    Escrever(config, configAntes);
+    Escrever(banco, bancoAntes);
+    const TResultadoInicio r = Iniciar(n);
+    if (!r.janela) {
+      ++terminados;
+      EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Nada foi alterado")));
+      EXPECT_EQ(Ler(config), configAntes) << "a start that ended wrote to the settings";
+      EXPECT_EQ(usadasAgora(), usadas.join(QLatin1Char(';')));
+    } else {
+      ++seguiram;
+      const QStringList agora = usadasAgora().split(QLatin1Char(';'));
+      EXPECT_TRUE(agora.size() == 3 || agora == usadas) << qPrintable(agora.join(QLatin1Char(';')));
+      for (const QString& k : usadas) EXPECT_TRUE(agora.contains(k));
+    }
+  }
+  EXPECT_GE(terminados, 2);  // at least the key and the password
+  EXPECT_GE(seguiram, 1);
 }
 
 }  // namespace

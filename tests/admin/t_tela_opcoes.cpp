@@ -443,7 +443,9 @@ TEST_F(TelaOpcoes, ChaveDePrivacidadeGuardadaEDesfeitaNaFalha) {
   GravarIni(QStringLiteral("Sistema"), QStringLiteral("Mascarar"), QStringLiteral("1"));
   Abrir();
   EXPECT_EQ(o->Lmascaratitulo->text(), QStringLiteral("Privacidade nas Impressões"));
-  EXPECT_EQ(o->Lmascara->text(), QStringLiteral("Mascarar nomes e documentos nas impressões"));
+  // The switch masks the voters' documents only (names print whole), and its label and hint say so.
+  EXPECT_EQ(o->Lmascara->text(), QStringLiteral("Mascarar documentos nas impressões"));
+  EXPECT_EQ(o->CheckMascara->toolTip(), QStringLiteral("Oculta os documentos dos eleitores nas impressões."));
   EXPECT_TRUE(o->CheckMascara->isChecked()) << "read from the settings at start-up";
   const auto valor = [] { return LerIni(QStringLiteral("Sistema"), QStringLiteral("Mascarar"), QString()); };
   QTest::mouseClick(o->CheckMascara, Qt::LeftButton);

@@ -143,8 +143,18 @@ class Inicio : public ::testing::Test {
   }
   int Confirmacoes() const { return dt.d.Contar(QStringLiteral("confirmar")); }
   bool PerguntouReset() const {
-    return dt.d.Mostrou(QStringLiteral("confirmar"),
-                        QStringLiteral("Detectamos dados de uma versão anterior do Ciranduvel nesta pasta"));
+    return dt.d.Mostrou(QStringLiteral("confirmar"), QStringLiteral("Os dados atuais serão guardados na pasta"));
+  }
+  // The lines of the first question asked.
+  QStringList Pergunta() const {
+    for (const auto& l : dt.d.linhas)
+      if (l.tipo == QLatin1String("confirmar")) return l.textos;
+    return {};
+  }
+  // The reset question's three lines, its reason first and the name of the kept copy it announces.
+  QStringList PerguntaReset(const QString& motivo, const QString& guardada = QStringLiteral("Ciranduvel.anterior-20260310-120000")) const {
+    return {motivo, QStringLiteral("Os dados atuais serão guardados na pasta ") + guardada + QStringLiteral(", ao lado da pasta de dados,"),
+            QStringLiteral("e o Ciranduvel começará vazio. Deseja continuar?")};
   }
   bool MostrouCancelamento() const {
     return dt.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Você optou por NÃO apagar os dados locais")) &&
@@ -234,8 +244,8 @@ TEST_F(Inicio, BancoSqlitePuroPerguntaResetENaoEncerraSemTocar) {
   const QByteArray antes = Ler(Banco());
   dt.d.respostas = {2};
   EXPECT_EQ(Iniciar(), 0);
-  EXPECT_TRUE(PerguntouReset());
-  EXPECT_TRUE(dt.d.Mostrou(QStringLiteral("confirmar"), QStringLiteral("APAGAR todos os dados locais")));
+  ASSERT_EQ(Confirmacoes(), 1);
+  EXPECT_EQ(Pergunta(), PerguntaReset(QStringLiteral("Detectamos dados de uma versão anterior do Ciranduvel nesta pasta")));
   EXPECT_TRUE(MostrouCancelamento());
   EXPECT_TRUE(TerminoPedido());
   LimparTerminoPedido();
@@ -253,7 +263,7 @@ TEST_F(Inicio, BancoSqlitePuroComSimGuardaAPastaEComecaDoZero) {
   dt.d.respostas = {1};
   ASSERT_EQ(Iniciar(), -1);
   EXPECT_EQ(Confirmacoes(), 1);
-  EXPECT_TRUE(dt.d.Mostrou(QStringLiteral("confirmar"), QStringLiteral("APAGAR todos os dados locais")));
+  EXPECT_TRUE(dt.d.Mostrou(QStringLiteral("confirmar"), PerguntaReset(QString())[1]));
 
   // Everything that was there is kept, byte for byte, in the new sibling folder.
   EXPECT_EQ(Irmas(), (QStringList{QStringLiteral("Ciranduvel"), QStringLiteral("Ciranduvel.anterior-20260310-120000")}));
@@ -306,6 +316,90 @@ TEST_F(Inicio, PastaGuardadaNuncaReusaUmNomeQueJaExiste) {
     }
     EXPECT_EQ(Irmas().size(), c.ocupadas.size() + 2);
     Fechar();
+  }
+}
+
+// While alive, the master key lives in a folder of its own (XDG_STATE_HOME), which a case may remove.
+class EstadoProprio {
+ public:
+  EstadoProprio() : anterior_(qgetenv("XDG_STATE_HOME")) {
+    qputenv("XDG_STATE_HOME", apoio::NovaPasta(QStringLiteral("estado")).toUtf8());
+  }
+  ~EstadoProprio() { qputenv("XDG_STATE_HOME", anterior_); }
+  EstadoProprio(const EstadoProprio&) = delete;
+  EstadoProprio& operator=(const EstadoProprio&) = delete;
+
+ private:
+  QByteArray anterior_;
+};
+
+// The reset question names the reason the start found, not always "an earlier version", and says what
+// "Ok" does: the current data are kept in the folder it names, beside the data folder, and the program
+// starts empty. "Não" keeps everything as it was; "Ok" keeps it, byte for byte, in that very folder.
+TEST_F(Inicio, PerguntaDoResetDizOMotivoEOndeFicamOsDados) {
+  const struct {
+    const char* nome;
+    std::function<void(Inicio&)> quebrar;  // on an installation in use, with one election
+    std::function<QString()> motivo;
+    bool nomeOcupado;  // a kept copy of that second is already there
+  } casos[] = {
+      {"versão anterior sem cifra", [](Inicio& t) { QFile::remove(t.Banco()); CriarSqlitePuro(t.Banco()); },
+       [] { return QStringLiteral("Detectamos dados de uma versão anterior do Ciranduvel nesta pasta"); }, false},
+      {"arquivo ilegível",
+       [](Inicio& t) {
+         QByteArray lixo(8192, '\0');
+         for (int i = 0; i < lixo.size(); ++i) lixo[i] = static_cast<char>((i * 131 + 7) % 251);
+         Escrever(t.Banco(), lixo);
+       },
+       [] { return QStringLiteral("O arquivo de dados do Ciranduvel nesta pasta não pode ser lido: está danificado ou é de outra instalação"); },
+       true},
+      {"pasta da chave ausente", [](Inicio&) { ASSERT_TRUE(QDir(protetor::PastaChaveMestra()).removeRecursively()); },
+       [] {
+         return QStringLiteral("A chave de segurança deste usuário não foi encontrada (pasta ") +
+                QDir::cleanPath(protetor::PastaChaveMestra()) + QStringLiteral(")");
+       },
+       false},
+      {"dados de outro computador", [](Inicio& t) { Escrever(t.idMaquina, "ffeeddccbbaa99887766554433221100\n"); },
+       [] { return QStringLiteral("Os dados desta pasta vieram de outro computador ou usuário e não podem ser abertos aqui"); },
+       false},
+      {"chave fora da configuração",
+       [](Inicio& t) { Escrever(t.Config(), "[Sistema]\nIntervalo=0\nNovidades=1\n"); },
+       [] { return QStringLiteral("A chave de segurança destes dados não está no arquivo de configurações"); }, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    SetUp();
+    EstadoProprio estado;
+    ASSERT_EQ(Iniciar(), -1);
+    dtm->E(QStringLiteral("INSERT INTO votacao (uuid_votacao, titulo_votacao, cor) VALUES ('u', 't', 0)"));
+    Fechar();
+    c.quebrar(*this);
+    if (c.nomeOcupado) Escrever(Guardada() + QStringLiteral("/ja_estava.txt"), "antes");
+    const QString guardada = c.nomeOcupado ? QStringLiteral("Ciranduvel.anterior-20260310-120000-2")
+                                           : QStringLiteral("Ciranduvel.anterior-20260310-120000");
+    const auto antes = Arquivos(pasta);
+
+    // "Não": the question, then nothing touched.
+    dt.d.linhas.clear();
+    dt.d.respostas = {2};
+    EXPECT_EQ(Iniciar(), 0);
+    LimparTerminoPedido();
+    Fechar();
+    ASSERT_EQ(Confirmacoes(), 1);
+    EXPECT_EQ(Pergunta(), PerguntaReset(c.motivo(), guardada));
+    EXPECT_FALSE(dt.d.Mostrou(QStringLiteral("confirmar"), QStringLiteral("APAGAR")));
+    EXPECT_EQ(Arquivos(pasta), antes);
+
+    // "Ok": the data are in the folder the question named, as they were; the program starts empty.
+    dt.d.linhas.clear();
+    dt.d.respostas = {1};
+    ASSERT_EQ(Iniciar(), -1);
+    EXPECT_TRUE(dt.d.Mostrou(QStringLiteral("confirmar"), PerguntaReset(c.motivo(), guardada)[1]));
+    EXPECT_EQ(Arquivos(xdg + QLatin1Char('/') + guardada), antes);
+    dtm->P(QStringLiteral("SELECT count(*) AS n FROM votacao"));
+    EXPECT_EQ(dtm->Query.FieldByName(QStringLiteral("n")).AsInteger(), 0);
+    Fechar();
+    Escrever(idMaquina, "00112233445566778899aabbccddeeff\n");
   }
 }
 

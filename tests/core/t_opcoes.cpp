@@ -137,6 +137,7 @@ TEST_F(Opcoes, LogoRecortadoAoQuadradoComAMensagemDoCorte) {
   } casos[] = {{1920, 1080, "A imagem foi cortada nas laterais (esquerda/direita)"},
                {1080, 1920, "A imagem foi cortada em cima/baixo (topo/base)"},
                {300, 300, ""}};
+  int vez = 0;
   for (const auto& k : casos) {
     dialogos.d.linhas.clear();
     QImage ajustada;
@@ -145,8 +146,11 @@ TEST_F(Opcoes, LogoRecortadoAoQuadradoComAMensagemDoCorte) {
     if (*k.mensagem) {
       EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("mensagem"), QString::fromUtf8(k.mensagem)));
     }
+    // The first logo is log.png; each new one takes the other name and the one it replaced goes.
+    const bool primeiroNome = vez++ % 2 == 0;
     const QString salvo = LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString());
-    EXPECT_EQ(salvo, PastaDados + QStringLiteral("log.png"));
+    EXPECT_EQ(salvo, PastaDados + (primeiroNome ? QStringLiteral("log.png") : QStringLiteral("log-2.png")));
+    EXPECT_FALSE(QFile::exists(primeiroNome ? CaminhoLogoAlternativo() : CaminhoLogoPersonalizado()));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(salvo).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u) << "the logo is private as everything in the data folder";
@@ -274,34 +278,92 @@ TEST_F(Opcoes, LeituraQueFalhaDepoisDaGravacaoNaoDesfazOFeito) {
     std::function<bool()> gravar;
     const char* chave;
     std::function<bool(const QString&)> guardou;
+    int leituraDepois;  // the read right after the write (the logo reads the one in use first)
   } casos[] = {
       {"senha nova", [] { RemoverSenha(); }, [] { return GravarSenhaNova(QStringLiteral("0042")); }, "Senha",
-       [](const QString& v) { return DesprotegerTexto(v, QString::fromLatin1(kEntropiaSenha)) == QLatin1String("0042"); }},
+       [](const QString& v) { return DesprotegerTexto(v, QString::fromLatin1(kEntropiaSenha)) == QLatin1String("0042"); },
+       2},
       {"remover a senha", [] { ASSERT_TRUE(GravarSenhaNova(QStringLiteral("1234"))); }, [] { return RemoverSenha(); },
-       "Senha", [](const QString& v) { return v.isEmpty(); }},
+       "Senha", [](const QString& v) { return v.isEmpty(); }, 2},
       {"trocar o logo", [] { GravarIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString()); },
        [] {
          QImage a;
          return DefinirLogo(NovaFigura(200, 200), a);
        },
-       "Logo", [](const QString& v) { return v == CaminhoLogoPersonalizado(); }},
+       "Logo", [](const QString& v) { return v == CaminhoLogoPersonalizado(); }, 3},
       {"remover o logo", [&] { GravarIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), logo); },
        [this] {
          dialogos.d.respostas = {1};
          return PedirRemoverLogo();
        },
-       "Logo", [](const QString& v) { return v.isEmpty(); }},
+       "Logo", [](const QString& v) { return v.isEmpty(); }, 2},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     c.antes();
     dialogos.d.linhas.clear();
-    FalharLeituraIni(2);
+    FalharLeituraIni(c.leituraDepois);
     EXPECT_TRUE(c.gravar());
     FalharLeituraIni(0);
     EXPECT_TRUE(c.guardou(LerIni(QStringLiteral("Sistema"), QString::fromLatin1(c.chave), QString())));
     EXPECT_EQ(dialogos.d.Contar(QStringLiteral("mensagem")), 0);
   }
+}
+
+// A new logo with one read of the settings failing, for every read it makes: the picture in use is
+// never written over. Either the setting names the new picture (and the one it replaced is gone), or
+// the setting, its file and its bytes are as they were, no other logo file is left, and the one message
+// says that nothing was changed.
+TEST_F(Opcoes, LogoNovoComLeituraQueFalhaNuncaEstragaOQueEstaEmUso) {
+  const QString antiga = NovaFigura(300, 300);  // green
+  QImage nova(300, 300, QImage::Format_RGB32);
+  nova.fill(Qt::magenta);
+  const QString arquivoNovo = apoio::NovaPasta(QStringLiteral("nova")) + QStringLiteral("/nova.png");
+  ASSERT_TRUE(nova.save(arquivoNovo));
+  const auto logo = [] { return LerValorArquivoIni(ArquivoConfig, QStringLiteral("Sistema"), QStringLiteral("Logo"), QString()); };
+  const auto lerArquivo = [](const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  QImage a;
+  ASSERT_TRUE(DefinirLogo(antiga, a));
+  FalharLeituraIni(0);
+  ASSERT_TRUE(DefinirLogo(arquivoNovo, a));
+  const int leituras = LeiturasIni();
+  ASSERT_GE(leituras, 1);
+  int feitas = 0, mantidas = 0;
+  for (int n = 1; n <= leituras + 1; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(DefinirLogo(antiga, a));
+    const QString emUso = logo();
+    const QByteArray bytes = lerArquivo(emUso);
+    const QString outro = emUso == CaminhoLogoPersonalizado() ? CaminhoLogoAlternativo() : CaminhoLogoPersonalizado();
+    ASSERT_FALSE(QFile::exists(outro));
+    dialogos.d.linhas.clear();
+    FalharLeituraIni(n);
+    QString gravado;
+    const bool ok = DefinirLogo(arquivoNovo, a, &gravado);
+    FalharLeituraIni(0);
+    if (ok) {
+      ++feitas;
+      EXPECT_EQ(logo(), outro);
+      EXPECT_EQ(gravado, outro);
+      EXPECT_EQ(QImage(outro).pixelColor(256, 256), QColor(Qt::magenta));
+      EXPECT_FALSE(QFile::exists(emUso)) << "the replaced picture is left behind";
+      EXPECT_EQ(dialogos.d.Contar(QStringLiteral("mensagem")) + dialogos.d.Contar(QStringLiteral("erro")), 0);
+    } else {
+      ++mantidas;
+      EXPECT_EQ(logo(), emUso);
+      EXPECT_EQ(lerArquivo(emUso), bytes) << "the picture in use was written over";
+      EXPECT_FALSE(QFile::exists(outro)) << "the new picture was left beside the one in use";
+      EXPECT_TRUE(gravado.isEmpty());
+      EXPECT_EQ(dialogos.d.Contar(QStringLiteral("mensagem")) + dialogos.d.Contar(QStringLiteral("erro")), 1);
+      EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("mensagem"), QString::fromUtf8(kMensagemConfiguracaoNaoSalva)) ||
+                  dialogos.d.Mostrou(QStringLiteral("erro"), QString::fromUtf8(kMensagemLeituraIniRepetir)));
+    }
+  }
+  EXPECT_GE(feitas, 1);
+  EXPECT_GE(mantidas, 1);
 }
 
 TEST(AjustarImagemNaCaixa, CortesEProporcoes) {

@@ -220,6 +220,31 @@ TEST_F(FrasesPasta, ObterFraseSoGuardaComAPastaConhecida) {
   EXPECT_EQ(LerArquivo(salvo), antes);
 }
 
+// The start-up phrase is picked without writing; marking it keeps the keys already used. When they
+// could not be read, a phrase is still shown but nothing is marked (the stored keys stay).
+TEST_F(FrasesPasta, FraseDoInicioSoMarcaQuandoPedidoENuncaSobreUmaLeituraQueFalhou) {
+  const QStringList embutidas = FrasesEmbutidas();
+  const QString usadas = Chaves(embutidas.mid(0, 3)).join(QLatin1Char(';'));
+  GravarFrases("Usadas", usadas);
+  const TDtm::TFraseInicio f = FraseDoInicio();
+  ASSERT_TRUE(embutidas.contains(f.frase));
+  EXPECT_FALSE(Chaves(embutidas.mid(0, 3)).contains(ChaveFrase(f.frase)));
+  EXPECT_EQ(Ini("Usadas"), usadas);
+  ASSERT_TRUE(f.registrar);
+  f.registrar();
+  QStringList esperadas = Chaves(embutidas.mid(0, 3)) << ChaveFrase(f.frase);
+  esperadas.sort();
+  EXPECT_EQ(Ini("Usadas"), esperadas.join(QLatin1Char(';')));
+
+  const QString antes = Ini("Usadas");
+  FalharLeituraIni(1);
+  const TDtm::TFraseInicio g = FraseDoInicio();
+  FalharLeituraIni(0);
+  EXPECT_TRUE(embutidas.contains(g.frase));
+  EXPECT_FALSE(g.registrar);
+  EXPECT_EQ(Ini("Usadas"), antes);
+}
+
 TEST(FrasesInicio, CaixaIniciandoMostraAFraseDepoisDaPastaDeDados) {
   apoio::NovoXdgData();
   apoio::DialogosNoTeste dlg;
@@ -228,9 +253,11 @@ TEST(FrasesInicio, CaixaIniciandoMostraAFraseDepoisDaPastaDeDados) {
   QString configNaHora;
   dtm->FraseInicio = [&configNaHora] {
     configNaHora = ArquivoConfig;
-    return ObterFrase();
+    return FraseDoInicio();
   };
   dtm->DataModuleCreate();
+  // Shown, but marked as shown only once the start goes on (the program body says so), and once.
+  EXPECT_EQ(LerIni(QStringLiteral("Frases"), QStringLiteral("Usadas"), QString()), QString());
   EXPECT_FALSE(configNaHora.isEmpty());
   const auto& l = dlg.d.linhas;
   ASSERT_GE(l.size(), 2u);
@@ -241,7 +268,11 @@ TEST(FrasesInicio, CaixaIniciandoMostraAFraseDepoisDaPastaDeDados) {
   EXPECT_EQ(l[1].textos.value(0), QStringLiteral("Iniciando"));
   const QString frase = l[1].textos.value(1);
   EXPECT_TRUE(FrasesEmbutidas().contains(frase)) << qPrintable(frase);
+  dtm->RegistrarFraseInicio();
   EXPECT_EQ(LerIni(QStringLiteral("Frases"), QStringLiteral("Usadas"), QString()), ChaveFrase(frase));
+  GravarIni(QStringLiteral("Frases"), QStringLiteral("Usadas"), QString());
+  dtm->RegistrarFraseInicio();
+  EXPECT_EQ(LerIni(QStringLiteral("Frases"), QStringLiteral("Usadas"), QString()), QString());
   dtm.reset();
   Dtm = nullptr;
 }
