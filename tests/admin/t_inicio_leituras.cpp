@@ -53,19 +53,19 @@ class InicioComLeituraQueFalha : public ::testing::Test {
  protected:
   void SetUp() override {
     Atual = TContextoVotacao{};
-    LimparTerminoPedido();
+    apoio::ConsumirTerminoPedido();
     apoio::NovoXdgData();
   }
   void TearDown() override {
     FalharLeituraIni(0);
-    LimparTerminoPedido();
+    apoio::ConsumirTerminoPedido();
     Atual = TContextoVotacao{};
   }
   // The start as the program body makes it, with the n-th read of the settings failing (0: none).
   TResultadoInicio Iniciar(int falha) {
     TResultadoInicio r;
     dlg.d.linhas.clear();
-    LimparTerminoPedido();
+    apoio::ConsumirTerminoPedido();
     Atual = TContextoVotacao{};
     FalharLeituraIni(falha);
     auto dtm = std::make_unique<TDtm>();
@@ -100,7 +100,7 @@ class InicioComLeituraQueFalha : public ::testing::Test {
     }
     apoio::FecharBanco(dtm);
     QCoreApplication::processEvents();
-    LimparTerminoPedido();
+    apoio::ConsumirTerminoPedido();
     return r;
   }
   // The stored secrets and ids, read straight from the file.

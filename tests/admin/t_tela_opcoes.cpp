@@ -36,16 +36,6 @@
 
 namespace {
 
-// A termination asked for by a test (a queued QCoreApplication::exit) is consumed here. An exit with no
-// event loop running leaves Qt's "quit now" mark set, which would end every later modal dialog at
-// once; a short run of the application's own loop clears it.
-void ConsumirTermino() {
-  QCoreApplication::processEvents();
-  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-  QCoreApplication::exec();
-  LimparTerminoPedido();
-}
-
 class FmainTeste : public TFmain {
  public:
   bool VerificarTelaInicio() override { return true; }
@@ -73,7 +63,7 @@ class TelaOpcoes : public ::testing::Test {
   }
   void TearDown() override {
     delete w;
-    ConsumirTermino();
+    apoio::ConsumirTerminoPedido();
     CancelarApagarDadosLocais();
     delete d;
     Dtm = nullptr;
@@ -316,7 +306,7 @@ TEST_F(TelaOpcoes, SenhaNaPartidaDoPrograma) {
   EXPECT_FALSE(w->SenhaVerificada());
   delete w;
   w = nullptr;
-  ConsumirTermino();
+  apoio::ConsumirTerminoPedido();
   QString esperada;
   Abrir([&](const QString& e) {
     esperada = e;

@@ -248,7 +248,7 @@ TEST_F(Inicio, BancoSqlitePuroPerguntaResetENaoEncerraSemTocar) {
   EXPECT_EQ(Pergunta(), PerguntaReset(QStringLiteral("Detectamos dados de uma versão anterior do Ciranduvel nesta pasta")));
   EXPECT_TRUE(MostrouCancelamento());
   EXPECT_TRUE(TerminoPedido());
-  LimparTerminoPedido();
+  apoio::ConsumirTerminoPedido();
   EXPECT_EQ(Ler(Banco()), antes);
   EXPECT_TRUE(QFile::exists(pasta + QStringLiteral("log.png")));
 }
@@ -383,7 +383,7 @@ TEST_F(Inicio, PerguntaDoResetDizOMotivoEOndeFicamOsDados) {
     dt.d.linhas.clear();
     dt.d.respostas = {2};
     EXPECT_EQ(Iniciar(), 0);
-    LimparTerminoPedido();
+    apoio::ConsumirTerminoPedido();
     Fechar();
     ASSERT_EQ(Confirmacoes(), 1);
     EXPECT_EQ(Pergunta(), PerguntaReset(c.motivo(), guardada));
@@ -493,7 +493,7 @@ TEST_F(Inicio, BancoIlegivelPerguntaUmaVez) {
     EXPECT_FALSE(MostrouCancelamento());  // no cancellation message on this path
     if (c.codigoEsperado == 0) {
       EXPECT_EQ(Ler(Banco()), lixo);
-      LimparTerminoPedido();
+      apoio::ConsumirTerminoPedido();
     } else {
       dtm->P(QStringLiteral("SELECT count(*) AS n FROM cv_meta"));
       EXPECT_EQ(dtm->Query.FieldByName(QStringLiteral("n")).AsInteger(), 1);
@@ -520,7 +520,7 @@ TEST_F(Inicio, ChaveIndisponivelNuncaETrocadaEPerguntaOReset) {
   EXPECT_EQ(Iniciar(), 0);
   EXPECT_TRUE(PerguntouReset());
   EXPECT_TRUE(MostrouCancelamento());
-  LimparTerminoPedido();
+  apoio::ConsumirTerminoPedido();
   EXPECT_EQ(ValorIni(Config(), QStringLiteral("Seguranca"), QStringLiteral("DBKey")), protegida);
   EXPECT_EQ(Ler(Banco()), banco);
 
@@ -600,7 +600,7 @@ TEST_F(Inicio, SemChaveLegivelComBancoPerguntaOResetENuncaGravaChaveNova) {
     dt.d.linhas.clear();
     dt.d.respostas = {2};
     EXPECT_EQ(Iniciar(), 0);
-    LimparTerminoPedido();
+    apoio::ConsumirTerminoPedido();
     EXPECT_TRUE(PerguntouReset());
     EXPECT_TRUE(ValorIni(Config(), QStringLiteral("Seguranca"), QStringLiteral("DBKey")).isEmpty());
     EXPECT_EQ(Ler(Banco()), banco);
@@ -716,7 +716,7 @@ TEST_F(Inicio, OutraInstanciaAbertaMostraAvisoEEncerra) {
   EXPECT_EQ(Iniciar(), 0);
   EXPECT_TRUE(dt.d.Mostrou(QStringLiteral("aviso"), QStringLiteral("O Ciranduvel já está aberto neste computador")));
   EXPECT_FALSE(QFile::exists(Banco()));
-  LimparTerminoPedido();
+  apoio::ConsumirTerminoPedido();
   apoio::EncerrarFilho(pid);
   ::close(canal[0]);
   EXPECT_TRUE(InstanciaUnica());

@@ -97,7 +97,7 @@ TEST_F(Opcoes, ApagarTudoPerguntaMarcaAPastaEEncerra) {
     EXPECT_EQ(ApagarDadosLocaisPendente(), k.apaga);
     EXPECT_EQ(TerminoPedido(), k.apaga);
     CancelarApagarDadosLocais();
-    LimparTerminoPedido();
+    apoio::ConsumirTerminoPedido();
   }
   EXPECT_TRUE(QDir(PastaDados).exists());  // deleted only at the program's end
 }
