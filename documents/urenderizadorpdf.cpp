@@ -136,7 +136,12 @@ const QFont& TRenderizadorPDF::Fonte(int tamanho) {
   // One font object a size: the same font resolved once instead of on every text.
   for (const auto& [t, f] : fontes_)
     if (t == tamanho) return f;
-  fontes_.emplace_back(tamanho, FonteDocumento(FamiliasPdf(), tamanho));
+  QFont f = FonteDocumento(FamiliasPdf(), tamanho);
+  // Outlines only, and a font request of its own: Qt keeps one fallback list per resolved font, and a
+  // request like the pictures' (whose list ends in the colour emoji face) would otherwise hand the PDF
+  // that list, drawing an emoji in a face the PDF cannot show.
+  f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::ForceOutline));
+  fontes_.emplace_back(tamanho, f);
   return fontes_.back().second;
 }
 

@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -32,6 +34,7 @@ class Pdf : public ::testing::Test {
     d.Renderizar(r);
     return arq;
   }
+  void ConferirEmojiNoPdf(const QString& subpasta);
   QString pasta;
 };
 
@@ -213,19 +216,15 @@ TEST_F(Pdf, MonocromaticoPintaTextoELinhasDePretoEFundosDeBranco) {
   }
 }
 
-TEST_F(Pdf, EmojiDoSymbolaEQuadradoParaOQueNenhumaFonteTem) {
-  EXPECT_EQ(TextoParaPdf(QStringLiteral("Votação ok")), QStringLiteral("Votação ok"));
-  EXPECT_EQ(TextoParaPdf(QStringLiteral("Festa 🥳 🧮 🫶")), QStringLiteral("Festa □ □ □"));
-  EXPECT_EQ(TextoParaPdf(QStringLiteral("🏆🎉❤✅")), QStringLiteral("🏆🎉❤✅"));
-  const QString joinado = QStringLiteral("👩\u200D💻");  // joined: printed as its parts, the joiner kept
-  EXPECT_EQ(TextoParaPdf(joinado).size(), joinado.size());
+// The trophy drawn by Symbola, a box for what no face has, the text kept: the PDF's emoji rule.
+void Pdf::ConferirEmojiNoPdf(const QString& subpasta) {
   TDocumentoRelatorio d;
   TPagina* p = d.AdicionarPagina(210, 297, 0);
   AdicionarTexto(p, QStringLiteral("Arial"), 20, 20, 0, QStringLiteral("🏆"), 40, false, 0, 0, false);
   AdicionarTexto(p, QStringLiteral("Arial"), 20, 60, 0, QStringLiteral("🥳"), 40, false, 0, 0, false);
   AdicionarTexto(p, QStringLiteral("Arial"), 20, 100, 0, QStringLiteral("Olá ❤"), 20, false, 0, 0, false);
   const QString arq = Gravar(d);
-  const QImage img = PaginaComoImagem(arq, 1, 72, pasta + QStringLiteral("/emoji"));
+  const QImage img = PaginaComoImagem(arq, 1, 72, pasta + subpasta);
   ASSERT_FALSE(img.isNull());
   EXPECT_GT(PixelsEscuros(img, QRect(MmParaPontos(20), MmParaPontos(20), 60, 50)), 50);  // the trophy
   EXPECT_GT(PixelsEscuros(img, QRect(MmParaPontos(20), MmParaPontos(60), 60, 50)), 20);  // the box, never a gap
@@ -233,6 +232,33 @@ TEST_F(Pdf, EmojiDoSymbolaEQuadradoParaOQueNenhumaFonteTem) {
   EXPECT_TRUE(TextoPdf(arq).contains(QStringLiteral("Olá")));
   const QString fontes = Rodar(QStringLiteral("pdffonts"), {arq});
   EXPECT_TRUE(fontes.contains(QStringLiteral("Symbola"))) << fontes.toStdString();
+  EXPECT_FALSE(fontes.contains(QStringLiteral("NotoColorEmoji"))) << fontes.toStdString();
+}
+
+TEST_F(Pdf, EmojiDoSymbolaEQuadradoParaOQueNenhumaFonteTem) {
+  EXPECT_EQ(TextoParaPdf(QStringLiteral("Votação ok")), QStringLiteral("Votação ok"));
+  EXPECT_EQ(TextoParaPdf(QStringLiteral("Festa 🥳 🧮 🫶")), QStringLiteral("Festa □ □ □"));
+  EXPECT_EQ(TextoParaPdf(QStringLiteral("🏆🎉❤✅")), QStringLiteral("🏆🎉❤✅"));
+  const QString joinado = QStringLiteral("👩\u200D💻");  // joined: printed as its parts, the joiner kept
+  EXPECT_EQ(TextoParaPdf(joinado).size(), joinado.size());
+  ConferirEmojiNoPdf(QStringLiteral("/emoji"));
+}
+
+TEST_F(Pdf, EmojiDoSymbolaMesmoDepoisDeUmaImagemComEmojiEmCores) {
+  // The same texts drawn first in a picture of the same resolution (a post, whose faces end in the colour
+  // emoji face) leave the PDF's own faces as they are.
+  QImage tela(400, 200, QImage::Format_ARGB32_Premultiplied);
+  tela.setDotsPerMeterX(2835);  // 72 dpi, as the PDF is set: the same sizes in pixels
+  tela.setDotsPerMeterY(2835);
+  tela.fill(Qt::white);
+  {
+    QPainter pintor(&tela);
+    for (const int pontos : {40, 20}) {
+      pintor.setFont(FonteDocumento(FamiliasPng(), pontos));
+      pintor.drawText(QRect(0, 0, 400, 200), Qt::AlignCenter, QStringLiteral("🏆 🥳 Olá ❤"));
+    }
+  }
+  ConferirEmojiNoPdf(QStringLiteral("/emoji-depois"));
 }
 
 TEST_F(Pdf, GravacaoRecusaDestinoQueNaoEArquivoEGuardaOAntigo) {
