@@ -131,14 +131,6 @@ int CriarTemporario(const QByteArray& pasta, const QByteArray& dados, int modo, 
   return erro;
 }
 
-void SincronizarPasta(const QByteArray& pasta) {
-  const int dfd = ::open(pasta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-}
-
 QByteArray PastaAbsoluta(const QByteArray& caminho) {
   const QByteArray pasta = PastaDe(caminho);
   return pasta.startsWith('/') ? pasta : QFile::encodeName(QFileInfo(QFile::decodeName(pasta)).absoluteFilePath());
@@ -171,7 +163,7 @@ int GravarArquivoInteiroComMotivo(const QString& caminho, const QByteArray& dado
     ::unlink(temporario.constData());
     return e;
   }
-  SincronizarPasta(pasta);
+  SincronizarPastaDoArquivo(alvo);
   return 0;
 }
 
@@ -186,4 +178,12 @@ int GravarArquivoTemporario(const QString& caminho, const QByteArray& dados, QBy
   if (const int e = CriarTemporario(PastaAbsoluta(alvo), dados, modoFinal, nome); e != 0) return e;
   if (temporario) *temporario = nome;
   return 0;
+}
+
+void SincronizarPastaDoArquivo(const QByteArray& arquivo) {
+  const int dfd = ::open(PastaAbsoluta(arquivo).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
 }

@@ -33,3 +33,7 @@ int GravarArquivoInteiroComMotivo(const QString& caminho, const QByteArray& dado
 // permission bits of the regular file it will replace (else 0666 less the umask). 0 and *temporario set
 // on success; else the errno, and nothing is left.
 int GravarArquivoTemporario(const QString& caminho, const QByteArray& dados, QByteArray* temporario);
+
+// Makes the renames in the folder of a file durable (the folder flushed to the disk); failures are
+// ignored, the file itself being already written.
+void SincronizarPastaDoArquivo(const QByteArray& arquivo);

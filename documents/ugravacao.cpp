@@ -89,15 +89,6 @@ void Esquecer(const TFeito& f) {
   if (f.como == TComo::Afastado) ::unlink(f.afastado.constData());
 }
 
-void SincronizarPasta(const QByteArray& arquivo) {
-  const QByteArray pasta = QFile::encodeName(QFileInfo(QFile::decodeName(arquivo)).absolutePath());
-  const int dfd = ::open(pasta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-}
-
 }  // namespace
 
 ErroDocumento::ErroDocumento(const QString& oQue, const QString& arquivo, const QString& motivo)
@@ -162,13 +153,13 @@ void TEmissaoEmPasta::Concluir() {
       for (auto f = feitos.rbegin(); f != feitos.rend(); ++f) Desfazer(*f);
       for (size_t j = i; j < arquivos.size(); ++j)
         if (!arquivos[j].temporario.isEmpty()) ::unlink(arquivos[j].temporario.constData());
-      if (!feitos.empty()) SincronizarPasta(final);
+      if (!feitos.empty()) SincronizarPastaDoArquivo(final);
       throw ErroDocumento(QString::fromUtf8(TextoFalhaImagens()), arquivos[i].final, MotivoFalhaArquivo(erro));
     }
     feitos.push_back(feito);
   }
   for (const TFeito& f : feitos) Esquecer(f);
-  if (!feitos.empty()) SincronizarPasta(feitos.front().final);
+  if (!feitos.empty()) SincronizarPastaDoArquivo(feitos.front().final);
 }
 
 void TEmissaoEmPasta::Descartar() {
