@@ -1,4 +1,4 @@
-// Part of the test programs whose layers hold the web-service client (admin and online): no test
+// Linked into the test programs whose layers hold the web-service client (admin and online): no test
 // reaches the site the build names in CIRANDUVEL_URL_SITE, whatever it is. Before the first test
 // UrlSite is empty; a test that needs a web service starts its own on 127.0.0.1 and names it with
 // apoio::SiteNoTeste for its own lifetime. A test that leaves any site set fails.
