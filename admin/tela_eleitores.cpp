@@ -42,6 +42,15 @@ QString MinusculasAscii(const QString& s) {
   return r;
 }
 
+// Opens a report of the import with the computer's program for it; when no program takes it, the
+// report stays where it was written, and the message says where that is.
+void AbrirRelatorio(const QString& arquivo) {
+  if (AbrirNoWindows(arquivo)) return;
+  Mensagem(QStringLiteral("Não foi possível abrir o relatório."),
+           QStringLiteral("Arquivo: ") + QFileInfo(arquivo).absoluteFilePath(),
+           QStringLiteral("Motivo: Nenhum programa aceitou abri-lo."));
+}
+
 }  // namespace
 
 TTelaEleitores::TTelaEleitores(TFmain* fmain, QWidget* painel)
@@ -549,7 +558,7 @@ void TTelaEleitores::BcsvClick() {
                QStringLiteral("Não foi possível gravar o relatório com os erros. ") + motivo);
     } else if (Confirmar(QStringLiteral("Foram encontrados erros no arquivo"),
                          QStringLiteral("Deseja abrir o relatório com os erros?")) == 1) {
-      AbrirNoWindows(relatorio);
+      AbrirRelatorio(relatorio);
     }
     BridgeLog_ImportacaoCsv(QueryLogDtm(), TransDtm(), votacao, exame.separador, exame.linhas, 0, exame.TiposDeErro(), 0, false,
                             exame.MotivoRecusa());
@@ -565,7 +574,7 @@ void TTelaEleitores::BcsvClick() {
     if (aviso.isEmpty())
       Mensagem(l1, l2, QStringLiteral("Não foi possível gravar o relatório. ") + motivo);
     else if (Confirmar(l1, l2, QStringLiteral("Deseja ver o relatório?")) == 1)
-      AbrirNoWindows(aviso);
+      AbrirRelatorio(aviso);
   }
 
   const QStringList previa = LinhasPrevia(exame);

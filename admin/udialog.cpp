@@ -8,9 +8,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextLayout>
 #include <cmath>
 
 #include "visual/uvisual.h"
@@ -22,11 +24,20 @@ namespace {
 constexpr int kLarguraDesenho = 628;
 constexpr int kAlturaDesenho = 160;
 constexpr int kAlturaProgresso = 110;
+// The three lines at design: 26 pixels high from 8, 38 and 68; the buttons below them at 112.
+constexpr int kTopoLinhas = 8;
+constexpr int kAlturaLinha = 26;
+constexpr int kEntreLinhas = 4;
+constexpr int kBaseLinhasDesenho = kTopoLinhas + 3 * (kAlturaLinha + kEntreLinhas);
+constexpr int kTopoBotoes = 112;
+constexpr int kTopoIsenha = 32;
+// Room kept between the form and the edges of the screen's work area (the window's own frame).
+constexpr int kMargemTela = 24;
 
 QPointer<TFdialog> g_progresso;
 
-QLabel* NovaLinha(QWidget* pai, const char* nome, int topo) {
-  auto* l = new QLabel(pai);
+TLinhaDialogo* NovaLinha(QWidget* pai, const char* nome, int topo) {
+  auto* l = new TLinhaDialogo(pai);
   l->setObjectName(QString::fromLatin1(nome));
   l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   l->setTextFormat(Qt::PlainText);  // lines may come from the web service: never markup
@@ -36,8 +47,35 @@ QLabel* NovaLinha(QWidget* pai, const char* nome, int topo) {
   QPalette p = l->palette();
   p.setColor(QPalette::WindowText, CorParaQColor(0x222222));
   l->setPalette(p);
-  l->setGeometry(16, topo, kLarguraDesenho - 64, 26);
+  l->setGeometry(16, topo, kLarguraDesenho - 64, kAlturaLinha);
   return l;
+}
+
+// Lays the text out in lines of the given width, centred, wrapping at spaces or, for a word wider than
+// the width, anywhere; the lines stand one below the other from 0, each on a whole pixel, as the painter
+// lays out the text it draws. The text's height.
+qreal DisporTexto(QTextLayout& disp, int largura) {
+  QTextOption opcao(Qt::AlignHCenter);
+  opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  disp.setTextOption(opcao);
+  disp.beginLayout();
+  qreal y = 0;
+  for (;;) {
+    QTextLine linha = disp.createLine();
+    if (!linha.isValid()) break;
+    linha.setLineWidth(std::max(largura, 1));
+    y = std::ceil(y);
+    linha.setPosition(QPointF(0, y));
+    y += linha.height();
+  }
+  disp.endLayout();
+  return y;
+}
+
+QString TextoParaDispor(const QLabel* l) {
+  QString t = l->text();
+  t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  return t;
 }
 
 QPushButton* NovoBotao(QWidget* pai, const char* nome, const QString& texto, int esquerda) {
@@ -53,7 +91,9 @@ QPushButton* NovoBotao(QWidget* pai, const char* nome, const QString& texto, int
   return b;
 }
 
-QScreen* TelaParaCentrar() {
+QScreen* TelaParaCentrar(const QWidget* dialogo) {
+  if (const QWidget* pai = dialogo->parentWidget())
+    if (pai->window()->screen()) return pai->window()->screen();
   if (QWidget* w = QApplication::activeWindow())
     if (w->screen()) return w->screen();
   return QGuiApplication::primaryScreen();
@@ -61,9 +101,42 @@ QScreen* TelaParaCentrar() {
 
 }  // namespace
 
-TLayoutDialogo CalcularLayoutDialogo(int maisLarga, bool bnaoVisivel, bool bcanVisivel) {
+QList<QRectF> TLinhaDialogo::LinhasDoTexto(int largura) const {
+  QList<QRectF> r;
+  if (text().isEmpty()) return r;
+  QTextLayout disp(TextoParaDispor(this), font(), const_cast<TLinhaDialogo*>(this));
+  DisporTexto(disp, largura);
+  for (int i = 0; i < disp.lineCount(); ++i) r << disp.lineAt(i).naturalTextRect();
+  return r;
+}
+
+int TLinhaDialogo::AlturaDoTexto(int largura) const {
+  if (text().isEmpty()) return 0;
+  QTextLayout disp(TextoParaDispor(this), font(), const_cast<TLinhaDialogo*>(this));
+  return static_cast<int>(std::ceil(DisporTexto(disp, largura)));
+}
+
+QList<QRectF> TLinhaDialogo::LinhasDesenhadas() const {
+  QList<QRectF> r;
+  if (text().isEmpty()) return r;
+  QTextLayout disp(TextoParaDispor(this), font(), const_cast<TLinhaDialogo*>(this));
+  const qreal topo = (height() - DisporTexto(disp, width())) / 2.0;  // as paintEvent draws it
+  for (int i = 0; i < disp.lineCount(); ++i) r << disp.lineAt(i).naturalTextRect().translated(0, topo);
+  return r;
+}
+
+void TLinhaDialogo::paintEvent(QPaintEvent*) {
+  if (text().isEmpty()) return;
+  QTextOption opcao(Qt::AlignHCenter | Qt::AlignVCenter);
+  opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  QPainter p(this);
+  p.setPen(palette().color(QPalette::WindowText));
+  p.drawText(QRectF(rect()), TextoParaDispor(this), opcao);
+}
+
+TLayoutDialogo CalcularLayoutDialogo(int maisLarga, bool bnaoVisivel, bool bcanVisivel, int larguraMaxima) {
   TLayoutDialogo l;
-  l.largura = (maisLarga > 467 ? maisLarga + 32 : 500) + 64;
+  l.largura = std::min((maisLarga > 467 ? maisLarga + 32 : 500) + 64, larguraMaxima);
   l.larguraLinha = l.largura - 64;
   l.esqBsim = l.esqBnao = l.esqBcan = l.largura - 180;
   if (bnaoVisivel) l.esqBsim -= 180;
@@ -98,7 +171,7 @@ TFdialog::TFdialog(QWidget* parent)
 
   Isenha = new QLabel(this);
   Isenha->setObjectName(QStringLiteral("Isenha"));
-  Isenha->setGeometry(264, 32, 98, 42);
+  Isenha->setGeometry(264, kTopoIsenha, 98, 42);
   Isenha->setAlignment(Qt::AlignCenter);
   const QPixmap cadeado(QStringLiteral(":/imagens/cadeado.png"));
   if (!cadeado.isNull()) Isenha->setPixmap(cadeado.scaled(98, 42, Qt::KeepAspectRatio, Qt::SmoothTransformation));
@@ -106,7 +179,7 @@ TFdialog::TFdialog(QWidget* parent)
 
   Esenha = new QLineEdit(this);
   Esenha->setObjectName(QStringLiteral("Esenha"));
-  Esenha->setGeometry(264 + 98 + 8, 32 + (42 - 24) / 2, 80, 24);
+  Esenha->setGeometry(264 + 98 + 8, kTopoIsenha + (42 - 24) / 2, 80, 24);
   Esenha->setEchoMode(QLineEdit::Password);
   Esenha->setMaxLength(6);
   Esenha->setPlaceholderText(QStringLiteral("6 Dígitos"));
@@ -260,22 +333,40 @@ void TFdialog::showEvent(QShowEvent* e) {
 }
 
 void TFdialog::FormShow() {
+  QScreen* tela = TelaParaCentrar(this);
+  const QRect area = tela ? tela->availableGeometry() : QRect();
   int maisLarga = 0;
   for (QLabel* l : {L1, L2, L3}) maisLarga = std::max(maisLarga, QFontMetrics(l->font()).horizontalAdvance(l->text()));
-  const TLayoutDialogo lay = CalcularLayoutDialogo(maisLarga, !Bnao->isHidden(), !Bcan->isHidden());
-  const int altura = progresso_ ? kAlturaProgresso : kAlturaDesenho;
-  setFixedSize(lay.largura, altura);
-  for (QLabel* l : {L1, L2, L3}) l->setGeometry(16, l->y(), lay.larguraLinha, l->height());
-  Bsim->move(lay.esqBsim, Bsim->y());
-  Bnao->move(lay.esqBnao, Bnao->y());
-  Bcan->move(lay.esqBcan, Bcan->y());
-  if (!Isenha->isHidden()) {
-    Isenha->move(lay.esqIsenha, Isenha->y());
-    Esenha->move(Isenha->x() + Isenha->width() + 8, Esenha->y());
+  const TLayoutDialogo lay = CalcularLayoutDialogo(maisLarga, !Bnao->isHidden(), !Bcan->isHidden(),
+                                                   area.isValid() ? area.width() - 2 * kMargemTela
+                                                                  : std::numeric_limits<int>::max());
+  // A line keeps its design height while its text fits on one row; a wrapped one is as tall as its rows,
+  // and what stands below it moves down by as much.
+  int topo = kTopoLinhas;
+  int descidaL1 = 0;
+  for (TLinhaDialogo* l : {L1, L2, L3}) {
+    const int altura = l->LinhasDoTexto(lay.larguraLinha).size() <= 1
+                           ? kAlturaLinha
+                           : std::max(kAlturaLinha, l->AlturaDoTexto(lay.larguraLinha) + 4);
+    if (l == L1) descidaL1 = altura - kAlturaLinha;
+    l->setGeometry(16, topo, lay.larguraLinha, altura);
+    topo += altura + kEntreLinhas;
   }
-  if (QScreen* tela = TelaParaCentrar()) {
-    const QRect area = tela->availableGeometry();
-    move(area.center() - QPoint(lay.largura / 2, altura / 2));
+  const int descida = topo - kBaseLinhasDesenho;
+  const int altura = (progresso_ ? kAlturaProgresso : kAlturaDesenho) + descida;
+  setFixedSize(lay.largura, altura);
+  Bsim->move(lay.esqBsim, kTopoBotoes + descida);
+  Bnao->move(lay.esqBnao, kTopoBotoes + descida);
+  Bcan->move(lay.esqBcan, kTopoBotoes + descida);
+  if (!Isenha->isHidden()) {
+    Isenha->move(lay.esqIsenha, kTopoIsenha + descidaL1);
+    Esenha->move(Isenha->x() + Isenha->width() + 8, Isenha->y() + (Isenha->height() - Esenha->height()) / 2);
+  }
+  if (area.isValid()) {
+    QPoint canto = area.center() - QPoint(lay.largura / 2, altura / 2);
+    canto.setX(std::max(canto.x(), area.left()));
+    canto.setY(std::max(canto.y(), area.top()));
+    move(canto);
   }
   if (!Esenha->isHidden()) Esenha->setFocus();
 }

@@ -6,16 +6,23 @@
 // Keys, whatever control has the focus: Enter = clicking Bsim (only while it is enabled), Esc = close
 // with mrCancel, N = close with mrNo (even when those buttons are hidden).
 //
+// The form is never wider than the work area of the screen it opens on: a line longer than that wraps
+// inside it, at its spaces, and a word longer than a whole line (a path) anywhere in it; the lines below
+// and the buttons move down and the form grows as tall as the lines need.
+//
 // Use the static functions for messages, questions and the progress box; for the password prompt make
 // a TFdialog, set its lines and captions, call PrepararSenhaNova or PrepararSenhaVerificar and exec().
 #include <QDialog>
+#include <QLabel>
+#include <QList>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <functional>
+#include <limits>
 
 #include "core/udialogo.h"
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -28,8 +35,28 @@ struct TLayoutDialogo {
   int esqBcan = 0;
   int esqIsenha = 0;
 };
-// maisLarga: the widest of the three lines' text widths in pixels.
-TLayoutDialogo CalcularLayoutDialogo(int maisLarga, bool bnaoVisivel, bool bcanVisivel);
+// maisLarga: the widest of the three lines' text widths in pixels; larguraMaxima: the widest the form
+// may be (the screen's work area less a margin), the lines then being narrower than their text.
+TLayoutDialogo CalcularLayoutDialogo(int maisLarga, bool bnaoVisivel, bool bcanVisivel,
+                                     int larguraMaxima = std::numeric_limits<int>::max());
+
+// A line of the form: plain text centred in the label. Text wider than the label wraps at its spaces,
+// and a word wider than the label (a path has no spaces) anywhere in it; several lines of text are
+// centred as a block in the label's height.
+class TLinhaDialogo : public QLabel {
+  Q_OBJECT
+ public:
+  explicit TLinhaDialogo(QWidget* parent = nullptr) : QLabel(parent) {}
+  // The rectangle each line of text takes when the label is largura wide, from the top of the text.
+  QList<QRectF> LinhasDoTexto(int largura) const;
+  // The height the text needs in that width (0 for an empty text).
+  int AlturaDoTexto(int largura) const;
+  // The text's lines as drawn now, in the label's own coordinates.
+  QList<QRectF> LinhasDesenhadas() const;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+};
 
 class TFdialog : public QDialog {
   Q_OBJECT
@@ -41,9 +68,9 @@ class TFdialog : public QDialog {
   explicit TFdialog(QWidget* parent = nullptr);
   ~TFdialog() override;
 
-  QLabel* L1;
-  QLabel* L2;
-  QLabel* L3;
+  TLinhaDialogo* L1;
+  TLinhaDialogo* L2;
+  TLinhaDialogo* L3;
   QPushButton* Bsim;
   QPushButton* Bnao;
   QPushButton* Bcan;

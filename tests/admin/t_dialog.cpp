@@ -1,17 +1,27 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "admin/udialog.h"
+#include "core/plataforma_protetor.h"
+#include "core/udat.h"
 #include "core/udialogo.h"
+#include "core/uqrcode.h"
+#include "support/apoio.h"
+#include "support/banco_teste.h"
 
 namespace {
 
@@ -77,6 +87,32 @@ TEST(LayoutDoDialogo, LarguraEBotoesPorTabela) {
   }
 }
 
+// A line whose text fits on one row is drawn as the plain centred label of the design, pixel for pixel.
+TEST(LinhaDoDialogo, UmaLinhaComoORotuloComum) {
+  for (const QString& texto : {QStringLiteral("Tem certeza?"), QStringLiteral("ÁÉ ção gjpq"),
+                               QStringLiteral("📝 Todos os campos devem estar preenchidos"),
+                               QStringLiteral("Digite corretamente sua senha:")}) {
+    SCOPED_TRACE(texto.toStdString());
+    TFdialog d;
+    QLabel comum;
+    comum.setAlignment(d.L1->alignment());
+    comum.setTextFormat(Qt::PlainText);
+    comum.setFont(d.L1->font());
+    QPalette p = d.L1->palette();
+    p.setColor(QPalette::Window, Qt::white);  // the form's white, as L1 has it from the form
+    comum.setPalette(p);
+    comum.setGeometry(0, 0, 564, 26);
+    d.L1->setGeometry(0, 0, 564, 26);
+    for (QLabel* l : {&comum, static_cast<QLabel*>(d.L1)}) {
+      l->setText(texto);
+      l->setAutoFillBackground(true);
+    }
+    EXPECT_EQ(d.L1->LinhasDoTexto(564).size(), 1);
+    EXPECT_EQ(d.L1->grab().toImage().convertToFormat(QImage::Format_RGB32),
+              comum.grab().toImage().convertToFormat(QImage::Format_RGB32));
+  }
+}
+
 TEST(TFdialog, ControlesComSeusNomes) {
   TFdialog d;
   EXPECT_EQ(d.windowTitle(), QStringLiteral("Atenção"));
@@ -94,7 +130,13 @@ TEST(TFdialog, ControlesComSeusNomes) {
 }
 
 TEST(MensagemDialogo, UmBotaoLarguraPelaLinhaENFecha) {
-  const QString longa = QString(80, QLatin1Char('W'));
+  // A line of some 600 pixels: wider than the minimum, narrower than any screen's work area.
+  QString longa;
+  {
+    TFdialog medida;
+    const QFontMetrics fm(medida.L1->font());
+    while (fm.horizontalAdvance(longa) < 600) longa += QLatin1Char('W');
+  }
   Geometria g;
   int maisLarga = 0;
   QuandoModalAbrir([&](QWidget* w) {
@@ -291,7 +333,7 @@ TEST(ProgressoDialogo, UmaCaixaSemBotoesQueSoFechaPorFecharProgresso) {
   EXPECT_EQ(d->L2->text(), QStringLiteral("de 3"));
   // A longer line given later (the start-up tip) widens the open box; markup is shown as written.
   const int antes = d->width();
-  const QString longa = QStringLiteral("<b>DICA:</b> ") + QString(120, QLatin1Char('x'));
+  const QString longa = QStringLiteral("<b>DICA:</b> ") + QString(40, QLatin1Char('x'));
   AtualizarProgresso(QStringLiteral("Iniciando"), longa);
   EXPECT_GT(d->width(), antes);
   EXPECT_GE(d->L2->width(), QFontMetrics(d->L2->font()).horizontalAdvance(longa));
@@ -326,4 +368,219 @@ TEST(DialogosDoPrograma, AvisoEErroSaoCaixasComOk) {
   });
   janela.MostrarErro(QStringLiteral("falhou aqui"));
   EXPECT_EQ(texto, QStringLiteral("falhou aqui"));
+}
+
+// ---- The boxes on a small screen ------------------------------------------------------------------
+// These also run in CTest entries of their own, on one 1024 x 768 screen and on two screens (1366 and
+// 1024 wide side by side); CIRANDUVEL_TELAS names the set-up.
+
+namespace {
+
+QString Ret(const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
+
+// The screens the CTest entry promised are there (nothing to check in the ordinary run).
+void ConferirTelas() {
+  const QString telas = qEnvironmentVariable("CIRANDUVEL_TELAS");
+  const QList<QScreen*> lista = QGuiApplication::screens();
+  if (telas == QLatin1String("tela_1024")) {
+    ASSERT_EQ(lista.size(), 1);
+    ASSERT_EQ(lista[0]->geometry(), QRect(0, 0, 1024, 768));
+  } else if (telas == QLatin1String("telas_duas")) {
+    ASSERT_EQ(lista.size(), 2);
+    ASSERT_EQ(lista[1]->geometry(), QRect(1366, 0, 1024, 768));
+  }
+}
+
+// What of a shown box is out of its place: the box outside the work area of the screen it stands on,
+// a control outside the box, a line of text outside its label. Empty when all is in place.
+QStringList ForaDoLugar(QWidget* caixa) {
+  QStringList r;
+  const QRect janela = caixa->frameGeometry();
+  QScreen* tela = QGuiApplication::screenAt(janela.center());
+  if (!tela) return {QStringLiteral("caixa em ") + Ret(janela) + QStringLiteral(" fora de toda tela")};
+  const QRect area = tela->availableGeometry();
+  if (!area.contains(janela)) r << QStringLiteral("caixa em ") + Ret(janela) + QStringLiteral(" fora da área ") + Ret(area);
+  const QRect dentro = caixa->rect();
+  for (QWidget* w : caixa->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(caixa) || w->window() != caixa) continue;
+    const QString nome = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    const QRect g(w->mapTo(caixa, QPoint(0, 0)), w->size());
+    if (!dentro.contains(g)) r << nome + QStringLiteral(" em ") + Ret(g) + QStringLiteral(" fora da caixa ") + Ret(dentro);
+    if (auto* l = qobject_cast<TLinhaDialogo*>(w)) {
+      const QRectF rotulo = QRectF(l->rect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+      for (const QRectF& t : l->LinhasDesenhadas())
+        if (!rotulo.contains(t)) r << nome + QStringLiteral(": uma linha do texto fora do rótulo");
+    } else if (auto* q = qobject_cast<QLabel*>(w); q && !q->text().isEmpty()) {
+      const int precisa = q->wordWrap() ? q->heightForWidth(q->width()) : q->sizeHint().height();
+      if (!q->wordWrap() && q->sizeHint().width() > q->width()) r << nome + QStringLiteral(": texto mais largo que o rótulo");
+      if (precisa > q->height()) r << nome + QStringLiteral(": texto mais alto que o rótulo");
+    }
+  }
+  return r;
+}
+
+// Every row of text of the box's lines, and how many lines are wrapped on more than one row.
+int LinhasQuebradas(TFdialog* d) {
+  int n = 0;
+  for (TLinhaDialogo* l : {d->L1, d->L2, d->L3})
+    if (l->LinhasDesenhadas().size() > 1) ++n;
+  return n;
+}
+
+// A path with no space in it, as long as a user name of a school domain makes one.
+QString CaminhoLongo(const QString& base, int tamanho) {
+  QString p = base + QStringLiteral("/home/secretaria.escolar.professora.maria.da.conceicao@escola.educacao.estado.gov.br");
+  while (p.size() < tamanho - 13) p += QStringLiteral("/subpasta");
+  return (p + QStringLiteral("/.local/state")).left(tamanho);
+}
+
+}  // namespace
+
+// The longest messages of the program, and long paths, fit the screen: the box stays inside the work
+// area, every line wraps inside the box, the buttons stay in it; a short message keeps its design.
+TEST(DialogoNaTela, MensagensLongasCabemNaTela) {
+  ConferirTelas();
+  const QString link = QStringLiteral(
+                           "Ops! O link é longo demais para o QR Code. Use um link de até %1 caracteres, "
+                           "contando o https:// (letras acentuadas e símbolos contam como dois ou mais).")
+                           .arg(kTamanhoMaximoLinkQr);
+  const QString caminho = CaminhoLongo(QStringLiteral("/tmp/crv"), 190) + QStringLiteral("/Ciranduvel/Erros_importacao.txt");
+  const struct {
+    const char* caso;
+    std::function<void()> abrir;
+    int quebradas;  // lines wrapped on more than one row
+  } casos[] = {
+      {"recusa do link", [&] { TFdialog::Mensagem(link, QString(), QString()); }, 1},
+      {"caminho numa linha e texto longo noutra",
+       [&] { TFdialog::Confirmar(QStringLiteral("Arquivo: ") + caminho, link, QStringLiteral("Deseja continuar?")); }, 2},
+      {"três botões",
+       [&] {
+         TFdialog d;
+         d.DefinirLinhas(caminho, QString(), QString());
+         d.exec();
+       },
+       1},
+      {"mensagem curta", [] { TFdialog::Confirmar(QStringLiteral("Tem certeza?"), QString(), QString()); }, 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    QStringList fora;
+    int quebradas = -1;
+    Geometria g;
+    QList<int> topos;
+    QuandoModalAbrir([&](QWidget* w) {
+      TFdialog* d = ComoDialogo(w);
+      ASSERT_TRUE(d);
+      fora = ForaDoLugar(d);
+      quebradas = LinhasQuebradas(d);
+      g = Medir(d);
+      topos = {d->L1->y(), d->L2->y(), d->L3->y(), d->L3->height(), d->Bsim->y()};
+      QTest::keyClick(d, Qt::Key_Escape);
+    });
+    c.abrir();
+    EXPECT_TRUE(fora.isEmpty()) << fora.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(quebradas, c.quebradas);
+    if (c.quebradas == 0) {
+      EXPECT_EQ(g.largura, 564);
+      EXPECT_EQ(g.altura, 160);
+      EXPECT_EQ(topos, (QList<int>{8, 38, 68, 26, 112}));
+    }
+  }
+
+  // The progress box too, when a later line is long (the start-up's tip).
+  TFdialog::MostrarProgresso(QStringLiteral("Iniciando"), QString(), QString());
+  TFdialog::AtualizarProgresso(QStringLiteral("Iniciando"), link + QLatin1Char(' ') + caminho, QString());
+  TFdialog* p = TFdialog::DialogoProgresso();
+  ASSERT_TRUE(p);
+  const QStringList fora = ForaDoLugar(p);
+  EXPECT_TRUE(fora.isEmpty()) << fora.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(LinhasQuebradas(p), 1);
+  TFdialog::FecharProgresso();
+
+  // The system's boxes of the error report and the warning.
+  TDialogosJanela janela;
+  for (const bool erro : {true, false}) {
+    SCOPED_TRACE(erro ? "erro" : "aviso");
+    QStringList foraCaixa;
+    QuandoModalAbrir([&](QWidget* w) {
+      foraCaixa = ForaDoLugar(w);
+      QTest::keyClick(w, Qt::Key_Escape);
+    });
+    const QString texto = QStringLiteral("Não foi possível gravar o arquivo.\nArquivo: ") + caminho + QStringLiteral("\nMotivo: ") + link;
+    if (erro) janela.MostrarErro(texto);
+    else janela.Aviso(QStringLiteral("ATENÇÃO"), texto);
+    EXPECT_TRUE(foraCaixa.isEmpty()) << foraCaixa.join(QLatin1Char('\n')).toStdString();
+  }
+}
+
+// A box opens on the screen of the window in front, and fits that screen's work area (with two
+// screens, the 1024 wide one beside the main one).
+TEST(DialogoNaTela, CabeNaTelaDaJanelaAtiva) {
+  ConferirTelas();
+  QScreen* tela = QGuiApplication::screens().constLast();
+  const QRect area = tela->availableGeometry();
+  QWidget frente;
+  frente.setGeometry(area.x() + 40, area.y() + 40, 300, 200);
+  frente.show();
+  frente.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frente));
+  ASSERT_EQ(QGuiApplication::screenAt(frente.geometry().center()), tela);
+  const QString longa = QStringLiteral("Ops! O link é longo demais para o QR Code. Use um link de até %1 caracteres, "
+                                       "contando o https:// (letras acentuadas e símbolos contam como dois ou mais).")
+                            .arg(kTamanhoMaximoLinkQr);
+  QStringList fora;
+  QScreen* onde = nullptr;
+  QuandoModalAbrir([&](QWidget* w) {
+    fora = ForaDoLugar(w);
+    onde = QGuiApplication::screenAt(w->frameGeometry().center());
+    QTest::keyClick(w, Qt::Key_Escape);
+  });
+  TFdialog::Mensagem(longa, CaminhoLongo(QStringLiteral("/tmp/crv"), 190), QString());
+  EXPECT_EQ(onde, tela);
+  EXPECT_TRUE(fora.isEmpty()) << fora.join(QLatin1Char('\n')).toStdString();
+}
+
+// The start-up's reset question with the key folder below a 190-character XDG_STATE_HOME (no space in
+// it): the real question, shown in the program's own box, fits the screen with the path wrapped.
+TEST(DialogoNaTela, PerguntaDoResetComPastaDaChaveLonga) {
+  ConferirTelas();
+  QTemporaryDir raiz(QDir::tempPath() + QStringLiteral("/crv_estado_XXXXXX"));
+  ASSERT_TRUE(raiz.isValid());
+  const QString estado = CaminhoLongo(raiz.path(), 190);
+  ASSERT_EQ(estado.size(), 190);
+  ASSERT_FALSE(estado.contains(QLatin1Char(' ')));
+  ASSERT_TRUE(QDir().mkpath(estado));
+  const QByteArray estadoAntes = qgetenv("XDG_STATE_HOME");
+  qputenv("XDG_STATE_HOME", estado.toUtf8());
+  apoio::NovoXdgData();
+  std::unique_ptr<TDtm> dtm;
+  {
+    apoio::DialogosNoTeste gravados;
+    apoio::AbrirBanco(dtm);  // the first start makes the key below the long folder
+    apoio::FecharBanco(dtm);
+  }
+  ASSERT_TRUE(QDir(protetor::PastaChaveMestra()).removeRecursively());
+
+  TDialogosJanela janela;
+  DefinirDialogos(&janela);
+  QStringList fora;
+  QString pergunta;
+  int quebradas = -1;
+  QuandoModalAbrir([&](QWidget* w) {
+    TFdialog* d = ComoDialogo(w);
+    ASSERT_TRUE(d);
+    pergunta = d->L1->text();
+    fora = ForaDoLugar(d);
+    if (TFdialog* p = TFdialog::DialogoProgresso()) fora << ForaDoLugar(p);
+    quebradas = LinhasQuebradas(d);
+    QTest::keyClick(d, Qt::Key_Return);  // Ok: the data are kept aside and the start goes on
+  });
+  apoio::AbrirBanco(dtm);
+  TFdialog::FecharProgresso();
+  DefinirDialogos(nullptr);
+  apoio::FecharBanco(dtm);
+  qputenv("XDG_STATE_HOME", estadoAntes);
+  EXPECT_TRUE(pergunta.contains(estado + QStringLiteral("/Ciranduvel"))) << pergunta.toStdString();
+  EXPECT_TRUE(fora.isEmpty()) << fora.join(QLatin1Char('\n')).toStdString();
+  EXPECT_GE(quebradas, 1);
 }

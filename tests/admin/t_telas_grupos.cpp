@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QUrl>
 #include <QtTest/QTest>
+#include <functional>
 
 #include "visual/flexiswitch.h"
 #include "admin/tela_eleitores.h"
@@ -22,6 +24,7 @@
 #include "core/ucontexto.h"
 #include "core/udat.h"
 #include "core/upastas.h"
+#include "core/usys.h"
 #include "support/apoio.h"
 
 namespace {
@@ -380,6 +383,59 @@ TEST_F(TelasGrupos, ImportacaoComErroNaoGravaEAtualizacaoAvisa) {
   dlg.d.linhas.clear();
   Clicar(e->Bcsv);
   EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("MSG C04: Não foi possível carregar o arquivo")));
+}
+
+// The report of an import is opened with the computer's program for text files; on a computer with none
+// (no launcher at all), one message says which file it is, with its whole path, and nothing else is shown.
+TEST_F(TelasGrupos, RelatorioQueNaoAbreDizOndeEsta) {
+  AbrirVotacao();
+  w->BCButtonClick(w->Bele);
+  d->E(QStringLiteral("INSERT INTO grupo (id_votacao, nome, peso) VALUES (:v, 'A', 1)"), {{QStringLiteral("v"), votacao}});
+  d->E(QStringLiteral("INSERT INTO eleitor (id_votacao, id_grupo, nome, documento) VALUES (:v, :g, 'Ana', '1')"),
+       {{QStringLiteral("v"), votacao}, {QStringLiteral("g"), d->Query.UltimoIdInserido()}});
+  const struct {
+    const char* caso;
+    QByteArray csv;
+    std::vector<int> respostas;  // open the report; then, for the update, do not go on
+    const char* relatorio;
+  } casos[] = {
+      {"erros", "Ana;1;A\n\nBeto;x;A\n", {1}, "Erros_importacao.txt"},
+      {"atualização", "Ana Maria;1;B\n", {1, 2}, "Aviso_atualizacao.txt"},
+  };
+  struct Abridor {
+    ~Abridor() { DefinirAbridorUrl({}); }
+  } restaurar;
+  for (const bool abre : {false, true}) {
+    for (const auto& c : casos) {
+      SCOPED_TRACE(std::string(c.caso) + (abre ? ", com programa" : ", sem programa"));
+      QStringList pedidos;
+      DefinirAbridorUrl([&](const QUrl& u) {
+        pedidos << u.toLocalFile();
+        return abre;
+      });
+      e->EscolherArquivoCsv = [this, &c] { return ArquivoCsv(c.csv); };
+      dlg.d.linhas.clear();
+      dlg.d.respostas = c.respostas;
+      Clicar(e->Bcsv);
+      const QString arquivo = QFileInfo(PastaDados + QString::fromLatin1(c.relatorio)).absoluteFilePath();
+      EXPECT_EQ(pedidos, QStringList{arquivo});
+      int mensagens = 0;
+      QStringList onde;
+      for (const auto& l : dlg.d.linhas)
+        if (l.tipo == QLatin1String("mensagem") && l.textos.join(QLatin1Char('\n')).contains(QStringLiteral("relatório"))) {
+          ++mensagens;
+          onde = l.textos;
+        }
+      if (abre) {
+        EXPECT_EQ(mensagens, 0);
+        continue;
+      }
+      ASSERT_EQ(mensagens, 1) << "one failure, one message";
+      EXPECT_EQ(onde, (QStringList{QStringLiteral("Não foi possível abrir o relatório."), QStringLiteral("Arquivo: ") + arquivo,
+                                   QStringLiteral("Motivo: Nenhum programa aceitou abri-lo.")}));
+    }
+  }
+  EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM eleitor WHERE nome = 'Ana'")), 1);
 }
 
 TEST_F(TelasGrupos, FalhaAoGravarAImportacaoNaoDeixaNadaEFechaOProgresso) {
