@@ -172,8 +172,8 @@ void TTelaEleitores::CriarControles() {
   LEgrupo = CriarRotulo(f, "LEgrupo", QStringLiteral("Grupo"), 10, 126, 200, 20);
   Egrupo = CriarRotulo(f, "Egrupo", QString(), 10, 148, 200, 24);
   RotulosEmNegrito({Egrupo});
-  Belesal = CriarBotao(f, "Belesal", QStringLiteral("Salvar"), 10, 200, 96, 44);
-  Belecancelar = CriarBotao(f, "Belecancelar", QStringLiteral("Cancelar"), 114, 200, 96, 44);
+  Belesal = CriarBotao(f, "Belesal", QStringLiteral("Salvar"), 10, 200, 92, 44);
+  Belecancelar = CriarBotao(f, "Belecancelar", QStringLiteral("Cancelar"), 108, 200, 104, 44);
   connect(Belesal, &QPushButton::clicked, this, [this] { Protegido([&] { BelesalClick(); }, "BelesalClick"); });
   connect(Belecancelar, &QPushButton::clicked, this,
           [this] { Protegido([&] { BelecancelarClick(); }, "BelecancelarClick"); });

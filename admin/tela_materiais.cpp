@@ -107,9 +107,9 @@ void TTelaMateriais::CriarControles() {
 
   CcarM = Combo(p, "CcarM", 20, 320, 390);
   Lsemconcorrente = CriarRotulo(p, "Lsemconcorrente", QStringLiteral("Sem concorrentes"), 20, 324, 390, 22);
-  Blistcon = CriarBotao(p, "Blistcon", QStringLiteral("Lista"), 20, 360, 125, 40);
-  Bconcorrente = CriarBotao(p, "Bconcorrente", QStringLiteral("Individual"), 152, 360, 125, 40);
-  Bicon = CriarBotao(p, "Bicon", QStringLiteral("Concorrentes"), 284, 360, 126, 40);
+  Blistcon = CriarBotao(p, "Blistcon", QStringLiteral("Lista"), 20, 360, 110, 40);
+  Bconcorrente = CriarBotao(p, "Bconcorrente", QStringLiteral("Individual"), 137, 360, 125, 40);
+  Bicon = CriarBotao(p, "Bicon", QStringLiteral("Concorrentes"), 269, 360, 141, 40);
 
   CgruM = Combo(p, "CgruM", 20, 448, 390);
   Lsemeleitor = CriarRotulo(p, "Lsemeleitor", QStringLiteral("Sem eleitores"), 20, 452, 390, 22);

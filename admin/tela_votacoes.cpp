@@ -253,6 +253,19 @@ void TTelaVotacoes::AtualizarLinhaVotacaoNaTabela() {
   if (r < 1) return;
   const qint32 status = ValorDeStatus(Atual.VotacaoAtualStatus);
   DefinirCelula(TabVotacao, 1, r, TextoStatusVotacao(status), status);
+  // The booth stored votes (and a closed election has its end date): the row shows them as the
+  // database holds them, as a fresh listing would. A failed read was already shown and logged by the
+  // query helper; the row then keeps its other cells.
+  TLinhaVotacao guardada;
+  bool lida = false;
+  try {
+    lida = LerLinhaVotacao(Atual.VotacaoAtualId, guardada);
+  } catch (...) {
+  }
+  if (lida) {
+    DefinirCelula(TabVotacao, 2, r, guardada.data);
+    DefinirCelulaNumero(TabVotacao, 3, r, guardada.votos);
+  }
   TabVotacao->viewport()->update();
 }
 

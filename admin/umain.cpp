@@ -21,6 +21,7 @@
 #include "online/ufrases.h"
 #include "admin/utela.h"
 #include "visual/uvisual.h"
+#include "booth/janelas/ucedula_controles.h"
 #include "booth/ucontroladoreleicao.h"
 #include "booth/uduracao.h"
 #include "booth/uservicos_urna.h"
@@ -49,6 +50,12 @@ TFmain* Fmain = nullptr;
 int DpiAtual = 0;
 
 namespace {
+
+// The screen title's size in the bar, and the sizes a title too long for it is fitted between (points,
+// the largest just below the bar's size).
+constexpr int kPixelsTitulo = 26;
+constexpr int kPontosTitulo = 19;
+constexpr int kPontosMinimosTitulo = 14;
 
 struct TEntradaMenu {
   int tag;
@@ -195,7 +202,7 @@ void TFmain::CriarControles() {
   Ltab = new QLabel(QStringLiteral("Início"), this);
   Ltab->setObjectName(QStringLiteral("Ltab"));
   QFont fTab = font();
-  fTab.setPixelSize(26);
+  fTab.setPixelSize(kPixelsTitulo);
   fTab.setBold(true);
   Ltab->setFont(fTab);
   Ltab->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -621,13 +628,13 @@ void TFmain::BCButtonClick(QPushButton* sender) {
     AtualizarBarraTitulo(CorFundo);
     Ltab->setStyleSheet(CorDoTexto(CorFundo));
     Linst->setStyleSheet(CorDoTexto(CorFundo));
-    Ltab->setText(legenda);
+    MostrarTituloDaTela(legenda);
   } else if (tag >= 1 && tag <= 7) {
     const TColor cor = Atual.VotacaoAtualCor;
     AtualizarBarraTitulo(cor);
     Ltab->setStyleSheet(CorDoTexto(cor));
     Linst->setStyleSheet(CorDoTexto(cor));
-    Ltab->setText(legenda + QStringLiteral(" | ") + Atual.VotacaoAtualTitulo);
+    MostrarTituloDaTela(legenda + QStringLiteral(" | ") + Atual.VotacaoAtualTitulo);
   }
 
   TrabalhoAoMostrar(tag);
@@ -717,6 +724,19 @@ void TFmain::AtualizarBarraTitulo(TColor cor) {
   Ltab->raise();
   Linst->raise();
   barraTitulo_->update();
+}
+
+void TFmain::MostrarTituloDaTela(const QString& texto) {
+  QFont f = Ltab->font();
+  f.setPixelSize(kPixelsTitulo);
+  Ltab->setFont(f);
+  const int largura = Ltab->contentsRect().width();
+  if (Ltab->fontMetrics().horizontalAdvance(texto) <= largura) {
+    Ltab->setText(texto);
+    return;
+  }
+  // One line, a point smaller at a time below the bar's size; what still does not fit ends in "…".
+  AjustarTextoNaCaixa(Ltab, texto, largura, kAlturaLivre, kPontosTitulo, kPontosMinimosTitulo, 1);
 }
 
 void TFmain::PintarBarraTitulo(QWidget* caixa) {

@@ -264,6 +264,9 @@ class TFmain : public QWidget {
   void CancelarEdicoesAbertas();
   void TrabalhoAoMostrar(int tag);
   void PintarBarraTitulo(QWidget* caixa);
+  // The screen title in Ltab: whole at the bar's size when it fits its width, else fitted (the
+  // election's title is the user's text).
+  void MostrarTituloDaTela(const QString& texto);
 
   QWidget* barraTitulo_ = nullptr;
   TColor corBarraTitulo_ = clNone;

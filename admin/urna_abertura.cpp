@@ -387,6 +387,8 @@ void TFmain::UrnaFormClose() {
   PararContagemDuracao();
   DesligarUrna();
   Resumo();
+  // The election list shows the votes this booth stored.
+  if (TelaVotacoes) TelaVotacoes->AtualizarLinhaVotacaoNaTabela();
   if (teste && id > 0) {
     try {
       ::BridgeLog_VotacaoTeste(QueryLogDtm(), TransDtm(), id, true, BridgeLog_ModoVotacaoAtual());

@@ -118,14 +118,20 @@ qint64 IdDeTexto(const QString& texto) {
   return ok ? v : 0;
 }
 
-std::vector<TLinhaVotacao> ListarLinhasVotacoes() {
+namespace {
+// The grid's rows: every election (idVotacao 0) or only that one.
+std::vector<TLinhaVotacao> LinhasVotacoes(qint64 idVotacao) {
   TDtm& d = DtmCriado();
-  d.P(QStringLiteral(
+  const QString sql = QStringLiteral(
       "SELECT v.id_votacao, v.titulo_votacao, v.cor, "
       "CASE v.status WHEN 0 THEN 'Em configuração' WHEN 1 THEN 'Em votação' WHEN 2 THEN 'Encerrada' END AS status_texto, "
       "v.status, v.data_fim_real, v.data_prevista, "
       "(SELECT COUNT(*) FROM voto o WHERE o.id_votacao = v.id_votacao) AS votos "
-      "FROM votacao v ORDER BY v.id_votacao DESC"));
+      "FROM votacao v ");
+  if (idVotacao == 0)
+    d.P(sql + QStringLiteral("ORDER BY v.id_votacao DESC"));
+  else
+    d.P(sql + QStringLiteral("WHERE v.id_votacao = :id"), {{QStringLiteral("id"), idVotacao}});
   return LerLinhas<TLinhaVotacao>(d.Query, [](const TQuery& q) {
     TLinhaVotacao l;
     l.id = q.FieldByName(QStringLiteral("id_votacao")).AsInteger();
@@ -141,6 +147,17 @@ std::vector<TLinhaVotacao> ListarLinhasVotacoes() {
     l.cor = CorDeValor(q.FieldByName(QStringLiteral("cor")).Valor());
     return l;
   });
+}
+}  // namespace
+
+std::vector<TLinhaVotacao> ListarLinhasVotacoes() { return LinhasVotacoes(0); }
+
+bool LerLinhaVotacao(qint64 idVotacao, TLinhaVotacao& linha) {
+  if (idVotacao <= 0) return false;
+  const std::vector<TLinhaVotacao> linhas = LinhasVotacoes(idVotacao);
+  if (linhas.empty()) return false;
+  linha = linhas.front();
+  return true;
 }
 
 bool LerConfiguracaoUltimaEncerrada(TConfiguracaoUrna& base) {

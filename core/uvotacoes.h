@@ -47,6 +47,9 @@ struct TLinhaVotacao {
   TColor cor = clNone;
 };
 std::vector<TLinhaVotacao> ListarLinhasVotacoes();
+// The row of one election as the list shows it (its stored vote count with it); false when it does
+// not exist.
+bool LerLinhaVotacao(qint64 idVotacao, TLinhaVotacao& linha);
 
 // Booth settings that a new or duplicated election takes over.
 struct TConfiguracaoUrna {

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QUrl>
 #include <QtTest/QTest>
+#include <map>
 #include <vector>
 
 #include "visual/flexiswitch.h"
@@ -374,6 +375,130 @@ TEST_F(JanelaPrincipal, SenhaRecusadaEncerraSemCarregarEleicao) {
   EXPECT_EQ(w_->MenuAtual, -1);
   EXPECT_EQ(w_->Ltab->text(), U("Início"));
   EXPECT_TRUE(w_->CheckNovidades->isChecked());
+}
+
+// The program's own font for a test (the window is made again in it), the test runner's after it.
+struct FonteDoPrograma {
+  QFont antes = QApplication::font();
+  FonteDoPrograma() { RegistrarFontes(); }
+  ~FonteDoPrograma() { QApplication::setFont(antes); }
+};
+
+// The screen title holds the election's title: whole when it fits the bar, else in one line that ends
+// with "…", never cut inside a letter, at the two usual window widths.
+TEST_F(JanelaPrincipal, TituloDaTelaCabeNaBarra) {
+  const FonteDoPrograma fonte;
+  delete w_;
+  w_ = new FmainTeste;
+  struct TCaso {
+    const char* titulo;
+    bool inteiro;
+  };
+  const TCaso casos[] = {
+      {"Grêmio", true},
+      {"Eleição do Conselho Escolar 2026", true},
+      {"Eleição do Conselho Escolar 2026 - Turno", true},
+      {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", false},
+      {"MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM", false},
+      {"MMMMMMMMMM MMMMMMMMMM MMMMMMMMMM MMMMMMMM", false},
+  };
+  for (const QSize janela : {QSize(1024, 768), QSize(1366, 768)}) {
+    w_->resize(janela);
+    w_->show();
+    QCoreApplication::processEvents();
+    for (const auto& c : casos) {
+      for (QPushButton* tela : {w_->Bcon, w_->Bres, w_->Bcar}) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(janela.width()).arg(tela->text(), U(c.titulo)).toStdString());
+        Atual.VotacaoAtualTitulo = U(c.titulo);
+        w_->BCButtonClick(tela);
+        const QString cheio = tela->text() + QStringLiteral(" | ") + U(c.titulo);
+        const QString mostrado = w_->Ltab->text();
+        EXPECT_FALSE(mostrado.contains(QLatin1Char('\n')));
+        EXPECT_LE(w_->Ltab->fontMetrics().horizontalAdvance(mostrado), w_->Ltab->contentsRect().width())
+            << mostrado.toStdString();
+        if (c.inteiro) {
+          EXPECT_EQ(mostrado, cheio);
+        } else {
+          ASSERT_TRUE(mostrado.endsWith(U("…"))) << mostrado.toStdString();
+          EXPECT_TRUE(cheio.startsWith(mostrado.chopped(1))) << mostrado.toStdString();
+        }
+      }
+      // The screens without an election keep the bar's size.
+      w_->BCButtonClick(w_->Bvot);
+      EXPECT_EQ(w_->Ltab->text(), U("Votações"));
+      EXPECT_EQ(w_->Ltab->font().pixelSize(), 26);
+    }
+  }
+}
+
+// Every button caption of every screen shows whole, in the normal and in the bold face (a pressed
+// button, the active menu entry under the mouse): the icon, the space after it, the caption and the
+// style's padding and border fit the button, and the button fits every box it lies in, at the two
+// usual window widths.
+TEST_F(JanelaPrincipal, LegendasDosBotoesInteiras) {
+  const FonteDoPrograma fonte;
+  delete w_;
+  w_ = new FmainTeste;
+  // Captions the screens put on a button as the work goes on, besides its first one.
+  const std::map<QString, QStringList> outras = {
+      {QStringLiteral("Bcom"), {U("Iniciar"), U("Continuar")}},
+      {QStringLiteral("Bsenha"), {U("Inserir"), U("Remover")}},
+      {QStringLiteral("Beleexcluir"), {U("Excluir"), U("Excluir seleção")}},
+      {QStringLiteral("BgruR"), {U("Grupos"), U("Grupos (99)")}},
+  };
+  // text-align: left; padding-left: 8px; padding-right: 8px; border: 1px (the program's button style).
+  constexpr int kPaddingEBorda = 2 * 8 + 2 * 1;
+  constexpr int kEspacoIcone = 4;
+  const auto conferir = [&](QPushButton* b) {
+    const QString nome = b->objectName();
+    SCOPED_TRACE(nome.toStdString());
+    QStringList legendas{b->text()};
+    if (auto i = outras.find(nome); i != outras.end()) legendas += i->second;
+    for (const QString& legenda : legendas) {
+      if (legenda.isEmpty()) continue;
+      for (const bool negrito : {false, true}) {
+        QFont f = b->font();
+        f.setBold(negrito || f.bold());
+        const int icone = b->icon().isNull() ? 0 : b->iconSize().width() + kEspacoIcone;
+        const int precisa = QFontMetrics(f).horizontalAdvance(legenda) + icone + kPaddingEBorda;
+        EXPECT_LE(precisa, b->width()) << legenda.toStdString() << (negrito ? " (bold)" : "");
+      }
+    }
+    // And as the style measures the caption it shows.
+    if (!b->text().isEmpty()) {
+      EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
+    }
+    // The button inside each box it lies in, up to the window.
+    for (QWidget* caixa = b->parentWidget(); caixa; caixa = caixa->parentWidget()) {
+      const QRect r(b->mapTo(caixa, QPoint(0, 0)), b->size());
+      EXPECT_TRUE(caixa->rect().contains(r)) << caixa->objectName().toStdString();
+      if (caixa->isWindow()) break;
+    }
+  };
+  int vistos = 0;
+  for (const QSize janela : {QSize(1024, 768), QSize(1366, 768)}) {
+    SCOPED_TRACE(janela.width());
+    w_->resize(janela);
+    w_->show();
+    QCoreApplication::processEvents();
+    // Each screen in front in its turn (the panels are laid out as they come to the front).
+    for (int i = 0; i < w_->Paineis->count(); ++i) {
+      QWidget* painel = w_->Paineis->widget(i);
+      w_->Paineis->setCurrentWidget(painel);
+      QCoreApplication::processEvents();
+      for (QPushButton* b : painel->findChildren<QPushButton*>()) {
+        conferir(b);
+        ++vistos;
+      }
+    }
+    // The menu and the rest of the window.
+    for (QPushButton* b : w_->findChildren<QPushButton*>())
+      if (!w_->Paineis->isAncestorOf(b)) {
+        conferir(b);
+        ++vistos;
+      }
+  }
+  EXPECT_GT(vistos, 2 * 60);
 }
 
 TEST_F(JanelaPrincipal, JanelaNormalPoeOConteudoEm190) {

@@ -193,3 +193,55 @@ TEST_F(VotacaoPelaTela, CartoesComOMouse) {
   QCoreApplication::processEvents();
   EXPECT_EQ(w_->ControladorAtual, nullptr);
 }
+
+// The election list's row follows the booth: in voting with no vote once it starts, the stored count
+// once it closes, and closed with that count (and the end date) once the election ends.
+TEST_F(VotacaoPelaTela, ListaDeVotacoesMostraOsVotosGuardados) {
+  const qint64 id = NovaEleicao({.dispositivo_votacao = 2, .dispositivo_controle = 0});
+  Carregar(id);
+  TTelaVotacoes* lista = w_->TelaVotacoes;
+  const auto linha = [&] {
+    const int r = lista->LinhaVotacaoNaTabela(id);
+    EXPECT_GT(r, 0);
+    return std::pair{lista->Celula(1, r), lista->Celula(3, r)};
+  };
+  EXPECT_EQ(linha(), std::pair(QStringLiteral("Em configuração"), QStringLiteral("0")));
+  dlg_.d.respostas = {1};
+  w_->TelaUrna->Bcom->click();
+  ASSERT_NE(w_->ControladorAtual, nullptr);
+  EXPECT_EQ(linha(), std::pair(QStringLiteral("Em votação"), QStringLiteral("0")));
+
+  // Two voters, three votes each.
+  for (int eleitor = 0; eleitor < 2; ++eleitor) {
+    TFormVotacao* vot = w_->FormVotacaoAtual;
+    Tecla(vot, Qt::Key_F1);
+    ASSERT_TRUE(vot->EmSessao());
+    Digitos(vot, eleitor == 0 ? "10" : "20");
+    Tecla(vot, Qt::Key_Enter, Qt::KeypadModifier);
+    Tecla(vot, Qt::Key_Asterisk, Qt::KeypadModifier);
+    Tecla(vot, Qt::Key_Enter, Qt::KeypadModifier);
+    Digitos(vot, "2");
+    Tecla(vot, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_FALSE(vot->EmSessao());
+  }
+  ASSERT_EQ(Votos(QStringLiteral("1 = 1")), 6);
+
+  // The booth closes: the election goes on, its row shows the six votes.
+  Tecla(w_->FormVotacaoAtual, Qt::Key_F4);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(w_->ControladorAtual, nullptr);
+  EXPECT_EQ(linha(), std::pair(QStringLiteral("Em votação"), QStringLiteral("6")));
+
+  // ENCERRAR: closed, with the same six votes and the day it ended.
+  dlg_.d.respostas = {1};
+  w_->TelaUrna->Bencerrar->click();
+  ASSERT_EQ(Inteiro(QStringLiteral("SELECT status FROM votacao")), 2);
+  EXPECT_EQ(linha(), std::pair(QStringLiteral("Encerrada"), QStringLiteral("6")));
+  const int r = lista->LinhaVotacaoNaTabela(id);
+  EXPECT_EQ(lista->Celula(2, r),
+            DataLocalDeUtc(Texto(QStringLiteral("SELECT data_fim_real FROM votacao"))).toString(QStringLiteral("dd/MM/yyyy")));
+  // As a fresh listing shows it.
+  const auto antes = linha();
+  lista->listavotacao();
+  EXPECT_EQ(linha(), antes);
+}
