@@ -170,6 +170,6 @@ TEST_F(QrCodes, LinkLongoDemaisNuncaImprimeOQrDoLinkCortado) {
     r.DefinirArquivo(base + QStringLiteral(".pdf"));
     doc->Renderizar(r);
     ASSERT_FALSE(ferramentas::PaginaComoImagem(base + QStringLiteral(".pdf"), 1, 300, base).isNull());
-    EXPECT_EQ(LerQr(base + QStringLiteral(".png")), link);
+    EXPECT_EQ(LerQr(base + QStringLiteral(".png")).toStdString(), link.toStdString());
   }
 }
