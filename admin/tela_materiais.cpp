@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <limits>
 #include <stdexcept>
 
 #include "visual/flexiswitch.h"
@@ -51,6 +52,18 @@ QComboBox* Combo(QWidget* pai, const char* nome, int x, int y, int w) {
   c->setObjectName(QString::fromLatin1(nome));
   c->setGeometry(x, y, w, 30);
   return c;
+}
+
+QString MensagemLinkLongo() {
+  return QStringLiteral("Ops! O link é longo demais para o QR Code. Use um link de até %1 caracteres, "
+                        "contando o https:// (letras acentuadas e símbolos contam como dois ou mais).")
+      .arg(kTamanhoMaximoLinkQr);
+}
+
+QString MensagemLinkSalvoLongo() {
+  return QStringLiteral("Este link é longo demais para o QR Code e precisa ser encurtado: limpe-o e salve um link "
+                        "de até %1 caracteres, contando o https://.")
+      .arg(kTamanhoMaximoLinkQr);
 }
 
 void MostrarQrEmJanela(const QByteArray& bytes) {
@@ -143,10 +156,11 @@ void TTelaMateriais::CriarControles() {
 
   Plink = new QFrame(p);
   Plink->setObjectName(QStringLiteral("Plink"));
-  Plink->setGeometry(430, 320, 390, 250);
+  Plink->setGeometry(430, 320, 390, 290);
   QWidget* f = Plink;
   LLink1 = CriarRotulo(f, "LLink1", QStringLiteral("Link"), 0, 0, 380, 20);
-  Elink = CriarCampo(f, "Elink", 0, 22, 390, kTamanhoMaximoLinkQr);
+  // The field holds whatever is typed or pasted, whole: the link's length is checked when it is saved.
+  Elink = CriarCampo(f, "Elink", 0, 22, 390, std::numeric_limits<int>::max());
   Llink2 = CriarRotulo(f, "Llink2", QStringLiteral("Título do Link"), 0, 58, 380, 20);
   Etlink = CriarCampo(f, "Etlink", 0, 80, 390, 100);
   Bqrsalvar = CriarBotao(f, "Bqrsalvar", QString(), 0, 116, 190, 36);
@@ -163,6 +177,11 @@ void TTelaMateriais::CriarControles() {
   Blocal->setToolTip(QStringLiteral("QR Code de um arquivo PNG"));
   Bver->setToolTip(QStringLiteral("Ver QR Code"));
   Bqrexcluir->setToolTip(QStringLiteral("Excluir QR Code"));
+  Llinklongo = CriarRotulo(f, "Llinklongo", MensagemLinkSalvoLongo(), 0, 230, 390, 56);
+  Llinklongo->setWordWrap(true);
+  Llinklongo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Llinklongo->setStyleSheet(QStringLiteral("color: %1;").arg(CorParaHex(CorVermelha)));
+  Llinklongo->hide();
   connect(Bqrsalvar, &QPushButton::clicked, this, [this] { Protegido([&] { BqrsalvarClick(); }, "BqrsalvarClick"); });
   connect(Blinklimpar, &QPushButton::clicked, this, [this] { Protegido([&] { BlinklimparClick(); }, "BlinklimparClick"); });
   connect(Bqrcodegerar, &QPushButton::clicked, this,
@@ -257,6 +276,7 @@ void TTelaMateriais::linklimpar() {
     e->setEnabled(true);
   }
   for (QPushButton* b : {Bver, Bqrexcluir, Bqrcodegerar, Blocal, Blinklimpar, Bqrsalvar}) DesabilitarBotao(b);
+  Llinklongo->hide();
 }
 
 void TTelaMateriais::BotoesDoQr(bool temQr) {
@@ -289,6 +309,9 @@ void TTelaMateriais::carregarlink() {
   Etlink->setEnabled(false);
   HabilitarBotao(Blinklimpar);
   BotoesDoQr(!qr.isEmpty());
+  // A link stored before its length was checked (or copied with an election) is shown whole, with
+  // the word that no document prints it until it is shortened.
+  Llinklongo->setVisible(!CabeNoQRCode(link));
 }
 
 void TTelaMateriais::CheckLinkChange() {
@@ -329,9 +352,7 @@ void TTelaMateriais::BqrsalvarClick() {
     link = QStringLiteral("https://") + link;
   // Every document prints the link as a QR code; a longer one would not read in the smallest of them.
   if (!CabeNoQRCode(link)) {
-    Mensagem(QStringLiteral("Ops! O link é longo demais para o QR Code. Use um link de até %1 caracteres, "
-                            "contando o https:// (letras acentuadas e símbolos contam como dois ou mais).")
-                 .arg(kTamanhoMaximoLinkQr));
+    Mensagem(MensagemLinkLongo());
     Elink->setFocus();
     return;
   }
@@ -347,7 +368,15 @@ void TTelaMateriais::BlinklimparClick() {
   CheckLink->setChecked(false);  // runs CheckLinkChange: panel hidden, usarlink 0
 }
 
+bool TTelaMateriais::LinkCabeNoQr() {
+  if (CabeNoQRCode(Elink->text())) return true;
+  Mensagem(MensagemLinkLongo());
+  return false;
+}
+
 void TTelaMateriais::BqrcodegerarClick() {
+  // A QR of part of the link would send every document's reader to a wrong address.
+  if (!LinkCabeNoQr()) return;
   // A cleared link leaves an empty (not NULL) picture, which the data module would hand back as the
   // stored QR: make and store a real one then, so "QR Code salvo" is true.
   if (D().GetOrCreateQRCodeStream(Atual.VotacaoAtualId, Elink->text(), 512).isEmpty())
@@ -357,6 +386,7 @@ void TTelaMateriais::BqrcodegerarClick() {
 }
 
 void TTelaMateriais::BlocalClick() {
+  if (!LinkCabeNoQr()) return;
   const QString arquivo = EscolherArquivoQr ? EscolherArquivoQr() : QString();
   if (arquivo.isEmpty()) return;
   QFile f(arquivo);

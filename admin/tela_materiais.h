@@ -34,6 +34,8 @@ class TTelaMateriais : public TTelaBase {
   QFrame* Plink;
   QLineEdit *Elink, *Etlink;
   QLabel *LLink1, *Llink2, *Lqr1;
+  // Shown under the QR buttons while the stored link is too long for the QR code.
+  QLabel* Llinklongo;
   QPushButton *Bqrsalvar, *Blinklimpar, *Bqrcodegerar, *Blocal, *Bver, *Bqrexcluir;
 
   // The open dialog for the QR picture (tests replace it): the chosen file, empty when cancelled.
@@ -66,4 +68,6 @@ class TTelaMateriais : public TTelaBase {
  private:
   void CriarControles();
   void BotoesDoQr(bool temQr);
+  // False, with the message, when the link in the field is too long for the QR code.
+  bool LinkCabeNoQr();
 };

@@ -100,8 +100,11 @@ TCartazMontado MontarCartaz(qint64 idVotacao, const TOpcoesImpressao& op, const 
   p.TituloLink = op.TituloLink;
   p.Link = op.Link;
   p.TextoQR = op.Link;
+  // The stored picture only while the link fits a code (a longer one was stored cut, with its picture).
   if (comLink)
-    p.ImagemQR = doc.AdicionarRecurso(StreamEhPng(op.QRCode) ? op.QRCode : QRCodePngStream(op.Link.trimmed(), 512));
+    p.ImagemQR = doc.AdicionarRecurso(StreamEhPng(op.QRCode) && CabeNoQRCode(op.Link)
+                                          ? op.QRCode
+                                          : QRCodePngStream(op.Link.trimmed(), 512));
   p.Logo = doc.AdicionarRecurso(LogoStream());
   p.LadoLogo = 44;
   p.LadoQR = ladoQR;

@@ -73,6 +73,19 @@ struct TProgresso {
   }
 };
 
+// The options of an emission, read from the election. False, with the message, when the election's
+// link is printed but is too long for the QR code: no document prints a code of part of it, nor one
+// too dense to read.
+bool CarregarOpcoesDaEmissao(qint64 idVotacao, TOpcoesImpressao& op) {
+  CarregarOpcoesImpressao(idVotacao, op, op.Cor);
+  if (!op.UsarLink || op.Link.trimmed().isEmpty() || CabeNoQRCode(op.Link)) return true;
+  Mensagem(QStringLiteral("Não foi possível gerar o documento"),
+           QStringLiteral("O link da votação é longo demais para o QR Code"),
+           QStringLiteral("Na tela Materiais, limpe o link e salve um de até %1 caracteres, contando o https://")
+               .arg(kTamanhoMaximoLinkQr));
+  return false;
+}
+
 TDocumentoPtr Gerar(const TChamadaGerador& c, TOpcoesImpressao& op, const std::function<TDocumentoPtr()>& real) {
   if (g_geradorTeste) return g_geradorTeste(c, op);
   return real();
@@ -130,7 +143,7 @@ TResultadoEmissao EmitirSimples(const char* onde, qint64 idVotacao, int formato,
                                 const QString& tipo, const QString& gerador,
                                 TDocumentoPtr (*real)(qint64, TOpcoesImpressao&), int orientacao = -1) {
   return Protegida(onde, [&] {
-    CarregarOpcoesImpressao(idVotacao, op, op.Cor);
+    if (!CarregarOpcoesDaEmissao(idVotacao, op)) return TResultadoEmissao::Recusada;
     op.Formato = formato;
     if (orientacao >= 0) op.Orientacao = orientacao;
     const QString titulo = TituloOu(idVotacao, QStringLiteral("Votação"));
@@ -161,7 +174,7 @@ int ThreadsDeGravacao() { return std::clamp(QThread::idealThreadCount() - 1, 1, 
 // Candidate and winner pictures of the positions, one file per candidate.
 TResultadoEmissao EmitirPostagensPorConcorrente(qint64 idVotacao, qint64 idCargo, TOpcoesImpressao& op,
                                                 bool vencedores, bool ponderado) {
-  CarregarOpcoesImpressao(idVotacao, op, op.Cor);
+  if (!CarregarOpcoesDaEmissao(idVotacao, op)) return TResultadoEmissao::Recusada;
   op.Formato = 1;
   const QString titulo = TituloOu(idVotacao, QStringLiteral("Votacao"));
   const std::vector<qint64> cargos = CargosDaEmissao(idVotacao, idCargo);
@@ -347,7 +360,10 @@ TModeloParams PreparacaoPadrao(TDocumentoRelatorio& doc, const TOpcoesImpressao&
     p.TituloLink = op.TituloLink;
     p.Link = op.Link;
     p.TextoQR = op.Link;
-    if (!op.QRCode.isEmpty() && StreamEhPng(op.QRCode)) p.ImagemQR = doc.AdicionarRecurso(op.QRCode);
+    // A stored picture stands for the link only while the link fits a code: a longer one was stored
+    // cut, and its picture carries the cut link.
+    if (!op.QRCode.isEmpty() && StreamEhPng(op.QRCode) && CabeNoQRCode(op.Link))
+      p.ImagemQR = doc.AdicionarRecurso(op.QRCode);
     if (!p.ImagemQR) p.ImagemQR = doc.AdicionarRecurso(QRCodePngStream(op.Link, 512));
   }
   return p;
@@ -548,7 +564,7 @@ TResultadoEmissao EmitirResultadoPorCargo(qint64 idVotacao, qint64 idCargo, int 
                                           const TTabelaTextos* grade, bool percentualSobreTotal, bool ponderado) {
   if (!grade) return TResultadoEmissao::SemDocumento;
   return Protegida("EmitirResultadoPorCargo", [&] {
-    CarregarOpcoesImpressao(idVotacao, op, op.Cor);
+    if (!CarregarOpcoesDaEmissao(idVotacao, op)) return TResultadoEmissao::Recusada;
     op.Formato = formato;
     const QString titulo = ObterTituloVotacao(idVotacao);
     const QString cargo = ObterNomeCargo(idCargo);
@@ -568,7 +584,7 @@ TResultadoEmissao EmitirResultadoPorCargo(qint64 idVotacao, qint64 idCargo, int 
 
 TResultadoEmissao EmitirZeressima(qint64 idVotacao, int formato, TOpcoesImpressao& op) {
   return Protegida("EmitirZeressima", [&] {
-    CarregarOpcoesImpressao(idVotacao, op, op.Cor);
+    if (!CarregarOpcoesDaEmissao(idVotacao, op)) return TResultadoEmissao::Recusada;
     op.Formato = formato;
     if (ObterStatusVotacao(idVotacao) != 0) {
       Mensagem(QStringLiteral("Não foi possível emitir a Zeréssima"));
@@ -589,7 +605,7 @@ TResultadoEmissao EmitirZeressima(qint64 idVotacao, int formato, TOpcoesImpressa
 
 TResultadoEmissao EmitirListaConcorrentes(qint64 idVotacao, qint64 idCargo, int formato, TOpcoesImpressao& op) {
   return Protegida("EmitirListaConcorrentes", [&] {
-    CarregarOpcoesImpressao(idVotacao, op, op.Cor);
+    if (!CarregarOpcoesDaEmissao(idVotacao, op)) return TResultadoEmissao::Recusada;
     op.Formato = formato;
     const QString titulo = TituloOu(idVotacao, QStringLiteral("Votação"));
     const QString extra = idCargo >= 1 ? ObterNomeCargo(idCargo) : QString();
@@ -611,7 +627,7 @@ namespace {
 TResultadoEmissao EmitirPorGrupo(const char* onde, qint64 idVotacao, qint64 idGrupo, int formato, TOpcoesImpressao& op,
                                  bool titulos) {
   return Protegida(onde, [&] {
-    CarregarOpcoesImpressao(idVotacao, op, op.Cor);
+    if (!CarregarOpcoesDaEmissao(idVotacao, op)) return TResultadoEmissao::Recusada;
     op.Formato = formato;
     if (titulos) op.Orientacao = 0;
     const QString meio = titulos ? InstituicaoAtual : TituloOu(idVotacao, QStringLiteral("Votação"));
@@ -670,7 +686,7 @@ namespace {
 TResultadoEmissao EmitirRede(const char* onde, qint64 idVotacao, TOpcoesImpressao& op, const QString& tipo,
                              const QString& gerador, TDocumentoPtr (*real)(qint64, TOpcoesImpressao&)) {
   return Protegida(onde, [&] {
-    CarregarOpcoesImpressao(idVotacao, op, op.Cor);
+    if (!CarregarOpcoesDaEmissao(idVotacao, op)) return TResultadoEmissao::Recusada;
     op.Formato = 1;
     const QString titulo = ObterTituloVotacao(idVotacao);
     TChamadaGerador c;
@@ -703,7 +719,7 @@ TResultadoEmissao EmitirPostagensVencedores(qint64 idVotacao, qint64 idCargo, TO
 
 TResultadoEmissao EmitirParticipantes(qint64 idVotacao, qint64 idCargo, TOpcoesImpressao& op) {
   return Protegida("EmitirParticipantes", [&] {
-    CarregarOpcoesImpressao(idVotacao, op, op.Cor);
+    if (!CarregarOpcoesDaEmissao(idVotacao, op)) return TResultadoEmissao::Recusada;
     op.Formato = 1;
     const QString titulo = TituloOu(idVotacao, QStringLiteral("Votacao"));
     IDialogosDocumentos* dlg = DialogosDocumentos();

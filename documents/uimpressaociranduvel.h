@@ -125,7 +125,7 @@ enum class TResultadoEmissao {
   Concluida,     // written and opened
   Cancelada,     // the user cancelled a dialog: no event
   SemDocumento,  // nothing to emit (no results grid, or the builder gave no document): no event
-  Recusada,      // refused with a message (zero report): recorded as a failure
+  Recusada,      // refused with a message (zero report, a link too long for the QR code): recorded as a failure
   Falhou         // failure already shown once: recorded as a failure
 };
 

@@ -5,7 +5,9 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QClipboard>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -355,4 +357,112 @@ TEST_F(Materiais, BotoesEntregamODocumentoEOsFiltros) {
     EXPECT_FALSE(ArtefatoDoDocumento(static_cast<TDocumentoMaterial>(i)).isEmpty()) << i;
   EXPECT_EQ(ArtefatoDoDocumento(TDocumentoMaterial::PostagensVencedores), QStringLiteral("resultados/vencedor"));
   EXPECT_EQ(ArtefatoDoDocumento(TDocumentoMaterial::Zeressima), QStringLiteral("resultados/zeressima"));
+}
+
+// The link field holds whatever is pasted or typed, whole: a link longer than the QR code carries is
+// refused by "Salvar" with its message and nothing is stored, never cut by the field and stored cut.
+TEST_F(Materiais, LinkColadoOuDigitadoNuncaCortadoPeloCampo) {
+  NovaVotacao(1);
+  Abrir();
+  const QString kLinkLongo = QStringLiteral(
+      "Ops! O link é longo demais para o QR Code. Use um link de até 154 caracteres, contando o https:// (letras "
+      "acentuadas e símbolos contam como dois ou mais).");
+  const auto link = [](int tamanho) {
+    const QString inicio = QStringLiteral("https://docs.exemplo.com/forms/d/e/");
+    return inicio + QString(tamanho - inicio.size(), QLatin1Char('Q'));
+  };
+  const struct {
+    QString link;
+    bool colar;
+  } casos[] = {{link(155), true}, {link(184), true}, {link(155), false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.link.size() << (c.colar ? " pasted" : " typed"));
+    m->Elink->clear();
+    m->Etlink->setText(QStringLiteral("Formulário"));
+    m->Elink->setFocus();
+    if (c.colar) {
+      QGuiApplication::clipboard()->setText(c.link);
+      QTest::keySequence(m->Elink, QKeySequence::Paste);
+    } else {
+      QTest::keyClicks(m->Elink, c.link);
+    }
+    EXPECT_EQ(m->Elink->text(), c.link);
+    dlg.d.linhas.clear();
+    Clicar(m->Bqrsalvar);
+    ASSERT_EQ(dlg.d.linhas.size(), 1u);
+    EXPECT_EQ(dlg.d.linhas[0].textos[0], kLinkLongo);
+    EXPECT_EQ(m->Elink->text(), c.link);
+    EXPECT_TRUE(m->Elink->isEnabled());
+    EXPECT_TRUE(Valor(QStringLiteral("link")).toString().isEmpty());
+  }
+}
+
+// A link stored longer than the QR code carries (saved before its length was checked, or copied with an
+// election) is shown whole with the word that it must be shortened; no QR of it, nor of part of it, is
+// stored, and the documents say why they cannot print it.
+TEST_F(Materiais, LinkSalvoLongoDemaisMostradoInteiroSemQr) {
+  const QString longo = QStringLiteral("https://forms.exemplo.org/e/") + QString(300 - 28, QLatin1Char('a'));
+  ASSERT_EQ(longo.size(), 300);
+  const QString kLinkLongo = QStringLiteral(
+      "Ops! O link é longo demais para o QR Code. Use um link de até 154 caracteres, contando o https:// (letras "
+      "acentuadas e símbolos contam como dois ou mais).");
+  NovaVotacao(1, longo);
+  NovoConcorrente(NovoCargo(1, QStringLiteral("Presidente"), 1));
+  Abrir();
+  EXPECT_FALSE(m->Plink->isHidden());
+  EXPECT_EQ(m->Elink->text(), longo);
+  EXPECT_FALSE(m->Llinklongo->isHidden());
+  EXPECT_EQ(m->Llinklongo->text(),
+            QStringLiteral("Este link é longo demais para o QR Code e precisa ser encurtado: limpe-o e salve um link "
+                           "de até 154 caracteres, contando o https://."));
+  EXPECT_TRUE(m->Blinklimpar->isEnabled());
+
+  // Neither a generated nor a chosen picture is stored for it.
+  bool escolheu = false;
+  m->EscolherArquivoQr = [&] {
+    escolheu = true;
+    return QString();
+  };
+  for (QPushButton* b : {m->Bqrcodegerar, m->Blocal}) {
+    SCOPED_TRACE(b->objectName().toStdString());
+    dlg.d.linhas.clear();
+    Clicar(b);
+    ASSERT_EQ(dlg.d.linhas.size(), 1u);
+    EXPECT_EQ(dlg.d.linhas[0].tipo, QStringLiteral("mensagem"));
+    EXPECT_EQ(dlg.d.linhas[0].textos[0], kLinkLongo);
+    EXPECT_TRUE(Valor(QStringLiteral("QRcode")).isNull());
+    EXPECT_TRUE(m->Bqrcodegerar->isEnabled());
+    EXPECT_FALSE(m->Bver->isEnabled());
+  }
+  EXPECT_FALSE(escolheu);
+
+  // A document button: the emission says why, and no document is built.
+  for (QPushButton* b : {m->Bicar, m->Bicon}) {
+    SCOPED_TRACE(b->objectName().toStdString());
+    dlg.d.linhas.clear();
+    chamadas.clear();
+    falsos.pedidos = 0;
+    Clicar(b);
+    ASSERT_EQ(dlg.d.linhas.size(), 1u);
+    EXPECT_EQ(dlg.d.linhas[0].textos[0], QStringLiteral("Não foi possível gerar o documento"));
+    EXPECT_EQ(dlg.d.linhas[0].textos[1], QStringLiteral("O link da votação é longo demais para o QR Code"));
+    EXPECT_TRUE(chamadas.empty());
+    EXPECT_EQ(falsos.pedidos, 0);
+  }
+
+  // Cleared and saved again within the limit: the word goes and the QR is made of the whole link.
+  dlg.d.respostas = {1};
+  Clicar(m->Blinklimpar);
+  Clicar(m->CheckLink);
+  EXPECT_TRUE(m->Llinklongo->isHidden());
+  const QString curto = longo.left(kTamanhoMaximoLinkQr);
+  m->Elink->setText(curto);
+  m->Etlink->setText(QStringLiteral("Acesse"));
+  Clicar(m->Bqrsalvar);
+  EXPECT_EQ(Valor(QStringLiteral("link")).toString(), curto);
+  EXPECT_TRUE(m->Llinklongo->isHidden());
+  dlg.d.linhas.clear();
+  Clicar(m->Bqrcodegerar);
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("QR Code salvo")));
+  EXPECT_EQ(Valor(QStringLiteral("QRcode")).toByteArray(), QRCodePngStream(curto, 512));
 }

@@ -1029,3 +1029,79 @@ TEST_F(Emissao, UmTemporarioPorArquivoDaEmissaoEmPasta) {
                              QStringLiteral("\nMotivo: a pasta não existe"));
   }
 }
+
+// A printed link too long for the QR code (stored before its length was checked, or copied with an
+// election), with the picture made of its first 154 characters: every emission stops before any
+// question with the word to shorten it, and no builder prints a code of the cut link. With the link
+// switched off, or one that fits, the emissions go on.
+TEST_F(Emissao, LinkLongoDemaisParaOQrRecusaCadaEmissao) {
+  const qint64 v = NovaVotacao(QStringLiteral("Grêmio 2026"));
+  const qint64 cargo = NovoCargo(v, QStringLiteral("Presidente"), 1);
+  NovoConcorrente(cargo, QStringLiteral("12"));
+  NovoGrupo(v, QStringLiteral("Turma A"));
+  const TTabelaTextos grade;
+  const QString longo = QStringLiteral("https://forms.exemplo.org/e/") + QString(300 - 28, QLatin1Char('a'));
+  ASSERT_EQ(longo.size(), 300);
+  const QString cabe = longo.left(kTamanhoMaximoLinkQr);
+  struct Caso {
+    const char* nome;
+    std::function<TResultadoEmissao(TOpcoesImpressao&)> emitir;
+  };
+  const Caso casos[] = {
+      {"results", [&](TOpcoesImpressao& o) { return EmitirResultadoPorCargo(v, cargo, 0, o, &grade, false, false); }},
+      {"zero report", [&](TOpcoesImpressao& o) { return EmitirZeressima(v, 0, o); }},
+      {"candidate list", [&](TOpcoesImpressao& o) { return EmitirListaConcorrentes(v, 0, 0, o); }},
+      {"attendance list", [&](TOpcoesImpressao& o) { return EmitirListaComparecimento(v, 0, o); }},
+      {"voter list", [&](TOpcoesImpressao& o) { return EmitirListaEleitores(v, 0, 0, o); }},
+      {"blank list", [&](TOpcoesImpressao& o) { return EmitirListaEmBranco(v, 0, o); }},
+      {"notice", [&](TOpcoesImpressao& o) { return EmitirEditalConvocacao(v, 0, o); }},
+      {"minutes", [&](TOpcoesImpressao& o) { return EmitirAtaFinalizacao(v, 0, o); }},
+      {"checklist", [&](TOpcoesImpressao& o) { return EmitirChecklist(v, 0, o); }},
+      {"poster", [&](TOpcoesImpressao& o) { return EmitirCartaz(v, 0, o); }},
+      {"booth sign", [&](TOpcoesImpressao& o) { return EmitirCabine(v, 0, o); }},
+      {"voter cards", [&](TOpcoesImpressao& o) { return EmitirTitulosEleitor(v, 0, 0, o); }},
+      {"story", [&](TOpcoesImpressao& o) { return EmitirStory(v, o); }},
+      {"feed post", [&](TOpcoesImpressao& o) { return EmitirPostagem(v, o); }},
+      {"candidate posts", [&](TOpcoesImpressao& o) { return EmitirPostagensConcorrentes(v, 0, o); }},
+      {"winner posts", [&](TOpcoesImpressao& o) { return EmitirPostagensVencedores(v, 0, o, false); }},
+      {"participants", [&](TOpcoesImpressao& o) { return EmitirParticipantes(v, 0, o); }},
+  };
+  const QStringList aviso = {QStringLiteral("Não foi possível gerar o documento"),
+                             QStringLiteral("O link da votação é longo demais para o QR Code"),
+                             QStringLiteral("Na tela Materiais, limpe o link e salve um de até 154 caracteres, "
+                                            "contando o https://")};
+  const struct {
+    int usarlink;
+    QString link;
+    bool recusa;
+  } estados[] = {{1, longo, true}, {0, longo, false}, {1, cabe, false}};
+  for (const auto& e : estados) {
+    d->E(QStringLiteral("UPDATE votacao SET usarlink = :u, link = :l, tlink = 'Acesse', QRcode = :q WHERE id_votacao = :v"),
+         {{QStringLiteral("u"), e.usarlink},
+          {QStringLiteral("l"), e.link},
+          {QStringLiteral("q"), QRCodePngStream(cabe, 512)},
+          {QStringLiteral("v"), v}});
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(testing::Message() << c.nome << " usarlink " << e.usarlink << " link " << e.link.size());
+      dialogos.d.linhas.clear();
+      falsos.pedidos.clear();
+      chamadas.clear();
+      TOpcoesImpressao o = Opcoes();
+      const TResultadoEmissao r = c.emitir(o);
+      if (e.recusa) {
+        EXPECT_EQ(r, TResultadoEmissao::Recusada);
+        ASSERT_EQ(dialogos.d.linhas.size(), 1u);
+        EXPECT_EQ(dialogos.d.linhas[0].tipo, QStringLiteral("mensagem"));
+        EXPECT_EQ(dialogos.d.linhas[0].textos, aviso);
+        EXPECT_TRUE(falsos.pedidos.empty());
+        EXPECT_TRUE(chamadas.empty());
+      } else {
+        EXPECT_EQ(r, TResultadoEmissao::Cancelada);
+        EXPECT_EQ(dialogos.d.linhas.size(), 0u);
+        EXPECT_EQ(falsos.pedidos.size(), 1u);
+      }
+    }
+  }
+  EXPECT_TRUE(Arquivos(pasta).isEmpty());
+  EXPECT_TRUE(abertos.isEmpty());
+}

@@ -58,25 +58,30 @@ class QrCodes : public ::testing::Test {
     Dtm = nullptr;
   }
   void E(const QString& sql, const TParametros& p = {}) { d->E(sql, p); }
+  // An election with its link printed, one position and one candidate (v, c and k).
+  void NovaVotacao() {
+    E(QStringLiteral("INSERT INTO votacao (uuid_votacao, titulo_votacao, status, cor, data_prevista, usarlink, tlink) "
+                     "VALUES ('q-1', 'Grêmio 2026', 0, 3368601, '2026-04-20', 1, 'Acesse a votação')"),
+      {});
+    v = d->Query.UltimoIdInserido();
+    E(QStringLiteral("INSERT INTO cargo (id_votacao, nome, quantidade_digitos, qtde_win, qtde_votos, ordem_exibicao, "
+                     "repetir) VALUES (:v, 'Presidente', 2, 1, 1, 1, 0)"),
+      {{QStringLiteral("v"), v}});
+    c = d->Query.UltimoIdInserido();
+    E(QStringLiteral("INSERT INTO concorrente (id_cargo, numero, nome, legenda) VALUES (:c, '12', 'Ana Souza', 'Chapa')"),
+      {{QStringLiteral("c"), c}});
+    k = d->Query.UltimoIdInserido();
+  }
 
   TDtm* d = nullptr;
   QString pasta;
+  qint64 v = 0, c = 0, k = 0;
 };
 
 }  // namespace
 
 TEST_F(QrCodes, CadaDocumentoLeOLinkMaisLongoNoTamanhoDoSeuQr) {
-  E(QStringLiteral("INSERT INTO votacao (uuid_votacao, titulo_votacao, status, cor, data_prevista, usarlink, tlink) "
-                   "VALUES ('q-1', 'Grêmio 2026', 0, 3368601, '2026-04-20', 1, 'Acesse a votação')"),
-    {});
-  const qint64 v = d->Query.UltimoIdInserido();
-  E(QStringLiteral("INSERT INTO cargo (id_votacao, nome, quantidade_digitos, qtde_win, qtde_votos, ordem_exibicao, "
-                   "repetir) VALUES (:v, 'Presidente', 2, 1, 1, 1, 0)"),
-    {{QStringLiteral("v"), v}});
-  const qint64 c = d->Query.UltimoIdInserido();
-  E(QStringLiteral("INSERT INTO concorrente (id_cargo, numero, nome, legenda) VALUES (:c, '12', 'Ana Souza', 'Chapa')"),
-    {{QStringLiteral("c"), c}});
-  const qint64 k = d->Query.UltimoIdInserido();
+  NovaVotacao();
 
   // Each at the longest length: plain letters, accented letters (two bytes each) and characters of
   // three and four bytes.
@@ -129,5 +134,42 @@ TEST_F(QrCodes, CadaDocumentoLeOLinkMaisLongoNoTamanhoDoSeuQr) {
       }
       EXPECT_EQ(LerQr(base + QStringLiteral(".png")), link);
     }
+  }
+}
+
+// A stored link longer than a code carries (the emissions refuse it), with the picture stored of its
+// first 154 characters: a builder still never prints that picture, whose code sends the reader to a
+// wrong address, but a code of the whole link its footer carries.
+TEST_F(QrCodes, LinkLongoDemaisNuncaImprimeOQrDoLinkCortado) {
+  NovaVotacao();
+  const QString link = QStringLiteral("https://forms.exemplo.org/e/") + QString(300 - 28, QLatin1Char('a'));
+  const QString cortado = link.left(kTamanhoMaximoLinkQr);
+  ASSERT_FALSE(CabeNoQRCode(link));
+  E(QStringLiteral("UPDATE votacao SET link = :l, QRcode = :q WHERE id_votacao = :v"),
+    {{QStringLiteral("l"), link}, {QStringLiteral("q"), QRCodePngStream(cortado, 512)}, {QStringLiteral("v"), v}});
+  const struct {
+    const char* nome;
+    std::function<TDocumentoPtr(TOpcoesImpressao&)> gerar;
+  } casos[] = {
+      {"standard header", [&](TOpcoesImpressao& o) { return GerarChecklist(v, o); }},
+      {"booth sign", [&](TOpcoesImpressao& o) { return GerarCabine(v, o); }},
+      {"poster", [&](TOpcoesImpressao& o) { return GerarCartaz(v, o); }},
+  };
+  int n = 0;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    TOpcoesImpressao o;
+    o.UsarCorVotacao = true;
+    CarregarOpcoesImpressao(v, o, 0x336699);
+    ASSERT_EQ(o.Link, link);
+    TDocumentoPtr doc = caso.gerar(o);
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(doc->RodapeDireita == link || doc->RodapeCentro == QStringLiteral("@@NOPAG@@") + link);
+    const QString base = pasta + QStringLiteral("/longo%1").arg(++n);
+    TRenderizadorPDF r;
+    r.DefinirArquivo(base + QStringLiteral(".pdf"));
+    doc->Renderizar(r);
+    ASSERT_FALSE(ferramentas::PaginaComoImagem(base + QStringLiteral(".pdf"), 1, 300, base).isNull());
+    EXPECT_EQ(LerQr(base + QStringLiteral(".png")).toStdString(), link.toStdString());
   }
 }
