@@ -12,6 +12,8 @@
 
 QString MotivoFalhaArquivo(int codigo) {
   switch (codigo) {
+    case kErroArquivoSomenteLeitura:
+      return QStringLiteral("o arquivo é somente para leitura");
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
@@ -36,7 +38,26 @@ QString MotivoFalhaArquivo(int codigo) {
     case EEXIST:
       return QStringLiteral("o nome já está em uso");
     case EIO:
+    case EREMOTEIO:
       return QStringLiteral("falha do disco");
+    // A network folder (a shared folder of another computer) or a removable disk.
+    case ESTALE:
+      return QStringLiteral("a pasta de rede não está mais disponível");
+    case ETIMEDOUT:
+      return QStringLiteral("a pasta de rede não respondeu a tempo");
+    case ENOTCONN:
+    case ECONNABORTED:
+    case ECONNRESET:
+    case ENETRESET:
+      return QStringLiteral("a conexão com a pasta de rede caiu");
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ECONNREFUSED:
+      return QStringLiteral("o computador da pasta de rede não está acessível");
+    case ENOMEDIUM:
+      return QStringLiteral("não há disco na unidade");
     case ELOOP:
       return QStringLiteral("o caminho tem atalhos demais");
     case EMFILE:
@@ -111,6 +132,14 @@ int SeguirLinks(QByteArray& caminho) {
   }
 }
 
+// Whether this user may not write the regular file there (st its lstat): its owner made it read-only,
+// or the system says this user may not write it (the group and other bits and ACLs count; root may).
+bool SomenteLeituraParaEsteUsuario(const QByteArray& alvo, const struct stat& st) {
+  if (!(st.st_mode & S_IWUSR)) return true;
+  if (::faccessat(AT_FDCWD, alvo.constData(), W_OK, AT_EACCESS) == 0) return false;
+  return errno == EACCES || errno == EPERM;  // any other failure is left to the write's own steps
+}
+
 // Writes the bytes as a new temporary file of a fresh short name in the folder (never through a link),
 // flushed to the disk; modo < 0: 0666 less the umask, else exactly that mode. 0 and the name, or errno.
 int CriarTemporario(const QByteArray& pasta, const QByteArray& dados, int modo, QByteArray& nome) {
@@ -151,7 +180,7 @@ int GravarArquivoInteiroComMotivo(const QString& caminho, const QByteArray& dado
   int modoFinal = documento ? -1 : static_cast<int>(modo);
   struct stat antigo {};
   if (::lstat(alvo.constData(), &antigo) == 0 && S_ISREG(antigo.st_mode)) {
-    if (!(antigo.st_mode & S_IWUSR)) return EACCES;  // read-only
+    if (SomenteLeituraParaEsteUsuario(alvo, antigo)) return kErroArquivoSomenteLeitura;
     if (documento) modoFinal = static_cast<int>(antigo.st_mode & 0777);
   }
   const QByteArray pasta = PastaAbsoluta(alvo);
@@ -167,16 +196,21 @@ int GravarArquivoInteiroComMotivo(const QString& caminho, const QByteArray& dado
   return 0;
 }
 
-int GravarArquivoTemporario(const QString& caminho, const QByteArray& dados, QByteArray* temporario) {
+int GravarArquivoTemporario(const QString& caminho, const QByteArray& dados, QByteArray* temporario,
+                            QByteArray* destino) {
   if (caminho.trimmed().isEmpty()) return EINVAL;
-  const QByteArray alvo = QFile::encodeName(caminho);
+  QByteArray alvo = QFile::encodeName(caminho);
+  if (const int e = SeguirLinks(alvo); e != 0) return e;
   int modoFinal = -1;
   struct stat antigo {};
-  if (::lstat(alvo.constData(), &antigo) == 0 && S_ISREG(antigo.st_mode))
+  if (::lstat(alvo.constData(), &antigo) == 0 && S_ISREG(antigo.st_mode)) {
+    if (SomenteLeituraParaEsteUsuario(alvo, antigo)) return kErroArquivoSomenteLeitura;
     modoFinal = static_cast<int>(antigo.st_mode & 0777);
+  }
   QByteArray nome;
   if (const int e = CriarTemporario(PastaAbsoluta(alvo), dados, modoFinal, nome); e != 0) return e;
   if (temporario) *temporario = nome;
+  if (destino) *destino = alvo;
   return 0;
 }
 

@@ -4,9 +4,14 @@
 #include <QByteArray>
 #include <QString>
 
-// The reason of a failed file operation from its errno, in words: "disco cheio", "sem permissão",
-// "a pasta não existe", "o nome já está em uso", ... (every code a write can give has its words; only a
-// code no write gives reads "erro de gravação (código N)").
+// The writer's refusal of a file that is there and that this user may not write: not an errno (EACCES
+// stays the folder's own refusal); its words are "o arquivo é somente para leitura".
+constexpr int kErroArquivoSomenteLeitura = -1;
+
+// The reason of a failed file operation from its errno (or kErroArquivoSomenteLeitura), in words:
+// "disco cheio", "sem permissão", "a pasta não existe", "o nome já está em uso", ... (every code a write
+// can give has its words, a network or removable folder's too; only a code no write gives reads "erro de
+// gravação (código N)").
 QString MotivoFalhaArquivo(int codigo);
 // "Motivo: " + the reason above.
 QString LinhaMotivoFalhaArquivo(int codigo);
@@ -15,8 +20,9 @@ QString LinhaMotivoFalhaArquivo(int codigo);
 // file system takes can be written), written, flushed to the disk and renamed over the target, so a
 // failure never leaves a partial file and keeps an older one (the temporary file is removed). 0 on
 // success, else the errno of the step that failed (EINVAL for an empty path).
-// A file without its owner's write permission is read-only and is refused (EACCES), whoever runs the
-// program.
+// A file this user may not write is refused (kErroArquivoSomenteLeitura) and left as it is: one its
+// owner made read-only (no owner's write permission), whoever runs the program, and one the system does
+// not let this user write (another user's file in a shared folder: group and other bits and ACLs count).
 // The default mode is for a document the user names: a name that is a symbolic link has the file it
 // points to written (the link stays; ELOOP after 40 links), a file replaced keeps its permission bits and
 // a new one gets 0666 less the umask.
@@ -28,11 +34,14 @@ constexpr unsigned kModoArquivoPrivado = 0600;
 int GravarArquivoInteiroComMotivo(const QString& caminho, const QByteArray& dados, unsigned modo = 0666,
                                   const char* pontoAntesDeRenomear = nullptr);
 
-// The first half of the write, for a caller that puts the file in place itself: the bytes as a new
-// temporary file of a short name (".crv-*.tmp") in the folder of caminho, flushed to the disk, with the
-// permission bits of the regular file it will replace (else 0666 less the umask). 0 and *temporario set
-// on success; else the errno, and nothing is left.
-int GravarArquivoTemporario(const QString& caminho, const QByteArray& dados, QByteArray* temporario);
+// The first half of the write of a document, for a caller that puts the file in place itself: the file
+// the name stands for (a link followed to its target, as above; *destino gets its path, when given), a
+// file there this user may not write refused as above, and the bytes as a new temporary file of a short
+// name (".crv-*.tmp") in the folder of that file, flushed to the disk, with the permission bits of the
+// regular file it will replace (else 0666 less the umask). 0 and *temporario set on success; else the
+// errno (or kErroArquivoSomenteLeitura), and nothing is left.
+int GravarArquivoTemporario(const QString& caminho, const QByteArray& dados, QByteArray* temporario,
+                            QByteArray* destino = nullptr);
 
 // Makes the renames in the folder of a file durable (the folder flushed to the disk); failures are
 // ignored, the file itself being already written.

@@ -278,6 +278,25 @@ TEST_F(TelaResultados, CsvCanceladoOuImpossivel) {
   QFile f(arquivo);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), QByteArray("antigo"));
+  f.close();
+  // A read-only file: refused in the words the documents use, the file kept.
+  const QString leitura = QFileInfo(arquivo).path() + QStringLiteral("/resultado.csv");
+  {
+    QFile g(leitura);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write("antigo");
+  }
+  ASSERT_TRUE(QFile::setPermissions(leitura, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+  dlg.d.linhas.clear();
+  r->EscolherArquivoCsv = [&](const QString&) { return leitura; };
+  Clicar(r->BcsvR);
+  EXPECT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 1);
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), leitura));
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Motivo: o arquivo é somente para leitura")));
+  EXPECT_TRUE(abertos.empty());
+  QFile g(leitura);
+  ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+  EXPECT_EQ(g.readAll(), QByteArray("antigo"));
 }
 
 TEST_F(TelaResultados, SemIdentificacaoGruposEPesosSomem) {

@@ -1,6 +1,6 @@
 // The one writer of whole files: any name the file system takes can be written and replaced, a file
 // replaced keeps the permission bits it had, a private file is private whatever it replaces, a
-// read-only file is refused, a document's link has its target written (a private file never goes
+// file this user may not write is refused, a document's link has its target written (a private file never goes
 // through a link), and every reason is in words.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +13,7 @@
 #include "core/upastas.h"
 #include "core/upontos.h"
 #include "support/apoio.h"
+#include "support/usuario_comum.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,7 +132,7 @@ void EscreverArquivo(const QString& arquivo, const QByteArray& dados) {
 }
 
 // A file without its owner's write permission is left as it is, whatever mode is asked for and whoever
-// runs the program; nothing is left beside it.
+// runs the program, with the words of a read-only file; nothing is left beside it.
 TEST(GravarArquivoInteiro, ArquivoSomenteLeituraRecusado) {
   const struct {
     const char* nome;
@@ -149,7 +150,7 @@ TEST(GravarArquivoInteiro, ArquivoSomenteLeituraRecusado) {
     const QString alvo = pasta + QStringLiteral("/Resultado.pdf");
     EscreverArquivo(alvo, "do usuário");
     ASSERT_EQ(::chmod(QFile::encodeName(alvo).constData(), c.antes), 0);
-    EXPECT_EQ(GravarArquivoInteiroComMotivo(alvo, "novo", c.modo), EACCES);
+    EXPECT_EQ(GravarArquivoInteiroComMotivo(alvo, "novo", c.modo), kErroArquivoSomenteLeitura);
     EXPECT_EQ(Ler(alvo), QByteArray("do usuário"));
     EXPECT_EQ(Modo(alvo), c.antes);
     EXPECT_EQ(Entradas(pasta), "Resultado.pdf");
@@ -161,9 +162,62 @@ TEST(GravarArquivoInteiro, ArquivoSomenteLeituraRecusado) {
   ASSERT_EQ(::chmod(QFile::encodeName(destino).constData(), 0400), 0);
   const QString atalho = pasta + QStringLiteral("/atalho.pdf");
   ASSERT_EQ(::symlink("original.pdf", QFile::encodeName(atalho).constData()), 0);
-  EXPECT_EQ(GravarArquivoInteiroComMotivo(atalho, "novo"), EACCES);
+  EXPECT_EQ(GravarArquivoInteiroComMotivo(atalho, "novo"), kErroArquivoSomenteLeitura);
+  EXPECT_EQ(LinhaMotivoFalhaArquivo(kErroArquivoSomenteLeitura), QStringLiteral("Motivo: o arquivo é somente para leitura"));
   EXPECT_EQ(Ler(destino), QByteArray("do usuário"));
   EXPECT_EQ(Entradas(pasta), "atalho.pdf|original.pdf");
+}
+
+// An ordinary user in a folder shared with others (open to all, or a group's folder with the set-group
+// bit), where the folder lets the user replace any name: another user's 0644 file is refused with the
+// words of a read-only file and left as it was, alike for a document, a file of the program's own and
+// a link to it; the user's own file there is written and written again.
+TEST(GravarArquivoInteiro, ArquivoDeOutroUsuarioNaPastaCompartilhadaRecusado) {
+  constexpr gid_t kGrupo = 4242;  // the group of the shared folder, the user one of its members
+  const struct {
+    const char* nome;
+    mode_t modo;
+    gid_t grupo;
+  } pastas[] = {
+      {"aberta a todos 0777", 0777, 0},
+      {"de um grupo 2775", 02775, kGrupo},
+  };
+  for (const auto& c : pastas) {
+    SCOPED_TRACE(c.nome);
+    const apoio::PastaCompartilhada pasta(c.modo, c.grupo);
+    ASSERT_TRUE(pasta.Pronta());
+    const QString alheio = pasta.Caminho() + QStringLiteral("/Ata.pdf");
+    EscreverArquivo(alheio, "do outro usuário");
+    ASSERT_EQ(::chmod(QFile::encodeName(alheio).constData(), 0644), 0);
+    const QString atalho = pasta.Caminho() + QStringLiteral("/atalho.pdf");
+    ASSERT_EQ(::symlink("Ata.pdf", QFile::encodeName(atalho).constData()), 0);
+    const QString meu = pasta.Caminho() + QStringLiteral("/Minha.pdf");
+    const apoio::TSaidaComoUsuario r = apoio::ComoUsuarioComum(
+        [&] {
+          QStringList vistos;
+          for (const int e : {GravarArquivoInteiroComMotivo(alheio, "meu"),
+                              GravarArquivoInteiroComMotivo(alheio, "meu", kModoArquivoPrivado),
+                              GravarArquivoInteiroComMotivo(atalho, "meu")})
+            vistos << MotivoFalhaArquivo(e);
+          vistos << QString::number(GravarArquivoInteiroComMotivo(meu, "primeiro"))
+                 << QString::number(GravarArquivoInteiroComMotivo(meu, "segundo"));
+          return vistos.join(QLatin1Char('|')).toStdString();
+        },
+        {kGrupo});
+    ASSERT_TRUE(r.tornouSe);
+    EXPECT_EQ(r.saida, "o arquivo é somente para leitura|o arquivo é somente para leitura|"
+                       "o arquivo é somente para leitura|0|0");
+    EXPECT_EQ(Ler(alheio), QByteArray("do outro usuário"));
+    EXPECT_EQ(Modo(alheio), 0644u);
+    EXPECT_EQ(Ler(meu), QByteArray("segundo"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(meu).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, apoio::kUsuarioComum);
+    EXPECT_EQ(Entradas(pasta.Caminho()), "Ata.pdf|atalho.pdf|Minha.pdf");
+    // Root may write any file the owner did not make read-only.
+    EXPECT_EQ(GravarArquivoInteiroComMotivo(meu, "do administrador"), 0);
+    EXPECT_EQ(Ler(meu), QByteArray("do administrador"));
+  }
 }
 
 // A document whose name is a link to the user's file elsewhere: that file is written (its mode kept)
@@ -229,8 +283,9 @@ TEST(GravarArquivoInteiro, LinkDoDocumentoGravaODestinoELinkPrivadoNunca) {
   EXPECT_EQ(Entradas(dados), "config.ini");
 }
 
-// Every failure the writer can give reads as words: a missing folder, every temporary name taken, and
-// the other codes of its steps; only a code no step gives falls back to its number.
+// Every failure the writer can give reads as words: a missing folder, every temporary name taken, the
+// other codes of its steps, a network or removable folder's; only a code no step gives falls back to its
+// number.
 TEST(GravarArquivoInteiro, MotivoEmPalavras) {
   const QString pasta = apoio::NovaPasta(QStringLiteral("motivos"));
   const int semPasta = GravarArquivoInteiroComMotivo(pasta + QStringLiteral("/nao/existe.pdf"), "x");
@@ -247,7 +302,28 @@ TEST(GravarArquivoInteiro, MotivoEmPalavras) {
     EXPECT_FALSE(MotivoFalhaArquivo(c).contains(QStringLiteral("código"))) << MotivoFalhaArquivo(c).toStdString();
     EXPECT_FALSE(MotivoFalhaArquivo(c).isEmpty());
   }
-  EXPECT_EQ(MotivoFalhaArquivo(EHOSTUNREACH), QStringLiteral("erro de gravação (código %1)").arg(EHOSTUNREACH));
+  // A network folder gone, a connection dropped or a disk pulled out.
+  const struct {
+    int codigo;
+    const char* motivo;
+  } rede[] = {
+      {ESTALE, "a pasta de rede não está mais disponível"},
+      {ETIMEDOUT, "a pasta de rede não respondeu a tempo"},
+      {ENOTCONN, "a conexão com a pasta de rede caiu"},
+      {ECONNABORTED, "a conexão com a pasta de rede caiu"},
+      {ECONNRESET, "a conexão com a pasta de rede caiu"},
+      {ENETRESET, "a conexão com a pasta de rede caiu"},
+      {EHOSTDOWN, "o computador da pasta de rede não está acessível"},
+      {EHOSTUNREACH, "o computador da pasta de rede não está acessível"},
+      {ENETDOWN, "o computador da pasta de rede não está acessível"},
+      {ENETUNREACH, "o computador da pasta de rede não está acessível"},
+      {ECONNREFUSED, "o computador da pasta de rede não está acessível"},
+      {ENOMEDIUM, "não há disco na unidade"},
+      {EREMOTEIO, "falha do disco"},
+      {EIO, "falha do disco"},
+  };
+  for (const auto& c : rede) EXPECT_EQ(MotivoFalhaArquivo(c.codigo), QString::fromUtf8(c.motivo)) << c.codigo;
+  EXPECT_EQ(MotivoFalhaArquivo(ECHILD), QStringLiteral("erro de gravação (código %1)").arg(ECHILD));
 }
 
 // With a point name, the point runs once the temporary file is whole, the old file still in place.

@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
 #include <functional>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -27,6 +28,7 @@
 #include "ferramentas.h"
 #include "support/apoio.h"
 #include "support/banco_teste.h"
+#include "support/usuario_comum.h"
 
 namespace {
 
@@ -116,6 +118,7 @@ class Emissao : public ::testing::Test {
   }
   void TearDown() override {
     FalharChamadaDoBanco(0);
+    FalharRenomeacoesDaEmissao({});
     DefinirGeradorDeTeste({});
     DefinirAbridorUrl({});
     DefinirDialogosDocumentos(nullptr);
@@ -1104,4 +1107,248 @@ TEST_F(Emissao, LinkLongoDemaisParaOQrRecusaCadaEmissao) {
   }
   EXPECT_TRUE(Arquivos(pasta).isEmpty());
   EXPECT_TRUE(abertos.isEmpty());
+}
+
+namespace {
+
+// What a folder holds: every entry with its bytes (or its link's target) and mode, a folder as "<pasta>".
+std::string RetratoDaPasta(const QString& p) {
+  QStringList r;
+  for (const QString& n :
+       QDir(p).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+    const QString a = p + QLatin1Char('/') + n;
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(a).constData(), &st), 0);
+    QString o;
+    if (S_ISDIR(st.st_mode))
+      o = QStringLiteral("<pasta>");
+    else if (S_ISLNK(st.st_mode))
+      o = QStringLiteral("-> ") + QFileInfo(a).symLinkTarget();
+    else
+      o = QString::fromLatin1(Ler(a).toHex());
+    r << n + QLatin1Char(' ') + QString::number(st.st_mode & 07777, 8) + QLatin1Char(' ') + o;
+  }
+  return r.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
+
+// A folder emission follows the rule of a single document: a picture over a read-only file is refused
+// with the same words, the folder left as it was; a picture whose name is a link has the file it points
+// to written (its mode kept, or made when absent), the link staying a link.
+TEST_F(Emissao, EmissaoEmPastaRecusaSomenteLeituraEGravaODestinoDoLink) {
+  const qint64 v = NovaVotacao(QStringLiteral("Lote"));
+  const qint64 c = NovoCargo(v, QStringLiteral("Cargo"), 1);
+  for (const char* n : {"1", "2"}) NovoConcorrente(c, QString::fromLatin1(n));
+  const QString um = QStringLiteral("CRV_Lote_Concorrente_Cargo_1.png");
+  const QString dois = QStringLiteral("CRV_Lote_Concorrente_Cargo_2.png");
+
+  const QString alvo = apoio::NovaPasta(QStringLiteral("leitura"));
+  Escrever(alvo + QLatin1Char('/') + dois, "do usuário");
+  ASSERT_EQ(::chmod(QFile::encodeName(alvo + QLatin1Char('/') + dois).constData(), 0444), 0);
+  const std::string antes = RetratoDaPasta(alvo);
+  falsos.respostas = {alvo};
+  TOpcoesImpressao o = Opcoes();
+  EXPECT_EQ(EmitirPostagensConcorrentes(v, c, o), TResultadoEmissao::Falhou);
+  EXPECT_EQ(dialogos.d.Contar(QStringLiteral("erro")), 1);
+  EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Arquivo: ") + alvo + QLatin1Char('/') + dois));
+  EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Motivo: o arquivo é somente para leitura")));
+  EXPECT_EQ(RetratoDaPasta(alvo), antes);
+  EXPECT_TRUE(abertos.isEmpty());
+
+  const QString raiz = apoio::NovaPasta(QStringLiteral("links"));
+  const QString saida = raiz + QStringLiteral("/saida");
+  const QString fotos = raiz + QStringLiteral("/fotos");
+  ASSERT_TRUE(QDir().mkpath(saida));
+  ASSERT_TRUE(QDir().mkpath(fotos));
+  Escrever(fotos + QStringLiteral("/Foto de Ana.png"), "antiga");
+  ASSERT_EQ(::chmod(QFile::encodeName(fotos + QStringLiteral("/Foto de Ana.png")).constData(), 0640), 0);
+  // One link relative to an older picture, one absolute to a name not yet there.
+  ASSERT_EQ(::symlink("../fotos/Foto de Ana.png", QFile::encodeName(saida + QLatin1Char('/') + um).constData()), 0);
+  ASSERT_EQ(::symlink(QFile::encodeName(fotos + QStringLiteral("/Foto de Beto.png")).constData(),
+                      QFile::encodeName(saida + QLatin1Char('/') + dois).constData()),
+            0);
+  const std::string links = RetratoDaPasta(saida);
+  dialogos.d.linhas.clear();
+  falsos.respostas = {saida};
+  TOpcoesImpressao o2 = Opcoes();
+  ASSERT_EQ(EmitirPostagensConcorrentes(v, c, o2), TResultadoEmissao::Concluida);
+  EXPECT_EQ(dialogos.d.Contar(QStringLiteral("erro")), 0);
+  EXPECT_EQ(abertos, QStringList{saida + QLatin1Char('/')});
+  EXPECT_EQ(RetratoDaPasta(saida), links);
+  EXPECT_EQ(QDir(fotos).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+            (QStringList{QStringLiteral("Foto de Ana.png"), QStringLiteral("Foto de Beto.png")}));
+  for (const char* n : {"/Foto de Ana.png", "/Foto de Beto.png"})
+    EXPECT_EQ(Ler(fotos + QString::fromUtf8(n)).mid(1, 3), QByteArray("PNG")) << n;
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(fotos + QStringLiteral("/Foto de Ana.png")).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// An ordinary user in a folder shared with others (open to all, or a group's folder with the set-group
+// bit): another user's 0644 document or picture is refused with the words of a read-only file and left
+// as it was; the user's own are written.
+TEST_F(Emissao, ArquivosDeOutroUsuarioNaPastaCompartilhadaRecusados) {
+  constexpr gid_t kGrupo = 4242;
+  const struct {
+    const char* nome;
+    mode_t modo;
+    gid_t grupo;
+  } pastas[] = {
+      {"aberta a todos 0777", 0777, 0},
+      {"de um grupo 2775", 02775, kGrupo},
+  };
+  for (const auto& c : pastas) {
+    SCOPED_TRACE(c.nome);
+    const apoio::PastaCompartilhada pasta(c.modo, c.grupo);
+    ASSERT_TRUE(pasta.Pronta());
+    const QString ata = pasta.Caminho() + QStringLiteral("/Ata.pdf");
+    const QString foto = pasta.Caminho() + QStringLiteral("/CRV_Lote_Concorrente_Cargo_1.png");
+    for (const QString& a : {ata, foto}) {
+      Escrever(a, "do outro usuário");
+      ASSERT_EQ(::chmod(QFile::encodeName(a).constData(), 0644), 0);
+    }
+    const QString minhaAta = pasta.Caminho() + QStringLiteral("/Minha ata.pdf");
+    const QString minhaFoto = pasta.Caminho() + QStringLiteral("/CRV_Lote_Concorrente_Cargo_2.png");
+    const apoio::TSaidaComoUsuario r = apoio::ComoUsuarioComum(
+        [&] {
+          QStringList vistos;
+          auto tentar = [&](const std::function<void()>& f) {
+            try {
+              f();
+              vistos << QStringLiteral("gravado");
+            } catch (const ErroDocumento& e) {
+              vistos << e.Texto();
+            }
+          };
+          tentar([&] { GravarArquivoSeguro(ata, "meu"); });
+          tentar([&] {
+            TEmissaoEmPasta emissao;
+            emissao.Gravar(emissao.Reservar(foto), "minha");
+            emissao.Concluir();
+          });
+          tentar([&] {
+            GravarArquivoSeguro(minhaAta, "meu");
+            GravarArquivoSeguro(minhaAta, "meu de novo");
+          });
+          tentar([&] {
+            for (const char* d : {"minha", "minha de novo"}) {
+              TEmissaoEmPasta emissao;
+              emissao.Gravar(emissao.Reservar(minhaFoto), d);
+              emissao.Concluir();
+            }
+          });
+          return vistos.join(QLatin1Char('|')).toStdString();
+        },
+        {kGrupo});
+    ASSERT_TRUE(r.tornouSe);
+    const QString recusa = QStringLiteral("Não foi possível gravar o arquivo.\nArquivo: %1\nMotivo: o arquivo é somente para leitura");
+    EXPECT_EQ(QString::fromStdString(r.saida), QStringList({recusa.arg(ata), recusa.arg(foto), QStringLiteral("gravado"),
+                                                            QStringLiteral("gravado")})
+                                                   .join(QLatin1Char('|')));
+    EXPECT_EQ(Ler(ata), QByteArray("do outro usuário"));
+    EXPECT_EQ(Ler(foto), QByteArray("do outro usuário"));
+    EXPECT_EQ(Ler(minhaAta), QByteArray("meu de novo"));
+    EXPECT_EQ(Ler(minhaFoto), QByteArray("minha de novo"));
+    EXPECT_EQ(QDir(pasta.Caminho()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{QStringLiteral("Ata.pdf"), QStringLiteral("CRV_Lote_Concorrente_Cargo_1.png"),
+                           QStringLiteral("CRV_Lote_Concorrente_Cargo_2.png"), QStringLiteral("Minha ata.pdf")}));
+  }
+}
+
+// A folder emission that fails at one picture and then cannot put back some of the user's older
+// pictures it had replaced (the disk failing again): each of those is moved to a visible name beside its
+// own, "<name> (anterior).png" (never over a file already there), or left under its hidden name when
+// even that fails; the one message names exactly those files and where each is now; every other older
+// picture is back and no other hidden file is left.
+TEST_F(Emissao, EmissaoEmPastaQueNaoDesfazDizOndeFicaramOsAnteriores) {
+  constexpr int kImagens = 6;
+  enum TFim { Visivel, Oculto };
+  const struct {
+    const char* nome;
+    int falha;                              // the picture that cannot be put in place (0 is the first)
+    std::vector<std::pair<int, TFim>> fora;  // the older pictures that do not come back
+    bool anteriorJaExiste = false;           // "<name> (anterior).png" is the user's file already
+  } casos[] = {
+      {"um volta a outro nome", 3, {{1, Visivel}}},
+      {"o primeiro fica oculto", 2, {{0, Oculto}}},
+      {"dois, um de cada", 5, {{1, Oculto}, {4, Visivel}}},
+      {"o nome de anterior já usado", 4, {{2, Visivel}}, true},
+  };
+  const QString base = QStringLiteral("CRV_Lote_Concorrente_Cargo_%1");
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const QString alvo = apoio::NovaPasta(QStringLiteral("desfazer"));
+    auto arquivo = [&](int i, const QString& resto = QStringLiteral(".png")) {
+      return alvo + QLatin1Char('/') + base.arg(i + 1) + resto;
+    };
+    for (int i = 0; i < kImagens; ++i) Escrever(arquivo(i), "antiga " + QByteArray::number(i));
+    if (c.anteriorJaExiste) Escrever(arquivo(c.fora[0].first, QStringLiteral(" (anterior).png")), "do usuário");
+    // The renames, one by one: each picture put in place is one exchange (every name holds an older
+    // one); then, taken back in the reverse order, one exchange each; one that fails is tried as a plain
+    // rename, then as a rename to a visible name (the next one when that name is taken).
+    std::vector<int> falhas{c.falha + 1};
+    int n = c.falha + 1;
+    for (int i = c.falha - 1; i >= 0; --i) {
+      ++n;  // the exchange back
+      const auto f = std::find_if(c.fora.begin(), c.fora.end(), [&](const auto& x) { return x.first == i; });
+      if (f == c.fora.end()) continue;
+      falhas.push_back(n);
+      falhas.push_back(++n);  // the plain rename
+      ++n;                    // to the visible name
+      if (c.anteriorJaExiste) ++n;  // taken: the next one
+      if (f->second == Oculto) falhas.push_back(n);
+    }
+    TEmissaoEmPasta emissao;
+    for (int i = 0; i < kImagens; ++i) emissao.Gravar(emissao.Reservar(arquivo(i)), "nova " + QByteArray::number(i));
+    FalharRenomeacoesDaEmissao(falhas);
+    QString texto;
+    try {
+      emissao.Concluir();
+      ADD_FAILURE() << "the emission must fail";
+    } catch (const ErroDocumento& e) {
+      texto = e.Texto();
+    }
+    EXPECT_EQ(RenomeacoesDaEmissao(), n);
+    FalharRenomeacoesDaEmissao({});
+    QStringList esperado{QStringLiteral("Não foi possível gravar as imagens."), QStringLiteral("Arquivo: ") + arquivo(c.falha),
+                         QStringLiteral("Motivo: falha do disco"),
+                         c.fora.size() == 1 ? QStringLiteral("A versão anterior deste arquivo não voltou ao lugar:")
+                                            : QStringLiteral("As versões anteriores destes arquivos não voltaram ao lugar:")};
+    QStringList restantes;  // the names in the folder afterwards
+    for (int i = 0; i < kImagens; ++i) restantes << base.arg(i + 1) + QStringLiteral(".png");
+    if (c.anteriorJaExiste) restantes << base.arg(c.fora[0].first + 1) + QStringLiteral(" (anterior).png");
+    // The hidden ones are named first.
+    for (const TFim fim : {Oculto, Visivel}) {
+      for (const auto& [i, f] : c.fora) {
+        if (f != fim) continue;
+        QString onde;
+        if (f == Visivel) {
+          onde = arquivo(i, c.anteriorJaExiste ? QStringLiteral(" (anterior 2).png") : QStringLiteral(" (anterior).png"));
+        } else {
+          const QStringList ocultos =
+              QDir(alvo).entryList({QStringLiteral(".crv-*.tmp")}, QDir::Files | QDir::Hidden, QDir::Name);
+          for (const QString& o : ocultos)
+            if (Ler(alvo + QLatin1Char('/') + o) == "antiga " + QByteArray::number(i)) onde = alvo + QLatin1Char('/') + o;
+          ASSERT_FALSE(onde.isEmpty()) << "the older picture " << i << " is gone";
+        }
+        EXPECT_EQ(Ler(onde), "antiga " + QByteArray::number(i)) << onde.toStdString();
+        esperado << base.arg(i + 1) + QStringLiteral(".png: agora em ") + onde;
+        restantes << QFileInfo(onde).fileName();
+      }
+    }
+    EXPECT_EQ(texto, esperado.join(QLatin1Char('\n')));
+    restantes.sort();
+    QStringList naPasta = QDir(alvo).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    naPasta.sort();
+    EXPECT_EQ(naPasta, restantes);
+    for (int i = 0; i < kImagens; ++i) {
+      const bool foi = std::any_of(c.fora.begin(), c.fora.end(), [&](const auto& x) { return x.first == i; });
+      // Not back: the name holds the new picture, put there before the failure.
+      EXPECT_EQ(Ler(arquivo(i)), (foi ? "nova " : "antiga ") + QByteArray::number(i)) << i;
+    }
+    if (c.anteriorJaExiste) {
+      EXPECT_EQ(Ler(arquivo(c.fora[0].first, QStringLiteral(" (anterior).png"))), QByteArray("do usuário"));
+    }
+  }
 }
