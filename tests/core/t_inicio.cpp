@@ -704,6 +704,38 @@ TEST_F(Inicio, LeituraQueFalhaNuncaTrocaAChaveEmNenhumPontoDoInicio) {
 }
 
 // The single-instance lock is held by this test process; a real second process sees it held.
+// A test program run again as a child (ExecutarEsteTesteNoFilho) that ends with _exit, as the children
+// of the tests do, leaves its root folder inside this program's root, which this program removes at its
+// end: nothing of it is left in the system's temporary folder.
+constexpr const char* kVarArquivoDoFilho = "CIRANDUVEL_TESTE_RAIZ_DO_FILHO";
+
+TEST(ApoioDeTesteFilho, Filho) {
+  if (qEnvironmentVariableIsEmpty(kVarArquivoDoFilho)) GTEST_SKIP() << "executado só como processo filho";
+  QFile f(qEnvironmentVariable(kVarArquivoDoFilho));
+  if (f.open(QIODevice::WriteOnly)) f.write(QFile::encodeName(apoio::RaizTeste()));
+  f.close();
+  _exit(0);
+}
+
+TEST(ApoioDeTeste, ProgramaFilhoFazSuaRaizDentroDaDoPai) {
+  const QString arquivo = apoio::NovaPasta(QStringLiteral("filho")) + QStringLiteral("/raiz");
+  qputenv(kVarArquivoDoFilho, QFile::encodeName(arquivo));
+  const pid_t pid = ::fork();
+  if (pid == 0) apoio::ExecutarEsteTesteNoFilho("ApoioDeTesteFilho.Filho");
+  qunsetenv(kVarArquivoDoFilho);
+  int st = 0;
+  ASSERT_TRUE(apoio::EsperarFilho(pid, &st));
+  ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+  const QString raizDoFilho = QFile::decodeName(Ler(arquivo));
+  ASSERT_FALSE(raizDoFilho.isEmpty());
+  EXPECT_TRUE(QFileInfo(raizDoFilho).isDir());
+  if (!raizDoFilho.startsWith(apoio::RaizTeste() + QLatin1Char('/'))) {
+    ADD_FAILURE() << "the child's folder is left behind: " << raizDoFilho.toStdString();
+    if (QFileInfo(raizDoFilho).fileName().startsWith(QStringLiteral("Eleição de teste-")))
+      QDir(raizDoFilho).removeRecursively();
+  }
+}
+
 TEST(InstanciaUnica, OutroProcessoVeATravaOcupadaEDepoisLivre) {
   apoio::DialogosNoTeste dt;
   ASSERT_TRUE(InstanciaUnica());
