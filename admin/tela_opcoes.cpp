@@ -170,8 +170,11 @@ void TTelaOpcoes::BlogoClick() {
   if (arquivo.isEmpty()) return;
   QImage ajustada;
   QString gravado;
-  if (!DefinirLogo(arquivo, ajustada, &gravado)) {
-    Ilogo->clear();
+  TFalhaLogo falha = TFalhaLogo::Nenhuma;
+  if (!DefinirLogo(arquivo, ajustada, &gravado, &falha)) {
+    // A picture refused clears the preview; a setting that could not be read or stored changed
+    // nothing, and the preview keeps showing the logo in use.
+    if (falha != TFalhaLogo::Configuracao) Ilogo->clear();
     return;
   }
   Ilogo->setPixmap(Previa(ajustada, kLadoPrevia));

@@ -900,6 +900,9 @@ void TDtm::DataModuleCreate() {
   MostrarProgresso(QStringLiteral("Iniciando"), QString());
   InicializarCores();
   pastasarquivos();
+  // This process holds the data folder: a temporary file of the writer there is a write that ended
+  // before its rename, in an earlier run (a whole copy of the settings, key included).
+  ApagarTemporariosDaPastaDados();
   registrarFrase_ = nullptr;
   if (FraseInicio) {
     TFraseInicio escolhida;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -220,4 +221,15 @@ void SincronizarPastaDoArquivo(const QByteArray& arquivo) {
     ::fsync(dfd);
     ::close(dfd);
   }
+}
+
+bool EhNomeTemporarioDoGravador(const char* nome) {
+  // The name CriarTemporario makes: the prefix, a 64-bit number in hexadecimal, the suffix.
+  static constexpr char kPrefixo[] = ".crv-", kSufixo[] = ".tmp";
+  const size_t n = nome ? std::strlen(nome) : 0, p = sizeof kPrefixo - 1, s = sizeof kSufixo - 1;
+  if (n <= p + s || n > p + 16 + s) return false;
+  if (std::strncmp(nome, kPrefixo, p) != 0 || std::strcmp(nome + n - s, kSufixo) != 0) return false;
+  for (size_t i = p; i < n - s; ++i)
+    if (!((nome[i] >= '0' && nome[i] <= '9') || (nome[i] >= 'a' && nome[i] <= 'f'))) return false;
+  return true;
 }

@@ -46,3 +46,7 @@ int GravarArquivoTemporario(const QString& caminho, const QByteArray& dados, QBy
 // Makes the renames in the folder of a file durable (the folder flushed to the disk); failures are
 // ignored, the file itself being already written.
 void SincronizarPastaDoArquivo(const QByteArray& arquivo);
+
+// True for a name (without its folder) such as the temporary files of the writers above take:
+// ".crv-" + 1 to 16 lower-case hexadecimal digits + ".tmp".
+bool EhNomeTemporarioDoGravador(const char* nome);

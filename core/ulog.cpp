@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include "core/udat.h"
+#include "core/usaida.h"
 
 namespace {
 
@@ -120,8 +121,8 @@ void RegistrarLog(const QString& eventoTecnico, const QString& detalheHumano, qi
                                "VALUES (:o, :h, :e, :d)"),
                 {{QStringLiteral("o"), idOrigem},
                  {QStringLiteral("h"), AgoraLocal().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
-                 {QStringLiteral("e"), LimparTextoLog(eventoTecnico)},
-                 {QStringLiteral("d"), LimparTextoLog(detalheHumano)}});
+                 {QStringLiteral("e"), TrechoDoLog(LimparTextoLog(eventoTecnico))},
+                 {QStringLiteral("d"), TrechoDoLog(LimparTextoLog(detalheHumano))}});
 }
 
 void RegistrarLogSistema(const QString& eventoTecnico, const QString& detalheHumano) {
@@ -185,4 +186,11 @@ QString LimparTextoLog(const QString& texto) {
   t.replace(QLatin1Char('\n'), QLatin1Char(' '));
   t.replace(QLatin1Char('\r'), QLatin1Char(' '));
   return Aparar(t);
+}
+
+QString TrechoDoLog(const QString& texto) {
+  // A short text costs no conversion: 3 bytes of UTF-8 at most per UTF-16 unit.
+  if (texto.size() * 3 <= kMaxBytesLinhaLog || texto.toUtf8().size() <= kMaxBytesLinhaLog) return texto;
+  static const QString kReticencias = QString(QChar(0x2026));
+  return CortarUtf8(texto, kMaxBytesLinhaLog - static_cast<int>(kReticencias.toUtf8().size())) + kReticencias;
 }

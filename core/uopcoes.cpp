@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <sys/stat.h>
 
 #include "core/uapp.h"
 #include "core/ucript.h"
@@ -139,21 +140,61 @@ QString CaminhoLogoPersonalizado() { return PastaDados.isEmpty() ? QString() : P
 
 QString CaminhoLogoAlternativo() { return PastaDados.isEmpty() ? QString() : PastaDados + QStringLiteral("log-2.png"); }
 
-bool DefinirLogo(const QString& arquivo, QImage& ajustada, QString* gravado) {
+namespace {
+
+// What a path names: lstat's view (a link is something there) and, through links, the file itself.
+struct TNoDoLogo {
+  bool ocupado = false;  // something is there under this name (a file, a folder, a link)
+  bool regular = false;  // a regular file itself, not a link
+  bool pasta = false;    // a folder itself, not a link
+  bool alcancavel = false;
+  dev_t disp = 0;
+  ino_t ino = 0;
+};
+
+TNoDoLogo NoDoLogo(const QString& caminho) {
+  TNoDoLogo n;
+  if (caminho.isEmpty()) return n;
+  const QByteArray c = QFile::encodeName(caminho);
+  struct stat st {};
+  if (::lstat(c.constData(), &st) != 0) return n;
+  n.ocupado = true;
+  n.regular = S_ISREG(st.st_mode);
+  n.pasta = S_ISDIR(st.st_mode);
+  if (::stat(c.constData(), &st) == 0) {
+    n.alcancavel = true;
+    n.disp = st.st_dev;
+    n.ino = st.st_ino;
+  }
+  return n;
+}
+
+// The same file, whatever the spelling of its paths (a link in the folder's path, "//", "..").
+bool MesmoArquivo(const TNoDoLogo& a, const TNoDoLogo& b) {
+  return a.alcancavel && b.alcancavel && a.disp == b.disp && a.ino == b.ino;
+}
+
+}  // namespace
+
+bool DefinirLogo(const QString& arquivo, QImage& ajustada, QString* gravado, TFalhaLogo* falha) {
   ajustada = QImage();
   if (gravado) gravado->clear();
+  if (falha) *falha = TFalhaLogo::Nenhuma;
   const QString kErro = QStringLiteral("MSG C01: Erro ao carregar imagem");
   // A failed write says why in a second line of the same message.
   auto falhar = [&](const QString& motivo = QString()) {
     ajustada = QImage();
+    if (falha) *falha = TFalhaLogo::Figura;
     Mensagem(kErro, motivo);
     RegistrarLogSistema(QStringLiteral("ui.logo_erro"), motivo.isEmpty() ? kErro : kErro + QStringLiteral(" | ") + motivo);
     return false;
   };
   // The logo in use decides the new picture's name: it is never written over.
   QString atual;
-  if (!ComLeituraDaConfiguracao([&] { atual = LerIniObrigatorio(kSistema, QStringLiteral("Logo")).trimmed(); }))
+  if (!ComLeituraDaConfiguracao([&] { atual = LerIniObrigatorio(kSistema, QStringLiteral("Logo")).trimmed(); })) {
+    if (falha) *falha = TFalhaLogo::Configuracao;
     return false;
+  }
 
   QImageReader leitor(arquivo);
   leitor.setAutoTransform(true);
@@ -168,7 +209,28 @@ bool DefinirLogo(const QString& arquivo, QImage& ajustada, QString* gravado) {
   const QString principal = CaminhoLogoPersonalizado();
   const QString alternativo = CaminhoLogoAlternativo();
   if (principal.isEmpty()) return falhar();
-  const QString destino = atual == principal ? alternativo : principal;
+  // Files are told apart by what they are, not by how their paths are spelt: the setting may name the
+  // logo in use through another path to the data folder (a link on the way).
+  const TNoDoLogo emUso = NoDoLogo(atual);
+  const TNoDoLogo escolhida = NoDoLogo(arquivo);
+  const QString nomes[] = {principal, alternativo};
+  const TNoDoLogo nos[] = {NoDoLogo(principal), NoDoLogo(alternativo)};
+  // The new picture takes a name that holds no file, so that nothing there before is written over: not
+  // the logo in use, nor the picked picture, nor a logo kept after "Remover" (a folder there holds no
+  // file to lose, and the write fails on it). Only when both names hold a file, the one that is neither
+  // the logo in use nor the picked picture is taken; at last, the picked picture (already read).
+  int escolha = -1;
+  for (int passo = 0; passo < 3 && escolha < 0; ++passo) {
+    for (int i = 0; i < 2 && escolha < 0; ++i) {
+      if (MesmoArquivo(nos[i], emUso)) continue;
+      if (passo < 2 && MesmoArquivo(nos[i], escolhida)) continue;
+      if (passo == 0 && nos[i].ocupado && !nos[i].pasta) continue;
+      escolha = i;
+    }
+  }
+  if (escolha < 0) return falhar();
+  const QString destino = nomes[escolha];
+  const bool criado = !nos[escolha].ocupado;
   QByteArray png;
   QBuffer buf(&png);
   buf.open(QIODevice::WriteOnly);
@@ -176,14 +238,18 @@ bool DefinirLogo(const QString& arquivo, QImage& ajustada, QString* gravado) {
   if (const int erro = GravarArquivoInteiroComMotivo(destino, png, kModoArquivoPrivado); erro != 0)
     return falhar(LinhaMotivoFalhaArquivo(erro));
   if (!GravarIni(kSistema, QStringLiteral("Logo"), destino)) {
-    // The setting still names the logo in use, which was not touched: only the new picture goes.
-    QFile::remove(destino);
+    // The setting still names the logo in use, which was not touched: only a file this attempt made
+    // goes.
+    if (criado) QFile::remove(destino);
     ajustada = QImage();
+    if (falha) *falha = TFalhaLogo::Configuracao;
     Mensagem(QString::fromUtf8(kMensagemConfiguracaoNaoSalva));
     return false;
   }
-  // The setting names the new picture: the one it named before goes when it is the program's own.
-  if (atual != destino && (atual == principal || atual == alternativo)) QFile::remove(atual);
+  // The setting names the new picture: the other name, the logo it replaced or one kept after
+  // "Remover", is no logo any more and goes (a file of that name only, never a link or a folder).
+  const int outro = 1 - escolha;
+  if (nos[outro].regular) QFile::remove(nomes[outro]);
   if (gravado) *gravado = destino;
   return true;
 }

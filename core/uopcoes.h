@@ -62,14 +62,19 @@ TImagemAjustada AjustarImagemNaCaixa(const QImage& origem, int largura, int altu
 // PastaDados + "log-2.png". The custom logo takes the two names in turn.
 QString CaminhoLogoPersonalizado();
 QString CaminhoLogoAlternativo();
+// What stopped DefinirLogo: the picture (it cannot be read or written: "MSG C01"), or the setting (it
+// cannot be read or stored: nothing changed, the logo in use stays).
+enum class TFalhaLogo { Nenhuma, Figura, Configuracao };
 // Loads a chosen picture, fits it to 512 x 512 (showing the cut message), writes it through a temporary
-// file under the one of the two names Sistema/Logo does not name, and stores that path in Sistema/Logo;
-// only then is the picture the setting named before removed (when it is one of the two). A picture that
-// cannot be read or written: "MSG C01: Erro ao carregar imagem" shown, the event "ui.logo_erro" logged.
-// The setting that cannot be read (kMensagemLeituraIniRepetir) or stored (kMensagemConfiguracaoNaoSalva):
-// the new picture is removed and the logo in use stays, file and setting. On any failure nothing is
-// changed and the result is false. `ajustada` gets the picture, *gravado the file now in use.
-bool DefinirLogo(const QString& arquivo, QImage& ajustada, QString* gravado = nullptr);
+// file under the one of the two names that holds no file (neither the logo in use nor the picked
+// picture, files told apart by what they are, whatever the spelling of their paths), and stores that
+// path in Sistema/Logo; only then does the other name's file go (the logo replaced, or one kept after
+// "Remover"). A picture that cannot be read or written: "MSG C01: Erro ao carregar imagem" shown, the
+// event "ui.logo_erro" logged. The setting that cannot be read (kMensagemLeituraIniRepetir) or stored
+// (kMensagemConfiguracaoNaoSalva): only a file this attempt made goes, and every file there before,
+// the logo in use first, stays as it was. On any failure nothing is changed, the result is false and
+// *falha says what stopped it. `ajustada` gets the picture, *gravado the file now in use.
+bool DefinirLogo(const QString& arquivo, QImage& ajustada, QString* gravado = nullptr, TFalhaLogo* falha = nullptr);
 // Asks "Tem certeza?"; on yes clears Sistema/Logo (log.png stays). True when removed.
 bool PedirRemoverLogo();
 // The stored custom logo: null when none is set; when it is set but cannot be read, "MSG C04: Não foi

@@ -163,6 +163,21 @@ bool EsvaziarPastaAberta(int fdPasta, dev_t dispTrava, ino_t inoTrava) {
   return tudo;
 }
 
+int ApagarTemporariosDaPastaDados() {
+  if (PastaDados.isEmpty() || !QDir::isAbsolutePath(PastaDados)) return 0;
+  Descritor pasta(::open(QFile::encodeName(QDir::cleanPath(PastaDados)).constData(),
+                         O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (pasta.fd < 0) return 0;
+  int removidos = 0;
+  for (const auto& nome : EntradasDaPasta(pasta.fd)) {
+    if (!EhNomeTemporarioDoGravador(nome.c_str())) continue;
+    struct stat st {};
+    if (::fstatat(pasta.fd, nome.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlinkat(pasta.fd, nome.c_str(), 0) == 0) ++removidos;
+  }
+  return removidos;
+}
+
 bool EhNomePastaAnterior(const QString& nome) {
   static const QRegularExpression re(QStringLiteral("^Ciranduvel\\.anterior-\\d{8}-\\d{6}(-[1-9]\\d*)?$"));
   return re.match(nome).hasMatch();

@@ -34,6 +34,13 @@ bool PrepararPastaDados();
 // writer. False when nothing was written.
 bool GravarArquivoPrivado(const QString& caminho, const QByteArray& dados);
 
+// Removes what the whole-file writer left in the data folder when a write of it ended before its
+// rename: each such file is a whole copy of what was being written (config.ini, with the database key).
+// Only regular files named as the writer names its temporary files (EhNomeTemporarioDoGravador), in
+// the data folder itself: never below it, never through a link (a link of that name stays, and so does
+// what it points to). Called at the start, once this process holds the data folder. The number removed.
+int ApagarTemporariosDaPastaDados();
+
 // ---- Kept copies of the data folder and the one delete routine of the local data ------------------
 
 // True for the name of a kept copy of the data folder: "Ciranduvel.anterior-AAAAMMDD-HHMMSS", or that

@@ -7,6 +7,7 @@
 
 #include "core/uini.h"
 #include "online/ubridge.h"
+#include "online/ubridgelog.h"
 #include "online/uhttp.h"
 
 namespace {
@@ -68,6 +69,15 @@ const char* MembroForaDoFormato(const TInfoAtualizacao& info) {
   return nullptr;
 }
 
+// The beginning of a text from outside (the parser's message on the reply), short enough for a line
+// of the log and a message.
+constexpr int kMaxBytesErroResposta = 300;
+QString TrechoDoErro(const QString& texto) {
+  if (texto.toUtf8().size() <= kMaxBytesErroResposta) return texto;
+  static const QString kReticencias = QString(QChar(0x2026));
+  return Truncar(texto, kMaxBytesErroResposta - static_cast<int>(kReticencias.toUtf8().size())) + kReticencias;
+}
+
 }  // namespace
 
 bool EnderecoHttps(const QString& texto) {
@@ -109,7 +119,11 @@ bool LerRespostaAtualizacao(const QString& texto, TInfoAtualizacao& info, QStrin
     return false;
   }
   TJson j;
-  if (!LerJson(texto.toStdString(), j, &erro)) return false;
+  if (!LerJson(texto.toStdString(), j, &erro)) {
+    // The parser's message quotes the token it stopped on, which may be the whole reply.
+    erro = TrechoDoErro(erro);
+    return false;
+  }
   if (!j.is_object()) {
     erro = QStringLiteral("JSON inválido");
     return false;

@@ -28,6 +28,7 @@
 #include "core/uinstancia.h"
 #include "core/usys.h"
 #include "online/uaguardo.h"
+#include "online/uhttp.h"
 #include "online/uinstalador.h"
 #include "support/apoio.h"
 #include "support/apoio_online.h"
@@ -218,6 +219,31 @@ TEST_F(Atualizacao, RespostaIncompletaNaoGuardaNada) {
   EXPECT_TRUE(botao.isHidden());
   EXPECT_EQ(Guardado(), TGuardado::Nenhuma);
   EXPECT_TRUE(apoio::LinhaComCodigo(QStringLiteral("update.check_fail")).contains(QStringLiteral("Payload de atualização incompleto")));
+}
+
+// A reply of 2 MiB the reader refuses, at each "Nova Votação": the failure's line of the log keeps a
+// short excerpt of the parser's message, and the database does not grow by the reply.
+TEST_F(Atualizacao, RespostaEnormeRecusadaDeixaUmaLinhaCurtaNoLog) {
+  const std::string inicio = "{\"ok\":true,\"versao_ultima\":\"";
+  Responder(inicio + std::string(static_cast<size_t>(kMaxCorpoResposta) - inicio.size(), 'a'));
+  Guardar(TGuardado::Nenhuma);
+  const auto tamanhoDoBanco = [] {
+    qint64 n = 0;
+    for (const char* sufixo : {"", "-wal", "-journal"})
+      n += QFileInfo(PastaDados + QStringLiteral("data.crv") + QLatin1String(sufixo)).size();
+    return n;
+  };
+  const qint64 antes = tamanhoDoBanco();
+  for (int vez = 0; vez < 2; ++vez) EXPECT_TRUE(VerificarAtualizacao(&botao));
+  EXPECT_EQ(apoio::LinhasComCodigo(QStringLiteral("update.check_fail")), 2);
+  dtm->P(QStringLiteral("SELECT max(length(CAST(evento_tecnico AS BLOB)) + length(CAST(detalhe_humano AS BLOB))) "
+                        "FROM log_local"));
+  EXPECT_LE(dtm->Query.Field(0).AsInteger(), 1000);
+  dtm->Query.Close();
+  EXPECT_TRUE(apoio::LinhaComCodigo(QStringLiteral("update.check_fail"))
+                  .contains(QStringLiteral("Falha ao verificar atualização: [json.exception.parse_error")));
+  EXPECT_LT(tamanhoDoBanco() - antes, 256 * 1024) << "the reply went into the database";
+  EXPECT_EQ(Falas(), 0u);
 }
 
 // A silent service: the box says what the program waits for, from before the request until its end,

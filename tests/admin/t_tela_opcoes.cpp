@@ -429,6 +429,53 @@ TEST_F(TelaOpcoes, LogoEApagarTudo) {
   EXPECT_TRUE(TerminoPedido());
 }
 
+// "Novo" whose setting cannot be stored: the logo in use stays, file, setting and preview, in the
+// options and in the main window.
+TEST_F(TelaOpcoes, LogoQueNaoPodeSerGuardadoDeixaAPreviaDoLogoEmUso) {
+  Abrir();
+  const QString pasta = apoio::NovaPasta(QStringLiteral("img"));
+  const auto figura = [&](const char* nome, Qt::GlobalColor cor) {
+    QImage img(600, 600, QImage::Format_RGB32);
+    img.fill(cor);
+    const QString f = pasta + QLatin1Char('/') + QLatin1String(nome);
+    EXPECT_TRUE(img.save(f));
+    return f;
+  };
+  const QString verde = figura("verde.png", Qt::green), magenta = figura("magenta.png", Qt::magenta);
+  const auto corDaPrevia = [&] { return o->Ilogo->pixmap().toImage().pixelColor(75, 75); };
+  const auto lerArquivo = [](const QString& caminho) {
+    QFile arq(caminho);
+    return arq.open(QIODevice::ReadOnly) ? arq.readAll() : QByteArray();
+  };
+  const struct {
+    const char* nome;
+    std::function<void()> falhar;
+  } falhas[] = {{"gravação", [] { FalharGravacaoIni(1); }}, {"leitura da gravação", [] { FalharLeituraIni(2); }}};
+  for (const auto& f : falhas) {
+    SCOPED_TRACE(f.nome);
+    o->EscolherImagem = [&] { return verde; };
+    Clicar(o->Blogo);
+    const QString emUso = LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString());
+    const QByteArray bytes = lerArquivo(emUso);
+    ASSERT_FALSE(bytes.isEmpty());
+    ASSERT_EQ(corDaPrevia(), QColor(Qt::green));
+    const QImage topo = w->IlogoP->pixmap().toImage();
+    dlg.d.linhas.clear();
+    o->EscolherImagem = [&] { return magenta; };
+    f.falhar();
+    Clicar(o->Blogo);
+    FalharGravacaoIni(0);
+    FalharLeituraIni(0);
+    EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QString::fromUtf8(kMensagemConfiguracaoNaoSalva)));
+    EXPECT_EQ(LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString()), emUso);
+    EXPECT_EQ(lerArquivo(emUso), bytes);
+    ASSERT_FALSE(o->Ilogo->pixmap().isNull()) << "the preview lost the logo in use";
+    EXPECT_EQ(corDaPrevia(), QColor(Qt::green));
+    EXPECT_EQ(w->IlogoP->pixmap().toImage(), topo);
+    EXPECT_TRUE(o->Blogolimpar->isEnabled());
+  }
+}
+
 TEST_F(TelaOpcoes, ChaveDePrivacidadeGuardadaEDesfeitaNaFalha) {
   GravarIni(QStringLiteral("Sistema"), QStringLiteral("Mascarar"), QStringLiteral("1"));
   Abrir();

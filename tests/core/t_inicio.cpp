@@ -27,6 +27,8 @@
 #include "core/uini.h"
 #include "core/uinstancia.h"
 #include "core/upastas.h"
+#include "core/upontos.h"
+#include "core/ugravararquivo.h"
 #include "core/urelogio.h"
 #include "support/apoio.h"
 #include "support/banco_teste.h"
@@ -236,6 +238,48 @@ TEST_F(Inicio, SegundoInicioAbreOMesmoBancoComAMesmaChave) {
   dtm->P(QStringLiteral("SELECT titulo_votacao FROM votacao"));
   ASSERT_FALSE(dtm->Query.Eof());
   EXPECT_EQ(dtm->Query.FieldByName(QStringLiteral("titulo_votacao")).AsString(), QStringLiteral("Grêmio 2025"));
+}
+
+// A settings write that ended before its rename (the process stopped there) left its temporary file,
+// a whole copy of config.ini with the key, in the data folder: the next start removes it, and only
+// it. A link of that name (and what it points to), names of another form, a folder and what lies
+// below the data folder stay.
+TEST_F(Inicio, InicioApagaOTemporarioDeixadoPeloGravadorESoEle) {
+  ASSERT_EQ(Iniciar(), -1);
+  DefinirGanchoPonto([](const char* p) {
+    if (std::string(p) == "ini.antes_de_renomear") throw std::runtime_error("interrompida antes de renomear");
+  });
+  GravarIni(QStringLiteral("Sistema"), QStringLiteral("Intervalo"), QStringLiteral("3"));
+  DefinirGanchoPonto(nullptr);
+  Fechar();
+  const auto temporarios = [this] {
+    QStringList r;
+    for (const QString& n : QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System))
+      if (EhNomeTemporarioDoGravador(QFile::encodeName(n).constData())) r << n;
+    return r;
+  };
+  const QStringList deixados = temporarios();
+  ASSERT_EQ(deixados.size(), 1) << "the interrupted write left no temporary file";
+  ASSERT_TRUE(Ler(pasta + deixados[0]).contains("DBKey="));
+  // What must stay.
+  const QString fora = apoio::NovaPasta(QStringLiteral("fora")) + QStringLiteral("/guardado.tmp");
+  Escrever(fora, "do usuário");
+  ASSERT_TRUE(QFile::link(fora, pasta + QStringLiteral(".crv-abc123.tmp")));
+  const QStringList ficam{QStringLiteral(".crv-notas.tmp"),      QStringLiteral(".crv-ABC123.tmp"),
+                          QStringLiteral(".crv-.tmp"),           QStringLiteral("crv-abc123.tmp"),
+                          QStringLiteral(".crv-abc123.tmp.bak"), QStringLiteral(".crv-abc123.TMP"),
+                          QStringLiteral(".crv-0123456789abcdef0.tmp"), QStringLiteral("sub/.crv-abc124.tmp")};
+  for (const QString& n : ficam) Escrever(pasta + n, "fica");
+  ASSERT_TRUE(QDir().mkpath(pasta + QStringLiteral(".crv-abc125.tmp")));
+
+  ASSERT_EQ(Iniciar(), -1);
+  EXPECT_FALSE(QFileInfo::exists(pasta + deixados[0]));
+  EXPECT_TRUE(QFileInfo(pasta + QStringLiteral(".crv-abc123.tmp")).isSymLink());
+  EXPECT_EQ(Ler(fora), QByteArray("do usuário"));
+  for (const QString& n : ficam) EXPECT_EQ(Ler(pasta + n), QByteArray("fica")) << n.toStdString();
+  EXPECT_TRUE(QFileInfo(pasta + QStringLiteral(".crv-abc125.tmp")).isDir());
+  // The settings are the ones stored before the interrupted write.
+  EXPECT_EQ(ValorIni(Config(), QStringLiteral("Sistema"), QStringLiteral("Intervalo")), QStringLiteral("0"));
 }
 
 TEST_F(Inicio, BancoSqlitePuroPerguntaResetENaoEncerraSemTocar) {
@@ -660,6 +704,38 @@ TEST_F(Inicio, LeituraQueFalhaNuncaTrocaAChaveEmNenhumPontoDoInicio) {
 }
 
 // The single-instance lock is held by this test process; a real second process sees it held.
+// A test program run again as a child (ExecutarEsteTesteNoFilho) that ends with _exit, as the children
+// of the tests do, leaves its root folder inside this program's root, which this program removes at its
+// end: nothing of it is left in the system's temporary folder.
+constexpr const char* kVarArquivoDoFilho = "CIRANDUVEL_TESTE_RAIZ_DO_FILHO";
+
+TEST(ApoioDeTesteFilho, Filho) {
+  if (qEnvironmentVariableIsEmpty(kVarArquivoDoFilho)) GTEST_SKIP() << "executado só como processo filho";
+  QFile f(qEnvironmentVariable(kVarArquivoDoFilho));
+  if (f.open(QIODevice::WriteOnly)) f.write(QFile::encodeName(apoio::RaizTeste()));
+  f.close();
+  _exit(0);
+}
+
+TEST(ApoioDeTeste, ProgramaFilhoFazSuaRaizDentroDaDoPai) {
+  const QString arquivo = apoio::NovaPasta(QStringLiteral("filho")) + QStringLiteral("/raiz");
+  qputenv(kVarArquivoDoFilho, QFile::encodeName(arquivo));
+  const pid_t pid = ::fork();
+  if (pid == 0) apoio::ExecutarEsteTesteNoFilho("ApoioDeTesteFilho.Filho");
+  qunsetenv(kVarArquivoDoFilho);
+  int st = 0;
+  ASSERT_TRUE(apoio::EsperarFilho(pid, &st));
+  ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+  const QString raizDoFilho = QFile::decodeName(Ler(arquivo));
+  ASSERT_FALSE(raizDoFilho.isEmpty());
+  EXPECT_TRUE(QFileInfo(raizDoFilho).isDir());
+  if (!raizDoFilho.startsWith(apoio::RaizTeste() + QLatin1Char('/'))) {
+    ADD_FAILURE() << "the child's folder is left behind: " << raizDoFilho.toStdString();
+    if (QFileInfo(raizDoFilho).fileName().startsWith(QStringLiteral("Eleição de teste-")))
+      QDir(raizDoFilho).removeRecursively();
+  }
+}
+
 TEST(InstanciaUnica, OutroProcessoVeATravaOcupadaEDepoisLivre) {
   apoio::DialogosNoTeste dt;
   ASSERT_TRUE(InstanciaUnica());

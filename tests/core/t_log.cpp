@@ -235,6 +235,46 @@ TEST_F(Log, SemVinculoNadaEGravado) {
   EXPECT_EQ(Linhas(), 0);
 }
 
+// A line keeps a short excerpt of a long text, whoever wrote it: each column at most kMaxBytesLinhaLog
+// bytes of UTF-8, its beginning kept, never cut inside a character, and the cut shown by "…".
+TEST_F(Log, TextoLongoGuardaUmTrechoCurto) {
+  const struct {
+    const char* nome;
+    QString evento, humano;
+  } casos[] = {
+      {"2 MiB nos dois", QStringLiteral("teste.longo | ") + QString(2 * 1024 * 1024, QLatin1Char('e')),
+       QStringLiteral("Falha: ") + QString(2 * 1024 * 1024, QLatin1Char('h'))},
+      {"acentos no corte", QStringLiteral("teste.acento ") + QString(3000, QChar(0x00E7)),
+       QStringLiteral("x") + QString(3000, QChar(0x20AC))},
+      {"emoji no corte", QStringLiteral("teste.emoji") + QString::fromUtf8("\xF0\x9F\x97\xB3").repeated(1000),
+       QStringLiteral("ab") + QString::fromUtf8("\xF0\x9F\x97\xB3").repeated(1000)},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    dtm->E(QStringLiteral("DELETE FROM log_local"));
+    RegistrarLogSistema(c.evento, c.humano);
+    dtm->P(QStringLiteral("SELECT evento_tecnico, detalhe_humano FROM log_local"));
+    ASSERT_FALSE(dtm->Query.Eof());
+    const QString e = dtm->Query.FieldByName(QStringLiteral("evento_tecnico")).AsString();
+    const QString h = dtm->Query.FieldByName(QStringLiteral("detalhe_humano")).AsString();
+    dtm->Query.Close();
+    for (const auto& [guardado, escrito] : {std::pair{e, c.evento}, std::pair{h, c.humano}}) {
+      EXPECT_LE(guardado.toUtf8().size(), kMaxBytesLinhaLog);
+      EXPECT_GE(guardado.toUtf8().size(), kMaxBytesLinhaLog - 8);
+      EXPECT_TRUE(guardado.endsWith(QChar(0x2026)));
+      EXPECT_FALSE(guardado.contains(QChar::ReplacementCharacter));
+      EXPECT_TRUE(escrito.startsWith(guardado.chopped(1))) << guardado.left(40).toStdString();
+    }
+  }
+  // A text that fits is stored whole.
+  dtm->E(QStringLiteral("DELETE FROM log_local"));
+  const QString cabe = QString(kMaxBytesLinhaLog, QLatin1Char('c'));
+  RegistrarLogSistema(QStringLiteral("teste.cabe"), cabe);
+  dtm->P(QStringLiteral("SELECT detalhe_humano FROM log_local"));
+  EXPECT_EQ(dtm->Query.Field(0).AsString(), cabe);
+  dtm->Query.Close();
+}
+
 TEST(LogTextos, LimparFormatarEPeriodo) {
   struct {
     const char* entrada;

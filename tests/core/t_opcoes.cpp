@@ -1,6 +1,7 @@
 // Opções screen without widgets: the start-up password, erasing all data, the custom logo.
 #include <QDir>
 #include <functional>
+#include <map>
 #include <sys/stat.h>
 #include <QFile>
 #include <QImage>
@@ -290,7 +291,12 @@ TEST_F(Opcoes, LeituraQueFalhaDepoisDaGravacaoNaoDesfazOFeito) {
          QImage a;
          return DefinirLogo(NovaFigura(200, 200), a);
        },
-       "Logo", [](const QString& v) { return v == CaminhoLogoPersonalizado(); }, 3},
+       // The logo kept after the setting was cleared is not written over: the new one takes the other name.
+       "Logo",
+       [](const QString& v) {
+         return (v == CaminhoLogoPersonalizado() || v == CaminhoLogoAlternativo()) && QImage(v).size() == QSize(512, 512);
+       },
+       3},
       {"remover o logo", [&] { GravarIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), logo); },
        [this] {
          dialogos.d.respostas = {1};
@@ -364,6 +370,115 @@ TEST_F(Opcoes, LogoNovoComLeituraQueFalhaNuncaEstragaOQueEstaEmUso) {
   }
   EXPECT_GE(feitas, 1);
   EXPECT_GE(mantidas, 1);
+}
+
+// A new logo whose setting cannot be stored (the write fails, or the read the store makes of the file
+// fails) deletes nothing: whatever was in the data folder before the click (the logo kept after
+// "Remover", the data folder's own log.png picked as the picture, the logo in use named through another
+// path to the data folder) stays byte for byte, the setting is as it was, and no new file is left.
+TEST_F(Opcoes, LogoQueNaoPodeSerGuardadoNaoApagaNadaQueJaEstavaLa) {
+  const QString verde = NovaFigura(300, 300);
+  const QString pastaReal = PastaDados;
+  const QString atalho = apoio::NovaPasta(QStringLiteral("atalho")) + QStringLiteral("/dados");
+  ASSERT_TRUE(QFile::link(QDir::cleanPath(pastaReal), atalho));
+  const auto lerArquivo = [](const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const auto logo = [] { return LerValorArquivoIni(ArquivoConfig, QStringLiteral("Sistema"), QStringLiteral("Logo"), QString()); };
+  const struct {
+    const char* nome;
+    std::function<QString()> preparar;  // the picture to pick
+  } casos[] = {
+      {"logo guardado depois de Remover",
+       [&] {
+         QImage a;
+         EXPECT_TRUE(DefinirLogo(verde, a));
+         dialogos.d.respostas = {1};
+         EXPECT_TRUE(PedirRemoverLogo());
+         QImage nova(300, 300, QImage::Format_RGB32);
+         nova.fill(Qt::magenta);
+         const QString f = apoio::NovaPasta(QStringLiteral("nova")) + QStringLiteral("/nova.png");
+         nova.save(f);
+         return f;
+       }},
+      {"a log.png da pasta escolhida depois de Remover",
+       [&] {
+         QImage a;
+         EXPECT_TRUE(DefinirLogo(verde, a));
+         dialogos.d.respostas = {1};
+         EXPECT_TRUE(PedirRemoverLogo());
+         return CaminhoLogoPersonalizado();
+       }},
+      {"o logo em uso escolhido",
+       [&] {
+         QImage a;
+         EXPECT_TRUE(DefinirLogo(verde, a));
+         return CaminhoLogoPersonalizado();
+       }},
+      {"pasta de dados por um atalho",
+       [&] {
+         QImage a;
+         EXPECT_TRUE(DefinirLogo(verde, a));  // named by its real path
+         PastaDados = atalho + QLatin1Char('/');
+         return verde;
+       }},
+      {"logo em uso nomeado pelo atalho",
+       [&] {
+         PastaDados = atalho + QLatin1Char('/');
+         QImage a;
+         EXPECT_TRUE(DefinirLogo(verde, a));  // named through the link
+         PastaDados = pastaReal;
+         return verde;
+       }},
+  };
+  const struct {
+    const char* nome;
+    std::function<void()> falhar;
+  } falhas[] = {
+      {"gravação", [] { FalharGravacaoIni(1); }},
+      // The first read is the logo in use; the second, the store's own.
+      {"leitura da gravação", [] { FalharLeituraIni(2); }},
+  };
+  for (const auto& f : falhas) {
+    for (const auto& c : casos) {
+      SCOPED_TRACE(std::string(c.nome) + " / " + f.nome);
+      PastaDados = pastaReal;
+      for (const char* n : {"log.png", "log-2.png"}) QFile::remove(pastaReal + QString::fromLatin1(n));
+      ASSERT_TRUE(GravarIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString()));
+      const QString escolhida = c.preparar();
+      const QString emUso = logo();
+      // The pictures of the data folder (the database and the settings change: the failure is logged).
+      const auto figuras = [&] {
+        std::map<QString, QByteArray> r;
+        for (const QString& n : QDir(pastaReal).entryList({QStringLiteral("*.png")}, QDir::Files | QDir::Hidden))
+          r[n] = lerArquivo(pastaReal + n);
+        return r;
+      };
+      const auto antes = figuras();
+      ASSERT_FALSE(antes.empty());
+      dialogos.d.linhas.clear();
+      f.falhar();
+      QImage a;
+      TFalhaLogo falha = TFalhaLogo::Nenhuma;
+      EXPECT_FALSE(DefinirLogo(escolhida, a, nullptr, &falha));
+      FalharGravacaoIni(0);
+      FalharLeituraIni(0);
+      EXPECT_EQ(falha, TFalhaLogo::Configuracao);
+      EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("mensagem"), QString::fromUtf8(kMensagemConfiguracaoNaoSalva)));
+      EXPECT_EQ(logo(), emUso);
+      auto depois = figuras();
+      for (const auto& [nome, bytes] : antes) {
+        if (!depois.count(nome)) ADD_FAILURE() << nome.toStdString() << " was deleted";
+        else EXPECT_EQ(depois[nome], bytes) << nome.toStdString() << " was written over";
+      }
+      EXPECT_EQ(depois.size(), antes.size()) << "the new picture was left beside the others";
+      if (!emUso.isEmpty()) {
+        EXPECT_EQ(QImage(emUso).size(), QSize(512, 512)) << "the logo in use cannot be read any more";
+      }
+      PastaDados = pastaReal;
+    }
+  }
 }
 
 TEST(AjustarImagemNaCaixa, CortesEProporcoes) {

@@ -6,6 +6,7 @@
 
 #include "core/uini.h"
 #include "online/uatualizacao.h"
+#include "online/uhttp.h"
 #include "support/apoio.h"
 #include "support/apoio_online.h"
 
@@ -262,6 +263,42 @@ TEST_F(Consulta, RespostaAninhadaDemaisEUmaConsultaFalha) {
     QString erro;
     EXPECT_EQ(ConsultarAtualizacao(info, erro), c.lido);
     EXPECT_EQ(erro, c.lido ? QString() : QStringLiteral("JSON aninhado além do limite"));
+    EXPECT_FALSE(info.Disponivel);
+  }
+}
+
+// A reply of 2 MiB the reader refuses: the parser's message quotes the whole token, and the failure
+// keeps only its beginning, never cut inside a character.
+TEST_F(Consulta, RespostaEnormeRecusadaDaUmErroCurto) {
+  apoio::ClienteDeTeste cliente;
+  TServidorHttps s;
+  apoio::SiteNoTeste site(s.Url());
+  // Each reply as long as a reply may be (kMaxCorpoResposta bytes).
+  const auto ate2MiB = [](std::string inicio, const std::string& enchimento, const std::string& fim = {}) {
+    while (inicio.size() + enchimento.size() + fim.size() <= static_cast<size_t>(kMaxCorpoResposta)) inicio += enchimento;
+    return inicio + fim;
+  };
+  const struct {
+    const char* nome;
+    std::string corpo;
+  } casos[] = {
+      {"texto sem fim", ate2MiB("{\"ok\":true,\"versao_ultima\":\"", "a")},
+      {"acentos sem fim", ate2MiB("{\"ok\":true,\"versao_ultima\":\"x", "\xC3\xA7")},  // ç
+      {"controle no fim do texto", ate2MiB("{\"ok\":true,\"sha256\":\"", "b", "\x01\"}")},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TRespostaTeste r;
+    r.corpo = c.corpo;
+    s.DefinirPadrao(r);
+    TInfoAtualizacao info;
+    QString erro;
+    ASSERT_GE(c.corpo.size() + 2, static_cast<size_t>(kMaxCorpoResposta));
+    EXPECT_FALSE(ConsultarAtualizacao(info, erro));
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_LE(erro.toUtf8().size(), 300) << erro.left(200).toStdString();
+    EXPECT_FALSE(erro.contains(QChar::ReplacementCharacter)) << "cut inside a character";
+    EXPECT_TRUE(erro.contains(QStringLiteral("parse error"))) << erro.toStdString();
     EXPECT_FALSE(info.Disponivel);
   }
 }

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
@@ -41,9 +43,12 @@ void PrepararAmbienteDeTeste() {
 
 int RodarTestes() {
   // Accents and a space in every test's folders: data, documents and imports under a name a user may
-  // well give a folder.
-  QTemporaryDir raiz(QDir::tempPath() + QStringLiteral("/Eleição de teste-XXXXXX"));
+  // well give a folder. A child test program's root lies inside its parent's, which goes with it.
+  const QString pai = qEnvironmentVariable(kVarRaizDoPai);
+  const bool dentroDoPai = QDir::isAbsolutePath(pai) && QFileInfo(pai).isDir();
+  QTemporaryDir raiz((dentroDoPai ? pai : QDir::tempPath()) + QStringLiteral("/Eleição de teste-XXXXXX"));
   DefinirRaizTeste(raiz.path());
+  qputenv(kVarRaizDoPai, QFile::encodeName(raiz.path()));
   ::testing::UnitTest::GetInstance()->listeners().Append(new QtComoEncontrado);
   return RUN_ALL_TESTS();
 }

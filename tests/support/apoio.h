@@ -15,7 +15,10 @@ namespace apoio {
 // the silent audio driver unless others were chosen.
 void PrepararAmbienteDeTeste();
 // Runs every test with a private root folder for this process, its name with accents and a space
-// (removed afterwards); the exit code.
+// (removed afterwards); the exit code. A test program started by another one (ExecutarEsteTesteNoFilho)
+// makes its root inside its parent's, named by kVarRaizDoPai: a child that ends with _exit or is killed
+// leaves its folder there, and the parent's removal takes it.
+inline constexpr const char* kVarRaizDoPai = "CIRANDUVEL_TESTE_RAIZ_DO_PAI";
 int RodarTestes();
 
 // Leaves Qt as a test found it after the program asked to end (PedirTermino): the queued exit is
