@@ -604,6 +604,22 @@ TEST_F(Prosa, EditalTextosESecoes) {
                   .contains(QStringLiteral("participarão 0 grupos, totalizando 0 eleitores.")));
 }
 
+// Group names and candidates that share a number read in Portuguese order, as in the attendance list
+// (the database's plain order gives "Bruno, Zélia, Álvaro, Ônibus, ética").
+TEST_F(Prosa, EditalGruposEConcorrentesEmOrdemPortuguesa) {
+  const qint64 v = NovaVotacao();
+  Definir(v, QStringLiteral("identifica_eleitor"), 1);
+  for (const char* nome : {"Bruno", "Zélia", "Álvaro", "Ônibus", "ética"}) NovoGrupo(v, QString::fromUtf8(nome));
+  const qint64 c = NovoCargo(v, QStringLiteral("Presidente"), 1);
+  NovoConcorrente(c, QStringLiteral("10"), QStringLiteral("Zélia Prado"));
+  NovoConcorrente(c, QStringLiteral("10"), QStringLiteral("Álvaro Lima"));
+  NovoConcorrente(c, QStringLiteral("05"), QStringLiteral("Ônix"));
+  const QString t = Plano(ferramentas::TextoPdf(Emitir(Edital(), v, QStringLiteral("edital_ordem"))));
+  EXPECT_TRUE(t.contains(QStringLiteral("Os grupos convocados são: Álvaro, Bruno, ética, Ônibus, Zélia. Lembrete:")))
+      << t.toStdString();
+  EXPECT_TRUE(t.contains(QStringLiteral("• 05 — Ônix • 10 — Álvaro Lima • 10 — Zélia Prado"))) << t.toStdString();
+}
+
 TEST_F(Prosa, EditalLongoEChecklistContinuamSemPartirBlocos) {
   const qint64 v = NovaVotacao();
   Definir(v, QStringLiteral("identifica_eleitor"), 1);
