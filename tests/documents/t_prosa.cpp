@@ -427,6 +427,54 @@ TEST_F(Prosa, AtaNomeiaOsMesmosVencedoresQueAApuracaoComPesos) {
   }
 }
 
+// The shares follow the results screen's weights while the vote counts stay plain: the minutes say so
+// exactly when the weights were applied, with the weight of each group in Portuguese name order.
+TEST_F(Prosa, AtaDizQuandoOsPesosDosGruposForamAplicados) {
+  const qint64 v = NovaVotacao();  // closed
+  const qint64 profs = NovoGrupo(v, QStringLiteral("Professores"), 3);
+  const qint64 alunos = NovoGrupo(v, QStringLiteral("Alunos"), 2);
+  const qint64 c = NovoCargo(v, QStringLiteral("Diretor"), 1, 1);
+  const qint64 a = NovoConcorrente(c, QStringLiteral("1"), QStringLiteral("Aluna"));
+  const qint64 p = NovoConcorrente(c, QStringLiteral("2"), QStringLiteral("Professor"));
+  Votar(v, alunos, c, a, 4);
+  Votar(v, profs, c, p, 3);
+  Votar(v, alunos, c, 0, 1, QStringLiteral("branco"));
+  const QString linhaPesos = QStringLiteral(
+      "Pesos dos Grupos Aplicados: na apuração por cargo, cada voto vale o peso do grupo do eleitor (Alunos: 2; "
+      "Professores: 3). Os números de votos registrados nesta ata são contagens simples, sem pesos; os percentuais "
+      "dos vencedores consideram os pesos.");
+  struct Caso {
+    const char* nome;
+    int identifica;
+    bool ponderado;
+    bool pesosAplicados;
+    const char* vencedor;
+  } casos[] = {
+      {"weights off", 1, false, false, "foram: 1 — Aluna (57,14%)."},     // 4 of 7 votes
+      {"weights on", 1, true, true, "foram: 2 — Professor (52,94%)."},   // 9 of 17 weighted votes
+      {"weights on, no identification: not applied", 0, true, false, "foram: 1 — Aluna (57,14%)."},
+  };
+  int n = 0;
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    Definir(v, QStringLiteral("identifica_eleitor"), k.identifica);
+    Atual.ResultadoPonderado = k.ponderado;
+    const QString texto = Plano(ferramentas::TextoPdf(Emitir(Ata(), v, QStringLiteral("ata_pesos_%1").arg(++n))));
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(k.vencedor))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("foram registrados 8 votos. Desses, 7 foram válidos, 1 foram em branco")))
+        << texto.toStdString();
+    EXPECT_EQ(texto.contains(linhaPesos), k.pesosAplicados) << texto.toStdString();
+    EXPECT_EQ(texto.contains(QStringLiteral("Pesos dos Grupos")), k.pesosAplicados) << texto.toStdString();
+    EXPECT_EQ(texto.contains(QStringLiteral("Segundo a apuração dos votos válidos, com os pesos dos grupos, o resultado "
+                                            "por cargo ficou assim:")),
+              k.pesosAplicados)
+        << texto.toStdString();
+    EXPECT_EQ(texto.contains(QStringLiteral("Segundo a apuração dos votos válidos, o resultado por cargo ficou assim:")),
+              !k.pesosAplicados)
+        << texto.toStdString();
+  }
+}
+
 TEST_F(Prosa, AtaCargoQueNaoElegeDaOsVotosDadosComOuSemPesos) {
   const qint64 v = NovaVotacao();
   Definir(v, QStringLiteral("identifica_eleitor"), 1);  // weights apply with identification on
