@@ -36,6 +36,9 @@ namespace {
 constexpr int kColunaIdResultado = 4;
 constexpr int kColunaVotosVotacao = 3;
 constexpr int kColunaIdVotacao = 4;
+constexpr const char* kTituloResumo = "Resumo da Apuração";
+// The summary counts votes one by one; beside a weighted table its title says so.
+constexpr const char* kTituloResumoSemPesos = "Resumo da Apuração (sem pesos)";
 
 }  // namespace
 
@@ -98,7 +101,7 @@ void TTelaResultados::CriarControles() {
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setGeometry(570, 266, 254, 186);
   Panel1->setFrameShape(QFrame::StyledPanel);
-  Lresumo = CriarRotulo(Panel1, "Lresumo", QStringLiteral("Resumo da Apuração"), 10, 6, 234, 22);
+  Lresumo = CriarRotulo(Panel1, "Lresumo", QString::fromUtf8(kTituloResumo), 10, 6, 234, 22);
   RotulosEmNegrito({LcarR, Lgrupo, Lresumo});
   const struct {
     const char* titulo;
@@ -192,6 +195,8 @@ void TTelaResultados::CarregarVotacao(const TDadosVotacao&) {
 
 void TTelaResultados::FecharVotacao() {
   ZeraTab(TabResultado);
+  tabelaPonderada_ = false;
+  TitularResumo();
   const QSignalBlocker bloqueio(CcarR);
   CcarR->clear();
 }
@@ -203,6 +208,8 @@ void TTelaResultados::GuardarEscolhas() {
 
 void TTelaResultados::LimparResultado() {
   ZeraTab(TabResultado);
+  tabelaPonderada_ = false;
+  TitularResumo();
   for (QLabel* l : {Ldata, Lduracao, Ltotal, Lvalido, Lbranco, Lnulo}) l->setText(QStringLiteral("-"));
   for (QPushButton* b : {BcsvR, Bpdf, BcopiarR}) DesabilitarBotao(b);
 }
@@ -237,6 +244,7 @@ void TTelaResultados::ApurarVotacao(const TApuracao* apuracao) {
   Ltotal->setText(r.TextoTotal());
   Ldata->setText(r.data);
   Lduracao->setText(r.duracao);
+  TitularResumo();
   if (!r.restrito && fmain_ && fmain_->TelaVotacoes) {
     QTableWidget* grade = fmain_->TelaVotacoes->TabVotacao;
     const int linha = LinhaDoId(grade, kColunaIdVotacao, Atual.VotacaoAtualId);
@@ -247,6 +255,7 @@ void TTelaResultados::ApurarVotacao(const TApuracao* apuracao) {
 void TTelaResultados::ExibirResultadoCiranduvel() {
   if (Atual.VotacaoAtualId <= 0 || Atual.CargoSelecionadoId <= 0) return;
   ZeraTab(TabResultado);
+  tabelaPonderada_ = false;
   GuardarEscolhas();
   TApuracao apuracao;
   TTabelaCargo t;
@@ -276,7 +285,12 @@ void TTelaResultados::ExibirResultadoCiranduvel() {
       ++r;
     }
   }
+  tabelaPonderada_ = t.ponderado;
   ApurarVotacao(&apuracao);
+}
+
+void TTelaResultados::TitularResumo() {
+  Lresumo->setText(QString::fromUtf8(tabelaPonderada_ ? kTituloResumoSemPesos : kTituloResumo));
 }
 
 // ---- Position and switches -----------------------------------------------------------------------------
@@ -285,6 +299,7 @@ void TTelaResultados::CcarRChange() {
   const int i = CcarR->currentIndex();
   if (i < 1) {
     ZeraTab(TabResultado);
+    tabelaPonderada_ = false;
     for (QPushButton* b : {BcsvR, Bpdf, BcopiarR}) DesabilitarBotao(b);
     ApurarVotacao();
     return;

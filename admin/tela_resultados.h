@@ -87,5 +87,8 @@ class TTelaResultados : public TTelaBase {
   void ListarGrupos();
   void LimparResultado();  // table empty, summary "-", export and PDF off
   void GuardarEscolhas();  // the switches into the context
+  // The summary box's title: it says its counts are plain when the table beside it is weighted.
+  void TitularResumo();
   bool gruposCrescente_ = false;  // direction of the next opening of the group panel
+  bool tabelaPonderada_ = false;  // the result table on screen counts votes by their group's weight
 };

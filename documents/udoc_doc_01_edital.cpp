@@ -178,7 +178,9 @@ TDocumentoPtr GerarEditalConvocacao(qint64 idVotacao, TOpcoesImpressao& opcoes) 
                                  .arg(PluralSimples(eleitores, QStringLiteral("eleitor"), QStringLiteral("eleitores"))),
                              11, false, 1.4);
     TDtm& d = D();
-    d.P(QStringLiteral("SELECT nome FROM grupo WHERE id_votacao = :id ORDER BY nome"), {{QStringLiteral("id"), idVotacao}});
+    d.P(QStringLiteral("SELECT nome FROM grupo WHERE id_votacao = :id ORDER BY nome COLLATE ") +
+            QString::fromLatin1(kColacaoNomes) + QStringLiteral(", id_grupo"),
+        {{QStringLiteral("id"), idVotacao}});
     QStringList nomes;
     while (!d.Query.Eof()) {
       nomes << d.Query.Field(0).AsString().trimmed();
@@ -208,7 +210,8 @@ TDocumentoPtr GerarEditalConvocacao(qint64 idVotacao, TOpcoesImpressao& opcoes) 
       AdicionarParagrafoEdital(m, RegrasDoCargo(c), 11, false, 1.2);
       TDtm& d = D();
       d.P(QStringLiteral("SELECT numero, nome, legenda FROM concorrente WHERE id_cargo = :id "
-                         "ORDER BY numero, nome, id_concorrente"),
+                         "ORDER BY numero, nome COLLATE ") +
+              QString::fromLatin1(kColacaoNomes) + QStringLiteral(", id_concorrente"),
           {{QStringLiteral("id"), c.id_cargo}});
       QStringList itens;
       while (!d.Query.Eof()) {

@@ -3,6 +3,7 @@
 #include "documents/udoc_doc_06_ata.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/uapuracao.h"
@@ -38,6 +39,24 @@ struct TCargoAta {
 QString DataHora(const QDateTime& dt) {
   if (!dt.isValid()) return QStringLiteral("—");
   return dt.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" às ") + dt.toString(QStringLiteral("HH:mm"));
+}
+
+// "Alunos: 1; Professores: 5": the election's groups in Portuguese name order with the weight their
+// votes count (below 1 counts 1, as in the tally).
+QString TextoPesosDosGrupos(qint64 idVotacao) {
+  TDtm& d = D();
+  d.P(QStringLiteral("SELECT nome, peso FROM grupo WHERE id_votacao = :id ORDER BY nome COLLATE ") +
+          QString::fromLatin1(kColacaoNomes) + QStringLiteral(", id_grupo"),
+      {{QStringLiteral("id"), idVotacao}});
+  QStringList partes;
+  while (!d.Query.Eof()) {
+    const qint64 peso = std::max<qint64>(1, d.Query.Field(1).AsInteger());
+    partes << TextoOuPadrao(d.Query.Field(0).AsString(), QStringLiteral("—")) + QStringLiteral(": ") +
+                  QString::number(peso);
+    d.Query.Next();
+  }
+  d.Query.Close();
+  return partes.join(QStringLiteral("; "));
 }
 
 }  // namespace
@@ -187,8 +206,24 @@ TDocumentoPtr GerarAtaFinalizacao(qint64 idVotacao, TOpcoesImpressao& opcoes) {
                        2.0);
     return doc;
   }
-  AdicionarParagrafo(m, QStringLiteral("Segundo a apuração dos votos válidos, o resultado por cargo ficou assim:"), 1.6);
   const TApuracao apuracao = ApuracaoDaAta(idVotacao, ponderado);
+  // Weighted shares beside plain counts: the minutes say which figure counts what, and the weights used.
+  const bool pesosAplicados = apuracao.IdentificaEleitor() && apuracao.Escolhas().pesos;
+  if (pesosAplicados) {
+    AdicionarParagrafo(m,
+                       QStringLiteral("Pesos dos Grupos Aplicados: na apuração por cargo, cada voto vale o peso do grupo "
+                                      "do eleitor (") +
+                           TextoPesosDosGrupos(idVotacao) +
+                           QStringLiteral("). Os números de votos registrados nesta ata são contagens simples, sem "
+                                          "pesos; os percentuais dos vencedores consideram os pesos."),
+                       2.0);
+    AdicionarParagrafo(m,
+                       QStringLiteral("Segundo a apuração dos votos válidos, com os pesos dos grupos, o resultado por "
+                                      "cargo ficou assim:"),
+                       1.6);
+  } else {
+    AdicionarParagrafo(m, QStringLiteral("Segundo a apuração dos votos válidos, o resultado por cargo ficou assim:"), 1.6);
+  }
   for (const TCargoAta& c : cargos) {
     const TParametros pc{{QStringLiteral("id"), c.id_cargo}};
     const qint64 concorrentes = ConsultarContagem(QStringLiteral("SELECT COUNT(1) FROM concorrente WHERE id_cargo = :id"), pc);

@@ -46,6 +46,33 @@ bool LerBooleanoPorNomes(const TQuery& q, const QStringList& nomes) {
   return false;
 }
 
+struct TContagemResumo {
+  qint64 total = 0, validos = 0, brancos = 0, nulos = 0;
+  bool operator==(const TContagemResumo&) const = default;
+};
+
+// The position's votes of the election, one by one; only those of the groups listed (ids already
+// checked as numbers, separated by commas) when `grupos` is not empty. All 0 when the read fails.
+TContagemResumo ContarVotosDoCargo(qint64 idVotacao, qint64 idCargo, const QString& grupos) {
+  TDtm& d = D();
+  QString sql = QStringLiteral("SELECT COUNT(1) AS total, "
+                               "COALESCE(SUM(CASE WHEN tipo_voto = 'valido' THEN 1 ELSE 0 END), 0) AS validos, "
+                               "COALESCE(SUM(CASE WHEN tipo_voto = 'branco' THEN 1 ELSE 0 END), 0) AS brancos, "
+                               "COALESCE(SUM(CASE WHEN tipo_voto = 'nulo' THEN 1 ELSE 0 END), 0) AS nulos "
+                               "FROM voto WHERE id_votacao = :v AND id_cargo = :c");
+  if (!grupos.isEmpty()) sql += QStringLiteral(" AND id_grupo IN (") + grupos + QLatin1Char(')');
+  d.P(sql, {{QStringLiteral("v"), idVotacao}, {QStringLiteral("c"), idCargo}});
+  TContagemResumo r;
+  if (!d.Query.Eof()) {
+    r.total = d.Query.Field(0).AsInteger();
+    r.validos = d.Query.Field(1).AsInteger();
+    r.brancos = d.Query.Field(2).AsInteger();
+    r.nulos = d.Query.Field(3).AsInteger();
+  }
+  d.Query.Close();
+  return r;
+}
+
 }  // namespace
 
 std::pair<bool, bool> LerBooleano(const QVariant& v) {
@@ -151,27 +178,33 @@ void PreencherResumoResultado(qint64 idVotacao, qint64 idCargo, TOpcoesImpressao
   op.LinhasResumo[0] = QStringLiteral("Término: ") + fim.toLocalTime().toString(QStringLiteral("hh:mm, dd/MM/yyyy")) +
                        QStringLiteral(" | Duração: ") + FormatarDuracaoHoras(duracao);
 
-  d.P(QStringLiteral("SELECT COUNT(1) AS total, "
-                     "COALESCE(SUM(CASE WHEN tipo_voto = 'valido' THEN 1 ELSE 0 END), 0) AS validos, "
-                     "COALESCE(SUM(CASE WHEN tipo_voto = 'branco' THEN 1 ELSE 0 END), 0) AS brancos, "
-                     "COALESCE(SUM(CASE WHEN tipo_voto = 'nulo' THEN 1 ELSE 0 END), 0) AS nulos "
-                     "FROM voto WHERE id_votacao = :v AND id_cargo = :c"),
-      {{QStringLiteral("v"), idVotacao}, {QStringLiteral("c"), idCargo}});
-  qint64 total = 0, validos = 0, brancos = 0, nulos = 0;
-  if (!d.Query.Eof()) {
-    total = d.Query.Field(0).AsInteger();
-    validos = d.Query.Field(1).AsInteger();
-    brancos = d.Query.Field(2).AsInteger();
-    nulos = d.Query.Field(3).AsInteger();
+  // The position's votes as stored: every group, one by one.
+  const TContagemResumo todos = ContarVotosDoCargo(idVotacao, idCargo, QString());
+  // The table beside them may count differently: only the chosen groups, or each vote by its group's
+  // weight. The line then says what it counts.
+  const bool pesos = identifica && ponderado;
+  bool outrosGrupos = false;
+  if (identifica) {
+    QStringList ids;
+    for (const QString& item : op.GruposSelecionados.split(QLatin1Char(','))) {
+      bool ok = false;
+      const qint64 id = item.trimmed().toLongLong(&ok);
+      if (ok && id > 0) ids << QString::number(id);
+    }
+    if (!ids.isEmpty()) outrosGrupos = !(ContarVotosDoCargo(idVotacao, idCargo, ids.join(QLatin1Char(','))) == todos);
   }
-  d.Query.Close();
-  op.LinhasResumo[1] = QStringLiteral("Votos Apurados: %1 | Válidos: %2 | Brancos: %3 | Nulos: %4")
-                           .arg(total)
-                           .arg(validos)
-                           .arg(brancos)
-                           .arg(nulos);
+  QString rotulo = QStringLiteral("Votos Apurados");
+  if (pesos && outrosGrupos) rotulo = QStringLiteral("Votos registrados (todos os grupos, sem pesos)");
+  else if (pesos) rotulo = QStringLiteral("Votos registrados (sem pesos)");
+  else if (outrosGrupos) rotulo = QStringLiteral("Votos registrados (todos os grupos)");
+  op.LinhasResumo[1] = QStringLiteral("%1: %2 | Válidos: %3 | Brancos: %4 | Nulos: %5")
+                           .arg(rotulo)
+                           .arg(todos.total)
+                           .arg(todos.validos)
+                           .arg(todos.brancos)
+                           .arg(todos.nulos);
   QString base = percentualSobreTotal ? QStringLiteral("% Sobre votos apurados") : QStringLiteral("% Sobre votos válidos");
-  if (identifica && ponderado) base += QStringLiteral(" | Pesos dos Grupos Aplicados");
+  if (pesos) base += QStringLiteral(" | Pesos dos Grupos Aplicados (tabela em votos ponderados)");
   base = base.trimmed();
   op.LinhasResumo[2] = base.isEmpty() ? QStringLiteral("—") : base;
   const QString ids = op.GruposSelecionados.trimmed();

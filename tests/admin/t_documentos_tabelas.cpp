@@ -162,7 +162,8 @@ TEST_F(DocumentosDosResultados, PdfSegueOsPesosDaTelaEListaDePresenca) {
   EXPECT_TRUE(comPesos.contains(QStringLiteral("20 Beto 2"))) << comPesos.toStdString();
   EXPECT_FALSE(comPesos.contains(QStringLiteral("Beto ★")));
   EXPECT_TRUE(comPesos.contains(QStringLiteral("Pesos dos Grupos Aplicados")));
-  EXPECT_TRUE(comPesos.contains(QStringLiteral("Votos Apurados: 4 | Válidos: 4"))) << "the totals are never weighted";
+  // The totals are never weighted, and beside the weighted table they say so.
+  EXPECT_TRUE(comPesos.contains(QStringLiteral("Votos registrados (sem pesos): 4 | Válidos: 4"))) << comPesos.toStdString();
 
   const QString presenca = TextoPdf(Clicar(r->Bpresenca));
   EXPECT_TRUE(presenca.contains(QStringLiteral("Total: 1 | Compareceram: 1 | Ausências: 0"))) << presenca.toStdString();

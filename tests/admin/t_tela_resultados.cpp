@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -252,6 +253,38 @@ TEST_F(TelaResultados, CaminhoCompletoCargoGruposPesosCopiaECsv) {
   EXPECT_FALSE(r->BcopiarR->isEnabled());
 }
 
+// The summary box counts votes one by one; beside a weighted table its title says so, and only then.
+TEST_F(TelaResultados, ResumoDizQueNaoPesaAoLadoDeTabelaPonderada) {
+  const QString simples = QStringLiteral("Resumo da Apuração");
+  const QString semPesos = QStringLiteral("Resumo da Apuração (sem pesos)");
+  EXPECT_EQ(r->Lresumo->text(), simples);
+  r->CcarR->setCurrentIndex(1);
+  EXPECT_EQ(r->Lresumo->text(), simples);
+  QTest::mouseClick(r->Spesos, Qt::LeftButton);
+  ASSERT_EQ(Tabela().front(), "10|Ana 🏆|5|41,67%");  // weighted
+  EXPECT_EQ(r->Lvalido->text(), QStringLiteral("6"));  // plain
+  EXPECT_EQ(r->Lresumo->text(), semPesos);
+  EXPECT_LE(QFontMetrics(r->Lresumo->font()).horizontalAdvance(r->Lresumo->text()), r->Lresumo->width());
+  // No table beside it: no position, or no group chosen.
+  r->CcarR->setCurrentIndex(0);
+  EXPECT_EQ(r->Lresumo->text(), simples);
+  r->CcarR->setCurrentIndex(1);
+  EXPECT_EQ(r->Lresumo->text(), semPesos);
+  Clicar(r->BgruR);
+  Clicar(r->BlimparG);
+  Clicar(r->BaplicarG);
+  ASSERT_EQ(LinhasDaGrade(r->TabResultado), 1);
+  EXPECT_EQ(r->Lresumo->text(), simples);
+  Clicar(r->BgruR);
+  Clicar(r->Btodos);
+  Clicar(r->BaplicarG);
+  EXPECT_EQ(r->Lresumo->text(), semPesos);
+  // Weights off again.
+  QTest::mouseClick(r->Spesos, Qt::LeftButton);
+  ASSERT_EQ(Tabela().front(), "10|Ana 🏆|3|37,50%");
+  EXPECT_EQ(r->Lresumo->text(), simples);
+}
+
 TEST_F(TelaResultados, CsvCanceladoOuImpossivel) {
   r->CcarR->setCurrentIndex(1);
   // Cancelled: nothing written, nothing shown.
@@ -309,6 +342,7 @@ TEST_F(TelaResultados, SemIdentificacaoGruposEPesosSomem) {
   r->CcarR->setCurrentIndex(1);
   EXPECT_EQ(Tabela(), (std::vector<std::string>{"10|Ana 🏆|3|37,50%", "20|Beto 🏆|3|37,50%", "—|Brancos|1|12,50%",
                                                 "—|Nulos|1|12,50%"}));
+  EXPECT_EQ(r->Lresumo->text(), QStringLiteral("Resumo da Apuração"));  // nothing weighted
   // The copy starts with the title row.
   Clicar(r->BcopiarR);
   EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("Núm.\t")));

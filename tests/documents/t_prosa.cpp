@@ -427,6 +427,54 @@ TEST_F(Prosa, AtaNomeiaOsMesmosVencedoresQueAApuracaoComPesos) {
   }
 }
 
+// The shares follow the results screen's weights while the vote counts stay plain: the minutes say so
+// exactly when the weights were applied, with the weight of each group in Portuguese name order.
+TEST_F(Prosa, AtaDizQuandoOsPesosDosGruposForamAplicados) {
+  const qint64 v = NovaVotacao();  // closed
+  const qint64 profs = NovoGrupo(v, QStringLiteral("Professores"), 3);
+  const qint64 alunos = NovoGrupo(v, QStringLiteral("Alunos"), 2);
+  const qint64 c = NovoCargo(v, QStringLiteral("Diretor"), 1, 1);
+  const qint64 a = NovoConcorrente(c, QStringLiteral("1"), QStringLiteral("Aluna"));
+  const qint64 p = NovoConcorrente(c, QStringLiteral("2"), QStringLiteral("Professor"));
+  Votar(v, alunos, c, a, 4);
+  Votar(v, profs, c, p, 3);
+  Votar(v, alunos, c, 0, 1, QStringLiteral("branco"));
+  const QString linhaPesos = QStringLiteral(
+      "Pesos dos Grupos Aplicados: na apuração por cargo, cada voto vale o peso do grupo do eleitor (Alunos: 2; "
+      "Professores: 3). Os números de votos registrados nesta ata são contagens simples, sem pesos; os percentuais "
+      "dos vencedores consideram os pesos.");
+  struct Caso {
+    const char* nome;
+    int identifica;
+    bool ponderado;
+    bool pesosAplicados;
+    const char* vencedor;
+  } casos[] = {
+      {"weights off", 1, false, false, "foram: 1 — Aluna (57,14%)."},     // 4 of 7 votes
+      {"weights on", 1, true, true, "foram: 2 — Professor (52,94%)."},   // 9 of 17 weighted votes
+      {"weights on, no identification: not applied", 0, true, false, "foram: 1 — Aluna (57,14%)."},
+  };
+  int n = 0;
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    Definir(v, QStringLiteral("identifica_eleitor"), k.identifica);
+    Atual.ResultadoPonderado = k.ponderado;
+    const QString texto = Plano(ferramentas::TextoPdf(Emitir(Ata(), v, QStringLiteral("ata_pesos_%1").arg(++n))));
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(k.vencedor))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("foram registrados 8 votos. Desses, 7 foram válidos, 1 foram em branco")))
+        << texto.toStdString();
+    EXPECT_EQ(texto.contains(linhaPesos), k.pesosAplicados) << texto.toStdString();
+    EXPECT_EQ(texto.contains(QStringLiteral("Pesos dos Grupos")), k.pesosAplicados) << texto.toStdString();
+    EXPECT_EQ(texto.contains(QStringLiteral("Segundo a apuração dos votos válidos, com os pesos dos grupos, o resultado "
+                                            "por cargo ficou assim:")),
+              k.pesosAplicados)
+        << texto.toStdString();
+    EXPECT_EQ(texto.contains(QStringLiteral("Segundo a apuração dos votos válidos, o resultado por cargo ficou assim:")),
+              !k.pesosAplicados)
+        << texto.toStdString();
+  }
+}
+
 TEST_F(Prosa, AtaCargoQueNaoElegeDaOsVotosDadosComOuSemPesos) {
   const qint64 v = NovaVotacao();
   Definir(v, QStringLiteral("identifica_eleitor"), 1);  // weights apply with identification on
@@ -602,6 +650,22 @@ TEST_F(Prosa, EditalTextosESecoes) {
   Definir(v3, QStringLiteral("identifica_eleitor"), 1);
   EXPECT_TRUE(Plano(ferramentas::TextoPdf(Emitir(Edital(), v3, QStringLiteral("edital3"))))
                   .contains(QStringLiteral("participarão 0 grupos, totalizando 0 eleitores.")));
+}
+
+// Group names and candidates that share a number read in Portuguese order, as in the attendance list
+// (the database's plain order gives "Bruno, Zélia, Álvaro, Ônibus, ética").
+TEST_F(Prosa, EditalGruposEConcorrentesEmOrdemPortuguesa) {
+  const qint64 v = NovaVotacao();
+  Definir(v, QStringLiteral("identifica_eleitor"), 1);
+  for (const char* nome : {"Bruno", "Zélia", "Álvaro", "Ônibus", "ética"}) NovoGrupo(v, QString::fromUtf8(nome));
+  const qint64 c = NovoCargo(v, QStringLiteral("Presidente"), 1);
+  NovoConcorrente(c, QStringLiteral("10"), QStringLiteral("Zélia Prado"));
+  NovoConcorrente(c, QStringLiteral("10"), QStringLiteral("Álvaro Lima"));
+  NovoConcorrente(c, QStringLiteral("05"), QStringLiteral("Ônix"));
+  const QString t = Plano(ferramentas::TextoPdf(Emitir(Edital(), v, QStringLiteral("edital_ordem"))));
+  EXPECT_TRUE(t.contains(QStringLiteral("Os grupos convocados são: Álvaro, Bruno, ética, Ônibus, Zélia. Lembrete:")))
+      << t.toStdString();
+  EXPECT_TRUE(t.contains(QStringLiteral("• 05 — Ônix • 10 — Álvaro Lima • 10 — Zélia Prado"))) << t.toStdString();
 }
 
 TEST_F(Prosa, EditalLongoEChecklistContinuamSemPartirBlocos) {

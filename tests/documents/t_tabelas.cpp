@@ -11,6 +11,7 @@
 #include <functional>
 #include <set>
 
+#include "core/uapuracao.h"
 #include "core/udat.h"
 #include "core/uini.h"
 #include "core/urelogio.h"
@@ -461,7 +462,8 @@ TEST_F(Tabelas, ResumoDoResultado) {
       {"2h05 ending after midnight UTC, weights", 1, QStringLiteral("2026-03-10 23:00:00"),
        QStringLiteral("2026-03-11 01:05:00"), false, true, QStringLiteral("%1, 999").arg(f.gA),
        QStringLiteral("Término: 22:05, 10/03/2026 | Duração: 02:05"),
-       QStringLiteral("% Sobre votos válidos | Pesos dos Grupos Aplicados"), QStringLiteral("Grupos: Turma Única, 999")},
+       QStringLiteral("% Sobre votos válidos | Pesos dos Grupos Aplicados (tabela em votos ponderados)"),
+       QStringLiteral("Grupos: Turma Única, 999")},
       {"no start", 1, QVariant(), QStringLiteral("2026-03-11 01:05:00"), true, false, QString(),
        QStringLiteral("Término: 22:05, 10/03/2026 | Duração: 00:00"), QStringLiteral("% Sobre votos apurados"), QString()},
       {"no end: now", 1, QStringLiteral("2026-03-11 10:00:00"), QVariant(), true, false, QString(),
@@ -480,7 +482,10 @@ TEST_F(Tabelas, ResumoDoResultado) {
     op.LinhasResumo[3] = QStringLiteral("antiga");
     PreencherResumoResultado(f.v, f.presidente, op, c.sobreTotal, c.ponderado);
     EXPECT_EQ(op.LinhasResumo[0], c.l1);
-    EXPECT_EQ(op.LinhasResumo[1], QStringLiteral("Votos Apurados: 8 | Válidos: 5 | Brancos: 1 | Nulos: 2"));
+    // Beside a table of one group and weighted votes, the plain counts say so.
+    const QString rotulo = c.identifica && c.ponderado ? QStringLiteral("Votos registrados (todos os grupos, sem pesos)")
+                                                       : QStringLiteral("Votos Apurados");
+    EXPECT_EQ(op.LinhasResumo[1], rotulo + QStringLiteral(": 8 | Válidos: 5 | Brancos: 1 | Nulos: 2"));
     EXPECT_EQ(op.LinhasResumo[2], c.l3);
     EXPECT_EQ(op.LinhasResumo[3], c.l4);
     if (!c.identifica) {
@@ -559,6 +564,73 @@ TEST_F(Tabelas, ResultadoImprimeAGradeDaTela) {
   EXPECT_TRUE(t.contains(QStringLiteral("10 Álvaro Lima ★ 7 58,33%"))) << t.toStdString();
   EXPECT_TRUE(t.contains(QStringLiteral("— Nulos 2 16,67%"))) << t.toStdString();
   EXPECT_FALSE(t.contains(QStringLiteral("🏆")));
+}
+
+// A closed election with two weighted groups printed as the results screen shows it: where the summary's
+// plain counts and the table count differently (weights, a group filter), each says what it counts.
+TEST_F(Tabelas, ResultadoDizOQueCadaNumeroConta) {
+  const qint64 v = NovaVotacao(QStringLiteral("Conselho Escolar"), 2, 1);
+  const qint64 profs = NovoGrupo(v, QStringLiteral("Professores"));
+  const qint64 alunos = NovoGrupo(v, QStringLiteral("Alunos"));
+  d->E(QStringLiteral("UPDATE grupo SET peso = 3 WHERE id_grupo = :g"), {{QStringLiteral("g"), profs}});
+  d->E(QStringLiteral("UPDATE grupo SET peso = 2 WHERE id_grupo = :g"), {{QStringLiteral("g"), alunos}});
+  const qint64 c = NovoCargo(v, QStringLiteral("Diretor"), 1);
+  Votar(v, alunos, c, NovoConcorrente(c, QStringLiteral("1"), QStringLiteral("Aluna")), QStringLiteral("valido"), 4);
+  Votar(v, profs, c, NovoConcorrente(c, QStringLiteral("2"), QStringLiteral("Professor")), QStringLiteral("valido"), 3);
+  Votar(v, alunos, c, 0, QStringLiteral("branco"));
+  Votar(v, profs, c, 0, QStringLiteral("branco"));
+  Votar(v, profs, c, 0, QStringLiteral("nulo"));
+  const QString contagem = QStringLiteral(": 10 | Válidos: 7 | Brancos: 2 | Nulos: 1");
+  struct Caso {
+    const char* nome;
+    int identifica;
+    bool ponderado, soAlunos;
+    QString l2, l3, brancos, nulos;  // the summary lines; the table's blank and null rows
+  } casos[] = {
+      {"weights off, every group", 1, false, false, QStringLiteral("Votos Apurados") + contagem,
+       QStringLiteral("% Sobre votos apurados"), QStringLiteral("— Brancos 2"), QStringLiteral("— Nulos 1")},
+      {"weights on, every group", 1, true, false, QStringLiteral("Votos registrados (sem pesos)") + contagem,
+       QStringLiteral("% Sobre votos apurados | Pesos dos Grupos Aplicados (tabela em votos ponderados)"),
+       QStringLiteral("— Brancos 5"), QStringLiteral("— Nulos 3")},
+      {"weights off, one group", 1, false, true, QStringLiteral("Votos registrados (todos os grupos)") + contagem,
+       QStringLiteral("% Sobre votos apurados"), QStringLiteral("— Brancos 1"), QStringLiteral("— Nulos 0")},
+      {"weights on, one group", 1, true, true,
+       QStringLiteral("Votos registrados (todos os grupos, sem pesos)") + contagem,
+       QStringLiteral("% Sobre votos apurados | Pesos dos Grupos Aplicados (tabela em votos ponderados)"),
+       QStringLiteral("— Brancos 2"), QStringLiteral("— Nulos 0")},
+      {"no identification: weights and groups ignored", 0, true, true, QStringLiteral("Votos Apurados") + contagem,
+       QStringLiteral("% Sobre votos apurados"), QStringLiteral("— Brancos 2"), QStringLiteral("— Nulos 1")},
+  };
+  int n = 0;
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nome);
+    d->E(QStringLiteral("UPDATE votacao SET identifica_eleitor = :i WHERE id_votacao = :v"),
+         {{QStringLiteral("i"), k.identifica}, {QStringLiteral("v"), v}});
+    // The table as the results screen fills it with these choices.
+    TEscolhasApuracao e;
+    e.idVotacao = v;
+    e.grupos = k.soAlunos ? std::vector<qint64>{alunos} : std::vector<qint64>{profs, alunos};
+    e.pesos = k.ponderado;
+    e.percentuaisSobreValidos = false;
+    const TTabelaCargo t = TApuracao::Apurar(e).Tabela(c);
+    TTabelaTextos grade;
+    grade.Colunas = TTabelaCargo::Titulos();
+    for (const TLinhaResultado& l : t.linhas) grade.Linhas.push_back(l.Textos());
+    TOpcoesImpressao op = Opcoes();
+    QStringList ids;
+    for (qint64 g : e.grupos) ids << QString::number(g);
+    op.GruposSelecionados = ids.join(QLatin1Char(','));
+    PreencherResumoResultado(v, c, op, true, k.ponderado);
+    EXPECT_EQ(op.LinhasResumo[1], k.l2);
+    EXPECT_EQ(op.LinhasResumo[2], k.l3);
+    if (!TemPoppler()) continue;
+    const QString arq = Pdf(*GerarResultadoPorCargo(grade, QString(), QStringLiteral("Diretor"), op),
+                            QStringLiteral("resultado_pesos_%1.pdf").arg(++n));
+    const QString texto = Espremido(TextoLayout(arq));
+    for (const QString& linha : {k.l2, k.l3, k.brancos, k.nulos})
+      EXPECT_TRUE(texto.contains(linha)) << linha.toStdString() << "\n---\n" << texto.toStdString();
+    EXPECT_EQ(texto.contains(QStringLiteral("Pesos dos Grupos Aplicados")), k.identifica && k.ponderado);
+  }
 }
 
 TEST_F(Tabelas, ResultadoSemDados) {
