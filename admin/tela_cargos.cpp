@@ -89,6 +89,8 @@ void TTelaCargos::CriarControles() {
   const QRegularExpression digitos(QStringLiteral("[0-9]*"));
   Evez->setValidator(new QRegularExpressionValidator(digitos, Evez));
   Ewin->setValidator(new QRegularExpressionValidator(digitos, Ewin));
+  LimitarCampoNumero(Evez, 2);
+  LimitarCampoNumero(Ewin, 2);
   connect(Evez, &QLineEdit::textChanged, this, [this] { Protegido([&] { EvezChange(); }, "EvezChange"); });
   Crepetir = new TFlexiSwitch(f, QStringLiteral("Crepetir"));
   Crepetir->setObjectName(QStringLiteral("Crepetir"));
@@ -157,7 +159,7 @@ void TTelaCargos::listacargo() {
   HabilitarBotao(Bcarapagar);
   Atual.CargoSelecionadoId = IdDaLinhaAtual();
   if (con) {
-    con->EconN->setMaxLength(qMax(1, DigitosDoCargo(Atual.CargoSelecionadoId)));
+    LimitarCampoNumero(con->EconN, qMax(1, DigitosDoCargo(Atual.CargoSelecionadoId)));
     con->listaconcorrente();
   }
   if (Atual.EmConfiguracao() && fmain_ && fmain_->Bcon) HabilitarBotao(fmain_->Bcon);
@@ -214,7 +216,7 @@ void TTelaCargos::TabCargoSelection(int, int linha) {
   }
   if (con) {
     con->listaconcorrente();
-    con->EconN->setMaxLength(qMax(1, DigitosDoCargo(Atual.CargoSelecionadoId)));
+    LimitarCampoNumero(con->EconN, qMax(1, DigitosDoCargo(Atual.CargoSelecionadoId)));
   }
 }
 

@@ -84,6 +84,7 @@ void TTelaConcorrentes::CriarControles() {
   LEconN = CriarRotulo(f, "LEconN", QStringLiteral("Número"), 16, 62, 150, 20);
   EconN = CriarCampo(f, "EconN", 16, 82, 120, 2);
   EconN->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EconN));
+  LimitarCampoNumero(EconN, 2);
   LEinf = CriarRotulo(f, "LEinf", QStringLiteral("Detalhes"), 16, 116, 320, 20);
   Einf = CriarCampo(f, "Einf", 16, 136, 330, 40);
 

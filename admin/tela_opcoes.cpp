@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -200,7 +201,12 @@ void TTelaOpcoes::BlogolimparClick() {
   DesabilitarBotao(Blogolimpar);
 }
 
-void TTelaOpcoes::BlocalizarClick() { AbrirNoWindows(QCoreApplication::applicationDirPath()); }
+void TTelaOpcoes::BlocalizarClick() {
+  const QString pasta = QCoreApplication::applicationDirPath();
+  if (AbrirNoWindows(pasta)) return;
+  Mensagem(QStringLiteral("Não foi possível abrir a pasta do Ciranduvel."),
+           QStringLiteral("Pasta: ") + QDir(pasta).absolutePath(), QStringLiteral("Motivo: Nenhum programa aceitou abri-la."));
+}
 
 void TTelaOpcoes::BlimparClick() { PedirApagarTudo(); }
 

@@ -462,7 +462,11 @@ bool TTelaResultados::SalvarResultadoComoCSV() {
     return false;
   }
   if (fmain_) fmain_->BridgeLog_Artefato(QStringLiteral("resultados/csv_tabela"), true);
-  AbrirNoWindows(QFileInfo(arquivo).absolutePath());
+  // The file is saved whatever happens next: a folder that does not open is told as such.
+  if (!AbrirNoWindows(QFileInfo(arquivo).absolutePath()))
+    Mensagem(QStringLiteral("O arquivo foi salvo, mas não foi possível abrir a sua pasta."),
+             QStringLiteral("Arquivo: ") + QFileInfo(arquivo).absoluteFilePath(),
+             QStringLiteral("Motivo: Nenhum programa aceitou abri-la."));
   return true;
 }
 

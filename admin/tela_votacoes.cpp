@@ -118,7 +118,7 @@ void TTelaVotacoes::CriarControles() {
   Ltitulo = CriarRotulo(PvotAdi, "Ltitulo", QStringLiteral("Título"), 20, 20, 200, 20);
   EvotTitulo = new QLineEdit(PvotAdi);
   EvotTitulo->setObjectName(QStringLiteral("EvotTitulo"));
-  EvotTitulo->setMaxLength(40);
+  LimitarCampoInteiro(EvotTitulo, 40);
   EvotTitulo->setGeometry(20, 42, 460, 28);
   Lvotdata1 = CriarRotulo(PvotAdi, "Lvotdata1", QStringLiteral("Cor"), 500, 20, 80, 20);
   Lvotdata = CriarRotulo(PvotAdi, "Lvotdata", QStringLiteral("Data Prevista"), 20, 82, 200, 20);

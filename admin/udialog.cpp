@@ -15,6 +15,7 @@
 #include <QTextLayout>
 #include <cmath>
 
+#include "admin/uformulario.h"
 #include "visual/uvisual.h"
 #include "core/uapp.h"
 #include "core/ucores.h"
@@ -181,7 +182,8 @@ TFdialog::TFdialog(QWidget* parent)
   Esenha->setObjectName(QStringLiteral("Esenha"));
   Esenha->setGeometry(264 + 98 + 8, kTopoIsenha + (42 - 24) / 2, 80, 24);
   Esenha->setEchoMode(QLineEdit::Password);
-  Esenha->setMaxLength(6);
+  // A longer password pasted is refused whole, never cut to six characters that might match.
+  LimitarCampoNumero(Esenha, 6);
   Esenha->setPlaceholderText(QStringLiteral("6 Dígitos"));
   Esenha->setFrame(false);
   QFont fs = Esenha->font();
@@ -198,7 +200,7 @@ TFdialog::TFdialog(QWidget* parent)
   connect(Bnao, &QPushButton::clicked, this, [this] { Protegido([this] { BnaoClick(); }, "TFdialog.Bnao"); });
   connect(Bcan, &QPushButton::clicked, this, [this] { Protegido([this] { BcanClick(); }, "TFdialog.Bcan"); });
   connect(Esenha, &QLineEdit::textChanged, this,
-          [this](const QString& t) { Protegido([this, t] { EsenhaChange(t); }, "TFdialog.Esenha"); });
+          [this] { Protegido([this] { EsenhaChange(Esenha->text()); }, "TFdialog.Esenha"); });
 
   // Keys are seen by the form before the focused control.
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);

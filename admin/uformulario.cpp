@@ -4,8 +4,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <memory>
 
@@ -35,20 +37,124 @@ QLineEdit* CriarCampo(QWidget* pai, const char* nome, int x, int y, int w, int m
   auto* e = new QLineEdit(pai);
   e->setObjectName(QString::fromLatin1(nome));
   e->setGeometry(x, y, w, 28);
-  e->setMaxLength(max);
+  // A field as long as the widget allows has no limit of its own to tell.
+  if (max >= 32767) e->setMaxLength(max);
+  else LimitarCampoInteiro(e, max);
   return e;
 }
 
+namespace {
+
+constexpr int kAvisoMs = 6000;
+
+// What a limited field keeps: its limit, what to do with an edit past it, the text before each edit
+// and the note it shows.
+class TLimiteCampo : public QObject {
+ public:
+  explicit TLimiteCampo(QLineEdit* campo) : QObject(campo), anterior(campo->text()) {}
+  int max = 0;
+  std::function<void()> aoPassar;
+  QString anterior;
+  QPointer<QLabel> aviso;
+  QTimer* relogio = nullptr;
+};
+
+TLimiteCampo* LimiteDe(const QLineEdit* campo) {
+  if (!campo) return nullptr;
+  for (QObject* filho : campo->children())
+    if (auto* l = dynamic_cast<TLimiteCampo*>(filho)) return l;
+  return nullptr;
+}
+
+void EsconderAviso(TLimiteCampo* l) {
+  if (l && l->aviso) l->aviso->hide();
+}
+
+}  // namespace
+
+QString AvisoLimiteCaracteres(int max) {
+  return max == 1 ? QStringLiteral("Este campo aceita 1 caractere: o que passou disso não foi incluído.")
+                  : QStringLiteral("Este campo aceita até %1 caracteres: o que passou disso não foi incluído.").arg(max);
+}
+
+QString AvisoLimiteDigitos(int max) {
+  return max == 1 ? QStringLiteral("Este campo aceita 1 dígito: o que foi digitado ou colado não foi incluído.")
+                  : QStringLiteral("Este campo aceita até %1 dígitos: o que foi digitado ou colado não foi incluído.").arg(max);
+}
+
+void MostrarAvisoDoCampo(QLineEdit* campo, const QString& texto) {
+  if (!campo) return;
+  TLimiteCampo* l = LimiteDe(campo);
+  if (!l) l = new TLimiteCampo(campo);
+  QWidget* janela = campo->window();
+  if (!l->aviso) {
+    l->aviso = new QLabel(janela);
+    l->aviso->setObjectName(campo->objectName() + QStringLiteral("_aviso"));
+    l->aviso->setWordWrap(true);
+    l->aviso->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->aviso->setStyleSheet(QStringLiteral(
+        "QLabel { background: #FFFFE1; color: #222222; border: 1px solid #767676; padding: 4px; }"));
+    QObject::connect(campo, &QObject::destroyed, l->aviso.data(), &QObject::deleteLater);
+    l->relogio = new QTimer(l);
+    l->relogio->setSingleShot(true);
+    QObject::connect(l->relogio, &QTimer::timeout, l, [l] { EsconderAviso(l); });
+  }
+  QLabel* a = l->aviso;
+  a->setText(texto);
+  a->setFixedWidth(qBound(1, qMax(campo->width(), 280), qMax(1, janela->width() - 8)));
+  a->adjustSize();
+  // Below the field, or above it when the window ends first; never past the window's sides.
+  QPoint p = campo->mapTo(janela, QPoint(0, campo->height() + 2));
+  if (p.y() + a->height() > janela->height()) p.setY(campo->mapTo(janela, QPoint(0, 0)).y() - a->height() - 2);
+  p.setX(qBound(0, p.x(), qMax(0, janela->width() - a->width())));
+  p.setY(qMax(0, p.y()));
+  a->move(p);
+  a->raise();
+  a->show();
+  l->relogio->start(kAvisoMs);
+}
+
+QLabel* AvisoDoCampo(const QLineEdit* campo) {
+  TLimiteCampo* l = LimiteDe(campo);
+  return l ? l->aviso.data() : nullptr;
+}
+
+int LimiteDoCampo(const QLineEdit* campo) {
+  const TLimiteCampo* l = LimiteDe(campo);
+  return l && l->max > 0 ? l->max : (campo ? campo->maxLength() : 0);
+}
+
+void LimitarCampoNumero(QLineEdit* campo, int max) {
+  LimitarCampoInteiro(campo, max, [campo, max] { MostrarAvisoDoCampo(campo, AvisoLimiteDigitos(max)); });
+}
+
 void LimitarCampoInteiro(QLineEdit* campo, int max, std::function<void()> aoPassar) {
-  // The widget's own limit counts code units and would cut inside a character: it goes, and the
-  // text before each edit is kept to tell what the edit put in.
+  TLimiteCampo* ja = LimiteDe(campo);
+  const bool ligado = ja && ja->max > 0;
+  TLimiteCampo* l = ja ? ja : new TLimiteCampo(campo);
+  l->max = max;
+  l->aoPassar = std::move(aoPassar);
+  if (ligado) return;
+  // The widget's own limit counts code units and would cut inside a character, and cuts a paste
+  // before the field can tell: it goes, and the text before each edit is kept to tell what the edit
+  // put in.
   campo->setMaxLength(32767);
-  auto anterior = std::make_shared<QString>(campo->text());
-  QObject::connect(campo, &QLineEdit::textChanged, campo, [anterior](const QString& t) { *anterior = t; });
-  QObject::connect(campo, &QLineEdit::textEdited, campo, [campo, max, anterior, aoPassar](const QString& t) {
-    if (t.size() <= max) return;
-    const QString antes = *anterior;
-    if (aoPassar) {
+  l->anterior = campo->text();
+  // An edit refused or cut here is still announced afterwards with the text it had: the field's own
+  // text tells what it holds.
+  QObject::connect(campo, &QLineEdit::textChanged, l, [campo, l](const QString& t) {
+    if (t == campo->text()) l->anterior = t;
+  });
+  QObject::connect(campo, &QLineEdit::textEdited, l, [campo, l](const QString& t) {
+    const int max = l->max;
+    if (t.size() <= max) {
+      EsconderAviso(l);
+      return;
+    }
+    const QString antes = l->anterior;
+    if (l->aoPassar) {
+      // A copy: the handler may set the limit again.
+      const std::function<void()> aoPassar = l->aoPassar;
       campo->setText(antes.size() <= max ? antes : QString());
       aoPassar();
       return;
@@ -64,12 +170,13 @@ void LimitarCampoInteiro(QLineEdit* campo, int max, std::function<void()> aoPass
     const qsizetype sala = max - inicio - fim;
     if (sala < 0) {
       campo->setText(CortarEntreCaracteres(t, max));
-      return;
+    } else {
+      const QString posto = CortarEntreCaracteres(t.mid(inicio, t.size() - inicio - fim), sala);
+      const QString novo = t.left(inicio) + posto + t.right(fim);
+      campo->setText(novo);
+      campo->setCursorPosition(static_cast<int>(inicio + posto.size()));
     }
-    const QString posto = CortarEntreCaracteres(t.mid(inicio, t.size() - inicio - fim), sala);
-    const QString novo = t.left(inicio) + posto + t.right(fim);
-    campo->setText(novo);
-    campo->setCursorPosition(static_cast<int>(inicio + posto.size()));
+    MostrarAvisoDoCampo(campo, AvisoLimiteCaracteres(max));
   });
 }
 

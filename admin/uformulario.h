@@ -17,15 +17,30 @@ class QWidget;
 
 // A button of the program's look (standard style, icon in its dark-text state).
 QPushButton* CriarBotao(QWidget* pai, const char* nome, const QString& texto, int x, int y, int w, int h);
-// A label and a one-line field (height 28, at most max characters) named as the control.
+// A label and a one-line field (height 28, at most max characters, kept by LimitarCampoInteiro) named
+// as the control.
 QLabel* CriarRotulo(QWidget* pai, const char* nome, const QString& texto, int x, int y, int w, int h);
 QLineEdit* CriarCampo(QWidget* pai, const char* nome, int x, int y, int w, int max);
 void RotulosEmNegrito(std::initializer_list<QLabel*> rotulos);
 // A field whose limit of max UTF-16 units is kept between whole characters (grapheme clusters): what
 // is typed or pasted past it is cut before the first character that does not fit whole, never inside
-// one (an emoji or a letter with its accent). With aoPassar, an edit past the limit is refused whole
-// instead (the field keeps its text) and aoPassar runs once.
+// one (an emoji or a letter with its accent), and the field says so at once beside it
+// (AvisoLimiteCaracteres). With aoPassar, an edit past the limit is refused whole instead (the field
+// keeps its text) and aoPassar runs once. Called again on the same field, the new limit and aoPassar
+// replace the old ones.
 void LimitarCampoInteiro(QLineEdit* campo, int max, std::function<void()> aoPassar = {});
+// A field of digits whose edit past max digits is refused whole (a longer number is never cut to a
+// different one), with AvisoLimiteDigitos beside the field.
+void LimitarCampoNumero(QLineEdit* campo, int max);
+// The limit set by LimitarCampoInteiro or LimitarCampoNumero, else the widget's own.
+int LimiteDoCampo(const QLineEdit* campo);
+// A short note shown beside the field, without a box: it goes away by itself after a few seconds or
+// at the field's next edit that fits.
+void MostrarAvisoDoCampo(QLineEdit* campo, const QString& texto);
+// The note shown beside the field, nullptr when it never showed one.
+QLabel* AvisoDoCampo(const QLineEdit* campo);
+QString AvisoLimiteCaracteres(int max);
+QString AvisoLimiteDigitos(int max);
 
 // Empties every cell and leaves the grid without data rows (its header stays).
 void ZeraTab(QTableWidget* grade);

@@ -35,6 +35,8 @@ constexpr int kMargemIconeMouse = 1 + 8 + 1;
 
 const char kMsgDigite[] = "Digite o documento e pressione ENTER";
 const char kMsgPronto[] = "Pronto para liberar voto";
+const char kMsgDocumentoLongo[] = "Documento inválido: use de 1 a 12 dígitos, apenas números";
+constexpr int kMaxDocumento = 12;
 
 QFont FontePx(int px, bool negrito = false) {
   QFont f;
@@ -214,8 +216,9 @@ TFormOperador::TFormOperador(QWidget* parent) : QWidget(parent) {
     g->setVerticalSpacing(2);
     Edoc = new QLineEdit(Peleitor);
     Edoc->setObjectName(QStringLiteral("Edoc"));
-    Edoc->setMaxLength(12);
-    Edoc->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,12}")), Edoc));
+    // The length is checked by the field's own edit handler below, not by the widget's limit or the
+    // validator, which would cut a longer document pasted to a different one, or refuse it silently.
+    Edoc->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edoc));
     Edoc->setToolTip(QStringLiteral("Digite apenas números"));
     Edoc->setPlaceholderText(QStringLiteral("Digite aqui"));
     Edoc->setFont(FontePx(14));
@@ -233,9 +236,19 @@ TFormOperador::TFormOperador(QWidget* parent) : QWidget(parent) {
     g->setColumnStretch(1, 1);
     g->setRowStretch(2, 1);
   }
-  connect(Edoc, &QLineEdit::textChanged, this, [this] {
+  connect(Edoc, &QLineEdit::textChanged, this, [this](const QString& t) {
+    // A refused edit is still announced afterwards with the text it had: nothing changed then.
+    if (t != Edoc->text()) return;
     // EdocChange
     if (FIdentificaEleitor) LimparSelecao(QString::fromUtf8(kMsgDigite));
+    FDocumentoAnterior = t;
+  });
+  connect(Edoc, &QLineEdit::textEdited, this, [this](const QString& t) {
+    if (t.size() <= kMaxDocumento) return;
+    // A document longer than the field's 12 digits is refused whole: cut, it would be another
+    // voter's document. The field keeps what it had and its message line says why.
+    Edoc->setText(FDocumentoAnterior.size() <= kMaxDocumento ? FDocumentoAnterior : QString());
+    Lmsgeleitor->setText(QString::fromUtf8(kMsgDocumentoLongo));
   });
   connect(Edoc, &QLineEdit::returnPressed, this, [this] {
     // EdocKeyPress (Enter)

@@ -155,6 +155,7 @@ class TFormOperador : public QWidget, public IJanelaOperador {
   qint64 FIdEleitorSelecionado = 0;
   qint64 FGrupoEleitorSelecionado = 0;
   bool FIdentificaEleitor = false;
+  QString FDocumentoAnterior;  // Edoc's text before the edit under way
   int FDispositivoControle = 0;  // 0 keyboard, 1 numeric keypad, 2 mouse
   bool FEstatisticasProntas = false;
   bool FCarregandoGrupos = false;

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "admin/udialog.h"
+#include "admin/uformulario.h"
 #include "core/plataforma_protetor.h"
 #include "core/udat.h"
 #include "core/udialogo.h"
@@ -121,7 +122,7 @@ TEST(TFdialog, ControlesComSeusNomes) {
   EXPECT_EQ(d.Bsim->text(), QStringLiteral("Ok"));
   EXPECT_EQ(d.Bnao->text(), QStringLiteral("Não"));
   EXPECT_EQ(d.Bcan->text(), QStringLiteral("Cancelar"));
-  EXPECT_EQ(d.Esenha->maxLength(), 6);
+  EXPECT_EQ(LimiteDoCampo(d.Esenha), 6);
   EXPECT_EQ(d.Esenha->placeholderText(), QStringLiteral("6 Dígitos"));
   EXPECT_EQ(d.Esenha->echoMode(), QLineEdit::Password);
   EXPECT_TRUE(d.Isenha->isHidden());
@@ -234,6 +235,50 @@ TEST(SenhaDialogo, VerificacaoFechaComOsDigitosCertos) {
   EXPECT_TRUE(d.Isenha->isVisibleTo(&d));
   EXPECT_EQ(d.Isenha->x(), CalcularLayoutDialogo(0, true, true).esqIsenha);
   EXPECT_EQ(d.Esenha->x(), d.Isenha->x() + d.Isenha->width() + 8);
+}
+
+// A password pasted longer than six characters is refused whole, never cut to six that might match:
+// the prompt stays open, the field keeps what it had and says why beside it; a new password pasted
+// too long is refused the same way.
+TEST(SenhaDialogo, SenhaColadaLongaDemaisEhRecusadaComAviso) {
+  const QString aviso = QStringLiteral("Este campo aceita até 6 dígitos: o que foi digitado ou colado não foi incluído.");
+  {
+    TFdialog d;
+    d.PrepararSenhaVerificar(QStringLiteral("123456"));
+    QString campo, nota, linha;
+    QuandoModalAbrir([&](QWidget*) {
+      d.Esenha->insert(QStringLiteral("1234567"));
+      campo = d.Esenha->text();
+      QLabel* a = AvisoDoCampo(d.Esenha);
+      nota = a && !a->isHidden() ? a->text() : QString();
+      linha = d.L1->text();
+      EXPECT_TRUE(d.isVisible()) << "still open";
+      QTest::keyClick(d.Esenha, Qt::Key_Escape);
+    });
+    EXPECT_EQ(d.exec(), TFdialog::mrCancel);
+    EXPECT_EQ(campo, QString());
+    EXPECT_EQ(nota, aviso);
+    EXPECT_EQ(linha, QStringLiteral("Digite corretamente sua senha:"));
+  }
+  {
+    TFdialog d;
+    d.PrepararSenhaNova();
+    QString campo, nota;
+    bool bsim = true;
+    QuandoModalAbrir([&](QWidget*) {
+      QTest::keyClicks(d.Esenha, QStringLiteral("12"));
+      d.Esenha->insert(QStringLiteral("34567"));
+      campo = d.Esenha->text();
+      QLabel* a = AvisoDoCampo(d.Esenha);
+      nota = a && !a->isHidden() ? a->text() : QString();
+      bsim = d.Bsim->isEnabled();
+      QTest::keyClick(d.Esenha, Qt::Key_Escape);
+    });
+    EXPECT_EQ(d.exec(), TFdialog::mrCancel);
+    EXPECT_EQ(campo, QStringLiteral("12"));
+    EXPECT_EQ(nota, aviso);
+    EXPECT_TRUE(bsim);
+  }
 }
 
 TEST(SenhaDialogo, SenhaIlegivelNuncaAceitaTexto) {

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest/QTest>
 #include <functional>
 
@@ -355,6 +356,35 @@ TEST_F(TelaOpcoes, PromptDeSenhaReal) {
   EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("O Ciranduvel será encerrado")));
   EXPECT_TRUE(ApagarDadosLocaisPendente());
   EXPECT_TRUE(TerminoPedido());
+}
+
+// "Localizar" whose folder no program opens says which folder, once; with a program, nothing is shown.
+TEST_F(TelaOpcoes, PastaQueNaoAbreDizQualEra) {
+  Abrir();
+  struct Abridor {
+    ~Abridor() { DefinirAbridorUrl({}); }
+  } restaurar;
+  const QString pasta = QDir(QCoreApplication::applicationDirPath()).absolutePath();
+  for (const bool abre : {false, true}) {
+    SCOPED_TRACE(abre ? "com programa" : "sem programa");
+    QStringList pedidos;
+    DefinirAbridorUrl([&](const QUrl& u) {
+      pedidos << u.toLocalFile();
+      return abre;
+    });
+    dlg.d.linhas.clear();
+    Clicar(o->Blocalizar);
+    ASSERT_EQ(pedidos.size(), 1);
+    EXPECT_EQ(QDir(pedidos[0]).absolutePath(), pasta);
+    if (abre) {
+      EXPECT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 0);
+      continue;
+    }
+    ASSERT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 1) << "one failure, one message";
+    EXPECT_EQ(dlg.d.linhas[0].textos, (QStringList{QStringLiteral("Não foi possível abrir a pasta do Ciranduvel."),
+                                                   QStringLiteral("Pasta: ") + pasta,
+                                                   QStringLiteral("Motivo: Nenhum programa aceitou abri-la.")}));
+  }
 }
 
 TEST_F(TelaOpcoes, LogoEApagarTudo) {

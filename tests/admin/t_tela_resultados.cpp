@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QUrl>
 #include <QtTest/QTest>
 
 #include "visual/flexiswitch.h"
@@ -283,6 +285,37 @@ TEST_F(TelaResultados, ResumoDizQueNaoPesaAoLadoDeTabelaPonderada) {
   QTest::mouseClick(r->Spesos, Qt::LeftButton);
   ASSERT_EQ(Tabela().front(), "10|Ana 🏆|3|37,50%");
   EXPECT_EQ(r->Lresumo->text(), simples);
+}
+
+// The CSV saved but its folder opened by no program: one message that says the file was saved and
+// where it is, never read as a failed save; with a program, nothing is shown.
+TEST_F(TelaResultados, CsvSalvoCujaPastaNaoAbreDizOndeEsta) {
+  r->CcarR->setCurrentIndex(1);
+  const QString pasta = apoio::NovaPasta(QStringLiteral("csv"));
+  const QString arquivo = QFileInfo(pasta + QStringLiteral("/resultado.csv")).absoluteFilePath();
+  r->EscolherArquivoCsv = [&](const QString&) { return pasta + QStringLiteral("/resultado"); };
+  for (const bool abre : {false, true}) {
+    SCOPED_TRACE(abre ? "com programa" : "sem programa");
+    QStringList pedidos;
+    DefinirAbridorUrl([&](const QUrl& u) {
+      pedidos << u.toLocalFile();
+      return abre;
+    });
+    QFile::remove(arquivo);
+    dlg.d.linhas.clear();
+    Clicar(r->BcsvR);
+    EXPECT_TRUE(QFileInfo::exists(arquivo));
+    ASSERT_EQ(pedidos.size(), 1);
+    EXPECT_EQ(QDir(pedidos[0]).absolutePath(), QDir(pasta).absolutePath());
+    if (abre) {
+      EXPECT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 0);
+      continue;
+    }
+    ASSERT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 1) << "one failure, one message";
+    EXPECT_EQ(dlg.d.linhas[0].textos,
+              (QStringList{QStringLiteral("O arquivo foi salvo, mas não foi possível abrir a sua pasta."),
+                           QStringLiteral("Arquivo: ") + arquivo, QStringLiteral("Motivo: Nenhum programa aceitou abri-la.")}));
+  }
 }
 
 TEST_F(TelaResultados, CsvCanceladoOuImpossivel) {

@@ -16,10 +16,13 @@
 #include <functional>
 
 #include "visual/flexiswitch.h"
+#include "admin/tela_cargos.h"
+#include "admin/tela_concorrentes.h"
 #include "admin/tela_eleitores.h"
 #include "admin/tela_grupos.h"
 #include "admin/tela_materiais.h"
 #include "admin/tela_votacoes.h"
+#include "admin/uformulario.h"
 #include "admin/umain.h"
 #include "core/ucontexto.h"
 #include "core/udat.h"
@@ -245,6 +248,66 @@ TEST_F(TelasGrupos, DocumentoLongoDemaisEhRecusadoComAMensagem) {
   EXPECT_EQ(e->Enome->text(), QString(19, QLatin1Char('a')) + QStringLiteral("😀") + QString(19, QLatin1Char('a')));
   Clicar(e->Belecancelar);
   EXPECT_EQ(Int(QStringLiteral("SELECT count(*) FROM eleitor")), 0);
+}
+
+// Every limited field of the forms keeps its limit and never cuts without a word: a name typed or
+// pasted past it keeps what fits and says so beside the field, a number past its digits is refused
+// whole (a shorter number would be another one) and says so too; an edit that fits says nothing. The
+// word is a note beside the field, never a box.
+TEST_F(TelasGrupos, CampoQueNaoCabeODigitadoDizNaHora) {
+  AbrirVotacao();
+  TTelaCargos* c = w->TelaCargos;
+  TTelaConcorrentes* k = w->TelaConcorrentes;
+  TTelaMateriais* m = w->TelaMateriais;
+  TTelaVotacoes* v = w->TelaVotacoes;
+  ASSERT_TRUE(c && k && m && v);
+  const struct {
+    QLineEdit* campo;
+    int limite;
+    bool numero;
+  } campos[] = {
+      {c->Ecar, 40, false},      {k->Econ, 40, false},     {k->Einf, 40, false},     {g->Egru, 40, false},
+      {e->Enome, 40, false},     {v->EvotTitulo, 40, false}, {m->Etlink, 100, false}, {e->Elocalizar, 24, false},
+      {c->Evez, 2, true},        {c->Ewin, 2, true},       {k->EconN, 2, true},      {g->Epeso, 2, true},
+  };
+  auto avisou = [](QLineEdit* campo) {
+    QLabel* a = AvisoDoCampo(campo);
+    return a && !a->isHidden() ? a->text() : QString();
+  };
+  for (const auto& f : campos) {
+    QLineEdit* campo = f.campo;
+    SCOPED_TRACE(campo->objectName().toStdString());
+    EXPECT_EQ(LimiteDoCampo(campo), f.limite);
+    const QChar ch = f.numero ? QLatin1Char('7') : QLatin1Char('a');
+    const QString aviso =
+        f.numero ? QStringLiteral("Este campo aceita até %1 dígitos: o que foi digitado ou colado não foi incluído.").arg(f.limite)
+                 : QStringLiteral("Este campo aceita até %1 caracteres: o que passou disso não foi incluído.").arg(f.limite);
+    // Typed and pasted within the limit: no word.
+    campo->clear();
+    QTest::keyClicks(campo, QString(f.limite - 1, ch));
+    campo->insert(QString(ch));
+    EXPECT_EQ(campo->text(), QString(f.limite, ch));
+    EXPECT_EQ(avisou(campo), QString());
+    // A paste past the limit into the full field, then into a field holding one character.
+    campo->clear();
+    QTest::keyClick(campo, f.numero ? Qt::Key_1 : Qt::Key_B);
+    const QString um = campo->text();
+    campo->insert(QString(f.limite + 3, ch));
+    EXPECT_EQ(campo->text(), f.numero ? um : um + QString(f.limite - 1, ch)) << "a number is refused whole";
+    EXPECT_EQ(avisou(campo), aviso);
+    // An edit that fits puts the word away.
+    campo->clear();
+    campo->insert(QString(ch));
+    EXPECT_EQ(avisou(campo), QString());
+    // A key typed into the full field: the field keeps its text and says why.
+    campo->setText(QString(f.limite, ch));
+    campo->end(false);
+    QTest::keyClick(campo, f.numero ? Qt::Key_1 : Qt::Key_B);
+    EXPECT_EQ(campo->text(), QString(f.limite, ch));
+    EXPECT_EQ(avisou(campo), aviso);
+    campo->clear();
+  }
+  EXPECT_EQ(dlg.d.linhas.size(), 0u) << "no box on any keystroke";
 }
 
 TEST_F(TelasGrupos, EleitoresIdentificacaoSelecaoEExclusao) {

@@ -24,6 +24,7 @@
 #include "admin/tela_grupos.h"
 #include "admin/tela_resultados.h"
 #include "admin/tela_votacoes.h"
+#include "admin/uformulario.h"
 #include "core/ucontexto.h"
 #include "admin/umain.h"
 #include "booth/uvoz.h"
@@ -221,7 +222,7 @@ TEST_F(Telas, CaminhoCompletoCriarCargosConcorrentesReordenarDuplicarExcluir) {
   EXPECT_EQ(TelaMostrada(), w->Pcon);
   k->Ccar->setCurrentIndex(0);
   EXPECT_EQ(c->LinhaAtual(), 1);
-  EXPECT_EQ(k->EconN->maxLength(), 2);
+  EXPECT_EQ(LimiteDoCampo(k->EconN), 2);
   dlg.d.linhas.clear();
   NovoConcorrentePelaTela(QStringLiteral("Ana"), QStringLiteral("12"), Imagem(1920, 540));
   EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("A imagem foi cortada nas laterais (esquerda/direita)")));
@@ -236,7 +237,7 @@ TEST_F(Telas, CaminhoCompletoCriarCargosConcorrentesReordenarDuplicarExcluir) {
 
   k->Ccar->setCurrentIndex(1);
   EXPECT_EQ(c->LinhaAtual(), 2);
-  EXPECT_EQ(k->EconN->maxLength(), 3);
+  EXPECT_EQ(LimiteDoCampo(k->EconN), 3);
   EXPECT_EQ(k->TabConcorrente->rowCount(), 0);
   dlg.d.linhas.clear();
   NovoConcorrentePelaTela(QStringLiteral("Caio"), QStringLiteral("7"));

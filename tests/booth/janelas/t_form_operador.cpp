@@ -397,6 +397,44 @@ TEST_F(OperadorBanco, BuscaPorDocumento) {
   for (const auto& l : dialogos.d.linhas) ADD_FAILURE() << l.tipo.toStdString() << " " << l.textos.join(QLatin1Char('|')).toStdString();
 }
 
+// A document pasted longer than the field's 12 digits never becomes a 12-digit one (another voter's):
+// it is refused whole, the field keeps what it had, and the window's own message line says why, with
+// no box over the voter's screen. Enter afterwards finds no one.
+TEST_F(OperadorBanco, DocumentoColadoLongoDemaisNuncaViraOutro) {
+  const qint64 outro = Eleitor(idv, QStringLiteral("Elias"), QStringLiteral("123456789012"), alunos, 0);
+  ASSERT_GT(outro, 0);
+  f->SetIdentificaEleitor(true);
+  const QString aviso = QStringLiteral("Documento inválido: use de 1 a 12 dígitos, apenas números");
+  const struct {
+    const char* antes;
+    const char* colado;
+    const char* esperado;
+    bool recusado;
+  } casos[] = {
+      {"", "1234567890123", "", true},
+      {"12", "34567890123", "12", true},
+      {"123456789012", "3", "123456789012", true},
+      {"", "123456789012", "123456789012", false},
+      {"12345678901", "2", "123456789012", false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.antes) + " + " + c.colado);
+    f->Edoc->setText(QString::fromLatin1(c.antes));
+    f->Edoc->end(false);
+    f->Edoc->insert(QString::fromLatin1(c.colado));
+    EXPECT_EQ(f->Edoc->text(), QString::fromLatin1(c.esperado));
+    EXPECT_EQ(f->Lmsgeleitor->text() == aviso, c.recusado) << f->Lmsgeleitor->text().toStdString();
+    EXPECT_FALSE(f->EleitorSelecionado());
+  }
+  f->Edoc->clear();
+  f->Edoc->insert(QStringLiteral("1234567890123"));
+  QTest::keyClick(f->Edoc, Qt::Key_Return);
+  EXPECT_FALSE(f->EleitorSelecionado());
+  EXPECT_NE(f->IdEleitorSelecionado(), outro);
+  EXPECT_TRUE(f->Cnome->text().isEmpty());
+  EXPECT_EQ(dialogos.d.linhas.size(), 0u);
+}
+
 TEST_F(OperadorBanco, DocumentoComAspasEhSoUmValor) {
   f->SetIdentificaEleitor(true);
   // The validator keeps the field to digits; a text set by hand still goes as a bound value.
