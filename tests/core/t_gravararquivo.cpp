@@ -173,16 +173,8 @@ TEST(GravarArquivoInteiro, ArquivoSomenteLeituraRecusado) {
 // words of a read-only file and left as it was, alike for a document, a file of the program's own and
 // a link to it; the user's own file there is written and written again.
 TEST(GravarArquivoInteiro, ArquivoDeOutroUsuarioNaPastaCompartilhadaRecusado) {
-  constexpr gid_t kGrupo = 4242;  // the group of the shared folder, the user one of its members
-  const struct {
-    const char* nome;
-    mode_t modo;
-    gid_t grupo;
-  } pastas[] = {
-      {"aberta a todos 0777", 0777, 0},
-      {"de um grupo 2775", 02775, kGrupo},
-  };
-  for (const auto& c : pastas) {
+  constexpr gid_t kGrupo = apoio::kGrupoCompartilhado;
+  for (const auto& c : apoio::kPastasCompartilhadas) {
     SCOPED_TRACE(c.nome);
     const apoio::PastaCompartilhada pasta(c.modo, c.grupo);
     ASSERT_TRUE(pasta.Pronta());

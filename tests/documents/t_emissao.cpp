@@ -1189,16 +1189,8 @@ TEST_F(Emissao, EmissaoEmPastaRecusaSomenteLeituraEGravaODestinoDoLink) {
 // bit): another user's 0644 document or picture is refused with the words of a read-only file and left
 // as it was; the user's own are written.
 TEST_F(Emissao, ArquivosDeOutroUsuarioNaPastaCompartilhadaRecusados) {
-  constexpr gid_t kGrupo = 4242;
-  const struct {
-    const char* nome;
-    mode_t modo;
-    gid_t grupo;
-  } pastas[] = {
-      {"aberta a todos 0777", 0777, 0},
-      {"de um grupo 2775", 02775, kGrupo},
-  };
-  for (const auto& c : pastas) {
+  constexpr gid_t kGrupo = apoio::kGrupoCompartilhado;
+  for (const auto& c : apoio::kPastasCompartilhadas) {
     SCOPED_TRACE(c.nome);
     const apoio::PastaCompartilhada pasta(c.modo, c.grupo);
     ASSERT_TRUE(pasta.Pronta());

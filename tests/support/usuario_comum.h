@@ -69,6 +69,19 @@ inline TSaidaComoUsuario ComoUsuarioComum(const std::function<std::string()>& co
   return r;
 }
 
+// The shared folders an ordinary user meets: open to all, or a group's folder with the set-group bit
+// (the user one of the group's members, kGrupoCompartilhado).
+constexpr gid_t kGrupoCompartilhado = 4242;
+struct TPastaCompartilhadaCaso {
+  const char* nome;
+  mode_t modo;
+  gid_t grupo;
+};
+inline constexpr TPastaCompartilhadaCaso kPastasCompartilhadas[] = {
+    {"aberta a todos 0777", 0777, 0},
+    {"de um grupo 2775", 02775, kGrupoCompartilhado},
+};
+
 // A folder other users reach (under the system's temporary folder), owned by root and the group given,
 // with the mode given (0777: open to all; 02775: a group's folder, its new files of that group). Gone
 // with the object.
