@@ -638,7 +638,9 @@ bool TFrameVotoClassico::AjustarLayoutCom(int tamanhoTitulo, int escala, bool fo
   // The legenda stands below the name, so below the photo too: the column's width is its own.
   const int LW = std::max(SW - 28 - 78, 80);
   const int LH = std::max(B - (Base(C.LabelNome) + 14) - 14, 24);
-  AjustarTextoNaCaixa(C.LabelLegenda, FLegenda, LW, LH, 24, 10);
+  // The voter confirms the name: where it came down to fit, the legenda under it takes its size at most.
+  const int tamanhoLegenda = FNome.trimmed().isEmpty() ? 24 : std::min(24, C.LabelNome->font().pointSize());
+  AjustarTextoNaCaixa(C.LabelLegenda, FLegenda, LW, LH, tamanhoLegenda, std::min(10, tamanhoLegenda));
   C.LabelLegenda->setGeometry(78, Base(C.LabelNome) + 14, LW,
                               Limitar(AlturaTexto(C.LabelLegenda, C.LabelLegenda->text(), LW), 24, LH));
   PosicionarDicas();

@@ -179,7 +179,7 @@ TEST(CedulaClassica, GeometriaNasTelasDaUrna) {
 // A candidate's name is read whole at every size of the table: a long name wraps between words, a word
 // of 14 to 16 wide letters brings the font down; every word fits the label's width and the wrapped
 // text its height, at no less than the ballot's smallest size. The widest names of 40 characters show
-// whole or, at that smallest size, cut with "…".
+// whole or, at that smallest size, cut with "…"; the short legenda under them never in a larger font.
 TEST(CedulaClassica, NomeCabeNoRotulo) {
   QStringList nomes = {QStringLiteral("Maria Aparecida da Conceição Albuquerque"), QStringLiteral("Beto MMMMMMMMMMMMMM"),
                        QStringLiteral("Bruna WWWWWWWWWWWWWWW"), QStringLiteral("MWMWMWMWMWMWMWMW Conselheira")};
@@ -199,6 +199,8 @@ TEST(CedulaClassica, NomeCabeNoRotulo) {
       TextoCabeNaCaixa(l, nome, l->contentsRect().width(), 10);
       // Inside the screen panel.
       EXPECT_LE(l->x() + l->width(), f->Controles().PainelTela->width());
+      // The voter confirms a name: a shorter legenda under it is never drawn larger than the name.
+      EXPECT_LE(f->Controles().LabelLegenda->font().pointSize(), l->font().pointSize());
     }
 }
 
