@@ -112,8 +112,21 @@ TProntidaoUrna LerProntidaoUrna(qint64 idVotacao) {
              dispVotacao = static_cast<int>(q.Field(3).AsInteger());
              dispControle = static_cast<int>(q.Field(4).AsInteger());
            });
+  auto mostrar = [&](const QStringList& lista) {
+    if (lista.size() == 2) p.linhas = lista;
+    else if (!lista.isEmpty()) p.linhas = {lista.first()};
+  };
   if (status == 1) {
     p.emVotacao = true;
+    // A stored setting the booth cannot use keeps "Continuar" from opening it as it keeps "Iniciar":
+    // the line names it here too.
+    p.corrigir = AjustesUrnaACorrigir(modoTela, dispVotacao, dispControle);
+    if (!p.corrigir.isEmpty()) {
+      p.insignia = 0;
+      p.fundoTexto = CorAmbarEscura;
+      mostrar(p.corrigir);
+      return p;
+    }
     p.insignia = 2;
     p.linhas = {QStringLiteral("VOTAÇÃO EM CURSO")};
     p.fundoTexto = CorPrimariaEscura;
@@ -135,10 +148,6 @@ TProntidaoUrna LerProntidaoUrna(qint64 idVotacao) {
     p.corrigir << QStringLiteral("CORRIGIR: todos os concorrentes precisam ter imagem na Interface Cartaz");
   p.corrigir << AjustesUrnaACorrigir(modoTela, dispVotacao, dispControle);
 
-  auto mostrar = [&](const QStringList& lista) {
-    if (lista.size() == 2) p.linhas = lista;
-    else if (!lista.isEmpty()) p.linhas = {lista.first()};
-  };
   if (!p.corrigir.isEmpty()) {
     p.insignia = 0;
     p.fundoTexto = CorAmbarEscura;

@@ -36,7 +36,8 @@ QString TextoDispositivoControleDesconhecido();  // "CORRIGIR: escolha novamente
 // interface), an unknown control device, the two devices on the same keyboard. Empty when none.
 QStringList AjustesUrnaACorrigir(int modoTela, int dispositivoVotacao, int dispositivoControle);
 
-// The readiness of an election.
+// The readiness of an election. In voting the line reads "VOTAÇÃO EM CURSO", or names the stored
+// setting that keeps the booth from opening (AjustesUrnaACorrigir) as before the start.
 struct TProntidaoUrna {
   bool emVotacao = false;
   int insignia = 1;             // 0 something to correct, 1 something missing, 2 ready or in voting

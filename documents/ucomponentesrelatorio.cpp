@@ -4,6 +4,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "documents/ufontesdocumentos.h"
@@ -75,6 +76,88 @@ TTextoAjustado AjustarTextoNaLargura(const QString& fonte, const QString& texto,
     l += reticencias;
     if (medir(l) > largura) l.clear();
   }
+  r.Linhas = linhas;
+  return r;
+}
+
+double MedirLarguraPdfMm(const QString& fonte, double tamanho, const QString& texto) {
+  RegistrarFontesDocumentos();
+  // Measured at 720 points, where whole pixels are a hundredth of a point of the size drawn, and
+  // scaled: the PDF places its glyphs at their own advances. The metrics are kept per font, as above.
+  constexpr double kGrande = 720;
+  struct TMedidor {
+    QString fonte;
+    QFontMetricsF metricas;
+  };
+  thread_local auto* medidores = new std::vector<TMedidor>;
+  const TMedidor* m = nullptr;
+  for (const TMedidor& x : *medidores)
+    if (x.fonte == fonte) m = &x;
+  if (!m) {
+    QImage tela(8, 8, QImage::Format_RGB32);
+    tela.setDotsPerMeterX(2835);  // 72 dpi, as the PDF
+    tela.setDotsPerMeterY(2835);
+    QFont f = FonteDocumento(FamiliasDaFonte(fonte, FamiliasPdf()), kGrande);
+    f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::ForceOutline));
+    medidores->push_back({fonte, QFontMetricsF(f, &tela)});
+    m = &medidores->back();
+  }
+  return m->metricas.horizontalAdvance(texto) * tamanho / kGrande * 25.4 / 72.0;
+}
+
+TTextoAjustado AjustarTextoNoBloco(const QString& fonte, const QString& texto, int tamanho, double largura,
+                                   const std::function<int(int)>& linhasNoTamanho) {
+  const auto cabem = [&](int t) {
+    const int n = linhasNoTamanho(t);
+    return n <= 0 ? std::numeric_limits<int>::max() : n;
+  };
+  // The wrapped lines of a size when the block holds them; none when it does not.
+  const auto tentar = [&](int t, QStringList& linhas) {
+    linhas = QuebrarEntrePalavras(texto, [&](const QString& l) { return MedirLarguraPdfMm(fonte, t, l) <= largura; });
+    if (static_cast<int>(linhas.size()) > cabem(t)) return false;
+    for (const QString& l : linhas)
+      if (MedirLarguraPdfMm(fonte, t, l) > largura) return false;  // a word wider than the block
+    return true;
+  };
+  TTextoAjustado r;
+  const int menor = MenorTamanhoAjustado(tamanho);
+  QStringList linhas;
+  if (tentar(tamanho, linhas)) return TTextoAjustado{tamanho, linhas};
+  // A smaller size holds the text in no more lines and the block in no fewer: the largest size that
+  // holds it is found halving the range between the smallest and the one that failed.
+  if (tentar(menor, linhas)) {
+    int acima = tamanho, achado = menor;  // the first does not hold the text, the second does
+    QStringList melhores = linhas;
+    while (acima - achado > 1) {
+      const int meio = (acima + achado) / 2;
+      if (tentar(meio, linhas)) {
+        achado = meio;
+        melhores = linhas;
+      } else {
+        acima = meio;
+      }
+    }
+    return TTextoAjustado{achado, melhores};
+  }
+  // At the smallest size: the lines the block holds, the rest of the text on the last of them, and
+  // each line still too wide cut with "…".
+  r.Tamanho = menor;
+  const int n = std::min(static_cast<int>(linhas.size()), cabem(menor));
+  if (static_cast<int>(linhas.size()) > n) {
+    const QString resto = QStringList(linhas.mid(n - 1)).join(QLatin1Char(' '));
+    linhas = linhas.mid(0, n - 1);
+    linhas << resto;
+  }
+  const QString reticencias = QStringLiteral("…");
+  const auto medir = [&](const QString& s) { return MedirLarguraPdfMm(fonte, menor, s); };
+  for (QString& l : linhas) {
+    if (medir(l) <= largura) continue;
+    while (!l.isEmpty() && medir(l + reticencias) > largura) l.chop(1);
+    while (l.endsWith(QLatin1Char(' '))) l.chop(1);
+    if (l.isEmpty() && medir(reticencias) > largura) continue;
+    l += reticencias;
+  }
+  linhas.removeAll(QString());
   r.Linhas = linhas;
   return r;
 }

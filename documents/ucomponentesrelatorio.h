@@ -5,6 +5,7 @@
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "core/ucores.h"
@@ -48,6 +49,18 @@ struct TTextoAjustado {
 };
 TTextoAjustado AjustarTextoNaLargura(const QString& fonte, const QString& texto, int tamanho, double largura,
                                      int maxLinhas, bool negrito = false);
+// Width of the text in mm as the PDF sets it: the font's own advances at that size (the regular face
+// of the PDF's families), where a measure in whole pixels at 96 dpi comes out about 1 % narrower at a
+// poster's sizes.
+double MedirLarguraPdfMm(const QString& fonte, double tamanho, const QString& texto);
+// How a text from the data is set in a block of lines (the poster blocks): the largest size, from
+// tamanho down a point at a time to MenorTamanhoAjustado(tamanho), at which it wraps between words into
+// the lines the block holds at that size (linhasNoTamanho; 0 or less: any number), every line no wider
+// than largura as MedirLarguraPdfMm measures it. When even the smallest size does not hold it, its
+// lines at that size, as many as the block holds there, the last one cut with "…" (so is a word wider
+// than the block).
+TTextoAjustado AjustarTextoNoBloco(const QString& fonte, const QString& texto, int tamanho, double largura,
+                                   const std::function<int(int)>& linhasNoTamanho);
 // The step in mm from one line of that size to the next.
 double PassoLinhaMm(int tamanho);
 // The smallest size the rule above reaches from tamanho (2 points at a time, never below half).

@@ -385,7 +385,7 @@ void AdicionarImagem(TPagina* pagina, double x, double y, double largura, double
 
 void AdicionarLinhaCentrada(TPagina* pagina, const QString& fonte, double x, double y, double largura,
                             const QString& texto, int tamanho, bool negrito, TColor cor) {
-  const double w = MedirLarguraTextoMm(fonte, tamanho, texto, 96);
+  const double w = MedirLarguraPdfMm(fonte, tamanho, texto);
   AdicionarTexto(pagina, fonte, x + (largura - w) / 2, y, 0, texto, tamanho, negrito, 0, cor, false);
 }
 
@@ -398,17 +398,19 @@ void AdicionarBlocoTexto(TPagina* pagina, const QString& fonte, int tamanho, dou
   const auto passo = [](int s) { return std::max(5.0, 0.42 * s); };
   TTextoAjustado a;
   if (ajustar) {
-    // The block's box is maxLinhas lines of the full size (0: no limit); the text takes the documents'
-    // fitting rule in it, with as many lines as that box holds at the smallest size.
-    const double caixa = maxLinhas * passo(tamanho), passoMenor = passo(MenorTamanhoAjustado(tamanho));
-    const int cabem = maxLinhas <= 0 ? std::numeric_limits<int>::max()
-                                     : std::max(1, static_cast<int>(std::floor(caixa / passoMenor + 1e-9)));
-    a = AjustarTextoNaLargura(fonte, t, tamanho, largura, cabem);
-    a.Linhas.removeAll(QString());
+    // The block's box is maxLinhas lines of the full size (0: no limit): the text takes the largest
+    // size at which it wraps into the lines the box holds at that size, a poster's text as large as
+    // its box lets it be.
+    const double caixa = maxLinhas * passo(tamanho);
+    a = AjustarTextoNoBloco(fonte, t, tamanho, largura, [&](int s) {
+      return maxLinhas <= 0 ? 0 : std::max(1, static_cast<int>(std::floor(caixa / passo(s) + 1e-9)));
+    });
   } else {
-    a = TTextoAjustado{tamanho, QuebrarTexto(fonte, tamanho, t, largura)};
+    a = TTextoAjustado{tamanho, QuebrarEntrePalavras(t, [&](const QString& l) {
+                         return MedirLarguraPdfMm(fonte, tamanho, l) <= largura;
+                       })};
   }
-  // Each line placed by hand where its measured width is centred on the column: the PDF renderer
+  // Each line placed by hand where its width as printed is centred on the column: the PDF renderer
   // aligns only one-line labels, and only within its own box.
   for (int i = 0; i < a.Linhas.size(); ++i)
     AdicionarLinhaCentrada(pagina, fonte, x, y + i * passo(a.Tamanho), largura, a.Linhas[i], a.Tamanho, negrito, cor);

@@ -83,10 +83,11 @@ void AdicionarImagem(TPagina* pagina, double x, double y, double largura, double
 // One line of text whose measured width is centred on the column from x to x + largura.
 void AdicionarLinhaCentrada(TPagina* pagina, const QString& fonte, double x, double y, double largura,
                             const QString& texto, int tamanho, bool negrito, TColor cor);
-// A poster block: the text fitted to the column (AjustarTextoNaLargura) in a box of maxLinhas lines at
-// the full size (0: no limit), each line centred on the column, one line every 0.42 x size (at least 5 mm) of the
-// size it took. altura gets the height of the lines written (0 for a blank text). ajustar false: a
-// text of the program's own, known to fit, in its lines at the full size as designed.
+// A poster block: the text fitted to the column (AjustarTextoNoBloco) in a box of maxLinhas lines at
+// the full size (0: no limit), each line centred on the column as printed (MedirLarguraPdfMm), one line
+// every 0.42 x size (at least 5 mm) of the size it took. altura gets the height of the lines written (0
+// for a blank text). ajustar false: a text of the program's own, known to fit, in its lines at the
+// full size as designed.
 void AdicionarBlocoTexto(TPagina* pagina, const QString& fonte, int tamanho, double x, double y, double largura,
                          const QString& texto, TColor cor, bool negrito, int maxLinhas, double& altura,
                          bool ajustar = true);

@@ -629,8 +629,11 @@ void TFrameVotoCartaz::RenderizarCartoes() {
     nome->setAlignment(Qt::AlignCenter);
     nome->setGeometry(0, 6, CW, 26);
     auto* legenda = NovoLabel(card, "LegendaCartao");
-    FonteLabel(legenda, CW > 334 ? 13 : 12, false);
-    AjustarTextoNaCaixa(legenda, cand.legenda.trimmed(), CW - 20, kAlturaLivre, CW > 334 ? 13 : 12, 10, 1);
+    // The voter confirms the name: where it came down to fit, the legenda takes its size at most.
+    const int tamanhoLegenda = std::min(CW > 334 ? 13 : 12, nome->font().pointSize());
+    FonteLabel(legenda, tamanhoLegenda, false);
+    AjustarTextoNaCaixa(legenda, cand.legenda.trimmed(), CW - 20, kAlturaLivre, tamanhoLegenda,
+                        std::min(10, tamanhoLegenda), 1);
     CorTextoLabel(legenda, CorTexto);
     legenda->setAlignment(Qt::AlignCenter);
     legenda->setGeometry(10, Base(nome) + 2, CW - 20, 18);
@@ -748,9 +751,10 @@ void TFrameVotoCartaz::LayoutConfirmacao() {
   AjustarTextoNaCaixa(nome, FNomeConfirmacao, IW, kAlturaLivre, 18, kPontosMinimosNome, 1);
   nome->setGeometry(5, 5, IW, QFontMetrics(nome->font()).height());
   QLabel* leg = C.LabelLegendaConfirmacao;
-  FonteLabel(leg, 13, false);
-  // The legenda wraps between words, on two lines at most.
-  AjustarTextoNaCaixa(leg, FLegendaConfirmacao, IW, kAlturaLivre, 13, 10, 2);
+  // The legenda wraps between words, on two lines at most, never in a larger size than the name's.
+  const int tamanhoLegenda = std::min(13, nome->font().pointSize());
+  FonteLabel(leg, tamanhoLegenda, false);
+  AjustarTextoNaCaixa(leg, FLegendaConfirmacao, IW, kAlturaLivre, tamanhoLegenda, std::min(10, tamanhoLegenda), 2);
   if (!leg->text().isEmpty() && !leg->isHidden()) {
     const QRect r = QFontMetrics(leg->font()).boundingRect(QRect(0, 0, IW, 1000), Qt::TextWordWrap, leg->text());
     leg->setGeometry(5, Base(nome) + 4, IW, r.height());

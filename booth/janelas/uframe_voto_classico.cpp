@@ -43,6 +43,15 @@ int AlturaLinha(const QLabel* l, int pontos) {
                   fm.boundingRect(mg).height()) + 6;
 }
 
+// The height of the label's text as it is drawn in its font and width.
+int AlturaDesenhada(const QLabel* l) {
+  const QFontMetrics fm(l->font());
+  const int quebra = l->wordWrap() ? Qt::TextWordWrap : 0;
+  const QRect r = fm.boundingRect(QRect(0, 0, std::max(l->contentsRect().width(), 1), 100000),
+                                  Qt::AlignLeft | Qt::AlignTop | quebra, l->text());
+  return std::max(r.height(), fm.height());
+}
+
 int Limitar(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 // The bottom and right edges as the layout counts them (top + height, left + width).
 int Base(const QWidget* w) { return w->y() + w->height(); }
@@ -414,9 +423,11 @@ void TFrameVotoClassico::AjustarFonteAviso() {
   QFont f = l->font();
   f.setPointSize(32);
   const int livre = std::max(l->width() - 8, 1);
+  // The text's height as the label draws it: a line of the font is taller than its height.
   auto cabe = [&] {
     const QFontMetrics fm(f);
-    return fm.horizontalAdvance(l->text()) <= livre && fm.height() <= l->height();
+    const int alto = fm.boundingRect(QRect(0, 0, livre, 100000), Qt::AlignLeft | Qt::AlignTop, l->text()).height();
+    return fm.horizontalAdvance(l->text()) <= livre && std::max(alto, fm.height()) <= l->height();
   };
   while (f.pointSize() > 12 && !cabe()) f.setPointSize(f.pointSize() - 1);
   l->setFont(f);
@@ -566,10 +577,12 @@ bool TFrameVotoClassico::AjustarLayoutCom(int tamanhoTitulo, int escala, bool fo
   }
   if (!FNomeEleitor.isEmpty()) {
     FonteLabel(C.LabelEleitor, Escalar(16), true);
-    const int h = std::max(Escalar(28), QFontMetrics(C.LabelEleitor->font()).height());
-    C.LabelEleitor->setGeometry(28, y, std::max(SW - 56, 0), h);
+    C.LabelEleitor->setGeometry(28, y, std::max(SW - 56, 0), Escalar(28));
     AjustarTextoNaCaixa(C.LabelEleitor, QStringLiteral("Eleitor: ") + FNomeEleitor, SW - 56, kAlturaLivre,
                         Escalar(16), 10, 1);
+    // As tall as its line in the font it took: on a short screen the rule raises the scaled size to
+    // its floor.
+    C.LabelEleitor->resize(C.LabelEleitor->width(), std::max(Escalar(28), AlturaDesenhada(C.LabelEleitor)));
     C.LabelEleitor->show();
     y = Base(C.LabelEleitor) + Escalar(6);
   } else {
@@ -625,7 +638,9 @@ bool TFrameVotoClassico::AjustarLayoutCom(int tamanhoTitulo, int escala, bool fo
   // The legenda stands below the name, so below the photo too: the column's width is its own.
   const int LW = std::max(SW - 28 - 78, 80);
   const int LH = std::max(B - (Base(C.LabelNome) + 14) - 14, 24);
-  AjustarTextoNaCaixa(C.LabelLegenda, FLegenda, LW, LH, 24, 10);
+  // The voter confirms the name: where it came down to fit, the legenda under it takes its size at most.
+  const int tamanhoLegenda = FNome.trimmed().isEmpty() ? 24 : std::min(24, C.LabelNome->font().pointSize());
+  AjustarTextoNaCaixa(C.LabelLegenda, FLegenda, LW, LH, tamanhoLegenda, std::min(10, tamanhoLegenda));
   C.LabelLegenda->setGeometry(78, Base(C.LabelNome) + 14, LW,
                               Limitar(AlturaTexto(C.LabelLegenda, C.LabelLegenda->text(), LW), 24, LH));
   PosicionarDicas();

@@ -264,6 +264,37 @@ TEST_F(TelaUrna, DispositivoForaDaFaixaEscolhidoDeNovo) {
   }
 }
 
+// An election in voting with a device stored out of range, or both devices on the voter's keyboard:
+// "Continuar" refuses to open the booth, so the readiness line names the setting to choose, in the
+// colours of something to correct, as before the start; with usable settings it reads "VOTAÇÃO EM
+// CURSO" in the colours of ready.
+TEST_F(TelaUrna, EmVotacaoComDispositivoACorrigir) {
+  const QString emCurso = QStringLiteral("VOTAÇÃO EM CURSO");
+  struct {
+    int votacao, controle;
+    QString linha;
+  } casos[] = {
+      {7, 1, TextoDispositivoVotacaoDesconhecido()},
+      {-1, 1, TextoDispositivoVotacaoDesconhecido()},
+      {1, 7, TextoDispositivoControleDesconhecido()},
+      {1, 0, TextoConflitoDispositivos()},
+      {1, 1, emCurso},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(testing::Message() << k.votacao << " / " << k.controle);
+    const qint64 id = NovaEleicao({.status = 1, .dispositivo_votacao = k.votacao, .dispositivo_controle = k.controle});
+    Carregar(id);
+    w_->BCButtonClick(w_->Burn);
+    EXPECT_EQ(T()->Bcom->text(), QStringLiteral("Continuar"));
+    EXPECT_EQ(T()->S1->text(), k.linha);
+    const bool pronto = k.linha == emCurso;
+    EXPECT_EQ(T()->Istatus->pixmap().toImage(),
+              TTelaUrna::ImagemInsignia(pronto ? 2 : 0, 44).convertToFormat(T()->Istatus->pixmap().toImage().format()));
+    EXPECT_TRUE(T()->S1->styleSheet().contains(CorParaHex(CorTextoContraste(pronto ? CorPrimariaEscura : CorAmbarEscura))))
+        << T()->S1->styleSheet().toStdString();
+  }
+}
+
 // The cards ballot takes clicks whatever voting device is stored: an unknown one keeps nothing from
 // opening, and its combo (off with the cards) shows no item. Back to the classic ballot the line asks
 // for it; the cards again turn it to Mouse, saying so.

@@ -117,7 +117,14 @@ TEST_F(ConfigUrna, ProntidaoPorEleicao) {
       {"interface e votação fora da faixa", 0, 2, 0, -1, 0, {dois}, 0, {TextoModoTelaDesconhecido(), votacaoFora}, false},
       {"cartões clicam com qualquer votação", 0, 1, 0, 7, 0, {dois}, 2, {kOk}, true},
       {"cartões com controle fora da faixa", 0, 1, 0, 0, -1, {dois}, 0, {controleFora}, false},
-      {"em votação", 1, 1, 1, 1, 0, {}, 2, {QStringLiteral("VOTAÇÃO EM CURSO")}, false},
+      {"em votação", 1, 1, 1, 1, 1, {}, 2, {QStringLiteral("VOTAÇÃO EM CURSO")}, false},
+      {"em votação, clássica sem fotos nem áudios", 1, 0, 1, 0, 0, {{0, {{false, false}}}}, 2,
+       {QStringLiteral("VOTAÇÃO EM CURSO")}, false},
+      // "Continuar" refuses what "Iniciar" refuses: the line names it.
+      {"em votação com votação fora da faixa", 1, 0, 0, 7, 1, {dois}, 0, {votacaoFora}, false},
+      {"em votação com controle fora da faixa", 1, 0, 0, 1, -1, {dois}, 0, {controleFora}, false},
+      {"em votação com os dois no teclado", 1, 1, 1, 1, 0, {}, 0, {conflito}, false},
+      {"em votação com interface desconhecida", 1, 2, 0, -1, 0, {dois}, 0, {TextoModoTelaDesconhecido(), votacaoFora}, false},
   };
   for (const CasoProntidao& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -127,7 +134,7 @@ TEST_F(ConfigUrna, ProntidaoPorEleicao) {
     EXPECT_EQ(p.linhas, c.linhas);
     EXPECT_EQ(p.podeAbrir, c.podeAbrir);
     EXPECT_EQ(p.emVotacao, c.status == 1);
-    const TColor esperada = c.status == 1 || c.insignia == 2 ? CorPrimariaEscura : c.insignia == 0 ? CorAmbarEscura : CorBranca;
+    const TColor esperada = c.insignia == 2 ? CorPrimariaEscura : c.insignia == 0 ? CorAmbarEscura : CorBranca;
     EXPECT_EQ(p.fundoTexto, esperada);
   }
 }

@@ -728,7 +728,8 @@ TEST_F(Emissao, BlocosDoCartaz) {
     const auto* t = dynamic_cast<TElementoTexto*>(pg.Elementos[i].get());
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->Tamanho, 14);
-    EXPECT_LE(MedirLarguraTextoMm(QStringLiteral("Arial"), 14, t->Texto, 96), 150 - 42 - 8);
+    // As wide as printed: the PDF's own advances.
+    EXPECT_LE(MedirLarguraPdfMm(QStringLiteral("Arial"), 14, t->Texto), 150 - 42 - 8);
     linhas << t->Texto;
   }
   EXPECT_GT(linhas.size(), 2);  // no system line

@@ -865,11 +865,13 @@ TEST_F(Prosa, CartazTituloEscurecidoEQrNoCanto) {
     }
     if (const auto* i = dynamic_cast<const TElementoImagem*>(e.get()); i && i->Largura == 34) qr = i;
   }
-  // Too long for one line even at half of 60 points: its lines at 30 points, every word printed, within
-  // the height of the two lines of 60 points the block has.
-  EXPECT_EQ(tamanhoTitulo, 30);
+  // Too long for two lines of 60 points: the largest size at which it wraps into the lines that the
+  // height of the block's two lines of 60 points holds (0.42 x the size a line), every word printed,
+  // larger than the 30 points of one line at half the size.
+  EXPECT_GT(tamanhoTitulo, 30);
+  EXPECT_LT(tamanhoTitulo, 60);
   EXPECT_GT(linhasTitulo.size(), 2);
-  EXPECT_LE(linhasTitulo.size(), 4);
+  EXPECT_LE(linhasTitulo.size() * 0.42 * tamanhoTitulo, 2 * 0.42 * 60 + 1e-9);
   EXPECT_EQ(linhasTitulo.join(QLatin1Char(' ')), titulo);
   EXPECT_EQ(corParticipe, PaletaDoModelo(o).CorTema);
   EXPECT_NE(corTitulo, corParticipe);
@@ -934,15 +936,68 @@ TEST_F(Prosa, CartazECabineMostramCadaPalavraDentroDaPagina) {
       const auto palavras = ferramentas::PalavrasComCaixa(pdf);
       ASSERT_FALSE(palavras.empty());
       for (const auto& w : palavras) {
-        // Inside the 842 x 595 point page, and inside its 10 mm side margins but for the 1 % a line
-        // measured in whole pixels at 96 dpi may print wider at the PDF's resolution.
+        // Inside the 842 x 595 point page, and inside its 10 mm side margins (but for the point a
+        // line's place is rounded to): the 40 "W" cut with "…" on the booth sign ran 7 points past.
         const std::string caixa = w.texto.toStdString() + " [" + std::to_string(w.xMin) + ", " +
                                   std::to_string(w.yMin) + " – " + std::to_string(w.xMax) + ", " +
                                   std::to_string(w.yMax) + "]";
         EXPECT_TRUE(w.xMin >= 0 && w.xMax <= 842 && w.yMin >= 0 && w.yMax <= 595) << caixa;
-        EXPECT_TRUE(w.xMin >= (10 - 2.77) * kPt && w.xMax <= (287 + 2.77) * kPt) << caixa;
+        EXPECT_TRUE(w.xMin >= 10 * kPt - 1 && w.xMax <= 287 * kPt + 1) << caixa;
       }
     }
+  }
+}
+
+// A text that its block holds on its lines at the block's size is printed at that size, wrapped, not
+// brought down to one line (a poster is read from across the room): the positions sentence of 113
+// characters at 18 points on two lines (it printed at 10 on one), a title of 40 characters on two
+// lines at the booth sign's 44 points (it printed at 30 on one) and at 48 on the poster, the largest
+// size of its 60 at which it wraps into its two lines.
+TEST_F(Prosa, CartazECabineQuebramAntesDeEncolher) {
+  const QString titulo = QStringLiteral("CONSELHEIRO REPRESENTANTE DOS ESTUDANTES");
+  const QStringList cargos{QStringLiteral("PRESIDENTE DO GRÊMIO ESTUDANTIL"), QStringLiteral("VICE-PRESIDENTE DO GRÊMIO"),
+                           QStringLiteral("DIRETORA DE ARTES")};
+  const qint64 v = NovaVotacao(titulo, 0);
+  for (int i = 0; i < 3; ++i) {
+    const qint64 k = NovoCargo(v, cargos[i], i + 1);
+    NovoConcorrente(k, QString::number(10 + i), QStringLiteral("Ana"));
+    NovoConcorrente(k, QString::number(20 + i), QStringLiteral("Bia"));
+  }
+  const QString frase = FraseCargos(v);
+  ASSERT_EQ(frase.size(), 113);
+  ASSERT_EQ(titulo.size(), 40);
+  // A word's box is as tall as the face's ascent and descent: 1.117 x the size for the documents' sans.
+  constexpr double kAlturaPorPonto = (1854.0 + 434.0) / 2048.0;
+  const struct {
+    const char* nome;
+    TEmitir emitir;
+    QString texto;
+    double tamanho;  // the size the text takes, within half a point
+  } casos[] = {{"cartaz, frase", Cartaz(), frase, 18},
+               {"cartaz, título", Cartaz(), titulo, 48},
+               {"cabine, título", Cabine(), titulo, 44}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const QString pdf = Emitir(c.emitir, v, QString::fromUtf8(c.nome).left(6) + QString::number(&c - casos));
+    ASSERT_FALSE(pdf.isEmpty());
+    const std::vector<TPalavra> palavras = PalavrasPdf(pdf);
+    const QStringList procuradas = c.texto.split(QLatin1Char(' '));
+    // The text's words in a run, as its lines were written.
+    size_t inicio = palavras.size();
+    for (size_t i = 0; i + procuradas.size() <= palavras.size() && inicio == palavras.size(); ++i) {
+      bool todas = true;
+      for (qsizetype j = 0; j < procuradas.size() && todas; ++j) todas = palavras[i + j].texto == procuradas[j];
+      if (todas) inicio = i;
+    }
+    ASSERT_LT(inicio, palavras.size()) << Plano(ferramentas::TextoPdf(pdf)).toStdString();
+    QSet<int> linhas;
+    for (qsizetype j = 0; j < procuradas.size(); ++j) {
+      const TPalavra& p = palavras[inicio + j];
+      EXPECT_NEAR((p.yMax - p.yMin) / kAlturaPorPonto, c.tamanho, 0.5) << p.texto.toStdString();
+      EXPECT_TRUE(p.xMin >= 10 * kPt - 1 && p.xMax <= 287 * kPt + 1) << p.texto.toStdString();
+      linhas.insert(qRound(p.yMin));
+    }
+    EXPECT_EQ(linhas.size(), 2);
   }
 }
 

@@ -618,6 +618,7 @@ TEST(CedulaCartaz, NomeELegendaCabemNoCartao) {
       TextoCabeNaCaixa(nome, l[i].nome, card->width() - 20, 10);
       TextoCabeNaCaixa(legenda, l[i].legenda, card->width() - 20, 10);
       EXPECT_TRUE(QRect(QPoint(0, 0), card->size()).contains(R(legenda)));
+      EXPECT_LE(legenda->font().pointSize(), nome->font().pointSize());
     }
     const auto& k = f->Controles();
     for (int i = 0; i < std::min<int>(c.n, textos.size()); ++i) {
@@ -628,6 +629,7 @@ TEST(CedulaCartaz, NomeELegendaCabemNoCartao) {
       TextoCabeNaCaixa(k.LabelNomeConfirmacao, l[i].nome, 390, 10);
       ASSERT_FALSE(k.LabelLegendaConfirmacao->isHidden());
       TextoCabeNaCaixa(k.LabelLegendaConfirmacao, l[i].legenda, 390, 10);
+      EXPECT_LE(k.LabelLegendaConfirmacao->font().pointSize(), k.LabelNomeConfirmacao->font().pointSize());
       EXPECT_LE(k.LabelLegendaConfirmacao->text().count(QLatin1Char('\n')), 1);
       const QRect cartao(QPoint(0, 0), k.CartaoConfirmacao->size());
       EXPECT_TRUE(cartao.contains(R(k.LabelNomeConfirmacao)));
@@ -673,6 +675,12 @@ TEST(CedulaCartaz, ConfirmacaoMostraOQueOCartaoMostrou) {
       }
       EXPECT_EQ(k.LabelNumeroConfirmacao->text(), "10");
       EXPECT_EQ(k.LabelLegendaConfirmacao->text(), "Chapa A");
+      // The voter confirms a name: the short legenda never in a larger font than the long name, on the
+      // card and in the view.
+      const QLabel* legendaNoCartao = CartoesDaPagina(*f)[0]->findChild<QLabel*>("LegendaCartao");
+      ASSERT_NE(legendaNoCartao, nullptr);
+      EXPECT_LE(legendaNoCartao->font().pointSize(), noCartao->font().pointSize());
+      EXPECT_LE(k.LabelLegendaConfirmacao->font().pointSize(), naVista->font().pointSize());
     }
   }
   // Names the cards showed whole only below 12 points were among them.

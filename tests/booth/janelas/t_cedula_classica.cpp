@@ -179,7 +179,7 @@ TEST(CedulaClassica, GeometriaNasTelasDaUrna) {
 // A candidate's name is read whole at every size of the table: a long name wraps between words, a word
 // of 14 to 16 wide letters brings the font down; every word fits the label's width and the wrapped
 // text its height, at no less than the ballot's smallest size. The widest names of 40 characters show
-// whole or, at that smallest size, cut with "…".
+// whole or, at that smallest size, cut with "…"; the short legenda under them never in a larger font.
 TEST(CedulaClassica, NomeCabeNoRotulo) {
   QStringList nomes = {QStringLiteral("Maria Aparecida da Conceição Albuquerque"), QStringLiteral("Beto MMMMMMMMMMMMMM"),
                        QStringLiteral("Bruna WWWWWWWWWWWWWWW"), QStringLiteral("MWMWMWMWMWMWMWMW Conselheira")};
@@ -199,6 +199,8 @@ TEST(CedulaClassica, NomeCabeNoRotulo) {
       TextoCabeNaCaixa(l, nome, l->contentsRect().width(), 10);
       // Inside the screen panel.
       EXPECT_LE(l->x() + l->width(), f->Controles().PainelTela->width());
+      // The voter confirms a name: a shorter legenda under it is never drawn larger than the name.
+      EXPECT_LE(f->Controles().LabelLegenda->font().pointSize(), l->font().pointSize());
     }
 }
 
@@ -336,30 +338,39 @@ TEST(CedulaClassica, TecladoNasTelasDaUrna) {
 // the texts as drawn, each inside its own label, clear of the others, of the line over the hints and of
 // the hints. The digit row stays where it was as the number is completed.
 TEST(CedulaClassica, NadaForaNemSobreposto) {
-  const QSize telas[] = {{1024, 450}, {1024, 618}, {1280, 570}, {1280, 650}, {1366, 618},
-                         {1280, 874}, {1600, 750}, {1920, 930}};
+  const QSize telas[] = {{1024, 450}, {1024, 460}, {1024, 470}, {1024, 480}, {1024, 618}, {1280, 570},
+                         {1280, 650}, {1366, 618}, {1280, 874}, {1600, 750}, {1920, 930}};
   struct Texto {
     QString nome, legenda;
   };
   const Texto textos[] = {{QStringLiteral("Maria Aparecida da Conceição Albuquerque"), QStringLiteral("Chapa Renovação e Transparência")},
                           {QStringLiteral("Ana Souza"), QStringLiteral("Chapa A")}};
   enum { kCandidato, kNulo, kBranco };
+  // A position's title of 40 characters (capitals with accents) on the 1024-pixel screens: the ballot
+  // comes down to its smallest scale, where the voter's line takes the floor of its font's size and the
+  // notice the least height of its row (both ran past their labels).
+  const QString kTituloLongo = QStringLiteral("ÉDIPO ÂNDRÉ WÊNDEL MÖLLER ÇAMPOS ÃÕÊÁÉÍÓ");
+  ASSERT_EQ(kTituloLongo.size(), 40);
   for (const QSize& t : telas)
     for (bool teclado : {true, false})
       for (int n = 1; n <= 5; ++n)
         for (bool extras : {false, true})
           for (const Texto& tx : textos)
-            for (int voto : {kCandidato, kNulo, kBranco}) {
+            for (int voto : {kCandidato, kNulo, kBranco})
+            for (bool tituloLongo : {false, true}) {
               if (voto != kCandidato && &tx != &textos[0]) continue;
-              const QString caso = QStringLiteral("%1x%2 teclado=%3 n=%4 extras=%5 %6 voto=%7")
-                                       .arg(t.width()).arg(t.height()).arg(teclado).arg(n).arg(extras).arg(tx.nome).arg(voto);
+              if (tituloLongo && t.width() != 1024) continue;
+              const QString caso = QStringLiteral("%1x%2 teclado=%3 n=%4 extras=%5 %6 voto=%7 título longo=%8")
+                                       .arg(t.width()).arg(t.height()).arg(teclado).arg(n).arg(extras).arg(tx.nome).arg(voto).arg(tituloLongo);
               SCOPED_TRACE(caso.toStdString());
               const QString numero = QString("12345").left(n);
               TConcArray l = {Candidato(numero, tx.nome, tx.legenda, Jpeg(320, 180))};
               auto f = NovaClassica(t.width(), t.height(), n, teclado ? 0 : 1, l);
               // A position of several votes has a longer title; at 1024 it takes several lines of the
               // narrow column, and with the test mark and the voter's name it comes down in size.
-              f->SetTituloCargo(t.width() >= 1366 ? QStringLiteral("Conselho fiscal") : QStringLiteral("Grêmio estudantil"), 2, 3);
+              f->SetTituloCargo(tituloLongo ? kTituloLongo
+                                : t.width() >= 1366 ? QStringLiteral("Conselho fiscal") : QStringLiteral("Grêmio estudantil"),
+                                2, 3);
               if (extras) {
                 f->SetModoTeste(true);
                 f->SetEleitor(QStringLiteral("José da Silva"));
@@ -414,6 +425,13 @@ TEST(CedulaClassica, NadaForaNemSobreposto) {
               for (const auto& r : rotulos)
                 if (!r.first.startsWith(QLatin1String("digito"))) semDigitos.push_back(r);
               TextosSemSobreposicao(semDigitos, outros, k.PainelTela, caso);
+              // The voter's line and the notice as tall as a line of the font each is drawn in.
+              for (const QLabel* l : {k.LabelEleitor, k.LabelAviso}) {
+                if (l->isHidden()) continue;
+                const QFontMetrics fm(l->font());
+                EXPECT_GE(l->height(), fm.boundingRect(QRect(0, 0, l->width(), 100000), 0, l->text()).height())
+                    << l->objectName().toStdString();
+              }
               for (const auto& r : rotulos)
                 if (r.first.startsWith(QLatin1String("digito"))) TextosSemSobreposicao({r}, std::vector<TDesenho>(), k.PainelTela, caso);
 
