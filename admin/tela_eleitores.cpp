@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
@@ -19,6 +18,7 @@
 #include "admin/uformulario.h"
 #include "admin/ugrade.h"
 #include "admin/umain.h"
+#include "admin/usalvar.h"
 #include "online/ubridgerec.h"
 #include "visual/uvisual.h"
 #include "core/uapp.h"
@@ -528,9 +528,11 @@ void TTelaEleitores::BcsvClick() {
   Mensagem(QStringLiteral("📥 Arquivo .CSV com três colunas nesta ordem: Nome, Documento e Grupo"),
            QStringLiteral("📝 Todos os campos devem estar preenchidos e sem documentos repetidos"),
            QStringLiteral("⚠️ Caso apresente erro, ele será reportado"));
+  // The program's own open dialog, as every other one, starting in the user's documents folder.
   const QString arquivo = EscolherArquivoCsv ? EscolherArquivoCsv()
-                                             : QFileDialog::getOpenFileName(Pele, QStringLiteral("Selecione a lista de eleitores"),
-                                                                            QString(), QStringLiteral("Arquivos CSV (*.csv)"));
+                                             : EscolherArquivoParaAbrir(Pele, QStringLiteral("Selecione a lista de eleitores"),
+                                                                        QStringLiteral("Arquivos CSV (*.csv)"),
+                                                                        QStandardPaths::DocumentsLocation);
   if (arquivo.isEmpty()) return;
   QFile f(arquivo);
   if (!QFileInfo(arquivo).isFile() || !f.open(QIODevice::ReadOnly)) {

@@ -171,13 +171,9 @@ void TTelaOpcoes::BlogoClick() {
   if (arquivo.isEmpty()) return;
   QImage ajustada;
   QString gravado;
-  TFalhaLogo falha = TFalhaLogo::Nenhuma;
-  if (!DefinirLogo(arquivo, ajustada, &gravado, &falha)) {
-    // A picture refused clears the preview; a setting that could not be read or stored changed
-    // nothing, and the preview keeps showing the logo in use.
-    if (falha != TFalhaLogo::Configuracao) Ilogo->clear();
-    return;
-  }
+  // A refused picture changes nothing, whatever stopped it (the picture, its file, the setting): the
+  // preview keeps showing the logo in use, or nothing when none is set.
+  if (!DefinirLogo(arquivo, ajustada, &gravado)) return;
   Ilogo->setPixmap(Previa(ajustada, kLadoPrevia));
   HabilitarBotao(Blogolimpar);
   if (fmain_ && fmain_->IlogoP) {

@@ -108,18 +108,21 @@ void TTelaUrna::CriarControles() {
   CheckTexto = new TFlexiSwitch(p, QStringLiteral("CheckTexto"));
   CheckTexto->setGeometry(20, 420, 50, 26);
   Ltexto = CriarRotulo(p, "Ltexto", QStringLiteral("Texto Grande"), 80, 420, 220, 26);
+  // The automatic switch with its caption on its row, as the other two; under the caption, what it
+  // does and, when on, the clock and the interval.
   CheckAutomatico = new TFlexiSwitch(p, QStringLiteral("CheckAutomatico"));
   CheckAutomatico->setGeometry(20, 456, 50, 26);
-  Lauto = CriarRotulo(p, "Lauto", QStringLiteral("Libera automaticamente"), 80, 456, 240, 26);
+  CriarRotulo(p, "Lmodoauto", QStringLiteral("Modo Automático"), 80, 456, 220, 26);
+  Lauto = CriarRotulo(p, "Lauto", QStringLiteral("Libera automaticamente"), 80, 484, 240, 22);
   Iauto = new QLabel(p);
   Iauto->setObjectName(QStringLiteral("Iauto"));
-  Iauto->setGeometry(20, 494, 30, 30);
+  Iauto->setGeometry(80, 510, 30, 30);
   Iauto->setPixmap(QPixmap::fromImage(ImagemRelogio(26)));
   Iauto->setAlignment(Qt::AlignCenter);
   Cintervalo = CriarCombo(p, "Cintervalo",
                           {QStringLiteral("3 segundos"), QStringLiteral("5 segundos"), QStringLiteral("10 segs."),
                            QStringLiteral("15 segs.")},
-                          56, 494, 160);
+                          116, 510, 160);
 
   FundoUrna = new TFundoUrna(this, p);
   FundoUrna->setGeometry(340, 104, 484, 253);

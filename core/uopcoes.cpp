@@ -231,6 +231,15 @@ bool DefinirLogo(const QString& arquivo, QImage& ajustada, QString* gravado, TFa
   if (escolha < 0) return falhar();
   const QString destino = nomes[escolha];
   const bool criado = !nos[escolha].ocupado;
+  // A file the new picture replaces (a picture left there, or the picked one) is kept in memory, so
+  // that a setting that cannot be stored leaves it as it was.
+  QByteArray anterior;
+  if (nos[escolha].regular) {
+    QFile f(destino);
+    if (!f.open(QIODevice::ReadOnly)) return falhar();
+    anterior = f.readAll();
+    if (f.error() != QFileDevice::NoError) return falhar();
+  }
   QByteArray png;
   QBuffer buf(&png);
   buf.open(QIODevice::WriteOnly);
@@ -238,9 +247,16 @@ bool DefinirLogo(const QString& arquivo, QImage& ajustada, QString* gravado, TFa
   if (const int erro = GravarArquivoInteiroComMotivo(destino, png, kModoArquivoPrivado); erro != 0)
     return falhar(LinhaMotivoFalhaArquivo(erro));
   if (!GravarIni(kSistema, QStringLiteral("Logo"), destino)) {
-    // The setting still names the logo in use, which was not touched: only a file this attempt made
-    // goes.
-    if (criado) QFile::remove(destino);
+    // The setting still names the logo in use, which was not touched: a file this attempt made goes,
+    // one it replaced gets its bytes back.
+    if (criado) {
+      QFile::remove(destino);
+    } else if (nos[escolha].regular) {
+      if (const int erro = GravarArquivoInteiroComMotivo(destino, anterior, kModoArquivoPrivado); erro != 0)
+        RegistrarLogSistema(QStringLiteral("ui.logo_erro"),
+                            QStringLiteral("Não foi possível repor ") + destino + QStringLiteral(" | ") +
+                                LinhaMotivoFalhaArquivo(erro));
+    }
     ajustada = QImage();
     if (falha) *falha = TFalhaLogo::Configuracao;
     Mensagem(QString::fromUtf8(kMensagemConfiguracaoNaoSalva));

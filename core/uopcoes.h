@@ -72,7 +72,8 @@ enum class TFalhaLogo { Nenhuma, Figura, Configuracao };
 // "Remover"). A picture that cannot be read or written: "MSG C01: Erro ao carregar imagem" shown, the
 // event "ui.logo_erro" logged. The setting that cannot be read (kMensagemLeituraIniRepetir) or stored
 // (kMensagemConfiguracaoNaoSalva): only a file this attempt made goes, and every file there before,
-// the logo in use first, stays as it was. On any failure nothing is changed, the result is false and
+// the logo in use first, stays as it was (the logo in use is never touched; a picture left under the
+// other name that the new one was written over gets its bytes back). On any failure nothing is changed, the result is false and
 // *falha says what stopped it. `ajustada` gets the picture, *gravado the file now in use.
 bool DefinirLogo(const QString& arquivo, QImage& ajustada, QString* gravado = nullptr, TFalhaLogo* falha = nullptr);
 // Asks "Tem certeza?"; on yes clears Sistema/Logo (log.png stays). True when removed.

@@ -403,7 +403,7 @@ TEST_F(TelaOpcoes, LogoEApagarTudo) {
   EXPECT_EQ(QImage(PastaDados + QStringLiteral("log.png")).size(), QSize(512, 512));
   EXPECT_EQ(LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString()), PastaDados + QStringLiteral("log.png"));
 
-  // Not a picture: MSG C01, the event, the preview cleared.
+  // Not a picture: MSG C01, the event; nothing changed, so the preview keeps the logo in use.
   const QString texto = pasta + QStringLiteral("/texto.png");
   {
     QFile f(texto);
@@ -414,7 +414,7 @@ TEST_F(TelaOpcoes, LogoEApagarTudo) {
   o->EscolherImagem = [&] { return texto; };
   Clicar(o->Blogo);
   EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("MSG C01: Erro ao carregar imagem")));
-  EXPECT_TRUE(o->Ilogo->pixmap().isNull());
+  EXPECT_FALSE(o->Ilogo->pixmap().isNull());
   EXPECT_TRUE(apoio::LinhasDoLog().join(QLatin1Char('\n')).contains(QStringLiteral("ui.logo_erro")));
 
   // log.png cannot be written (the data folder's path runs through a file): MSG C01 says why, in
@@ -459,8 +459,10 @@ TEST_F(TelaOpcoes, LogoEApagarTudo) {
   EXPECT_TRUE(TerminoPedido());
 }
 
-// "Novo" whose setting cannot be stored: the logo in use stays, file, setting and preview, in the
-// options and in the main window.
+// "Novo" refused, whatever stopped it (the setting cannot be stored, the picked file is no picture, the
+// data folder cannot be written): the logo in use stays, file, setting and preview, in the options and in
+// the main window; with no custom logo the preview stays empty and the main window keeps the program's
+// own logo.
 TEST_F(TelaOpcoes, LogoQueNaoPodeSerGuardadoDeixaAPreviaDoLogoEmUso) {
   Abrir();
   const QString pasta = apoio::NovaPasta(QStringLiteral("img"));
@@ -472,6 +474,14 @@ TEST_F(TelaOpcoes, LogoQueNaoPodeSerGuardadoDeixaAPreviaDoLogoEmUso) {
     return f;
   };
   const QString verde = figura("verde.png", Qt::green), magenta = figura("magenta.png", Qt::magenta);
+  const QString texto = pasta + QStringLiteral("/texto.png");
+  const QString arquivo = pasta + QStringLiteral("/arquivo");
+  for (const QString& f : {texto, arquivo}) {
+    QFile arq(f);
+    ASSERT_TRUE(arq.open(QIODevice::WriteOnly));
+    arq.write("texto");
+  }
+  const QString dados = PastaDados;
   const auto corDaPrevia = [&] { return o->Ilogo->pixmap().toImage().pixelColor(75, 75); };
   const auto lerArquivo = [](const QString& caminho) {
     QFile arq(caminho);
@@ -479,30 +489,56 @@ TEST_F(TelaOpcoes, LogoQueNaoPodeSerGuardadoDeixaAPreviaDoLogoEmUso) {
   };
   const struct {
     const char* nome;
+    QString escolhida;
     std::function<void()> falhar;
-  } falhas[] = {{"gravação", [] { FalharGravacaoIni(1); }}, {"leitura da gravação", [] { FalharLeituraIni(2); }}};
-  for (const auto& f : falhas) {
-    SCOPED_TRACE(f.nome);
-    o->EscolherImagem = [&] { return verde; };
-    Clicar(o->Blogo);
-    const QString emUso = LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString());
-    const QByteArray bytes = lerArquivo(emUso);
-    ASSERT_FALSE(bytes.isEmpty());
-    ASSERT_EQ(corDaPrevia(), QColor(Qt::green));
-    const QImage topo = w->IlogoP->pixmap().toImage();
-    dlg.d.linhas.clear();
-    o->EscolherImagem = [&] { return magenta; };
-    f.falhar();
-    Clicar(o->Blogo);
-    FalharGravacaoIni(0);
-    FalharLeituraIni(0);
-    EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QString::fromUtf8(kMensagemConfiguracaoNaoSalva)));
-    EXPECT_EQ(LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString()), emUso);
-    EXPECT_EQ(lerArquivo(emUso), bytes);
-    ASSERT_FALSE(o->Ilogo->pixmap().isNull()) << "the preview lost the logo in use";
-    EXPECT_EQ(corDaPrevia(), QColor(Qt::green));
-    EXPECT_EQ(w->IlogoP->pixmap().toImage(), topo);
-    EXPECT_TRUE(o->Blogolimpar->isEnabled());
+    const char* mensagem;
+  } falhas[] = {
+      {"gravação", magenta, [] { FalharGravacaoIni(1); }, kMensagemConfiguracaoNaoSalva},
+      {"leitura da gravação", magenta, [] { FalharLeituraIni(2); }, kMensagemConfiguracaoNaoSalva},
+      {"não é figura", texto, [] {}, "MSG C01: Erro ao carregar imagem"},
+      // The data folder's path runs through a file: log.png cannot be written.
+      {"pasta de dados que não se grava", magenta, [&] { PastaDados = arquivo + QLatin1Char('/'); },
+       "MSG C01: Erro ao carregar imagem"},
+  };
+  for (const bool comLogo : {true, false}) {
+    for (const auto& f : falhas) {
+      SCOPED_TRACE(std::string(f.nome) + (comLogo ? " / com logo" : " / sem logo"));
+      o->EscolherImagem = [&] { return verde; };
+      Clicar(o->Blogo);
+      if (!comLogo) {
+        dlg.d.respostas = {1};
+        Clicar(o->Blogolimpar);
+      }
+      const QString emUso = LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString());
+      const QByteArray bytes = lerArquivo(emUso);
+      ASSERT_EQ(emUso.isEmpty(), !comLogo);
+      ASSERT_EQ(bytes.isEmpty(), !comLogo);
+      ASSERT_EQ(o->Ilogo->pixmap().isNull(), !comLogo);
+      if (comLogo) {
+        ASSERT_EQ(corDaPrevia(), QColor(Qt::green));
+      }
+      const QImage topo = w->IlogoP->pixmap().toImage();
+      ASSERT_FALSE(topo.isNull());
+      dlg.d.linhas.clear();
+      o->EscolherImagem = [&] { return f.escolhida; };
+      f.falhar();
+      Clicar(o->Blogo);
+      FalharGravacaoIni(0);
+      FalharLeituraIni(0);
+      PastaDados = dados;
+      EXPECT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 1) << "one failure, one message";
+      EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QString::fromUtf8(f.mensagem)));
+      EXPECT_EQ(LerIni(QStringLiteral("Sistema"), QStringLiteral("Logo"), QString()), emUso);
+      EXPECT_EQ(lerArquivo(emUso), bytes);
+      EXPECT_EQ(w->IlogoP->pixmap().toImage(), topo);
+      EXPECT_EQ(o->Blogolimpar->isEnabled(), comLogo);
+      if (comLogo) {
+        ASSERT_FALSE(o->Ilogo->pixmap().isNull()) << "the preview lost the logo in use";
+        EXPECT_EQ(corDaPrevia(), QColor(Qt::green));
+      } else {
+        EXPECT_TRUE(o->Ilogo->pixmap().isNull()) << "the preview shows a logo that is not in use";
+      }
+    }
   }
 }
 

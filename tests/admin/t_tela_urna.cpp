@@ -4,7 +4,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <memory>
 
+#include "admin/programa.h"
+#include "admin/tela_cargos.h"
+#include "admin/tela_eleitores.h"
+#include "admin/tela_materiais.h"
+#include "admin/tela_opcoes.h"
+#include "admin/tela_resultados.h"
 #include "admin/tela_urna.h"
 #include "booth/uconfig_urna.h"
 #include "core/uini.h"
@@ -325,5 +332,163 @@ TEST_F(TelaUrna, CartoesComDispositivoDeVotacaoForaDaFaixa) {
     EXPECT_EQ(dlg_.d.Contar(QStringLiteral("mensagem")), 1);
     EXPECT_TRUE(dlg_.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("O dispositivo de votação foi atualizado para Mouse")));
     EXPECT_EQ(T()->S1->text(), QStringLiteral("OK: Pronto para iniciar."));
+  }
+}
+
+namespace {
+
+// The program's own font for the time of a test.
+struct FonteDoPrograma {
+  QFont antes = QApplication::font();
+  FonteDoPrograma() { RegistrarFontes(); }
+  ~FonteDoPrograma() { QApplication::setFont(antes); }
+};
+
+// The fixture's window built again under the program's font, as the program builds it.
+class TelaUrnaNaFonte : public TelaUrna {
+ protected:
+  void SetUp() override {
+    TelaUrna::SetUp();
+    fonte_ = std::make_unique<FonteDoPrograma>();
+    delete w_;
+    w_ = new TFmain;
+    w_->SomUrna = &som_;
+  }
+  void TearDown() override {
+    TelaUrna::TearDown();
+    fonte_.reset();
+  }
+  std::unique_ptr<FonteDoPrograma> fonte_;
+};
+
+// The caption of a switch: the label beside it (same parent, on its row, at most 40 px away) that
+// holds the text; null when there is none.
+QLabel* LegendaDaChave(const TFlexiSwitch* chave, const QString& texto) {
+  for (QLabel* l : chave->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    if (l->text() != texto || l->isHidden()) continue;
+    const QRect c = chave->geometry(), r = l->geometry();
+    const bool naLinha = r.top() <= c.center().y() && c.center().y() <= r.bottom();
+    const int distancia = r.left() >= c.right() ? r.left() - c.right() : c.left() - r.right();
+    if (naLinha && distancia >= 0 && distancia <= 40) return l;
+  }
+  return nullptr;
+}
+
+std::string Retangulo(const QRect& r) {
+  return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+// The text as the label lays it out (word-wrapped at its width when it wraps) holds in its box.
+void TextoInteiro(const QLabel* l) {
+  const QRect caixa = l->contentsRect();
+  const int flags = int(l->alignment() & Qt::AlignHorizontal_Mask) | (l->wordWrap() ? int(Qt::TextWordWrap) : 0);
+  const QRect usado = l->fontMetrics().boundingRect(QRect(0, 0, caixa.width(), 10000), flags, l->text());
+  EXPECT_LE(usado.width(), caixa.width()) << l->objectName().toStdString() << " " << Retangulo(usado) << " in "
+                                          << Retangulo(caixa);
+  EXPECT_LE(usado.height(), caixa.height()) << l->objectName().toStdString() << " " << Retangulo(usado) << " in "
+                                            << Retangulo(caixa);
+}
+
+// The caption's text, where the label draws it, is inside its parent and no other control of that
+// parent lies over it.
+void LegendaLivre(const QLabel* l) {
+  QWidget* const pai = l->parentWidget();
+  const int flags = int(l->alignment()) | (l->wordWrap() ? int(Qt::TextWordWrap) : 0);
+  const QRect texto =
+      l->fontMetrics().boundingRect(l->contentsRect(), flags, l->text()).translated(l->geometry().topLeft());
+  EXPECT_TRUE(pai->rect().contains(texto)) << l->objectName().toStdString() << " " << Retangulo(texto) << " out of "
+                                           << Retangulo(pai->rect());
+  for (const QWidget* v : pai->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (v == l || v->isHidden()) continue;
+    EXPECT_FALSE(v->geometry().intersects(texto))
+        << l->objectName().toStdString() << " " << Retangulo(texto) << " under " << v->objectName().toStdString()
+        << " " << Retangulo(v->geometry());
+  }
+}
+
+}  // namespace
+
+// Each switch of the booth screen shows its caption beside it, whole and clear of every other control,
+// and the automatic release's own controls (its line, the clock and the interval) stay clear of each
+// other and of everything else, automatic release on and off, with the window at the two usual widths.
+TEST_F(TelaUrnaNaFonte, CadaChaveComALegendaInteiraAoLado) {
+  Carregar(NovaEleicao());
+  const struct {
+    TFlexiSwitch* chave;
+    const char* legenda;
+  } chaves[] = {{T()->CheckVoz, "Voz guiada"}, {T()->CheckTexto, "Texto Grande"}, {T()->CheckAutomatico, "Modo Automático"}};
+  for (const QSize janela : {QSize(1024, 768), QSize(1366, 768)}) {
+    w_->resize(janela);
+    w_->show();
+    w_->BCButtonClick(w_->Burn);
+    for (const bool automatico : {false, true}) {
+      SCOPED_TRACE(std::to_string(janela.width()) + (automatico ? " automático" : " manual"));
+      T()->CheckAutomatico->setChecked(automatico);
+      QCoreApplication::processEvents();
+      ASSERT_EQ(T()->Cintervalo->isVisible(), automatico);
+      for (const auto& c : chaves) {
+        SCOPED_TRACE(c.legenda);
+        ASSERT_TRUE(c.chave->isVisible());
+        QLabel* const l = LegendaDaChave(c.chave, QString::fromUtf8(c.legenda));
+        ASSERT_NE(l, nullptr) << "no caption beside the switch";
+        EXPECT_TRUE(l->isVisible());
+        TextoInteiro(l);
+        LegendaLivre(l);
+      }
+      TextoInteiro(T()->Lauto);
+      for (const QWidget* v : {static_cast<QWidget*>(T()->Lauto), static_cast<QWidget*>(T()->Iauto),
+                               static_cast<QWidget*>(T()->Cintervalo)}) {
+        if (v->isHidden()) continue;
+        EXPECT_TRUE(w_->Purn->rect().contains(v->geometry())) << v->objectName().toStdString();
+        for (const QWidget* o : w_->Purn->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+          if (o == v || o->isHidden()) continue;
+          EXPECT_FALSE(o->geometry().intersects(v->geometry()))
+              << v->objectName().toStdString() << " " << Retangulo(v->geometry()) << " under "
+              << o->objectName().toStdString() << " " << Retangulo(o->geometry());
+        }
+      }
+    }
+  }
+}
+
+// The switches of the other screens show their captions the same way: beside the switch, whole, inside
+// their panel and under no other control.
+TEST_F(TelaUrnaNaFonte, ChavesDasOutrasTelasComALegendaInteiraAoLado) {
+  Carregar(NovaEleicao());
+  w_->resize(1024, 768);
+  w_->show();
+  const struct {
+    TFlexiSwitch* chave;
+    const char* legenda;
+  } chaves[] = {
+      {w_->CheckNovidades, "Fique por dentro das novidades"},
+      {w_->TelaOpcoes->CheckMascara, "Mascarar documentos nas impressões"},
+      {w_->TelaOpcoes->CheckDadosTec, "Dados técnicos"},
+      {w_->TelaEleitores->Checkeleitor, "Identificador de Eleitor"},
+      {w_->TelaCargos->Crepetir, "Permitir repetição"},
+      {w_->TelaResultados->Spercentuais, "% Percentuais sobre votos válidos"},
+      {w_->TelaResultados->Spesos, "⚖ Aplicar pesos dos grupos"},
+      {w_->TelaMateriais->CheckLink, "Inserir link"},
+      {w_->TelaVotacoes->Cvoturna,
+       "Usar a mesma configuração da urna da última votação realizada (tela, modo voz, dispositivos e monitores)"},
+      {w_->TelaVotacoes->FScargo, "Cargos"},
+      {w_->TelaVotacoes->Fsconcorrente, "Concorrentes"},
+      {w_->TelaVotacoes->FSgrupo, "Grupos"},
+      {w_->TelaVotacoes->FSeleitor, "Eleitores"},
+  };
+  for (const auto& c : chaves) {
+    SCOPED_TRACE(c.legenda);
+    ASSERT_NE(c.chave, nullptr);
+    // The screen of the switch shown, at the window's size.
+    for (QWidget* x = c.chave; x; x = x->parentWidget()) {
+      if (x->parentWidget() != w_->Paineis) continue;
+      w_->Paineis->setCurrentWidget(x);
+      QCoreApplication::processEvents();
+      break;
+    }
+    const QLabel* const l = LegendaDaChave(c.chave, QString::fromUtf8(c.legenda));
+    ASSERT_NE(l, nullptr) << "no caption beside the switch " << c.chave->objectName().toStdString();
+    TextoInteiro(l);
+    LegendaLivre(l);
   }
 }

@@ -2,15 +2,19 @@
 // the group form and its lists, voters and the identification switch, and the CSV import.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTableWidget>
+#include <QTimer>
 #include <QUrl>
 #include <QtTest/QTest>
 #include <functional>
@@ -522,3 +526,51 @@ TEST_F(TelasGrupos, FalhaAoGravarAImportacaoNaoDeixaNadaEFechaOProgresso) {
 }
 
 }  // namespace
+
+namespace {
+
+void QuandoDialogoDeArquivoAbrir(std::function<void(QFileDialog*)> fn) {
+  QTimer::singleShot(0, [fn] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!d) {
+      QuandoDialogoDeArquivoAbrir(fn);
+      return;
+    }
+    fn(d);
+  });
+}
+
+}  // namespace
+
+// "Importar CSV" opens the program's own open dialog as the other screens do, in the user's documents
+// folder (never the folder the program was started from), with the title and the CSV filter; cancelled,
+// nothing else is shown.
+TEST_F(TelasGrupos, DialogoDoCsvAbreNaPastaDeDocumentos) {
+  AbrirVotacao();
+  w->BCButtonClick(w->Bele);
+  const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  ASSERT_FALSE(documentos.isEmpty());
+  ASSERT_TRUE(QDir().mkpath(documentos));
+  const QString partida = apoio::NovaPasta(QStringLiteral("partida"));
+  const QString antes = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(partida));
+  e->EscolherArquivoCsv = nullptr;
+  QString pasta, titulo, filtros;
+  bool nativo = true;
+  QuandoDialogoDeArquivoAbrir([&](QFileDialog* d) {
+    pasta = d->directory().absolutePath();
+    titulo = d->windowTitle();
+    filtros = d->nameFilters().join(QLatin1Char(';'));
+    nativo = !d->testOption(QFileDialog::DontUseNativeDialog);
+    d->reject();
+  });
+  dlg.d.linhas.clear();
+  Clicar(e->Bcsv);
+  QDir::setCurrent(antes);
+  EXPECT_EQ(QDir(pasta).canonicalPath(), QDir(documentos).canonicalPath());
+  EXPECT_EQ(titulo, QStringLiteral("Selecione a lista de eleitores"));
+  EXPECT_TRUE(filtros.contains(QStringLiteral("*.csv"))) << filtros.toStdString();
+  EXPECT_FALSE(nativo);
+  EXPECT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 1);
+  EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM eleitor")), 0);
+}

@@ -2,7 +2,9 @@
 #include <QDir>
 #include <functional>
 #include <map>
+#include <utility>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -375,7 +377,9 @@ TEST_F(Opcoes, LogoNovoComLeituraQueFalhaNuncaEstragaOQueEstaEmUso) {
 // A new logo whose setting cannot be stored (the write fails, or the read the store makes of the file
 // fails) deletes nothing: whatever was in the data folder before the click (the logo kept after
 // "Remover", the data folder's own log.png picked as the picture, the logo in use named through another
-// path to the data folder) stays byte for byte, the setting is as it was, and no new file is left.
+// path to the data folder, a picture left under the other name beside the logo in use, picked or not)
+// stays byte for byte, the setting is as it was, and no new file is left. The logo in use is not even
+// replaced for a moment: it is the very same file afterwards.
 TEST_F(Opcoes, LogoQueNaoPodeSerGuardadoNaoApagaNadaQueJaEstavaLa) {
   const QString verde = NovaFigura(300, 300);
   const QString pastaReal = PastaDados;
@@ -386,10 +390,48 @@ TEST_F(Opcoes, LogoQueNaoPodeSerGuardadoNaoApagaNadaQueJaEstavaLa) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   };
   const auto logo = [] { return LerValorArquivoIni(ArquivoConfig, QStringLiteral("Sistema"), QStringLiteral("Logo"), QString()); };
+  // A picture of the data folder that is no logo: left under the other name (a replacement cut short
+  // between storing the setting and deleting the file it replaced).
+  const auto sobra = [&] {
+    QImage img(300, 300, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    EXPECT_TRUE(img.save(CaminhoLogoAlternativo()));
+  };
+  const auto outraFigura = [] {
+    QImage img(300, 300, QImage::Format_RGB32);
+    img.fill(Qt::darkYellow);
+    const QString f = apoio::NovaPasta(QStringLiteral("outra")) + QStringLiteral("/outra.png");
+    img.save(f);
+    return f;
+  };
   const struct {
     const char* nome;
     std::function<QString()> preparar;  // the picture to pick
   } casos[] = {
+      // Both names hold a file; the logo in use is log.png.
+      {"sobra ao lado do logo em uso",
+       [&] {
+         QImage a;
+         EXPECT_TRUE(DefinirLogo(verde, a));
+         sobra();
+         return outraFigura();
+       }},
+      {"sobra ao lado do logo em uso nomeado pelo atalho",
+       [&] {
+         PastaDados = atalho + QLatin1Char('/');
+         QImage a;
+         EXPECT_TRUE(DefinirLogo(verde, a));
+         PastaDados = pastaReal;
+         sobra();
+         return outraFigura();
+       }},
+      {"sobra escolhida ao lado do logo em uso",
+       [&] {
+         QImage a;
+         EXPECT_TRUE(DefinirLogo(verde, a));
+         sobra();
+         return CaminhoLogoAlternativo();
+       }},
       {"logo guardado depois de Remover",
        [&] {
          QImage a;
@@ -457,6 +499,17 @@ TEST_F(Opcoes, LogoQueNaoPodeSerGuardadoNaoApagaNadaQueJaEstavaLa) {
       };
       const auto antes = figuras();
       ASSERT_FALSE(antes.empty());
+      // A second name for the logo in use, outside the data folder: while it holds the file, a file put
+      // in its place under the name in use can never take its number.
+      const auto arquivo = [](const QString& caminho) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(caminho).constData(), &st) == 0 ? std::pair<dev_t, ino_t>(st.st_dev, st.st_ino)
+                                                                        : std::pair<dev_t, ino_t>();
+      };
+      const QString testemunha = apoio::NovaPasta(QStringLiteral("testemunha")) + QStringLiteral("/logo.png");
+      if (!emUso.isEmpty()) {
+        ASSERT_EQ(::link(QFile::encodeName(emUso).constData(), QFile::encodeName(testemunha).constData()), 0);
+      }
       dialogos.d.linhas.clear();
       f.falhar();
       QImage a;
@@ -475,6 +528,7 @@ TEST_F(Opcoes, LogoQueNaoPodeSerGuardadoNaoApagaNadaQueJaEstavaLa) {
       EXPECT_EQ(depois.size(), antes.size()) << "the new picture was left beside the others";
       if (!emUso.isEmpty()) {
         EXPECT_EQ(QImage(emUso).size(), QSize(512, 512)) << "the logo in use cannot be read any more";
+        EXPECT_TRUE(arquivo(emUso) == arquivo(testemunha)) << "the logo in use was replaced";
       }
       PastaDados = pastaReal;
     }
