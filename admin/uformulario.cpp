@@ -52,6 +52,13 @@ constexpr int kAvisoMs = 6000;
 
 enum class TModoLimite { Cortar, Recusar, Digitos };
 
+// What an edit did to a text: at `inicio` it took out `removido` units and put in `posto`.
+struct TEdicao {
+  qsizetype inicio = 0;
+  qsizetype removido = 0;
+  QString posto;
+};
+
 // What a limited field keeps: its limit and what to do with an edit past it, the field as it stood
 // before the edit under way (text, cursor, selection) and the note it shows.
 class TLimiteCampo : public QObject {
@@ -78,6 +85,7 @@ class TLimiteCampo : public QObject {
     selTam = campo->hasSelectedText() ? static_cast<int>(campo->selectedText().size()) : 0;
   }
   QValidator::State Avaliar(QString& entrada, int& pos);
+  void DesfazerEdicao(const TEdicao& e);
 
  protected:
   bool eventFilter(QObject* obj, QEvent* ev) override;
@@ -107,13 +115,6 @@ bool TLimiteCampo::eventFilter(QObject* obj, QEvent* ev) {
   if (ev->type() == QEvent::Hide && (obj == campo || (aviso && obj == aviso->parentWidget()))) EsconderAviso(this);
   return QObject::eventFilter(obj, ev);
 }
-
-// What an edit did to a text: at `inicio` it took out `removido` units and put in `posto`.
-struct TEdicao {
-  qsizetype inicio = 0;
-  qsizetype removido = 0;
-  QString posto;
-};
 
 // The edit that turned `antes` into `depois`, known from where the cursor and the selection stood:
 // a selection is replaced, else the text goes in at the cursor. Empty when that does not explain the
@@ -151,32 +152,11 @@ bool SoDigitos(QStringView t) {
 // number field's edit that puts in anything but digits) is refused: the field gives it back whole,
 // with its undo history as it was. A text field then puts in what fits of it, as one edit of its own,
 // so Ctrl+Z takes the field back to what it held before.
-QValidator::State TLimiteCampo::Avaliar(QString& entrada, int& pos) {
-  if (reparando || max <= 0) return QValidator::Acceptable;
-  // A text set by the program (the field's history starts again) is the program's to keep; only the
-  // user's edits are judged. A password field keeps no history, and the program only clears it.
-  const bool edicao = campo->echoMode() != QLineEdit::Normal || campo->isUndoAvailable();
-  if (!edicao || entrada == texto) return QValidator::Acceptable;
-  const TEdicao e = EdicaoFeita(texto, cursor, selInicio, selTam, entrada);
-  const bool passa = entrada.size() > max && entrada.size() > texto.size();
-  const bool naoDigito = modo == TModoLimite::Digitos && !SoDigitos(e.posto);
-  if (!passa && !naoDigito) return QValidator::Acceptable;
-  if (modo != TModoLimite::Cortar) {
-    // A copy: the handler may set the limit again.
-    const std::function<void()> recusar = aoRecusar;
-    if (recusar) recusar();
-    else MostrarAvisoDoCampo(campo, naoDigito ? AvisoApenasDigitos() : AvisoLimiteDigitos(max));
-    return QValidator::Invalid;
-  }
-  const qsizetype sala = max - (texto.size() - e.removido);
-  const QString cabe = CortarEntreCaracteres(e.posto, sala);
-  if (cabe.isEmpty()) {
-    MostrarAvisoDoCampo(campo, AvisoLimiteCaracteres(max));
-    return QValidator::Invalid;
-  }
-  // The edit goes back through the field's own undo, which puts back the cursor and the selection it
-  // had; when that undo also takes back typing that went before it (one undo step), that typing is
-  // put in again. Then what fits goes in where the edit went.
+// Takes the edit under way back through the field's own undo, which puts back the cursor and the
+// selection it had, without a word to the field's listeners (they never saw the edit). When that undo
+// also takes back typing that went before the edit (one undo step), that typing is put in again, as
+// one run with it.
+void TLimiteCampo::DesfazerEdicao(const TEdicao& e) {
   reparando = true;
   {
     const QSignalBlocker bloqueio(campo);
@@ -193,6 +173,47 @@ QValidator::State TLimiteCampo::Avaliar(QString& entrada, int& pos) {
     else campo->setCursorPosition(static_cast<int>(e.inicio));
   }
   reparando = false;
+}
+
+// Decides on every change of the field's text before the field takes it. An edit past the limit (or a
+// number field's edit that puts in anything but digits) is refused: the field gives it back whole,
+// with its undo history as it was. A text field then puts in what fits of it, as one edit of its own,
+// so Ctrl+Z takes the field back to what it held before.
+QValidator::State TLimiteCampo::Avaliar(QString& entrada, int& pos) {
+  if (reparando || max <= 0) return QValidator::Acceptable;
+  // A text set by the program (the field's history starts again) is the program's to keep; only the
+  // user's edits are judged. A password field keeps no history, and the program only clears it.
+  const bool normal = campo->echoMode() == QLineEdit::Normal;
+  const bool edicao = !normal || campo->isUndoAvailable();
+  if (!edicao || entrada == texto) return QValidator::Acceptable;
+  const TEdicao e = EdicaoFeita(texto, cursor, selInicio, selTam, entrada);
+  const bool passa = entrada.size() > max && entrada.size() > texto.size();
+  const bool naoDigito = modo == TModoLimite::Digitos && !SoDigitos(e.posto);
+  if (!passa && !naoDigito) return QValidator::Acceptable;
+  if (modo != TModoLimite::Cortar) {
+    // A copy: the handler may set the limit again.
+    const std::function<void()> recusar = aoRecusar;
+    if (!recusar) {
+      MostrarAvisoDoCampo(campo, naoDigito ? AvisoApenasDigitos() : AvisoLimiteDigitos(max));
+      return QValidator::Invalid;  // the field gives the edit back itself
+    }
+    // The handler may open a box, which takes the focus from the field: the field holds its own text
+    // again before it runs.
+    if (normal) DesfazerEdicao(e);
+    recusar();
+    if (!normal) return QValidator::Invalid;
+    entrada = campo->text();
+    pos = campo->cursorPosition();
+    return QValidator::Acceptable;
+  }
+  const qsizetype sala = max - (texto.size() - e.removido);
+  const QString cabe = CortarEntreCaracteres(e.posto, sala);
+  if (cabe.isEmpty()) {
+    MostrarAvisoDoCampo(campo, AvisoLimiteCaracteres(max));
+    return QValidator::Invalid;
+  }
+  // What fits goes in where the edit went, as the edit itself.
+  DesfazerEdicao(e);
   campo->insert(cabe);
   entrada = campo->text();
   pos = campo->cursorPosition();

@@ -500,6 +500,39 @@ TEST_F(TelasGrupos, CampoDeNumeroRecusaOQueNaoEhNumeroEDizPorque) {
   EXPECT_EQ(Int(QStringLiteral("SELECT count(*) FROM eleitor")), 0);
 }
 
+// What handles a refusal may open a box, which takes the focus from the field: it sees the field
+// as it was, runs once, and the refused text never reaches the field's listeners.
+TEST(CampoLimitado, QuemTrataARecusaVeOCampoComoEstava) {
+  QWidget janela;
+  auto* campo = new QLineEdit(&janela);
+  auto* outro = new QLineEdit(&janela);
+  janela.show();
+  campo->setFocus();
+  int recusas = 0;
+  QString visto;
+  LimitarCampoNumero(campo, 3, [&] {
+    ++recusas;
+    visto = campo->text();
+    outro->setFocus();
+    campo->deselect();
+  });
+  QStringList textos;
+  QObject::connect(campo, &QLineEdit::textChanged, [&](const QString& t) { textos << t; });
+  QTest::keyClicks(campo, QStringLiteral("12"));
+  for (const char* colado : {"345", " 3"}) {
+    SCOPED_TRACE(colado);
+    recusas = 0;
+    campo->setFocus();
+    Colar(campo, QString::fromLatin1(colado));
+    EXPECT_EQ(campo->text(), QStringLiteral("12"));
+    EXPECT_EQ(recusas, 1);
+    EXPECT_EQ(visto, QStringLiteral("12"));
+  }
+  EXPECT_EQ(textos, (QStringList{QStringLiteral("1"), QStringLiteral("12")}));
+  Desfazer(campo);
+  EXPECT_EQ(campo->text(), QString()) << "the typing is still one undo step";
+}
+
 // A field's note belongs to its screen: it lies on that screen, and going to another screen (or
 // closing the form) puts it away at once, never leaving it over the next screen's texts.
 TEST_F(TelasGrupos, AvisoDoCampoVaiComASuaTela) {
