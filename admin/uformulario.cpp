@@ -8,9 +8,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QValidator>
 #include <QTableWidget>
 #include <QTimer>
+#include <QValidator>
 
 #include <memory>
 
@@ -117,8 +117,9 @@ bool TLimiteCampo::eventFilter(QObject* obj, QEvent* ev) {
 }
 
 // The edit that turned `antes` into `depois`, known from where the cursor and the selection stood:
-// a selection is replaced, else the text goes in at the cursor. Empty when that does not explain the
-// change (an input method replacing text around the cursor): then the longest common start and end.
+// a selection is replaced, else the text goes in at the cursor. Only when that does not explain the
+// change (an input method replacing text around the cursor) is it taken from the longest common start
+// and end of the two texts.
 TEdicao EdicaoFeita(const QString& antes, int cursor, int selInicio, int selTam, const QString& depois) {
   TEdicao e;
   e.inicio = selTam > 0 ? selInicio : cursor;
@@ -148,10 +149,6 @@ bool SoDigitos(QStringView t) {
   return true;
 }
 
-// Decides on every change of the field's text before the field takes it. An edit past the limit (or a
-// number field's edit that puts in anything but digits) is refused: the field gives it back whole,
-// with its undo history as it was. A text field then puts in what fits of it, as one edit of its own,
-// so Ctrl+Z takes the field back to what it held before.
 // Takes the edit under way back through the field's own undo, which puts back the cursor and the
 // selection it had, without a word to the field's listeners (they never saw the edit). When that undo
 // also takes back typing that went before the edit (one undo step), that typing is put in again, as

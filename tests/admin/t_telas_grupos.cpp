@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -320,6 +321,13 @@ void Colar(QLineEdit* campo, const QString& texto) {
   QTest::keyClick(campo, Qt::Key_V, Qt::ControlModifier);
 }
 
+// Text committed by an input method (a compose key, an emoji picker, an on-screen keyboard).
+void Compor(QLineEdit* campo, const QString& texto) {
+  QInputMethodEvent ev(QString(), {});
+  ev.setCommitString(texto);
+  QCoreApplication::sendEvent(campo, &ev);
+}
+
 void Desfazer(QLineEdit* campo) { QTest::keyClick(campo, Qt::Key_Z, Qt::ControlModifier); }
 
 bool SemMetadeDeCaractere(const QString& t) {
@@ -369,6 +377,14 @@ TEST_F(TelasGrupos, ColagemQuePassaDoLimiteGuardaOTextoDoUsuario) {
     Clicar(g->Bgruadi);
     for (QLineEdit* campo : {g->Egru, e->Enome, g->Egru}) {
       SCOPED_TRACE(campo->objectName().toStdString());
+      campo->setText(c.antes);
+      if (c.selecao > 0) campo->setSelection(c.inicio, c.selecao);
+      else campo->setCursorPosition(c.inicio);
+      // Put in by an input method, the same.
+      Compor(campo, c.colado);
+      EXPECT_EQ(campo->text(), c.esperado) << "input method";
+      Desfazer(campo);
+      EXPECT_EQ(campo->text(), c.antes) << "input method";
       campo->setText(c.antes);
       if (c.selecao > 0) campo->setSelection(c.inicio, c.selecao);
       else campo->setCursorPosition(c.inicio);
