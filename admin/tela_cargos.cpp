@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTableWidget>
 
 #include "visual/flexiswitch.h"
@@ -86,9 +85,6 @@ void TTelaCargos::CriarControles() {
   Evez = CriarCampo(f, "Evez", 16, 152, 60, 2);
   LEwin = CriarRotulo(f, "LEwin", QStringLiteral("Quantos concorrentes vencem nesse cargo?"), 16, 190, 340, 20);
   Ewin = CriarCampo(f, "Ewin", 16, 212, 60, 2);
-  const QRegularExpression digitos(QStringLiteral("[0-9]*"));
-  Evez->setValidator(new QRegularExpressionValidator(digitos, Evez));
-  Ewin->setValidator(new QRegularExpressionValidator(digitos, Ewin));
   LimitarCampoNumero(Evez, 2);
   LimitarCampoNumero(Ewin, 2);
   connect(Evez, &QLineEdit::textChanged, this, [this] { Protegido([&] { EvezChange(); }, "EvezChange"); });

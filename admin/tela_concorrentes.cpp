@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTableWidget>
 
 #include "admin/tela_cargos.h"
@@ -83,7 +82,6 @@ void TTelaConcorrentes::CriarControles() {
   Econ = CriarCampo(f, "Econ", 16, 28, 330, 40);
   LEconN = CriarRotulo(f, "LEconN", QStringLiteral("Número"), 16, 62, 150, 20);
   EconN = CriarCampo(f, "EconN", 16, 82, 120, 2);
-  EconN->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EconN));
   LimitarCampoNumero(EconN, 2);
   LEinf = CriarRotulo(f, "LEinf", QStringLiteral("Detalhes"), 16, 116, 320, 20);
   Einf = CriarCampo(f, "Einf", 16, 136, 330, 40);

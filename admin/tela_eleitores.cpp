@@ -164,9 +164,9 @@ void TTelaEleitores::CriarControles() {
   LEdoc = CriarRotulo(f, "LEdoc", QStringLiteral("Documento"), 10, 68, 200, 20);
   LimitarCampoInteiro(Enome, 40);
   Edoc = CriarCampo(f, "Edoc", 10, 90, 200, 12);
-  Edoc->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edoc));
-  // A longer document pasted is refused with the document message, never cut to a wrong number.
-  LimitarCampoInteiro(Edoc, 12, [] {
+  // A longer document, or one holding anything but digits, is refused with the document message,
+  // never cut to a wrong number.
+  LimitarCampoNumero(Edoc, 12, [] {
     Mensagem(QStringLiteral("Documento inválido"), QStringLiteral("Use de 1 a 12 dígitos, apenas números"));
   });
   LEgrupo = CriarRotulo(f, "LEgrupo", QStringLiteral("Grupo"), 10, 126, 200, 20);

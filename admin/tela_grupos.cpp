@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTableWidget>
 
 #include "admin/tela_eleitores.h"
@@ -73,7 +72,6 @@ void TTelaGrupos::CriarControles() {
   LimitarCampoInteiro(Egru, 40);
   LEpeso = CriarRotulo(f, "LEpeso", QStringLiteral("Peso do voto"), 16, 72, 320, 20);
   Epeso = CriarCampo(f, "Epeso", 16, 94, 60, 2);
-  Epeso->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Epeso));
   LimitarCampoNumero(Epeso, 2);
   Epeso->setText(QStringLiteral("1"));
   Lpeso = CriarRotulo(f, "Lpeso", QStringLiteral("⚖️ Use para dar mais ou menos peso a este grupo na apuração final."),

@@ -183,7 +183,7 @@ TFdialog::TFdialog(QWidget* parent)
   Esenha->setGeometry(264 + 98 + 8, kTopoIsenha + (42 - 24) / 2, 80, 24);
   Esenha->setEchoMode(QLineEdit::Password);
   // A longer password pasted is refused whole, never cut to six characters that might match.
-  LimitarCampoNumero(Esenha, 6);
+  LimitarCampoInteiro(Esenha, 6, [this] { MostrarAvisoDoCampo(Esenha, AvisoLimiteDigitos(6)); });
   Esenha->setPlaceholderText(QStringLiteral("6 Dígitos"));
   Esenha->setFrame(false);
   QFont fs = Esenha->font();

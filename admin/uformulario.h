@@ -22,25 +22,31 @@ QPushButton* CriarBotao(QWidget* pai, const char* nome, const QString& texto, in
 QLabel* CriarRotulo(QWidget* pai, const char* nome, const QString& texto, int x, int y, int w, int h);
 QLineEdit* CriarCampo(QWidget* pai, const char* nome, int x, int y, int w, int max);
 void RotulosEmNegrito(std::initializer_list<QLabel*> rotulos);
-// A field whose limit of max UTF-16 units is kept between whole characters (grapheme clusters): what
-// is typed or pasted past it is cut before the first character that does not fit whole, never inside
-// one (an emoji or a letter with its accent), and the field says so at once beside it
-// (AvisoLimiteCaracteres). With aoPassar, an edit past the limit is refused whole instead (the field
-// keeps its text) and aoPassar runs once. Called again on the same field, the new limit and aoPassar
-// replace the old ones.
+// A field whose limit of max UTF-16 units is kept between whole characters (grapheme clusters). What
+// an edit puts in is known from the cursor and the selection the field had before it: the text outside
+// it never changes, and what is typed or pasted past the limit is cut before the first character that
+// does not fit whole, never inside one (an emoji or a letter with its accent); the field says so at
+// once beside it (AvisoLimiteCaracteres). The cut edit is one undo step of the field, as any other:
+// Ctrl+Z takes it back to what it held before. With aoPassar, an edit past the limit is refused whole
+// instead (the field keeps its text and its undo history) and aoPassar runs once. Called again on the
+// same field, the new limit and aoPassar replace the old ones. The field's validator is the limit's.
 void LimitarCampoInteiro(QLineEdit* campo, int max, std::function<void()> aoPassar = {});
-// A field of digits whose edit past max digits is refused whole (a longer number is never cut to a
-// different one), with AvisoLimiteDigitos beside the field.
-void LimitarCampoNumero(QLineEdit* campo, int max);
+// A field of digits 0-9: an edit that puts in anything else (a space, a sign, a dot) or goes past max
+// digits is refused whole (a longer number is never cut to a different one), with AvisoApenasDigitos
+// or AvisoLimiteDigitos beside the field, or aoRecusar instead of the note. Called again, the new limit
+// replaces the old one.
+void LimitarCampoNumero(QLineEdit* campo, int max, std::function<void()> aoRecusar = {});
 // The limit set by LimitarCampoInteiro or LimitarCampoNumero, else the widget's own.
 int LimiteDoCampo(const QLineEdit* campo);
-// A short note shown beside the field, without a box: it goes away by itself after a few seconds or
-// at the field's next edit that fits.
+// A short note shown beside the field, without a box, on the field's own screen (the page of the main
+// window's panels, or the field's window): it goes away by itself after a few seconds, at the field's
+// next edit that fits, and as soon as the field or its screen is hidden.
 void MostrarAvisoDoCampo(QLineEdit* campo, const QString& texto);
 // The note shown beside the field, nullptr when it never showed one.
 QLabel* AvisoDoCampo(const QLineEdit* campo);
 QString AvisoLimiteCaracteres(int max);
 QString AvisoLimiteDigitos(int max);
+QString AvisoApenasDigitos();
 
 // Empties every cell and leaves the grid without data rows (its header stays).
 void ZeraTab(QTableWidget* grade);

@@ -244,6 +244,8 @@ TEST(SenhaDialogo, SenhaColadaLongaDemaisEhRecusadaComAviso) {
   const QString aviso = QStringLiteral("Este campo aceita até 6 dígitos: o que foi digitado ou colado não foi incluído.");
   {
     TFdialog d;
+    // As the start-up prompt opens it: the refused paste changes neither the field nor the line.
+    d.DefinirLinhas(QStringLiteral("Digite corretamente sua senha:"), QString(), QString());
     d.PrepararSenhaVerificar(QStringLiteral("123456"));
     QString campo, nota, linha;
     QuandoModalAbrir([&](QWidget*) {

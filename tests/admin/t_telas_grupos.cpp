@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -312,6 +315,268 @@ TEST_F(TelasGrupos, CampoQueNaoCabeODigitadoDizNaHora) {
     campo->clear();
   }
   EXPECT_EQ(dlg.d.linhas.size(), 0u) << "no box on any keystroke";
+}
+
+namespace {
+
+// A paste as the user makes it: the text on the clipboard, then Ctrl+V in the field.
+void Colar(QLineEdit* campo, const QString& texto) {
+  QGuiApplication::clipboard()->setText(texto);
+  QTest::keyClick(campo, Qt::Key_V, Qt::ControlModifier);
+}
+
+// Text committed by an input method (a compose key, an emoji picker, an on-screen keyboard).
+void Compor(QLineEdit* campo, const QString& texto) {
+  QInputMethodEvent ev(QString(), {});
+  ev.setCommitString(texto);
+  QCoreApplication::sendEvent(campo, &ev);
+}
+
+void Desfazer(QLineEdit* campo) { QTest::keyClick(campo, Qt::Key_Z, Qt::ControlModifier); }
+
+bool SemMetadeDeCaractere(const QString& t) {
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    if (t[i].isHighSurrogate() && (i + 1 == t.size() || !t[i + 1].isLowSurrogate())) return false;
+    if (t[i].isLowSurrogate() && (i == 0 || !t[i - 1].isHighSurrogate())) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// A paste past the limit keeps the user's own text: what went in is known from where the cursor and
+// the selection stood, so the text around it stays as it was, whatever letters the two share; what
+// is cut is cut between whole characters; Ctrl+Z takes the field back to what it held, as in any
+// field; what the form shows is what is stored.
+TEST_F(TelasGrupos, ColagemQuePassaDoLimiteGuardaOTextoDoUsuario) {
+  AbrirVotacao();
+  const QString x39(39, QLatin1Char('x'));
+  QString emojis20;
+  for (int i = 0; i < 20; ++i) emojis20 += QStringLiteral("😁");
+  const QString emojis19 = emojis20.left(38);
+  const struct {
+    const char* nome;
+    QString antes;
+    int inicio;  // the cursor, or the selection's start
+    int selecao;
+    QString colado;
+    QString esperado;
+  } casos[] = {
+      {"o S do usuário fica", QStringLiteral("Silva"), 0, 0, QStringLiteral("S") + x39,
+       QStringLiteral("S") + QString(34, QLatin1Char('x')) + QStringLiteral("Silva")},
+      {"colado no fim, igual ao começo", QStringLiteral("Silva"), 5, 0, QStringLiteral("Silva") + x39,
+       QStringLiteral("SilvaSilva") + QString(30, QLatin1Char('x'))},
+      {"emoji do usuário inteiro", QStringLiteral("😀"), 0, 0, emojis20, emojis19 + QStringLiteral("😀")},
+      {"emoji no meio", QStringLiteral("a😀b"), 3, 0, emojis20, QStringLiteral("a😀") + emojis20.left(36) + QStringLiteral("b")},
+      {"acento separado não se separa", QStringLiteral("Silva"), 5, 0, QString(34, QLatin1Char('a')) + QStringLiteral("e\u0301"),
+       QStringLiteral("Silva") + QString(34, QLatin1Char('a'))},
+      {"seleção trocada", QStringLiteral("Ana Maria Silva"), 4, 5, QString(40, QLatin1Char('M')),
+       QStringLiteral("Ana ") + QString(30, QLatin1Char('M')) + QStringLiteral(" Silva")},
+      {"seleção com as letras de fora", QStringLiteral("aaaa"), 1, 2, QString(40, QLatin1Char('a')), QString(40, QLatin1Char('a'))},
+  };
+  const QString aviso = QStringLiteral("Este campo aceita até 40 caracteres: o que passou disso não foi incluído.");
+  int n = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Clicar(g->Bgruadi);
+    for (QLineEdit* campo : {g->Egru, e->Enome, g->Egru}) {
+      SCOPED_TRACE(campo->objectName().toStdString());
+      campo->setText(c.antes);
+      if (c.selecao > 0) campo->setSelection(c.inicio, c.selecao);
+      else campo->setCursorPosition(c.inicio);
+      // Put in by an input method, the same.
+      Compor(campo, c.colado);
+      EXPECT_EQ(campo->text(), c.esperado) << "input method";
+      Desfazer(campo);
+      EXPECT_EQ(campo->text(), c.antes) << "input method";
+      campo->setText(c.antes);
+      if (c.selecao > 0) campo->setSelection(c.inicio, c.selecao);
+      else campo->setCursorPosition(c.inicio);
+      Colar(campo, c.colado);
+      EXPECT_EQ(campo->text(), c.esperado);
+      EXPECT_TRUE(SemMetadeDeCaractere(campo->text()));
+      ASSERT_TRUE(AvisoDoCampo(campo));
+      EXPECT_FALSE(AvisoDoCampo(campo)->isHidden());
+      EXPECT_EQ(AvisoDoCampo(campo)->text(), aviso);
+      // Ctrl+Z undoes the paste, as in any field.
+      Desfazer(campo);
+      EXPECT_EQ(campo->text(), c.antes) << "Ctrl+Z undoes the paste";
+      Colar(campo, c.colado);
+      EXPECT_EQ(campo->text(), c.esperado);
+    }
+    // Stored as shown, every character whole (a name ahead keeps them apart).
+    const QString nome = QString::number(++n) + c.esperado.left(39);
+    g->Egru->setText(QString::number(n));
+    g->Egru->end(false);
+    Colar(g->Egru, c.esperado);
+    ASSERT_EQ(g->Egru->text(), CortarEntreCaracteres(QString::number(n) + c.esperado, 40));
+    const QString guardado = g->Egru->text();
+    Clicar(g->Bgrusal);
+    d->P(QStringLiteral("SELECT nome FROM grupo WHERE nome LIKE :n || '%'"), {{QStringLiteral("n"), QString::number(n)}});
+    ASSERT_FALSE(d->Query.Eof());
+    EXPECT_EQ(d->Query.Field(0).AsString(), guardado);
+    d->Query.Close();
+  }
+}
+
+// Ctrl+Z after a cut paste, after typing that went before it in the same run, and after a key the full
+// field refused: each takes back what a field would, never nothing.
+TEST_F(TelasGrupos, DesfazerDepoisDoCorteVoltaAoQueOCampoTinha) {
+  AbrirVotacao();
+  Clicar(g->Bgruadi);
+  QLineEdit* campo = g->Egru;
+  campo->clear();
+  QTest::keyClicks(campo, QStringLiteral("Silva"));
+  QTest::keyClick(campo, Qt::Key_Home);
+  Colar(campo, QStringLiteral("S") + QString(39, QLatin1Char('x')));
+  const QString cortado = QStringLiteral("S") + QString(34, QLatin1Char('x')) + QStringLiteral("Silva");
+  ASSERT_EQ(campo->text(), cortado);
+  EXPECT_EQ(campo->cursorPosition(), 35) << "the cursor after what went in";
+  // A key typed into the full field is refused: nothing changes and nothing is added to undo.
+  QTest::keyClick(campo, Qt::Key_B);
+  EXPECT_EQ(campo->text(), cortado);
+  Desfazer(campo);
+  EXPECT_EQ(campo->text(), QStringLiteral("Silva"));
+  EXPECT_EQ(campo->cursorPosition(), 0);
+  Desfazer(campo);
+  EXPECT_EQ(campo->text(), QString()) << "then the typing";
+  // Text put in by the program and then edits in one run (no cursor move in between): the cut insert
+  // leaves the earlier ones in place.
+  campo->clear();
+  const QString parte = QString(19, QLatin1Char('a')) + QStringLiteral("😀");
+  for (int i = 0; i < 3; ++i) campo->insert(parte);
+  EXPECT_EQ(campo->text(), parte + QString(19, QLatin1Char('a')));
+  // One run, one undo step, as the field undoes typing.
+  Desfazer(campo);
+  EXPECT_EQ(campo->text(), QString());
+}
+
+// A number field refuses whole what is not a number and says why, as it does for a number too long:
+// a space, a sign or a dot pasted into the weight, the positions' counts or the candidate's number is
+// refused with the note beside the field (the voter's document with its message), never silently.
+TEST_F(TelasGrupos, CampoDeNumeroRecusaOQueNaoEhNumeroEDizPorque) {
+  AbrirVotacao();
+  TTelaCargos* c = w->TelaCargos;
+  TTelaConcorrentes* k = w->TelaConcorrentes;
+  ASSERT_TRUE(c && k);
+  const QString naoDigito = QStringLiteral(
+      "Este campo aceita apenas dígitos (0 a 9), sem espaços nem sinais: o que foi digitado ou colado não foi incluído.");
+  const QString longo = QStringLiteral("Este campo aceita até 2 dígitos: o que foi digitado ou colado não foi incluído.");
+  const struct {
+    const char* colado;
+    bool selecionado;  // pasted over the whole field, else at its end
+    const char* esperado;
+    bool recusado;
+    bool digitos;
+  } casos[] = {
+      {" 5", true, "1", true, false},  {"+3", true, "1", true, false},  {"-1", true, "1", true, false},
+      {"5 ", true, "1", true, false},  {"1.0", true, "1", true, false}, {"3\n", true, "1", true, false},
+      {"a", false, "1", true, false},  {"123", true, "1", true, true},  {"23", false, "1", true, true},
+      {"5", true, "5", false, false},  {"2", false, "12", false, false},
+  };
+  for (QLineEdit* campo : {g->Epeso, c->Evez, c->Ewin, k->EconN}) {
+    SCOPED_TRACE(campo->objectName().toStdString());
+    for (const auto& caso : casos) {
+      SCOPED_TRACE(caso.colado);
+      campo->setText(QStringLiteral("7"));
+      QTest::keyClick(campo, Qt::Key_Backspace);
+      QTest::keyClick(campo, Qt::Key_1);
+      if (caso.selecionado) campo->selectAll();
+      else campo->end(false);
+      Colar(campo, QString::fromLatin1(caso.colado));
+      EXPECT_EQ(campo->text(), QString::fromLatin1(caso.esperado));
+      QLabel* a = AvisoDoCampo(campo);
+      const QString nota = a && !a->isHidden() ? a->text() : QString();
+      EXPECT_EQ(nota, caso.recusado ? (caso.digitos ? longo : naoDigito) : QString());
+      // A refusal leaves the field's undo as it was: Ctrl+Z takes back the "1" typed before.
+      if (caso.recusado) {
+        Desfazer(campo);
+        EXPECT_EQ(campo->text(), QString());
+      }
+    }
+  }
+  // Typed keys too: a letter or a sign is refused with the same note.
+  g->Epeso->setText(QStringLiteral("1"));
+  g->Epeso->end(false);
+  QTest::keyClick(g->Epeso, Qt::Key_Minus);
+  EXPECT_EQ(g->Epeso->text(), QStringLiteral("1"));
+  ASSERT_TRUE(AvisoDoCampo(g->Epeso));
+  EXPECT_EQ(AvisoDoCampo(g->Epeso)->text(), naoDigito);
+  // The voter's document refuses the same with its message.
+  NovoGrupoPelaTela(QStringLiteral("A"));
+  w->BCButtonClick(w->Bele);
+  Clicar(e->Beleadi);
+  for (const char* colado : {" 123", "123.456.789-01", "12a"}) {
+    SCOPED_TRACE(colado);
+    dlg.d.linhas.clear();
+    e->Edoc->setText(QStringLiteral("9"));
+    e->Edoc->selectAll();
+    Colar(e->Edoc, QString::fromLatin1(colado));
+    EXPECT_EQ(e->Edoc->text(), QStringLiteral("9"));
+    ASSERT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 1);
+    EXPECT_EQ(dlg.d.linhas[0].textos.value(0), QStringLiteral("Documento inválido"));
+  }
+  Clicar(e->Belecancelar);
+  EXPECT_EQ(Int(QStringLiteral("SELECT count(*) FROM eleitor")), 0);
+}
+
+// What handles a refusal may open a box, which takes the focus from the field: it sees the field
+// as it was, runs once, and the refused text never reaches the field's listeners.
+TEST(CampoLimitado, QuemTrataARecusaVeOCampoComoEstava) {
+  QWidget janela;
+  auto* campo = new QLineEdit(&janela);
+  auto* outro = new QLineEdit(&janela);
+  janela.show();
+  campo->setFocus();
+  int recusas = 0;
+  QString visto;
+  LimitarCampoNumero(campo, 3, [&] {
+    ++recusas;
+    visto = campo->text();
+    outro->setFocus();
+    campo->deselect();
+  });
+  QStringList textos;
+  QObject::connect(campo, &QLineEdit::textChanged, [&](const QString& t) { textos << t; });
+  QTest::keyClicks(campo, QStringLiteral("12"));
+  for (const char* colado : {"345", " 3"}) {
+    SCOPED_TRACE(colado);
+    recusas = 0;
+    campo->setFocus();
+    Colar(campo, QString::fromLatin1(colado));
+    EXPECT_EQ(campo->text(), QStringLiteral("12"));
+    EXPECT_EQ(recusas, 1);
+    EXPECT_EQ(visto, QStringLiteral("12"));
+  }
+  EXPECT_EQ(textos, (QStringList{QStringLiteral("1"), QStringLiteral("12")}));
+  Desfazer(campo);
+  EXPECT_EQ(campo->text(), QString()) << "the typing is still one undo step";
+}
+
+// A field's note belongs to its screen: it lies on that screen, and going to another screen (or
+// closing the form) puts it away at once, never leaving it over the next screen's texts.
+TEST_F(TelasGrupos, AvisoDoCampoVaiComASuaTela) {
+  AbrirVotacao();
+  w->show();
+  w->BCButtonClick(w->Bgru);
+  Clicar(g->Bgruadi);
+  Colar(g->Egru, QString(45, QLatin1Char('a')));
+  QLabel* a = AvisoDoCampo(g->Egru);
+  ASSERT_TRUE(a);
+  EXPECT_TRUE(a->isVisible());
+  EXPECT_EQ(a->parentWidget(), w->Pgru) << "the note is part of the groups screen";
+  EXPECT_TRUE(QRect(QPoint(0, 0), w->Pgru->size()).contains(a->geometry()));
+  w->BCButtonClick(w->Bopc);
+  EXPECT_TRUE(a->isHidden()) << "not left over Opções";
+  w->BCButtonClick(w->Bgru);
+  EXPECT_TRUE(a->isHidden()) << "nor brought back with the groups screen";
+  // Closing the form takes it away too.
+  Clicar(g->Bgruadi);
+  Colar(g->Egru, QString(45, QLatin1Char('a')));
+  EXPECT_TRUE(a->isVisible());
+  Clicar(g->Bgrucancelar);
+  EXPECT_TRUE(a->isHidden());
+  w->hide();
 }
 
 TEST_F(TelasGrupos, EleitoresIdentificacaoSelecaoEExclusao) {
