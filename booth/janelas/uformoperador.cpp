@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 #include <algorithm>
 
 #include "booth/janelas/uformvotacao.h"
@@ -35,8 +35,27 @@ constexpr int kMargemIconeMouse = 1 + 8 + 1;
 
 const char kMsgDigite[] = "Digite o documento e pressione ENTER";
 const char kMsgPronto[] = "Pronto para liberar voto";
-const char kMsgDocumentoLongo[] = "Documento inválido: use de 1 a 12 dígitos, apenas números";
+const char kMsgDocumentoInvalido[] = "Documento inválido: use de 1 a 12 dígitos, apenas números";
 constexpr int kMaxDocumento = 12;
+
+// The document field's rule: at most 12 digits. An edit that would break it (a 13th digit, a letter,
+// a paste with dots, blanks or a spreadsheet cell's line break) is refused whole by the field, which
+// puts back its text, cursor and selection; aoRecusar is told so the window can say why. Nothing is
+// ever cut or dropped from what was typed or pasted.
+class TValidadorDocumento final : public QValidator {
+ public:
+  explicit TValidadorDocumento(QObject* pai) : QValidator(pai) {}
+  std::function<void()> aoRecusar;
+  static bool Valido(const QString& texto) {
+    return texto.size() <= kMaxDocumento &&
+           std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+  }
+  State validate(QString& texto, int&) const override {
+    if (Valido(texto)) return Acceptable;
+    if (aoRecusar) aoRecusar();
+    return Invalid;
+  }
+};
 
 QFont FontePx(int px, bool negrito = false) {
   QFont f;
@@ -216,9 +235,11 @@ TFormOperador::TFormOperador(QWidget* parent) : QWidget(parent) {
     g->setVerticalSpacing(2);
     Edoc = new QLineEdit(Peleitor);
     Edoc->setObjectName(QStringLiteral("Edoc"));
-    // The length is checked by the field's own edit handler below, not by the widget's limit or the
-    // validator, which would cut a longer document pasted to a different one, or refuse it silently.
-    Edoc->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edoc));
+    // No length limit on the widget: it would cut a longer document pasted to a different one. The
+    // validator refuses such an edit whole and the message line says why.
+    auto* validador = new TValidadorDocumento(Edoc);
+    validador->aoRecusar = [this] { DocumentoRecusado(); };
+    Edoc->setValidator(validador);
     Edoc->setToolTip(QStringLiteral("Digite apenas números"));
     Edoc->setPlaceholderText(QStringLiteral("Digite aqui"));
     Edoc->setFont(FontePx(14));
@@ -236,19 +257,10 @@ TFormOperador::TFormOperador(QWidget* parent) : QWidget(parent) {
     g->setColumnStretch(1, 1);
     g->setRowStretch(2, 1);
   }
-  connect(Edoc, &QLineEdit::textChanged, this, [this](const QString& t) {
-    // A refused edit is still announced afterwards with the text it had: nothing changed then.
-    if (t != Edoc->text()) return;
-    // EdocChange
+  connect(Edoc, &QLineEdit::textChanged, this, [this] {
+    // EdocChange: a change the field took is also the correction of a refused edit.
+    FDocumentoRecusado = false;
     if (FIdentificaEleitor) LimparSelecao(QString::fromUtf8(kMsgDigite));
-    FDocumentoAnterior = t;
-  });
-  connect(Edoc, &QLineEdit::textEdited, this, [this](const QString& t) {
-    if (t.size() <= kMaxDocumento) return;
-    // A document longer than the field's 12 digits is refused whole: cut, it would be another
-    // voter's document. The field keeps what it had and its message line says why.
-    Edoc->setText(FDocumentoAnterior.size() <= kMaxDocumento ? FDocumentoAnterior : QString());
-    Lmsgeleitor->setText(QString::fromUtf8(kMsgDocumentoLongo));
   });
   connect(Edoc, &QLineEdit::returnPressed, this, [this] {
     // EdocKeyPress (Enter)
@@ -549,6 +561,7 @@ void TFormOperador::SetIdentificaEleitor(bool ligado) {
   } else {
     Lmsgeleitor->setText(QString::fromUtf8(kMsgPronto));
     HabilitarLiberar(true);
+    FDocumentoRecusado = false;
     {
       const QSignalBlocker b(Edoc);
       Edoc->clear();
@@ -569,6 +582,7 @@ void TFormOperador::SetIdentificaEleitor(bool ligado) {
 }
 
 void TFormOperador::LimparEleitorSelecionado() {
+  FDocumentoRecusado = false;
   FEleitorSelecionado = false;
   FIdEleitorSelecionado = 0;
   FGrupoEleitorSelecionado = 0;
@@ -591,7 +605,10 @@ void TFormOperador::LimparEleitorSelecionado() {
   }
 }
 
-void TFormOperador::LimparDocumento() { Edoc->clear(); }
+void TFormOperador::LimparDocumento() {
+  FDocumentoRecusado = false;
+  Edoc->clear();
+}
 
 void TFormOperador::LimparSelecao(const QString& mensagem) {
   FEleitorSelecionado = false;
@@ -621,8 +638,23 @@ void TFormOperador::MostrarEleitorJaVotou() {
   HabilitarLiberar(false);
 }
 
+void TFormOperador::DocumentoRecusado() {
+  // The field keeps what it had, but that is not what the poll worker meant: nobody is selected
+  // from it until he corrects it.
+  FDocumentoRecusado = true;
+  if (FIdentificaEleitor) {
+    LimparSelecao(QString::fromUtf8(kMsgDocumentoInvalido));
+    EstiloEleitor(false, CorTexto);
+  }
+}
+
 void TFormOperador::BuscarEleitorPorDocumento() {
   if (!FIdentificaEleitor) return;
+  if (FDocumentoRecusado) {
+    LimparSelecao(QString::fromUtf8(kMsgDocumentoInvalido));
+    EstiloEleitor(false, CorTexto);
+    return;
+  }
   const QString doc = Edoc->text().trimmed();
   if (doc.isEmpty()) {
     LimparSelecao(QString::fromUtf8(kMsgDigite));
