@@ -14,6 +14,7 @@
 #include <QValidator>
 #include <algorithm>
 
+#include "booth/janelas/ucedula_controles.h"
 #include "booth/janelas/uformvotacao.h"
 #include "booth/janelas/uteclas_urna.h"
 #include "core/uapp.h"
@@ -37,6 +38,11 @@ const char kMsgDigite[] = "Digite o documento e pressione ENTER";
 const char kMsgPronto[] = "Pronto para liberar voto";
 const char kMsgDocumentoInvalido[] = "Documento inválido: use de 1 a 12 dígitos, apenas números";
 constexpr int kMaxDocumento = 12;
+// The selected voter's name and group in their boxes: from the panel's 9 points down to 7, the name on
+// up to two lines, the group on one.
+constexpr int kPontosNome = 9;
+constexpr int kPontosMinimosNome = 7;
+constexpr int kLinhasNome = 2;
 
 // The document field's rule: at most 12 digits. An edit that would break it (a 13th digit, a letter,
 // a paste with dots, blanks or a spreadsheet cell's line break) is refused whole by the field, which
@@ -246,6 +252,16 @@ TFormOperador::TFormOperador(QWidget* parent) : QWidget(parent) {
     Edoc->setFixedWidth(104);
     Cnome = RotuloFlexivel(Peleitor, "Cnome");
     Cgru = RotuloFlexivel(Peleitor, "Cgru");
+    // The poll worker checks by the name whom he releases: it is fitted, never cut at the edge.
+    Cnome->setWordWrap(true);
+    {
+      QFont f = Cnome->font();
+      f.setPointSize(kPontosNome);
+      f.setBold(true);
+      Cnome->setMinimumHeight(kLinhasNome * QFontMetrics(f).lineSpacing());
+    }
+    Cnome->installEventFilter(this);
+    Cgru->installEventFilter(this);
     Lmsgeleitor = Rotulo(Peleitor, "Lmsgeleitor", QString(), 12, true);
     Lmsgeleitor->setAlignment(Qt::AlignCenter);
     Lmsgeleitor->setWordWrap(true);
@@ -381,6 +397,7 @@ void TFormOperador::ArranjarEncaixado(TColor cor, const QPixmap& logo, const QSt
 }
 
 bool TFormOperador::eventFilter(QObject* obj, QEvent* e) {
+  if ((obj == Cnome || obj == Cgru) && e->type() == QEvent::Resize) AjustarNomes();
   if (obj == Ptela && e->type() == QEvent::Resize) {
     const int w = Ptela->width();
     Ifundo->setGeometry(0, 0, w, Ptela->height());
@@ -449,7 +466,18 @@ void TFormOperador::MostrarDuracao(qint64 segundos) {
   Lduracao->setText(QStringLiteral(" | %1h %2m ").arg(s / 3600).arg((s % 3600) / 60));
 }
 
-QString TFormOperador::NomeEleitor() const { return Cnome->text(); }
+QString TFormOperador::NomeEleitor() const { return FNomeEleitor; }
+
+void TFormOperador::MostrarNomes(const QString& nome, const QString& grupo) {
+  FNomeEleitor = nome;
+  FGrupoEleitor = grupo;
+  AjustarNomes();
+}
+
+void TFormOperador::AjustarNomes() {
+  AjustarTextoNaCaixa(Cnome, FNomeEleitor, Cnome->width(), kAlturaLivre, kPontosNome, kPontosMinimosNome, kLinhasNome);
+  AjustarTextoNaCaixa(Cgru, FGrupoEleitor, Cgru->width(), kAlturaLivre, kPontosNome, kPontosMinimosNome, 1);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Showing and closing
@@ -544,6 +572,8 @@ void TFormOperador::EstiloEleitor(bool negrito, TColor cor) {
     l->setFont(f);
     CorDoTexto(l, cor);
   }
+  // Bold takes more room.
+  AjustarNomes();
 }
 
 void TFormOperador::SetIdentificaEleitor(bool ligado) {
@@ -566,8 +596,7 @@ void TFormOperador::SetIdentificaEleitor(bool ligado) {
       const QSignalBlocker b(Edoc);
       Edoc->clear();
     }
-    Cnome->clear();
-    Cgru->clear();
+    MostrarNomes(QString(), QString());
     {
       const QSignalBlocker b(Cgrupo);
       Cgrupo->setCurrentIndex(-1);
@@ -591,8 +620,7 @@ void TFormOperador::LimparEleitorSelecionado() {
     Edoc->clear();
   }
   Edoc->setReadOnly(false);
-  Cnome->clear();
-  Cgru->clear();
+  MostrarNomes(QString(), QString());
   EstiloEleitor(false, CorTexto);
   if (FIdentificaEleitor) {
     Lmsgeleitor->setText(QString::fromUtf8(kMsgDigite));
@@ -615,8 +643,7 @@ void TFormOperador::LimparSelecao(const QString& mensagem) {
   FIdEleitorSelecionado = 0;
   FGrupoEleitorSelecionado = 0;
   if (FIdentificaEleitor) {
-    Cnome->clear();
-    Cgru->clear();
+    MostrarNomes(QString(), QString());
     Lmsgeleitor->setText(mensagem);
     HabilitarLiberar(false);
   } else {
@@ -680,8 +707,7 @@ void TFormOperador::BuscarEleitorPorDocumento() {
   const qint64 grupoId = q.FieldByName(QStringLiteral("grupo_id")).AsInteger();
   q.Close();
 
-  Cnome->setText(nome);
-  Cgru->setText(grupoNome);
+  MostrarNomes(nome, grupoNome);
   if (!Pgrupo->isHidden()) {
     SelecionarGrupoNoCombo(grupoId);
     AtualizarEstatisticasGrupo();

@@ -514,6 +514,63 @@ TEST_F(OperadorBanco, DocumentoRecusadoDizPorQueENuncaSeleciona) {
   EXPECT_EQ(dialogos.d.linhas.size(), 0u);
 }
 
+// The selected voter's name is what the poll worker checks before releasing: in the strip's narrow box
+// it is fitted (smaller, on two lines, "…" only past the smallest size), never cut at the box's edge
+// or inside a letter, bold or not; the controller still gets the whole name.
+TEST_F(OperadorBanco, NomeDoEleitorCabeNaCaixa) {
+  f->SetIdentificaEleitor(true);
+  f->MostrarPainelDispositivo(2);  // the strip as the booth shows it: one help panel
+  struct Caso {
+    const char* doc;
+    const char* nome;
+    bool inteiro;  // held whole (no "…")
+  };
+  const Caso casos[] = {
+      {"9001", "Adalberto Nogueira Sampaio", true},
+      {"9002", "Odete Quintela Rangel", true},
+      {"9003", "Maria Aparecida", true},
+      {"9004", "Maximiliano Bartolomeu de Albuquerque Figueiredo Cavalcanti Montenegro", false},
+      {"9005", "Wwwwwwwwwwwwwwwwwwwwwwwwww", false},
+  };
+  for (const auto& c : casos) Eleitor(idv, QString::fromUtf8(c.nome), QString::fromLatin1(c.doc), etica, 0);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const QString nome = QString::fromUtf8(c.nome);
+    f->LimparEleitorSelecionado();
+    QTest::keyClicks(f->Edoc, QString::fromLatin1(c.doc));
+    QTest::keyClick(f->Edoc, Qt::Key_Return);
+    ASSERT_TRUE(f->EleitorSelecionado());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->NomeEleitor(), nome);
+    for (bool negrito : {true, false}) {
+      if (!negrito) f->BurnavotarClick();  // released: the name back to regular
+      ASSERT_EQ(f->Cnome->font().bold(), negrito);
+      const QLabel* l = f->Cnome;
+      const QFontMetrics fm(l->font());
+      const QRect caixa = l->contentsRect();
+      const QRect usado = fm.boundingRect(caixa, Qt::TextWordWrap | int(l->alignment()), l->text());
+      EXPECT_LE(usado.height(), caixa.height()) << l->text().toStdString();
+      for (const QString& linha : l->text().split(QLatin1Char('\n')))
+        for (const QString& palavra : linha.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+          EXPECT_LE(fm.horizontalAdvance(palavra), caixa.width()) << palavra.toStdString();
+      if (c.inteiro) {
+        EXPECT_EQ(l->text(), nome);
+      } else {
+        EXPECT_TRUE(l->text().endsWith(QStringLiteral("…"))) << l->text().toStdString();
+        EXPECT_TRUE(nome.startsWith(QString(l->text()).replace(QLatin1Char('\n'), QLatin1Char(' ')).chopped(1)))
+            << l->text().toStdString();
+      }
+      EXPECT_GE(l->font().pointSize(), 7);
+      // The box stays in its panel and clear of the group and message lines.
+      EXPECT_TRUE(f->Peleitor->rect().contains(l->geometry()));
+      EXPECT_FALSE(l->geometry().intersects(f->Cgru->geometry()));
+      EXPECT_FALSE(l->geometry().intersects(f->Lmsgeleitor->geometry()));
+      EXPECT_GE(f->Lmsgeleitor->height(), 2 * QFontMetrics(f->Lmsgeleitor->font()).lineSpacing());
+      EXPECT_TRUE(f->rect().contains(QRect(f->Peleitor->pos(), f->Peleitor->size())));
+    }
+  }
+}
+
 TEST_F(OperadorBanco, DocumentoComAspasEhSoUmValor) {
   f->SetIdentificaEleitor(true);
   // The validator keeps the field to digits; a text set by hand still goes as a bound value.
