@@ -86,6 +86,8 @@ class PosicaoUrna : public UrnaAdmin {
     const QPoint c = w->mapToGlobal(w->rect().center());
     Xdotool({QStringLiteral("mousemove"), QString::number(c.x()), QString::number(c.y()), QStringLiteral("click"),
              QStringLiteral("1")});
+    // The pointer leaves: no tooltip over the strip when it shows again.
+    Xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("10")});
   }
 };
 
