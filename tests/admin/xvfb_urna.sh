@@ -39,7 +39,10 @@ iniciar)
   modo=$3
   monitores=${modo%_openbox}
   mkdir -p "$pasta"
-  rm -f "$pasta/display" "$pasta/pid" "$pasta/wm.pid"
+  # One display per folder: an earlier one still running (a repeated run) ends first.
+  encerrar "$pasta/wm.pid"
+  encerrar "$pasta/pid"
+  rm -f "$pasta/display"
   if [ "$monitores" = dois ]; then tela=2390x768x24; else tela=1366x768x24; fi
   # -noreset: the monitors and the work area stay when the setting client exits.
   Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$tela" 3>"$pasta/display" >"$pasta/xvfb.log" 2>&1 &
