@@ -182,7 +182,11 @@ void TFmain::AbrirUrna(bool teste) {
     vot->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     ColocarNoMonitor(vot, telaVotacao, telaVotacao->geometry());
     AplicarIdentidadeUrna();
-    vot->showFullScreen();
+    // Full screen without taking the keyboard (showFullScreen would, once the window is mapped, and
+    // after the poll worker's window took it below): the poll worker types the first document.
+    vot->setAttribute(Qt::WA_ShowWithoutActivating);
+    vot->setWindowState((vot->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)) | Qt::WindowFullScreen);
+    vot->show();
 
     if (doisMonitores) {
       // The main window goes to the first monitor and holds the poll-worker window.
@@ -197,17 +201,23 @@ void TFmain::AbrirUrna(bool teste) {
       const QPixmap logo = vot->IlogoP->pixmap();
       op->ArranjarEncaixado(Atual.VotacaoAtualCor, logo, Linst->text());
       EncaixarOperadorNoPainel();
+      // The keyboard goes to the poll worker's window, not to the voter window just shown.
+      op->Mostrar();
     } else {
       op->ArranjarFaixa();
-      op->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+      // A tool window of the voter window: a window manager keeps it above that window even full
+      // screen and focused (which goes above every stay-on-top window of its own).
+      op->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+      op->winId();
+      if (QWindow* w = op->windowHandle()) w->setTransientParent(vot->windowHandle());
       QScreen* primeira = Monitor(0);
       const QRect area = primeira->availableGeometry();
       const QRect faixa(area.left(), area.bottom() + 1 - kAlturaFaixa, area.width(), kAlturaFaixa);
       ColocarNoMonitor(op, primeira, faixa);
       // The strip covers the bottom of the voter window: its texts stay above it.
       if (telaVotacao == primeira) vot->SetReservaInferior(telaVotacao->geometry().bottom() + 1 - faixa.top());
-      op->show();
-      op->raise();
+      // Shown on top with the keyboard: the first document typed reaches its field.
+      op->Mostrar();
     }
 
     if (!teste) {
@@ -274,15 +284,13 @@ void TFmain::CtrlOperadorVisivel(bool mostrar, int atrasoMs) {
     return;
   }
   if (TimerOperador) TimerOperador->stop();
-  FormOperadorAtual->show();
-  FormOperadorAtual->raise();
+  FormOperadorAtual->Mostrar();
 }
 
 void TFmain::TimerOperadorTimer() {
   if (TimerOperador) TimerOperador->stop();
   if (!FormOperadorAtual || operadorEncaixado_) return;
-  FormOperadorAtual->show();
-  FormOperadorAtual->raise();
+  FormOperadorAtual->Mostrar();
 }
 
 void TFmain::EncaixarOperadorNoPainel() {

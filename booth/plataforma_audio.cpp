@@ -14,6 +14,10 @@ class SaidaSomSdl final : public ISaidaSom {
 
   bool Abrir(QString& erro) override {
     if (dispositivo_ != 0) return true;
+    // Sound only: SDL's audio brings up its event loop, which by default takes SIGINT and SIGTERM
+    // for a quit event nobody reads here. A logout or a shutdown must end the program as it does
+    // before any sound was played, and the device stays open for the rest of the run.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       erro = QString::fromUtf8(SDL_GetError());
       return false;

@@ -11,9 +11,10 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 #include <algorithm>
 
+#include "booth/janelas/ucedula_controles.h"
 #include "booth/janelas/uformvotacao.h"
 #include "booth/janelas/uteclas_urna.h"
 #include "core/uapp.h"
@@ -35,8 +36,32 @@ constexpr int kMargemIconeMouse = 1 + 8 + 1;
 
 const char kMsgDigite[] = "Digite o documento e pressione ENTER";
 const char kMsgPronto[] = "Pronto para liberar voto";
-const char kMsgDocumentoLongo[] = "Documento inválido: use de 1 a 12 dígitos, apenas números";
+const char kMsgDocumentoInvalido[] = "Documento inválido: use de 1 a 12 dígitos, apenas números";
 constexpr int kMaxDocumento = 12;
+// The selected voter's name and group in their boxes: from the panel's 9 points down to 7, the name on
+// up to two lines, the group on one.
+constexpr int kPontosNome = 9;
+constexpr int kPontosMinimosNome = 7;
+constexpr int kLinhasNome = 2;
+
+// The document field's rule: at most 12 digits. An edit that would break it (a 13th digit, a letter,
+// a paste with dots, blanks or a spreadsheet cell's line break) is refused whole by the field, which
+// puts back its text, cursor and selection; aoRecusar is told so the window can say why. Nothing is
+// ever cut or dropped from what was typed or pasted.
+class TValidadorDocumento final : public QValidator {
+ public:
+  explicit TValidadorDocumento(QObject* pai) : QValidator(pai) {}
+  std::function<void()> aoRecusar;
+  static bool Valido(const QString& texto) {
+    return texto.size() <= kMaxDocumento &&
+           std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+  }
+  State validate(QString& texto, int&) const override {
+    if (Valido(texto)) return Acceptable;
+    if (aoRecusar) aoRecusar();
+    return Invalid;
+  }
+};
 
 QFont FontePx(int px, bool negrito = false) {
   QFont f;
@@ -216,15 +241,27 @@ TFormOperador::TFormOperador(QWidget* parent) : QWidget(parent) {
     g->setVerticalSpacing(2);
     Edoc = new QLineEdit(Peleitor);
     Edoc->setObjectName(QStringLiteral("Edoc"));
-    // The length is checked by the field's own edit handler below, not by the widget's limit or the
-    // validator, which would cut a longer document pasted to a different one, or refuse it silently.
-    Edoc->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edoc));
+    // No length limit on the widget: it would cut a longer document pasted to a different one. The
+    // validator refuses such an edit whole and the message line says why.
+    auto* validador = new TValidadorDocumento(Edoc);
+    validador->aoRecusar = [this] { DocumentoRecusado(); };
+    Edoc->setValidator(validador);
     Edoc->setToolTip(QStringLiteral("Digite apenas números"));
     Edoc->setPlaceholderText(QStringLiteral("Digite aqui"));
     Edoc->setFont(FontePx(14));
     Edoc->setFixedWidth(104);
     Cnome = RotuloFlexivel(Peleitor, "Cnome");
     Cgru = RotuloFlexivel(Peleitor, "Cgru");
+    // The poll worker checks by the name whom he releases: it is fitted, never cut at the edge.
+    Cnome->setWordWrap(true);
+    {
+      QFont f = Cnome->font();
+      f.setPointSize(kPontosNome);
+      f.setBold(true);
+      Cnome->setMinimumHeight(kLinhasNome * QFontMetrics(f).lineSpacing());
+    }
+    Cnome->installEventFilter(this);
+    Cgru->installEventFilter(this);
     Lmsgeleitor = Rotulo(Peleitor, "Lmsgeleitor", QString(), 12, true);
     Lmsgeleitor->setAlignment(Qt::AlignCenter);
     Lmsgeleitor->setWordWrap(true);
@@ -236,19 +273,10 @@ TFormOperador::TFormOperador(QWidget* parent) : QWidget(parent) {
     g->setColumnStretch(1, 1);
     g->setRowStretch(2, 1);
   }
-  connect(Edoc, &QLineEdit::textChanged, this, [this](const QString& t) {
-    // A refused edit is still announced afterwards with the text it had: nothing changed then.
-    if (t != Edoc->text()) return;
-    // EdocChange
+  connect(Edoc, &QLineEdit::textChanged, this, [this] {
+    // EdocChange: a change the field took is also the correction of a refused edit.
+    FDocumentoRecusado = false;
     if (FIdentificaEleitor) LimparSelecao(QString::fromUtf8(kMsgDigite));
-    FDocumentoAnterior = t;
-  });
-  connect(Edoc, &QLineEdit::textEdited, this, [this](const QString& t) {
-    if (t.size() <= kMaxDocumento) return;
-    // A document longer than the field's 12 digits is refused whole: cut, it would be another
-    // voter's document. The field keeps what it had and its message line says why.
-    Edoc->setText(FDocumentoAnterior.size() <= kMaxDocumento ? FDocumentoAnterior : QString());
-    Lmsgeleitor->setText(QString::fromUtf8(kMsgDocumentoLongo));
   });
   connect(Edoc, &QLineEdit::returnPressed, this, [this] {
     // EdocKeyPress (Enter)
@@ -369,6 +397,7 @@ void TFormOperador::ArranjarEncaixado(TColor cor, const QPixmap& logo, const QSt
 }
 
 bool TFormOperador::eventFilter(QObject* obj, QEvent* e) {
+  if ((obj == Cnome || obj == Cgru) && e->type() == QEvent::Resize) AjustarNomes();
   if (obj == Ptela && e->type() == QEvent::Resize) {
     const int w = Ptela->width();
     Ifundo->setGeometry(0, 0, w, Ptela->height());
@@ -437,7 +466,18 @@ void TFormOperador::MostrarDuracao(qint64 segundos) {
   Lduracao->setText(QStringLiteral(" | %1h %2m ").arg(s / 3600).arg((s % 3600) / 60));
 }
 
-QString TFormOperador::NomeEleitor() const { return Cnome->text(); }
+QString TFormOperador::NomeEleitor() const { return FNomeEleitor; }
+
+void TFormOperador::MostrarNomes(const QString& nome, const QString& grupo) {
+  FNomeEleitor = nome;
+  FGrupoEleitor = grupo;
+  AjustarNomes();
+}
+
+void TFormOperador::AjustarNomes() {
+  AjustarTextoNaCaixa(Cnome, FNomeEleitor, Cnome->width(), kAlturaLivre, kPontosNome, kPontosMinimosNome, kLinhasNome);
+  AjustarTextoNaCaixa(Cgru, FGrupoEleitor, Cgru->width(), kAlturaLivre, kPontosNome, kPontosMinimosNome, 1);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Showing and closing
@@ -532,6 +572,8 @@ void TFormOperador::EstiloEleitor(bool negrito, TColor cor) {
     l->setFont(f);
     CorDoTexto(l, cor);
   }
+  // Bold takes more room.
+  AjustarNomes();
 }
 
 void TFormOperador::SetIdentificaEleitor(bool ligado) {
@@ -549,12 +591,12 @@ void TFormOperador::SetIdentificaEleitor(bool ligado) {
   } else {
     Lmsgeleitor->setText(QString::fromUtf8(kMsgPronto));
     HabilitarLiberar(true);
+    FDocumentoRecusado = false;
     {
       const QSignalBlocker b(Edoc);
       Edoc->clear();
     }
-    Cnome->clear();
-    Cgru->clear();
+    MostrarNomes(QString(), QString());
     {
       const QSignalBlocker b(Cgrupo);
       Cgrupo->setCurrentIndex(-1);
@@ -569,6 +611,7 @@ void TFormOperador::SetIdentificaEleitor(bool ligado) {
 }
 
 void TFormOperador::LimparEleitorSelecionado() {
+  FDocumentoRecusado = false;
   FEleitorSelecionado = false;
   FIdEleitorSelecionado = 0;
   FGrupoEleitorSelecionado = 0;
@@ -577,8 +620,7 @@ void TFormOperador::LimparEleitorSelecionado() {
     Edoc->clear();
   }
   Edoc->setReadOnly(false);
-  Cnome->clear();
-  Cgru->clear();
+  MostrarNomes(QString(), QString());
   EstiloEleitor(false, CorTexto);
   if (FIdentificaEleitor) {
     Lmsgeleitor->setText(QString::fromUtf8(kMsgDigite));
@@ -591,15 +633,17 @@ void TFormOperador::LimparEleitorSelecionado() {
   }
 }
 
-void TFormOperador::LimparDocumento() { Edoc->clear(); }
+void TFormOperador::LimparDocumento() {
+  FDocumentoRecusado = false;
+  Edoc->clear();
+}
 
 void TFormOperador::LimparSelecao(const QString& mensagem) {
   FEleitorSelecionado = false;
   FIdEleitorSelecionado = 0;
   FGrupoEleitorSelecionado = 0;
   if (FIdentificaEleitor) {
-    Cnome->clear();
-    Cgru->clear();
+    MostrarNomes(QString(), QString());
     Lmsgeleitor->setText(mensagem);
     HabilitarLiberar(false);
   } else {
@@ -621,8 +665,23 @@ void TFormOperador::MostrarEleitorJaVotou() {
   HabilitarLiberar(false);
 }
 
+void TFormOperador::DocumentoRecusado() {
+  // The field keeps what it had, but that is not what the poll worker meant: nobody is selected
+  // from it until he corrects it.
+  FDocumentoRecusado = true;
+  if (FIdentificaEleitor) {
+    LimparSelecao(QString::fromUtf8(kMsgDocumentoInvalido));
+    EstiloEleitor(false, CorTexto);
+  }
+}
+
 void TFormOperador::BuscarEleitorPorDocumento() {
   if (!FIdentificaEleitor) return;
+  if (FDocumentoRecusado) {
+    LimparSelecao(QString::fromUtf8(kMsgDocumentoInvalido));
+    EstiloEleitor(false, CorTexto);
+    return;
+  }
   const QString doc = Edoc->text().trimmed();
   if (doc.isEmpty()) {
     LimparSelecao(QString::fromUtf8(kMsgDigite));
@@ -648,8 +707,7 @@ void TFormOperador::BuscarEleitorPorDocumento() {
   const qint64 grupoId = q.FieldByName(QStringLiteral("grupo_id")).AsInteger();
   q.Close();
 
-  Cnome->setText(nome);
-  Cgru->setText(grupoNome);
+  MostrarNomes(nome, grupoNome);
   if (!Pgrupo->isHidden()) {
     SelecionarGrupoNoCombo(grupoId);
     AtualizarEstatisticasGrupo();

@@ -1,10 +1,14 @@
 // Where the booth's windows go: one monitor (the voter window full screen, the poll-worker strip at the
 // bottom of the work area) and two (the voter window full screen on the second, the poll-worker window
 // docked in the main window on the first). These run in their own CTest entries, on a virtual X
-// display or on the offscreen platform with two screens (CIRANDUVEL_POSICAO names the set-up); in the
-// ordinary run they are skipped.
+// display with or without a window manager (openbox) or on the offscreen platform with two screens
+// (CIRANDUVEL_POSICAO names the set-up); in the ordinary run they are skipped. On X the strip is
+// checked where people see it: the screen's own pixels, real key presses and clicks (xdotool).
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -14,6 +18,8 @@
 #include "booth/janelas/uformoperador.h"
 #include "booth/janelas/uformvotacao.h"
 #include "booth/ucontroladoreleicao.h"
+#include "booth/utipos_urna.h"
+#include "support/espera_filho.h"
 #include "urna_admin_apoio.h"
 
 using namespace urna_admin;
@@ -21,15 +27,25 @@ using namespace urna_admin;
 namespace {
 
 QString Posicao() { return qEnvironmentVariable("CIRANDUVEL_POSICAO"); }
+bool UmMonitorNoX() { return Posicao().startsWith(QLatin1String("xcb_um")); }
+bool UmMonitor() { return Posicao().contains(QLatin1String("_um")); }
+bool DoisMonitores() { return Posicao().contains(QLatin1String("_dois")); }
+
+// xdotool on the test's display: real key presses and clicks, to whatever window has them.
+void Xdotool(const QStringList& args) {
+  const apoio::TSaidaPrograma r = apoio::RodarPrograma(QStringLiteral("xdotool"), args);
+  EXPECT_TRUE(r.terminou && r.codigo == 0) << args.join(QLatin1Char(' ')).toStdString() << ": " << r.falha.toStdString()
+                                           << r.erros.toStdString();
+}
 
 class PosicaoUrna : public UrnaAdmin {
  protected:
-  void Abrir(const Eleicao& e) {
+  void Abrir(const Eleicao& e, bool teste = false) {
     const qint64 id = NovaEleicao(e);
     Carregar(id);
     w_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w_));
-    w_->AbrirUrna(false);
+    w_->AbrirUrna(teste);
     ASSERT_NE(w_->FormVotacaoAtual, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w_->FormVotacaoAtual));
   }
@@ -49,12 +65,36 @@ class PosicaoUrna : public UrnaAdmin {
   }
   // A widget's rectangle in the coordinates of another (its ancestor).
   static QRect Em(const QWidget* w, const QWidget* base) { return QRect(w->mapTo(base, QPoint(0, 0)), w->size()); }
+  // The share of the strip's pixels that the screen really shows where the strip is (1: nothing over
+  // it). The screen's pixels come from the display, whatever window is on top there.
+  static double FaixaNaTela(TFormOperador* op) {
+    QCoreApplication::processEvents();
+    const QImage propria = op->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect r = op->geometry();
+    const QImage tela =
+        op->screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage().convertToFormat(QImage::Format_RGB32);
+    if (tela.size() != propria.size() || propria.isNull()) return 0;
+    qint64 iguais = 0;
+    for (int y = 0; y < tela.height(); ++y)
+      for (int x = 0; x < tela.width(); ++x) iguais += tela.pixel(x, y) == propria.pixel(x, y);
+    return double(iguais) / (double(tela.width()) * tela.height());
+  }
+  static bool FaixaPorCima(TFormOperador* op) {
+    return Esperar([&] { return op->isVisible() && FaixaNaTela(op) > 0.97; });
+  }
+  static void Clicar(const QWidget* w) {
+    const QPoint c = w->mapToGlobal(w->rect().center());
+    Xdotool({QStringLiteral("mousemove"), QString::number(c.x()), QString::number(c.y()), QStringLiteral("click"),
+             QStringLiteral("1")});
+    // The pointer leaves: no tooltip over the strip when it shows again.
+    Xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("10")});
+  }
 };
 
 }  // namespace
 
 TEST_F(PosicaoUrna, UmMonitor) {
-  if (!Posicao().endsWith(QLatin1String("_um"))) GTEST_SKIP() << "só na entrada de um monitor";
+  if (!UmMonitor()) GTEST_SKIP() << "só nas entradas de um monitor";
   QScreen* tela = QGuiApplication::screens().at(0);
   ASSERT_EQ(QGuiApplication::screens().size(), 1);
   const QRect area = tela->availableGeometry();
@@ -89,7 +129,7 @@ TEST_F(PosicaoUrna, UmMonitor) {
 }
 
 TEST_F(PosicaoUrna, DoisMonitores) {
-  if (!Posicao().endsWith(QLatin1String("_dois"))) GTEST_SKIP() << "só nas entradas de dois monitores";
+  if (!DoisMonitores()) GTEST_SKIP() << "só nas entradas de dois monitores";
   const QList<QScreen*> telas = QGuiApplication::screens();
   ASSERT_EQ(telas.size(), 2);
   EXPECT_EQ(telas.at(0)->geometry(), QRect(0, 0, 1366, 768));
@@ -121,10 +161,77 @@ TEST_F(PosicaoUrna, DoisMonitores) {
   EXPECT_TRUE(op->Pgrupo->isVisible());
   EXPECT_GE(Em(op->Pgrupo, op).top(), Em(op->Peleitor, op).bottom());
   EXPECT_TRUE(op->Ptela->isVisible());
+  if (Posicao().startsWith(QLatin1String("xcb_"))) {
+    // The first document typed on the real keyboard reaches the docked field.
+    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("111")});
+    EXPECT_TRUE(Esperar([&] { return op->Edoc->text() == QLatin1String("111"); })) << op->Edoc->text().toStdString();
+    Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    EXPECT_TRUE(Esperar([&] { return op->EleitorSelecionado(); }));
+  }
   // The poll-worker window never hides while docked (a session starts and ends).
   w_->ControladorAtual->LiberarEleitor();
+  EXPECT_TRUE(op->isVisible());
+  w_->ControladorAtual->SuspenderSessao();
   EXPECT_TRUE(op->isVisible());
   Fechar();
   EXPECT_TRUE(w_->Paineis->isEnabled());
   EXPECT_TRUE(w_->isVisible());
+}
+
+// One monitor, with or without a window manager: the strip is on the screen above the voter window
+// whenever it is shown (at the opening, when it comes back after a voter, after a click on the voter
+// window, after the logo's double click), its buttons take a real click, and the first document typed
+// on the real keyboard reaches its field.
+TEST_F(PosicaoUrna, FaixaAcimaDaJanelaDoEleitor) {
+  if (!UmMonitorNoX()) GTEST_SKIP() << "só nas entradas de um monitor no X";
+  struct Caso {
+    const char* nome;
+    int identifica, dispositivo;
+  };
+  const Caso casos[] = {{"teclado numérico, com identificação", 1, 1}, {"mouse, sem identificação", 0, 2}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Abrir({.status = 1, .identifica = c.identifica, .dispositivo_controle = c.dispositivo}, true);
+    TFormVotacao* vot = w_->FormVotacaoAtual;
+    TFormOperador* op = w_->FormOperadorAtual;
+    TControladorEleicao* ctrl = w_->ControladorAtual;
+    ASSERT_TRUE(Esperar([&] { return vot->isFullScreen() && op->isVisible(); }));
+    EXPECT_TRUE(FaixaPorCima(op)) << "aberta: " << FaixaNaTela(op);
+    if (c.identifica) {
+      // The document typed at once reaches the field; Enter selects the voter.
+      Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("111")});
+      EXPECT_TRUE(Esperar([&] { return op->Edoc->text() == QLatin1String("111"); })) << op->Edoc->text().toStdString();
+      Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+      EXPECT_TRUE(Esperar([&] { return op->EleitorSelecionado(); }));
+      ctrl->LiberarEleitor();
+    } else {
+      // LIBERAR is reached with the mouse.
+      Clicar(op->Burnavotar);
+    }
+    EXPECT_TRUE(Esperar([&] { return ctrl->Estado() != EstadoFim && ctrl->Estado() != EstadoIdentificacao; }))
+        << ctrl->Estado();
+    EXPECT_TRUE(Esperar([&] { return !op->isVisible(); }));
+    // The voter is suspended: the strip comes back on top.
+    ctrl->SuspenderSessao();
+    EXPECT_TRUE(FaixaPorCima(op)) << "de volta: " << FaixaNaTela(op);
+    // Somebody clicks the voter window: the strip stays above it.
+    Xdotool({QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("300"), QStringLiteral("click"),
+             QStringLiteral("1")});
+    QTest::qWait(200);
+    EXPECT_TRUE(FaixaPorCima(op)) << "clique na urna: " << FaixaNaTela(op);
+    // Hidden and shown again with the logo's double click.
+    ctrl->AlternarOperador();
+    EXPECT_TRUE(Esperar([&] { return !op->isVisible(); }));
+    ctrl->AlternarOperador();
+    EXPECT_TRUE(FaixaPorCima(op)) << "duplo clique: " << FaixaNaTela(op);
+    if (c.identifica) {
+      Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("222")});
+      EXPECT_TRUE(Esperar([&] { return op->Edoc->text() == QLatin1String("222"); })) << op->Edoc->text().toStdString();
+    } else {
+      Clicar(op->Burnavotar);
+      EXPECT_TRUE(Esperar([&] { return ctrl->Estado() != EstadoFim; })) << ctrl->Estado();
+      ctrl->SuspenderSessao();
+    }
+    Fechar();
+  }
 }

@@ -1,18 +1,49 @@
 #!/bin/sh
 # A virtual X display of its own for the booth's placement tests, kept by its pid:
-#   iniciar <pasta> um|dois   starts Xvfb on a free display (-displayfd) and sets up one monitor with a
-#                             work area above a 40 px panel, or two monitors side by side (xrandr)
+#   iniciar <pasta> um|dois[_openbox]   starts Xvfb on a free display (-displayfd) and sets up one
+#                             monitor with a work area above a 40 px panel, or two monitors side by
+#                             side (xrandr); with _openbox, the openbox window manager runs on it (the
+#                             panel's room is its bottom margin)
 #   rodar <pasta> <programa> <filtro>   runs the tests on that display (xcb)
-#   parar <pasta>             ends that Xvfb
+#   parar <pasta>             ends that window manager and that Xvfb
 set -eu
 acao=$1
 pasta=$2
+
+# Waits (at most 10 s) for the command to succeed.
+esperar() {
+  i=0
+  until "$@" >/dev/null 2>&1; do
+    i=$((i + 1))
+    if [ $i -gt 200 ]; then return 1; fi
+    sleep 0.05
+  done
+}
+
+# Ends the process of the pid file (at most 5 s), then forgets it.
+encerrar() {
+  if [ -f "$1" ]; then
+    pid=$(cat "$1")
+    kill "$pid" 2>/dev/null || true
+    i=0
+    while kill -0 "$pid" 2>/dev/null && [ $i -lt 100 ]; do
+      i=$((i + 1))
+      sleep 0.05
+    done
+    rm -f "$1"
+  fi
+}
+
 case "$acao" in
 iniciar)
   modo=$3
+  monitores=${modo%_openbox}
   mkdir -p "$pasta"
-  rm -f "$pasta/display" "$pasta/pid"
-  if [ "$modo" = dois ]; then tela=2390x768x24; else tela=1366x768x24; fi
+  # One display per folder: an earlier one still running (a repeated run) ends first.
+  encerrar "$pasta/wm.pid"
+  encerrar "$pasta/pid"
+  rm -f "$pasta/display"
+  if [ "$monitores" = dois ]; then tela=2390x768x24; else tela=1366x768x24; fi
   # -noreset: the monitors and the work area stay when the setting client exits.
   Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$tela" 3>"$pasta/display" >"$pasta/xvfb.log" 2>&1 &
   echo $! >"$pasta/pid"
@@ -27,13 +58,32 @@ iniciar)
   done
   DISPLAY=":$(tr -dc '0-9' <"$pasta/display")"
   export DISPLAY
-  if [ "$modo" = dois ]; then
+  if [ "$monitores" = dois ]; then
     xrandr --setmonitor '*A' 1366/361x768/203+0+0 screen
     xrandr --setmonitor B 1024/271x768/203+1366+0 none
     xrandr --listmonitors
+    margem=0
   else
     xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "0, 0, 1366, 728"
     xprop -root _NET_WORKAREA
+    margem=40
+  fi
+  if [ "$modo" != "$monitores" ]; then
+    # openbox with its own settings only: the panel's room as its bottom margin, click to focus.
+    cat >"$pasta/rc.xml" <<FIM
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <margins><top>0</top><bottom>$margem</bottom><left>0</left><right>0</right></margins>
+</openbox_config>
+FIM
+    openbox --sm-disable --config-file "$pasta/rc.xml" >"$pasta/openbox.log" 2>&1 &
+    echo $! >"$pasta/wm.pid"
+    if ! esperar sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+       ! esperar sh -c "xprop -root _NET_WORKAREA | grep -q '= 0, 0, [0-9]*, $((768 - margem))'"; then
+      cat "$pasta/openbox.log" >&2
+      exit 1
+    fi
+    xprop -root _NET_WORKAREA _NET_SUPPORTING_WM_CHECK
   fi
   ;;
 rodar)
@@ -46,16 +96,8 @@ rodar)
   exec "$programa" --gtest_filter="$filtro"
   ;;
 parar)
-  if [ -f "$pasta/pid" ]; then
-    pid=$(cat "$pasta/pid")
-    kill "$pid" 2>/dev/null || true
-    i=0
-    while kill -0 "$pid" 2>/dev/null && [ $i -lt 100 ]; do
-      i=$((i + 1))
-      sleep 0.05
-    done
-    rm -f "$pasta/pid"
-  fi
+  encerrar "$pasta/wm.pid"
+  encerrar "$pasta/pid"
   ;;
 *)
   echo "uso: $0 iniciar|rodar|parar <pasta> ..." >&2

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -433,6 +434,141 @@ TEST_F(OperadorBanco, DocumentoColadoLongoDemaisNuncaViraOutro) {
   EXPECT_NE(f->IdEleitorSelecionado(), outro);
   EXPECT_TRUE(f->Cnome->text().isEmpty());
   EXPECT_EQ(dialogos.d.linhas.size(), 0u);
+}
+
+// Any edit the field refuses says so on the message line (a document with dots and a dash, a leading
+// blank, a spreadsheet cell's line break, a letter, a 13th digit): the field keeps its text, cursor and
+// selection, nobody is selected, and Enter selects nobody until the poll worker corrects the field,
+// even when what it kept is another voter's whole document.
+TEST_F(OperadorBanco, DocumentoRecusadoDizPorQueENuncaSeleciona) {
+  const qint64 elias = Eleitor(idv, QStringLiteral("Elias Prado"), QStringLiteral("123456789012"), alunos, 0);
+  f->SetIdentificaEleitor(true);
+  const QString aviso = QStringLiteral("Documento inválido: use de 1 a 12 dígitos, apenas números");
+  const struct {
+    const char* antes;
+    int cursor;
+    const char* colado;
+  } casos[] = {
+      {"", 0, "123.456.789-01"}, {"", 0, " 123456789012"},  {"", 0, "123456789012\n"},
+      {"", 0, "123456789012\r\n"}, {"", 0, "\t123"},        {"45", 1, "12a"},
+      {"4567", 2, "1 2"},         {"12345678901", 11, "23"}, {"123456789012", 5, "9"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(QStringLiteral("%1 + [%2]").arg(QLatin1String(c.antes), QLatin1String(c.colado)).toStdString());
+    f->LimparEleitorSelecionado();
+    f->Edoc->setText(QString::fromLatin1(c.antes));
+    f->Edoc->setCursorPosition(c.cursor);
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(c.colado));
+    f->Edoc->paste();
+    EXPECT_EQ(f->Edoc->text(), QString::fromLatin1(c.antes));
+    EXPECT_EQ(f->Edoc->cursorPosition(), c.cursor);
+    EXPECT_EQ(f->Lmsgeleitor->text(), aviso);
+    EXPECT_FALSE(f->EleitorSelecionado());
+    QTest::keyClick(f->Edoc, Qt::Key_Return);
+    EXPECT_FALSE(f->EleitorSelecionado());
+    EXPECT_EQ(f->IdEleitorSelecionado(), 0);
+    EXPECT_TRUE(f->Cnome->text().isEmpty()) << f->Cnome->text().toStdString();
+    EXPECT_EQ(f->Lmsgeleitor->text(), aviso);
+    EXPECT_FALSE(f->Burnavotar->isEnabled());
+  }
+  // A selected text replaced by a refused paste stays selected.
+  f->Edoc->setText(QStringLiteral("4567"));
+  f->Edoc->setSelection(1, 2);
+  f->Edoc->insert(QStringLiteral("-"));
+  EXPECT_EQ(f->Edoc->text(), QStringLiteral("4567"));
+  EXPECT_EQ(f->Edoc->selectedText(), QStringLiteral("56"));
+
+  // Typed: the whole document selects Elias; a 13th digit is refused, drops the selection, and Enter
+  // then selects nobody; the correction (Backspace) and the digit again select him.
+  f->LimparEleitorSelecionado();
+  QTest::keyClicks(f->Edoc, QStringLiteral("123456789012"));
+  QTest::keyClick(f->Edoc, Qt::Key_Return);
+  ASSERT_EQ(f->IdEleitorSelecionado(), elias);
+  QTest::keyClick(f->Edoc, Qt::Key_3);
+  EXPECT_EQ(f->Edoc->text(), QStringLiteral("123456789012"));
+  EXPECT_EQ(f->Lmsgeleitor->text(), aviso);
+  EXPECT_FALSE(f->EleitorSelecionado());
+  EXPECT_FALSE(f->Burnavotar->isEnabled());
+  EXPECT_TRUE(f->Cnome->text().isEmpty());
+  for (Qt::Key k : {Qt::Key_Return, Qt::Key_Enter}) {
+    QTest::keyClick(f->Edoc, k, k == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    EXPECT_FALSE(f->EleitorSelecionado());
+    EXPECT_EQ(f->IdEleitorSelecionado(), 0);
+    EXPECT_TRUE(f->Cnome->text().isEmpty());
+    EXPECT_EQ(f->Lmsgeleitor->text(), aviso);
+  }
+  QTest::keyClick(f->Edoc, Qt::Key_Backspace);
+  EXPECT_EQ(f->Lmsgeleitor->text(), QStringLiteral("Digite o documento e pressione ENTER"));
+  QTest::keyClick(f->Edoc, Qt::Key_Return);
+  EXPECT_EQ(f->Lmsgeleitor->text(), QStringLiteral("Eleitor não existe. Digite novamente"));
+  QTest::keyClick(f->Edoc, Qt::Key_2);
+  QTest::keyClick(f->Edoc, Qt::Key_Return);
+  EXPECT_EQ(f->IdEleitorSelecionado(), elias);
+  EXPECT_EQ(f->Cnome->text(), QStringLiteral("Elias Prado"));
+  // The return to waiting forgets a refusal: the next document selects as usual.
+  QTest::keyClick(f->Edoc, Qt::Key_A);
+  f->LimparEleitorSelecionado();
+  QTest::keyClicks(f->Edoc, QStringLiteral("123456789012"));
+  QTest::keyClick(f->Edoc, Qt::Key_Return);
+  EXPECT_EQ(f->IdEleitorSelecionado(), elias);
+  EXPECT_EQ(dialogos.d.linhas.size(), 0u);
+}
+
+// The selected voter's name is what the poll worker checks before releasing: in the strip's narrow box
+// it is fitted (smaller, on two lines, "…" only past the smallest size), never cut at the box's edge
+// or inside a letter, bold or not; the controller still gets the whole name.
+TEST_F(OperadorBanco, NomeDoEleitorCabeNaCaixa) {
+  f->SetIdentificaEleitor(true);
+  f->MostrarPainelDispositivo(2);  // the strip as the booth shows it: one help panel
+  struct Caso {
+    const char* doc;
+    const char* nome;
+    bool inteiro;  // held whole (no "…")
+  };
+  const Caso casos[] = {
+      {"9001", "Adalberto Nogueira Sampaio", true},
+      {"9002", "Odete Quintela Rangel", true},
+      {"9003", "Maria Aparecida", true},
+      {"9004", "Maximiliano Bartolomeu de Albuquerque Figueiredo Cavalcanti Montenegro", false},
+      {"9005", "Wwwwwwwwwwwwwwwwwwwwwwwwww", false},
+  };
+  for (const auto& c : casos) Eleitor(idv, QString::fromUtf8(c.nome), QString::fromLatin1(c.doc), etica, 0);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const QString nome = QString::fromUtf8(c.nome);
+    f->LimparEleitorSelecionado();
+    QTest::keyClicks(f->Edoc, QString::fromLatin1(c.doc));
+    QTest::keyClick(f->Edoc, Qt::Key_Return);
+    ASSERT_TRUE(f->EleitorSelecionado());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->NomeEleitor(), nome);
+    for (bool negrito : {true, false}) {
+      if (!negrito) f->BurnavotarClick();  // released: the name back to regular
+      ASSERT_EQ(f->Cnome->font().bold(), negrito);
+      const QLabel* l = f->Cnome;
+      const QFontMetrics fm(l->font());
+      const QRect caixa = l->contentsRect();
+      const QRect usado = fm.boundingRect(caixa, Qt::TextWordWrap | int(l->alignment()), l->text());
+      EXPECT_LE(usado.height(), caixa.height()) << l->text().toStdString();
+      for (const QString& linha : l->text().split(QLatin1Char('\n')))
+        for (const QString& palavra : linha.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+          EXPECT_LE(fm.horizontalAdvance(palavra), caixa.width()) << palavra.toStdString();
+      if (c.inteiro) {
+        EXPECT_EQ(l->text(), nome);
+      } else {
+        EXPECT_TRUE(l->text().endsWith(QStringLiteral("…"))) << l->text().toStdString();
+        EXPECT_TRUE(nome.startsWith(QString(l->text()).replace(QLatin1Char('\n'), QLatin1Char(' ')).chopped(1)))
+            << l->text().toStdString();
+      }
+      EXPECT_GE(l->font().pointSize(), 7);
+      // The box stays in its panel and clear of the group and message lines.
+      EXPECT_TRUE(f->Peleitor->rect().contains(l->geometry()));
+      EXPECT_FALSE(l->geometry().intersects(f->Cgru->geometry()));
+      EXPECT_FALSE(l->geometry().intersects(f->Lmsgeleitor->geometry()));
+      EXPECT_GE(f->Lmsgeleitor->height(), 2 * QFontMetrics(f->Lmsgeleitor->font()).lineSpacing());
+      EXPECT_TRUE(f->rect().contains(QRect(f->Peleitor->pos(), f->Peleitor->size())));
+    }
+  }
 }
 
 TEST_F(OperadorBanco, DocumentoComAspasEhSoUmValor) {
