@@ -73,7 +73,7 @@ struct TNovaVotacao {
   QDate data;                 // planned date
   TColor cor = clNone;        // clNone: CorAzul
   bool usarConfiguracao = false;  // take the booth settings of `base`
-  bool duplicar = false;          // copy from `origem` (its voter identification comes with it)
+  bool duplicar = false;          // copy from `origem` (its voter identification comes with its voters)
   TConfiguracaoUrna base;
   qint64 origem = 0;
   TOpcoesDuplicacao opcoes;

@@ -143,14 +143,14 @@ TEST_F(ConfigUrna, ProntidaoPorEleicao) {
 // Voter identification with no voter in the election (the booth would wait for a document nobody
 // has), and a printed link the QR code cannot carry (the zero report INICIAR prints first would be
 // refused): each is something to correct, named, with both buttons off, never "OK". In voting only
-// the identification keeps the booth from taking votes. The limit counts bytes: 88 accented letters
-// in a 108-character link are too many.
+// the identification keeps the booth from taking votes. The limit counts bytes: a link of 88
+// characters is too long when 68 of them are accented.
 TEST_F(ConfigUrna, ProntidaoComIdentificacaoSemEleitoresELinkLongo) {
   const QString base = QStringLiteral("https://exemplo.org/");
-  const QString cabe = base + QString(134, QLatin1Char('a'));    // 154 bytes
-  const QString longo = base + QString(135, QLatin1Char('a'));   // 155 bytes
-  const QString acentos = base + QString(67, QChar(0xE3));       // 154 bytes in 87 characters
-  const QString acentosDemais = base + QString(68, QChar(0xE3)); // 156 bytes in 88 characters
+  const QString cabe = base + QString(134, QLatin1Char('a'));     // 154 bytes
+  const QString longo = base + QString(135, QLatin1Char('a'));    // 155 bytes
+  const QString acentos = base + QString(67, QChar(0xE3));        // 154 bytes in 87 characters
+  const QString acentosDemais = base + QString(68, QChar(0xE3));  // 156 bytes in 88 characters
   const QString semEleitores = TextoIdentificacaoSemEleitores();
   const QString link = TextoLinkLongoDemais();
   const QString emCurso = QStringLiteral("VOTAÇÃO EM CURSO");
@@ -167,9 +167,9 @@ TEST_F(ConfigUrna, ProntidaoComIdentificacaoSemEleitoresELinkLongo) {
       {"eleitores sem identificação", 0, 0, 2, 0, QString(), 2, {kOk}, true},
       {"nem identificação nem eleitores", 0, 0, 0, 0, QString(), 2, {kOk}, true},
       {"link de 155 bytes impresso", 0, 0, 0, 1, longo, 0, {link}, false},
-      {"link de 88 letras acentuadas impresso", 0, 0, 0, 1, acentosDemais, 0, {link}, false},
+      {"link de 88 caracteres, 68 acentuados, impresso", 0, 0, 0, 1, acentosDemais, 0, {link}, false},
       {"link de 154 bytes", 0, 0, 0, 1, cabe, 2, {kOk}, true},
-      {"link de 87 letras acentuadas", 0, 0, 0, 1, acentos, 2, {kOk}, true},
+      {"link de 87 caracteres, 67 acentuados", 0, 0, 0, 1, acentos, 2, {kOk}, true},
       {"link longo que não se imprime", 0, 0, 0, 0, longo, 2, {kOk}, true},
       {"link em branco", 0, 0, 0, 1, QString(8, QLatin1Char(' ')), 2, {kOk}, true},
       {"os dois", 0, 1, 0, 1, longo, 0, {semEleitores, link}, false},
