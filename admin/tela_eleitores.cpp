@@ -19,6 +19,7 @@
 #include "admin/ugrade.h"
 #include "admin/umain.h"
 #include "admin/usalvar.h"
+#include "booth/uconfig_urna.h"
 #include "online/ubridgerec.h"
 #include "visual/uvisual.h"
 #include "core/uapp.h"
@@ -270,10 +271,28 @@ void TTelaEleitores::HouveNovosEleitores(bool avisar) {
     Checkeleitor->setEnabled(configuracao);
   } else {
     Checkeleitor->setEnabled(false);
-    if (configuracao && Checkeleitor->isChecked()) Checkeleitor->setChecked(false);  // with its change handler
+    if (configuracao) DesligarIdentificacaoSemEleitores();
   }
   Lidentifica->setEnabled(Checkeleitor->isEnabled());
   Lidentifica1->setEnabled(Checkeleitor->isEnabled());
+}
+
+// With no voter there is nobody to identify: identification goes off in the election as on the
+// screen, while the election is loading too (the switch's handler does nothing then). A write that
+// fails (already shown) leaves the switch showing what is stored.
+void TTelaEleitores::DesligarIdentificacaoSemEleitores() {
+  const qint64 id = Atual.VotacaoAtualId;
+  const bool gravou = Protegido(
+      [&] {
+        if (IdentificacaoLigada(id)) GravarIdentificacaoEleitor(id, false);
+      },
+      "eleitores.identificacao");
+  if (!gravou) return;
+  if (fmain_) fmain_->FlexiPsiu(Checkeleitor, 0);
+  else {
+    const QSignalBlocker bloqueio(Checkeleitor);
+    Checkeleitor->setChecked(false);
+  }
 }
 
 void TTelaEleitores::CgruChange() {

@@ -44,6 +44,8 @@ class TTelaEleitores : public TTelaBase {
 
   void listaeleitor();
   void HouveNovosEleitores(bool avisar);
+  // No voter: identification off, stored and shown.
+  void DesligarIdentificacaoSemEleitores();
   void CgruChange();
   void TabeleitorSelection();
   void TabEleitorHeaderClick(int coluna);

@@ -55,15 +55,13 @@ QComboBox* Combo(QWidget* pai, const char* nome, int x, int y, int w) {
 }
 
 QString MensagemLinkLongo() {
-  return QStringLiteral("Ops! O link é longo demais para o QR Code. Use um link de até %1 caracteres, "
-                        "contando o https:// (letras acentuadas e símbolos contam como dois ou mais).")
-      .arg(kTamanhoMaximoLinkQr);
+  return QStringLiteral("Ops! O link é longo demais para o QR Code. Use um link de ") + TextoLimiteLinkQr() +
+         QLatin1Char('.');
 }
 
 QString MensagemLinkSalvoLongo() {
-  return QStringLiteral("Este link é longo demais para o QR Code e precisa ser encurtado: limpe-o e salve um link "
-                        "de até %1 caracteres, contando o https://.")
-      .arg(kTamanhoMaximoLinkQr);
+  return QStringLiteral("Este link é longo demais para o QR Code e precisa ser encurtado: limpe-o e salve um link de ") +
+         TextoLimiteLinkQr() + QLatin1Char('.');
 }
 
 void MostrarQrEmJanela(const QByteArray& bytes) {

@@ -76,8 +76,9 @@ void TFmain::BcomClick() {
   // The stored status decides (a closed election opens no real booth).
   const TAberturaUrna a = LerAberturaUrna(id);
   if (!a.encontrada) return;
-  // A stored setting the booth cannot use opens nothing (the first one is named).
-  const QStringList aCorrigir = AjustesUrnaACorrigir(a.modo_tela, a.dispositivo_votacao, a.dispositivo_controle);
+  // What the readiness line names opens nothing (the first one is named): at the first opening also
+  // a link the zero report could not print, before anything is emitted or asked.
+  const QStringList aCorrigir = AberturaACorrigir(a, a.status == 0);
   if (!aCorrigir.isEmpty()) {
     Mensagem(aCorrigir.first());
     return;
@@ -86,7 +87,9 @@ void TFmain::BcomClick() {
     AbrirUrna(false);
     return;
   }
-  gerarmateriais(TDocumentoMaterial::Zeressima);
+  // The vote never starts past the program's own refusal of its zero report (already said once); a
+  // save dialog the user cancelled goes on to the question.
+  if (gerarmateriais(TDocumentoMaterial::Zeressima) == TResultadoEmissao::Recusada) return;
   if (Confirmar(QStringLiteral("Após o início, não será possível alterar cargos, concorrentes ou grupos"),
                 QStringLiteral("Nenhuma outra votação pode ser iniciada, até esta ser encerrada"),
                 QStringLiteral("Tem certeza?")) == 1)
@@ -114,8 +117,8 @@ void TFmain::AbrirUrna(bool teste) {
     Mensagem(QStringLiteral("Esta votação está encerrada"), QStringLiteral("Não é possível abrir a urna para votar"));
     return;
   }
-  // A stored setting the booth cannot use opens nothing (the first one is named).
-  const QStringList aCorrigir = AjustesUrnaACorrigir(a.modo_tela, a.dispositivo_votacao, a.dispositivo_controle);
+  // A booth that could take no vote opens nothing (the first reason is named).
+  const QStringList aCorrigir = AberturaACorrigir(a, false);
   if (!aCorrigir.isEmpty()) {
     Mensagem(aCorrigir.first());
     return;
@@ -170,7 +173,8 @@ void TFmain::AbrirUrna(bool teste) {
     vot->SetModoTela(a.modo_tela);
 
     op->MostrarPainelDispositivo(-1);
-    op->MostrarDuracao(ObterDuracaoSegundos());
+    // The time of this election's booth, never that of the last one counted (a test booth counts none).
+    op->MostrarDuracao(ContadorDuracao() ? ContadorDuracao()->DuracaoDaVotacao(id) : LerDuracaoVotacao(id));
     op->MostrarPainelDispositivo(a.dispositivo_controle);
     op->Linicio->setText(QStringLiteral("⏱️  ") + InicioRealLocal(id));
     AtualizarTotalVotosOperador();

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/udat.h"
+#include "core/uqrcode.h"
 #include "core/uvotacoes.h"
 
 namespace {
@@ -100,27 +101,38 @@ QStringList AjustesUrnaACorrigir(int modoTela, int dispositivoVotacao, int dispo
   return l;
 }
 
+QString TextoIdentificacaoSemEleitores() {
+  return QStringLiteral("CORRIGIR: a Identificação de Eleitor está ativa sem eleitores.");
+}
+
+QString TextoLinkLongoDemais() {
+  return QStringLiteral("CORRIGIR: o link é longo demais para o QR Code; na tela Materiais, limpe-o e salve um de ") +
+         TextoLimiteLinkQr() + QLatin1Char('.');
+}
+
+bool LinkImpressoLongoDemais(int usarlink, const QString& link) {
+  return usarlink == 1 && !link.trimmed().isEmpty() && !CabeNoQRCode(link);
+}
+
+QStringList AberturaACorrigir(const TAberturaUrna& a, bool inicio) {
+  QStringList l = AjustesUrnaACorrigir(a.modo_tela, a.dispositivo_votacao, a.dispositivo_controle);
+  if (a.identifica_eleitor == 1 && a.eleitores == 0) l << TextoIdentificacaoSemEleitores();
+  if (inicio && LinkImpressoLongoDemais(a.usarlink, a.link)) l << TextoLinkLongoDemais();
+  return l;
+}
+
 TProntidaoUrna LerProntidaoUrna(qint64 idVotacao) {
   TProntidaoUrna p;
-  int status = 0, modoTela = 0, modoVoz = 0, dispVotacao = 0, dispControle = 0;
-  LerLinha(QStringLiteral("SELECT status, modo_tela, modo_voz, dispositivo_votacao, dispositivo_controle "
-                          "FROM votacao WHERE id_votacao = :v"),
-           idVotacao, [&](const TQuery& q) {
-             status = static_cast<int>(q.Field(0).AsInteger());
-             modoTela = static_cast<int>(q.Field(1).AsInteger());
-             modoVoz = static_cast<int>(q.Field(2).AsInteger());
-             dispVotacao = static_cast<int>(q.Field(3).AsInteger());
-             dispControle = static_cast<int>(q.Field(4).AsInteger());
-           });
+  const TAberturaUrna a = LerAberturaUrna(idVotacao);
+  const int status = a.status, modoTela = a.modo_tela, modoVoz = a.modo_voz;
   auto mostrar = [&](const QStringList& lista) {
     if (lista.size() == 2) p.linhas = lista;
     else if (!lista.isEmpty()) p.linhas = {lista.first()};
   };
   if (status == 1) {
     p.emVotacao = true;
-    // A stored setting the booth cannot use keeps "Continuar" from opening it as it keeps "Iniciar":
-    // the line names it here too.
-    p.corrigir = AjustesUrnaACorrigir(modoTela, dispVotacao, dispControle);
+    // What keeps "Continuar" from opening the booth keeps "Iniciar" too: the line names it here as well.
+    p.corrigir = AberturaACorrigir(a, false);
     if (!p.corrigir.isEmpty()) {
       p.insignia = 0;
       p.fundoTexto = CorAmbarEscura;
@@ -146,7 +158,8 @@ TProntidaoUrna LerProntidaoUrna(qint64 idVotacao) {
                             "id_votacao = :v) AND (foto IS NULL OR length(foto) = 0)"),
              idVotacao) > 0)
     p.corrigir << QStringLiteral("CORRIGIR: todos os concorrentes precisam ter imagem na Interface Cartaz");
-  p.corrigir << AjustesUrnaACorrigir(modoTela, dispVotacao, dispControle);
+  // INICIAR prints the zero report first: a link it cannot print keeps it off as well.
+  p.corrigir << AberturaACorrigir(a, true);
 
   if (!p.corrigir.isEmpty()) {
     p.insignia = 0;
@@ -251,7 +264,7 @@ qint64 ContarCargosSemSomNulo(qint64 idVotacao) {
 TAberturaUrna LerAberturaUrna(qint64 idVotacao) {
   TAberturaUrna a;
   LerLinha(QStringLiteral("SELECT titulo_votacao, modo_tela, identifica_eleitor, monitor, dispositivo_controle, modo_voz, "
-                          "automatico, dispositivo_votacao, status FROM votacao WHERE id_votacao = :v"),
+                          "automatico, dispositivo_votacao, status, usarlink, link FROM votacao WHERE id_votacao = :v"),
            idVotacao, [&](const TQuery& q) {
              a.encontrada = true;
              a.titulo = q.Field(0).AsString();
@@ -263,7 +276,11 @@ TAberturaUrna LerAberturaUrna(qint64 idVotacao) {
              a.automatico = static_cast<int>(q.Field(6).AsInteger());
              a.dispositivo_votacao = static_cast<int>(q.Field(7).AsInteger());
              a.status = static_cast<int>(q.Field(8).AsInteger());
+             a.usarlink = static_cast<int>(q.Field(9).AsInteger());
+             a.link = q.Field(10).AsString();
            });
+  // The voters the booth identifies: those of the election (the poll-worker window looks them up so).
+  if (a.encontrada) a.eleitores = Contar(QStringLiteral("SELECT COUNT(*) FROM eleitor WHERE id_votacao = :v"), idVotacao);
   return a;
 }
 

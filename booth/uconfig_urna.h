@@ -36,8 +36,36 @@ QString TextoDispositivoControleDesconhecido();  // "CORRIGIR: escolha novamente
 // interface), an unknown control device, the two devices on the same keyboard. Empty when none.
 QStringList AjustesUrnaACorrigir(int modoTela, int dispositivoVotacao, int dispositivoControle);
 
-// The readiness of an election. In voting the line reads "VOTAÇÃO EM CURSO", or names the stored
-// setting that keeps the booth from opening (AjustesUrnaACorrigir) as before the start.
+// Voter identification on with no voter in the election: the booth would wait for a document that
+// nobody has. "CORRIGIR: a Identificação de Eleitor está ativa sem eleitores."
+QString TextoIdentificacaoSemEleitores();
+// The printed link is longer than the QR code carries: no document prints it, the zero report
+// first. "CORRIGIR: o link é longo demais para o QR Code; na tela Materiais, limpe-o e salve um de ..." with
+// the limit as TextoLimiteLinkQr words it.
+QString TextoLinkLongoDemais();
+// True when the documents print the link (usarlink on, the link not blank) and it does not fit the
+// QR code.
+bool LinkImpressoLongoDemais(int usarlink, const QString& link);
+
+// What the opening reads of the election (encontrada false without the row), with the count of its
+// voters.
+struct TAberturaUrna {
+  bool encontrada = false;
+  QString titulo;
+  int modo_tela = 0, identifica_eleitor = 0, monitor = 0, dispositivo_controle = 0, dispositivo_votacao = 0,
+      modo_voz = 0, automatico = 0, status = 0, usarlink = 0;
+  QString link;
+  qint64 eleitores = 0;
+};
+TAberturaUrna LerAberturaUrna(qint64 idVotacao);
+
+// What keeps the booth of the election from taking a vote, in this order: the stored settings
+// (AjustesUrnaACorrigir) and an identification with no voter. With inicio (the first real opening,
+// whose zero report prints the link) also a printed link too long for the QR code. Empty when none.
+QStringList AberturaACorrigir(const TAberturaUrna& a, bool inicio);
+
+// The readiness of an election. In voting the line reads "VOTAÇÃO EM CURSO", or names what keeps
+// the booth from taking votes (AberturaACorrigir) as before the start.
 struct TProntidaoUrna {
   bool emVotacao = false;
   int insignia = 1;             // 0 something to correct, 1 something missing, 2 ready or in voting
@@ -60,14 +88,6 @@ int LerModoVoz(qint64 idVotacao);
 qint64 ContarCargos(qint64 idVotacao);
 qint64 ContarCargosSemSomNulo(qint64 idVotacao);
 
-// What the opening reads of the election (encontrada false without the row).
-struct TAberturaUrna {
-  bool encontrada = false;
-  QString titulo;
-  int modo_tela = 0, identifica_eleitor = 0, monitor = 0, dispositivo_controle = 0, dispositivo_votacao = 0,
-      modo_voz = 0, automatico = 0, status = 0;
-};
-TAberturaUrna LerAberturaUrna(qint64 idVotacao);
 // data_inicio_real (UTC) as local "dd/MM/yyyy hh:mm"; empty when NULL or without the row.
 QString InicioRealLocal(qint64 idVotacao);
 

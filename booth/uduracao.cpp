@@ -26,23 +26,33 @@ qint64 TContadorDuracao::ObterDuracaoSegundos() const {
   return FAcumulada + (dif > 0 ? dif / 1000 : 0);
 }
 
-void TContadorDuracao::IniciarContagemDuracao(qint64 idVotacao) {
-  FIdVotacao = idVotacao > 0 ? idVotacao : 0;
-  if (FIdVotacao <= 0) return;
-  FAcumulada = 0;
+qint64 LerDuracaoVotacao(qint64 idVotacao) {
+  if (idVotacao <= 0) return 0;
+  qint64 s = 0;
   try {
     TDtm& d = DtmCriado();
-    d.P(QStringLiteral("SELECT duracao_votacao FROM votacao WHERE id_votacao = :idv"),
-        {{QStringLiteral("idv"), FIdVotacao}});
+    d.P(QStringLiteral("SELECT duracao_votacao FROM votacao WHERE id_votacao = :idv"), {{QStringLiteral("idv"), idVotacao}});
     if (!d.Query.Eof() && !d.Query.Field(0).IsNull()) {
       bool ok = false;
       const qint64 v = d.Query.Field(0).AsString().trimmed().toLongLong(&ok);
-      FAcumulada = ok && v > 0 ? v : 0;
+      s = ok && v > 0 ? v : 0;
     }
     d.Query.Close();
   } catch (...) {
-    // already reported by the read; the count starts from 0
+    // already reported by the read; counts as 0
   }
+  return s;
+}
+
+qint64 TContadorDuracao::DuracaoDaVotacao(qint64 idVotacao) const {
+  if (idVotacao > 0 && idVotacao == FIdVotacao) return ObterDuracaoSegundos();
+  return LerDuracaoVotacao(idVotacao);
+}
+
+void TContadorDuracao::IniciarContagemDuracao(qint64 idVotacao) {
+  FIdVotacao = idVotacao > 0 ? idVotacao : 0;
+  if (FIdVotacao <= 0) return;
+  FAcumulada = LerDuracaoVotacao(FIdVotacao);
   FInicioMs = MonotonicoMs();
   FContando = true;
   FTimer->start();

@@ -7,6 +7,10 @@
 
 class QTimer;
 
+// The stored duration of an election: 0 when NULL, not a number, negative or unreadable (the failed
+// read was reported).
+qint64 LerDuracaoVotacao(qint64 idVotacao);
+
 class TContadorDuracao : public QObject {
   Q_OBJECT
 
@@ -20,6 +24,9 @@ class TContadorDuracao : public QObject {
   void IniciarContagemDuracao(qint64 idVotacao);
   void PararContagemDuracao();
   qint64 ObterDuracaoSegundos() const;
+  // How long the election's booth was open: this counter's total when it counts or last counted that
+  // election, else the election's stored duration (a fresh election, a duplicate: 0).
+  qint64 DuracaoDaVotacao(qint64 idVotacao) const;
   void SalvarDuracaoVotacao();
   void TimerDuracaoTimer();
 

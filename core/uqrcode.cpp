@@ -43,3 +43,8 @@ QByteArray QRCodePngStream(const QString& texto, int tamanhoPx) {
 }
 
 bool CabeNoQRCode(const QString& texto) { return texto.toUtf8().size() <= kTamanhoMaximoLinkQr; }
+
+QString TextoLimiteLinkQr() {
+  return QStringLiteral("até %1 caracteres, contando o https:// (letras acentuadas e símbolos contam como dois ou mais)")
+      .arg(kTamanhoMaximoLinkQr);
+}

@@ -16,3 +16,7 @@ constexpr int kTamanhoMaximoLinkQr = 154;
 
 // True when the text fits in kTamanhoMaximoLinkQr bytes of UTF-8.
 bool CabeNoQRCode(const QString& texto);
+
+// The limit as every message about a long link words it: "até 154 caracteres, contando o https://
+// (letras acentuadas e símbolos contam como dois ou mais)" (the count is of UTF-8 bytes).
+QString TextoLimiteLinkQr();

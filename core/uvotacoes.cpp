@@ -280,6 +280,10 @@ void DuplicarVotacao(qint64 origem, qint64 novo, const TOpcoesDuplicacao& opcoes
            "UPDATE votacao SET (usarlink, link, tlink, QRcode) = "
            "(SELECT usarlink, link, tlink, QRcode FROM votacao WHERE id_votacao = :o) WHERE id_votacao = :n"),
        {{QStringLiteral("o"), origem}, {QStringLiteral("n"), novo}});
+  // A copy without voters identifies nobody: its booth would wait for a document that nobody has.
+  d.Es(QStringLiteral("UPDATE votacao SET identifica_eleitor = 0 WHERE id_votacao = :n AND identifica_eleitor = 1 "
+                      "AND NOT EXISTS (SELECT 1 FROM eleitor WHERE id_votacao = :n)"),
+       {{QStringLiteral("n"), novo}});
 }
 
 void ExcluirVotacao(qint64 idVotacao) {

@@ -73,7 +73,7 @@ struct TNovaVotacao {
   QDate data;                 // planned date
   TColor cor = clNone;        // clNone: CorAzul
   bool usarConfiguracao = false;  // take the booth settings of `base`
-  bool duplicar = false;          // copy from `origem` (its voter identification comes with it)
+  bool duplicar = false;          // copy from `origem` (its voter identification comes with its voters)
   TConfiguracaoUrna base;
   qint64 origem = 0;
   TOpcoesDuplicacao opcoes;
@@ -83,7 +83,8 @@ qint64 InserirVotacao(const TNovaVotacao& nova);
 // Edits an election: the title only while it is in configuration, the planned date unless it is
 // closed, the colour always. Raises ErroRegra for a blank title or an unknown election.
 void AtualizarVotacao(qint64 idVotacao, const QString& titulo, const QDate& data, TColor cor);
-// Copies the chosen parts of origem into novo inside the open transaction (no commit).
+// Copies the chosen parts of origem into novo inside the open transaction (no commit). A copy left
+// without voters has voter identification off.
 void DuplicarVotacao(qint64 origem, qint64 novo, const TOpcoesDuplicacao& opcoes);
 // Deletes the election with its log lines, votes, voters, groups, candidates and positions.
 void ExcluirVotacao(qint64 idVotacao);

@@ -81,8 +81,7 @@ bool CarregarOpcoesDaEmissao(qint64 idVotacao, TOpcoesImpressao& op) {
   if (!op.UsarLink || op.Link.trimmed().isEmpty() || CabeNoQRCode(op.Link)) return true;
   Mensagem(QStringLiteral("Não foi possível gerar o documento"),
            QStringLiteral("O link da votação é longo demais para o QR Code"),
-           QStringLiteral("Na tela Materiais, limpe o link e salve um de até %1 caracteres, contando o https://")
-               .arg(kTamanhoMaximoLinkQr));
+           QStringLiteral("Na tela Materiais, limpe o link e salve um de ") + TextoLimiteLinkQr());
   return false;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QClipboard>
 #include <QFrame>
 #include <QGuiApplication>
@@ -414,7 +415,13 @@ TEST_F(Materiais, LinkSalvoLongoDemaisMostradoInteiroSemQr) {
   EXPECT_FALSE(m->Llinklongo->isHidden());
   EXPECT_EQ(m->Llinklongo->text(),
             QStringLiteral("Este link é longo demais para o QR Code e precisa ser encurtado: limpe-o e salve um link "
-                           "de até 154 caracteres, contando o https://."));
+                           "de até 154 caracteres, contando o https:// (letras acentuadas e símbolos contam como dois "
+                           "ou mais)."));
+  // The red line holds its sentence whole.
+  const QRect usado = QFontMetrics(m->Llinklongo->font())
+                          .boundingRect(QRect(0, 0, m->Llinklongo->width(), 10000), Qt::TextWordWrap, m->Llinklongo->text());
+  EXPECT_LE(usado.height(), m->Llinklongo->height());
+  EXPECT_LE(usado.width(), m->Llinklongo->width());
   EXPECT_TRUE(m->Blinklimpar->isEnabled());
 
   // Neither a generated nor a chosen picture is stored for it.

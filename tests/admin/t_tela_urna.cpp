@@ -1,6 +1,7 @@
 // The Urna screen: settings stored at once, the switches that refuse, the automatic interval's
 // controls after a load, the readiness line with its buttons and the summary.
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -13,7 +14,10 @@
 #include "admin/tela_opcoes.h"
 #include "admin/tela_resultados.h"
 #include "admin/tela_urna.h"
+#include "booth/janelas/uformoperador.h"
+#include "booth/janelas/uformvotacao.h"
 #include "booth/uconfig_urna.h"
+#include "booth/ucontroladoreleicao.h"
 #include "core/uini.h"
 #include "urna_admin_apoio.h"
 #include "visual/flexiswitch.h"
@@ -27,6 +31,23 @@ class TelaUrna : public UrnaAdmin {
   TTelaUrna* T() { return w_->TelaUrna; }
   qint64 Coluna(qint64 id, const char* coluna) {
     return Inteiro(QStringLiteral("SELECT %1 FROM votacao WHERE id_votacao = %2").arg(QLatin1String(coluna)).arg(id));
+  }
+  qint64 Eleitores(qint64 id) { return Inteiro(QStringLiteral("SELECT COUNT(*) FROM eleitor WHERE id_votacao = %1").arg(id)); }
+  void SemEleitores(qint64 id) {
+    dtm_->E(QStringLiteral("DELETE FROM eleitor WHERE id_votacao = :v"), {{QStringLiteral("v"), id}});
+  }
+  // A test booth opened from Testar: it releases voters without a document (no voter panel, waiting
+  // in the "fim" state); then closed.
+  void TestarAbreSemIdentificacao() {
+    ASSERT_TRUE(T()->Btest->isEnabled());
+    T()->Btest->click();
+    ASSERT_NE(w_->FormOperadorAtual, nullptr);
+    ASSERT_NE(w_->ControladorAtual, nullptr);
+    EXPECT_TRUE(w_->FormOperadorAtual->Peleitor->isHidden());
+    EXPECT_EQ(w_->ControladorAtual->Estado(), 0);
+    w_->ControladorAtual->EncerrarUrna();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w_->ControladorAtual, nullptr);
   }
 };
 
@@ -490,5 +511,155 @@ TEST_F(TelaUrnaNaFonte, ChavesDasOutrasTelasComALegendaInteiraAoLado) {
     ASSERT_NE(l, nullptr) << "no caption beside the switch " << c.chave->objectName().toStdString();
     TextoInteiro(l);
     LegendaLivre(l);
+// Duplicated from an election that identifies its voters, with the booth settings and without groups
+// and voters (from the elections screen's own form): the copy does not identify anyone, the voters
+// screen shows that, and the booth opens releasing voters without a document.
+TEST_F(TelaUrna, DuplicataSemEleitoresNaoIdentifica) {
+  const qint64 origem = NovaEleicao({.identifica = 1});
+  TTelaVotacoes* v = w_->TelaVotacoes;
+  v->listavotacao();
+  ASSERT_EQ(Atual.VotacaoAtualId, origem);
+  v->Bvduplicar->click();
+  ASSERT_FALSE(v->Pduplicar->isHidden());
+  ASSERT_TRUE(v->Cvoturna->isChecked());
+  v->FSgrupo->setChecked(false);
+  ASSERT_FALSE(v->FSeleitor->isChecked());
+  v->Bvsalvar->click();
+  const qint64 copia = Atual.VotacaoAtualId;
+  ASSERT_GT(copia, origem);
+  EXPECT_EQ(Eleitores(copia), 0);
+  EXPECT_EQ(Coluna(copia, "identifica_eleitor"), 0);
+  EXPECT_EQ(Coluna(copia, "dispositivo_votacao"), 1) << "the booth settings come along";
+  EXPECT_EQ(Coluna(origem, "identifica_eleitor"), 1);
+
+  v->Bvabrir->click();
+  ASSERT_TRUE(Atual.TelaCarregada);
+  ASSERT_EQ(Atual.VotacaoAtualId, copia);
+  w_->BCButtonClick(w_->Bele);
+  EXPECT_FALSE(w_->TelaEleitores->Checkeleitor->isChecked());
+  EXPECT_FALSE(w_->TelaEleitores->Checkeleitor->isEnabled());
+  w_->BCButtonClick(w_->Burn);
+  EXPECT_EQ(T()->S1->text(), QStringLiteral("OK: Pronto para iniciar."));
+  TestarAbreSemIdentificacao();
+  // With its voters the copy identifies them, as the origin does.
+  w_->BCButtonClick(w_->Bvot);
+  v->DefinirLinhaAtual(v->LinhaVotacaoNaTabela(origem));
+  v->Bvduplicar->click();
+  v->Bvsalvar->click();
+  EXPECT_EQ(Eleitores(Atual.VotacaoAtualId), 2);
+  EXPECT_EQ(Coluna(Atual.VotacaoAtualId, "identifica_eleitor"), 1);
+}
+
+// An election stored with identification on and no voter (a copy made before, voters removed where
+// the voters screen did not see it): loading it in configuration turns identification off in the
+// election as on the screen, and the booth opens releasing voters without a document. In voting
+// identification never changes: the readiness line names it and "Continuar" opens no booth that
+// would wait for a document nobody has, until a voter is added.
+TEST_F(TelaUrna, IdentificacaoSemEleitoresNaoAbreUrnaQueEsperaDocumento) {
+  const qint64 id = NovaEleicao({.identifica = 1});
+  SemEleitores(id);
+  Carregar(id);
+  EXPECT_EQ(Coluna(id, "identifica_eleitor"), 0);
+  w_->BCButtonClick(w_->Bele);
+  EXPECT_FALSE(w_->TelaEleitores->Checkeleitor->isChecked());
+  EXPECT_FALSE(w_->TelaEleitores->Checkeleitor->isEnabled());
+  w_->BCButtonClick(w_->Burn);
+  EXPECT_EQ(T()->S1->text(), QStringLiteral("OK: Pronto para iniciar."));
+  TestarAbreSemIdentificacao();
+
+  const qint64 emVotacao = NovaEleicao({.status = 1, .identifica = 1});
+  SemEleitores(emVotacao);
+  Carregar(emVotacao);
+  w_->BCButtonClick(w_->Burn);
+  EXPECT_EQ(Coluna(emVotacao, "identifica_eleitor"), 1);
+  EXPECT_EQ(T()->S1->text(), TextoIdentificacaoSemEleitores());
+  EXPECT_EQ(T()->Istatus->pixmap().toImage(),
+            TTelaUrna::ImagemInsignia(0, 44).convertToFormat(T()->Istatus->pixmap().toImage().format()));
+  dlg_.d.linhas.clear();
+  w_->BcomClick();
+  EXPECT_EQ(dlg_.d.linhas.size(), 1u);
+  EXPECT_TRUE(dlg_.d.Mostrou(QStringLiteral("mensagem"), TextoIdentificacaoSemEleitores()));
+  EXPECT_EQ(w_->ControladorAtual, nullptr);
+  EXPECT_EQ(w_->FormOperadorAtual, nullptr);
+  dtm_->E(QStringLiteral("INSERT INTO eleitor (id_votacao, nome, documento, id_grupo) VALUES (:v, 'Nova', '333', :g)"),
+          {{QStringLiteral("v"), emVotacao}, {QStringLiteral("g"), Inteiro(QStringLiteral("SELECT MAX(id_grupo) FROM grupo"))}});
+  T()->StatusVotacao();
+  EXPECT_EQ(T()->S1->text(), QStringLiteral("VOTAÇÃO EM CURSO"));
+}
+
+// The voters screen turning identification off for an election without voters, with a failure at
+// each database call in turn: the switch always shows what is stored, one failure gives one message,
+// and while identification stays stored on the readiness line names it, Testar and INICIAR are off
+// and neither opening builds a booth.
+TEST_F(TelaUrna, IdentificacaoSemEleitoresComFalhaEmCadaChamada) {
+  const qint64 id = NovaEleicao({.identifica = 1});
+  Carregar(id);
+  SemEleitores(id);
+  TTelaEleitores* e = w_->TelaEleitores;
+  bool terminou = false;
+  for (int n = 1; n < 40 && !terminou; ++n) {
+    SCOPED_TRACE(n);
+    dtm_->E(QStringLiteral("UPDATE votacao SET identifica_eleitor = 1 WHERE id_votacao = :v"), {{QStringLiteral("v"), id}});
+    w_->FlexiPsiu(e->Checkeleitor, 1);
+    dlg_.d.linhas.clear();
+    FalharChamadaDoBanco(n);
+    try {
+      e->HouveNovosEleitores(false);
+    } catch (...) {
+    }
+    terminou = ChamadasDoBanco() < n;
+    FalharChamadaDoBanco(0);
+    EXPECT_EQ(dlg_.d.linhas.size(), terminou ? 0u : 1u);
+    const bool guardada = Coluna(id, "identifica_eleitor") == 1;
+    EXPECT_EQ(e->Checkeleitor->isChecked(), guardada);
+    if (terminou) {
+      EXPECT_FALSE(e->Checkeleitor->isEnabled());
+    }
+    T()->StatusVotacao();
+    EXPECT_EQ(T()->S1->text(), guardada ? TextoIdentificacaoSemEleitores() : QStringLiteral("OK: Pronto para iniciar."));
+    EXPECT_EQ(T()->Bcom->isEnabled(), !guardada);
+    EXPECT_EQ(T()->Btest->isEnabled(), !guardada);
+    if (!guardada) continue;
+    dlg_.d.linhas.clear();
+    w_->AbrirUrna(true);
+    dlg_.d.respostas = {1};
+    w_->BcomClick();
+    EXPECT_EQ(dlg_.d.Contar(QStringLiteral("mensagem")), 2);
+    EXPECT_EQ(dlg_.d.Contar(QStringLiteral("confirmar")), 0);
+    EXPECT_TRUE(dlg_.d.Mostrou(QStringLiteral("mensagem"), TextoIdentificacaoSemEleitores()));
+    EXPECT_TRUE(docs_.arquivos.empty());
+    EXPECT_EQ(w_->ControladorAtual, nullptr);
+    EXPECT_EQ(Coluna(id, "status"), 0);
+  }
+  EXPECT_TRUE(terminou);
+  EXPECT_EQ(Coluna(id, "identifica_eleitor"), 0);
+}
+
+// The readiness line holds its longest sentences whole: the link to shorten alone, and with the
+// identification without voters on two lines.
+TEST_F(TelaUrna, LinhaDeProntidaoCabeNoPainel) {
+  const QString longo = QStringLiteral("https://exemplo.org/") + QString(140, QLatin1Char('a'));
+  const qint64 id = NovaEleicao();
+  dtm_->E(QStringLiteral("UPDATE votacao SET usarlink = 1, link = :l WHERE id_votacao = :v"),
+          {{QStringLiteral("l"), longo}, {QStringLiteral("v"), id}});
+  Carregar(id);
+  w_->BCButtonClick(w_->Burn);
+  for (const QStringList& esperado : {QStringList{TextoLinkLongoDemais()},
+                                      QStringList{TextoIdentificacaoSemEleitores(), TextoLinkLongoDemais()}}) {
+    SCOPED_TRACE(esperado.size());
+    if (esperado.size() == 2) {
+      // Stored where the voters screen did not see it.
+      SemEleitores(id);
+      dtm_->E(QStringLiteral("UPDATE votacao SET identifica_eleitor = 1 WHERE id_votacao = :v"), {{QStringLiteral("v"), id}});
+    }
+    T()->StatusVotacao();
+    QLabel* s1 = T()->S1;
+    EXPECT_EQ(s1->text(), esperado.join(QLatin1Char('\n')));
+    EXPECT_FALSE(T()->Bcom->isEnabled());
+    EXPECT_FALSE(T()->Btest->isEnabled());
+    const QRect usado = QFontMetrics(s1->font()).boundingRect(QRect(0, 0, s1->width(), 10000), Qt::TextWordWrap, s1->text());
+    EXPECT_LE(usado.height(), s1->height()) << s1->text().toStdString();
+    EXPECT_LE(usado.width(), s1->width());
+    EXPECT_LE(s1->geometry().bottom(), s1->parentWidget()->height());
   }
 }

@@ -31,6 +31,7 @@
 #include "core/uopcoes.h"
 #include "core/uinstancia.h"
 #include "core/urelogio.h"
+#include "core/uvotacoes.h"
 #include "online/ubridgeenvio.h"
 #include "online/ucomunicados.h"
 #include "support/apoio_online.h"
@@ -140,6 +141,46 @@ TEST_F(AberturaUrna, DuracaoGuardadaApareceNaPrimeiraAbertura) {
 
 // A notices batch that arrives while a booth is open waits for the booth's close: nothing opens over
 // a session; afterwards it is shown as usual, once.
+// After a real booth counted its time, the test booth of a fresh duplicate of that election (and of
+// any other election) shows that election's own time, start and votes: none of the origin's.
+TEST_F(AberturaUrna, TesteDaDuplicataNaoMostraATempoDaOrigem) {
+  TRelogioFalso relogio;
+  TRelogioNoTeste noTeste(&relogio);
+  const qint64 origem = NovaEleicao({.status = 1});
+  dtm_->E(QStringLiteral("INSERT INTO voto (id_votacao, id_grupo, id_cargo, ordem_slot, tipo_voto, data_hora) "
+                         "VALUES (:v, :g, :c, 1, 'branco', '2026-03-10 08:00:00')"),
+          {{QStringLiteral("v"), origem}, {QStringLiteral("g"), grupo_}, {QStringLiteral("c"), cargoB_}});
+  Carregar(origem);
+  w_->TelaUrna->Bcom->click();
+  ASSERT_NE(w_->FormOperadorAtual, nullptr);
+  relogio.Avancar(19 * 60000);
+  w_->ContadorDuracao()->TimerDuracaoTimer();
+  EXPECT_EQ(w_->FormOperadorAtual->Lduracao->text(), QStringLiteral(" | 0h 19m "));
+  EXPECT_EQ(w_->FormOperadorAtual->Lvotos->text(), QStringLiteral("1"));
+  Fechar();
+  SemUrna();
+  dtm_->E(QStringLiteral("UPDATE votacao SET status = 2, data_fim_real = '2026-03-10 16:00:00' WHERE id_votacao = :v"),
+          {{QStringLiteral("v"), origem}});
+
+  TNovaVotacao n;
+  n.titulo = QStringLiteral("Grêmio Estudantil_cópia");
+  n.duplicar = true;
+  n.origem = origem;
+  n.usarConfiguracao = LerConfiguracaoVotacao(origem, n.base);
+  const qint64 copia = InserirVotacao(n);
+  Carregar(copia);
+  w_->BCButtonClick(w_->Burn);
+  w_->TelaUrna->Btest->click();
+  ASSERT_NE(w_->FormOperadorAtual, nullptr);
+  EXPECT_EQ(w_->FormOperadorAtual->Lduracao->text(), QStringLiteral(" | 0h 0m "));
+  EXPECT_EQ(w_->FormOperadorAtual->Lvotos->text(), QStringLiteral("0"));
+  EXPECT_EQ(w_->FormOperadorAtual->Linicio->text(), QStringLiteral("⏱️  "));
+  Fechar();
+  SemUrna();
+  EXPECT_EQ(Inteiro(QStringLiteral("SELECT duracao_votacao FROM votacao WHERE id_votacao = %1").arg(copia)), 0);
+  EXPECT_EQ(Inteiro(QStringLiteral("SELECT duracao_votacao FROM votacao WHERE id_votacao = %1").arg(origem)), 19 * 60);
+}
+
 TEST_F(AberturaUrna, ComunicadoEsperaAUrnaFechar) {
   apoio::ClienteDeTeste cliente;
   apoio::TServidorHttps servidor;
@@ -290,6 +331,98 @@ TEST_F(AberturaUrna, IniciarRecusaDispositivoForaDaFaixa) {
     EXPECT_EQ(Texto(QStringLiteral("SELECT data_inicio_real FROM votacao WHERE id_votacao = %1").arg(id)), QString());
     dtm_->E(QStringLiteral("UPDATE votacao SET status = 0 WHERE id_votacao = :v"), {{QStringLiteral("v"), id}});
   }
+}
+
+// INICIAR on an election in configuration whose zero report cannot be had. A printed link the QR
+// code cannot carry (copied from an older election, stored before its length was checked) is named
+// by the readiness line, with both buttons off, and INICIAR refuses it with that sentence before
+// anything is emitted or asked; a zero report the program refuses for another reason (said once)
+// asks nothing either. The election stays in configuration, without a booth; with the link
+// shortened the zero report is printed and the vote starts. A save dialog the user cancels goes on
+// to the question, as always.
+TEST_F(AberturaUrna, IniciarNaoComecaSemAZeresima) {
+  const QString longo = QStringLiteral("https://exemplo.org/") + QString(68, QChar(0xE3));  // 88 characters, 156 bytes
+  ASSERT_EQ(longo.size(), 88);
+  enum Falta { Link, Votos, Cancelada };
+  struct Caso {
+    const char* nome;
+    Falta falta;
+    QString mensagem;  // the one message, before any question (empty: none)
+    bool comeca;
+  };
+  const std::vector<Caso> casos = {
+      {"link longo demais", Link, TextoLinkLongoDemais(), false},
+      {"votos registrados", Votos, QStringLiteral("Há votos registrados"), false},
+      {"salvar cancelado", Cancelada, QString(), true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const qint64 id = NovaEleicao();
+    const TParametros pv{{QStringLiteral("v"), id}};
+    if (c.falta == Link)
+      dtm_->E(QStringLiteral("UPDATE votacao SET usarlink = 1, link = :l, tlink = 'Acesse' WHERE id_votacao = :v"),
+              {{QStringLiteral("l"), longo}, {QStringLiteral("v"), id}});
+    if (c.falta == Votos)
+      dtm_->E(QStringLiteral("INSERT INTO voto (id_votacao, id_grupo, id_cargo, ordem_slot, tipo_voto, data_hora) "
+                             "VALUES (:v, :g, :c, 1, 'branco', '2026-03-10 08:00:00')"),
+              {{QStringLiteral("v"), id}, {QStringLiteral("g"), grupo_}, {QStringLiteral("c"), cargoB_}});
+    docs_.cancelar = c.falta == Cancelada;
+    docs_.arquivos.clear();
+    Carregar(id);
+    w_->BCButtonClick(w_->Burn);
+    TTelaUrna* u = w_->TelaUrna;
+    if (c.falta == Link) {
+      EXPECT_EQ(u->S1->text(), TextoLinkLongoDemais());
+      EXPECT_FALSE(u->Bcom->isEnabled());
+      EXPECT_FALSE(u->Btest->isEnabled());
+    } else {
+      EXPECT_EQ(u->S1->text(), QStringLiteral("OK: Pronto para iniciar."));
+      EXPECT_TRUE(u->Bcom->isEnabled());
+    }
+    dlg_.d.linhas.clear();
+    dlg_.d.respostas = {1, 1};
+    w_->BcomClick();
+    if (c.falta == Link) {
+      EXPECT_TRUE(docs_.arquivos.empty()) << "nothing emitted";
+    }
+    EXPECT_EQ(dlg_.d.Contar(QStringLiteral("confirmar")), c.comeca ? 1 : 0);
+    if (!c.comeca) {
+      EXPECT_EQ(dlg_.d.linhas.size(), 1u) << "one failure, one message";
+      if (!c.mensagem.isEmpty()) {
+        EXPECT_TRUE(dlg_.d.Mostrou(QStringLiteral("mensagem"), c.mensagem));
+      }
+      EXPECT_EQ(Status(id), 0);
+      EXPECT_TRUE(Texto(QStringLiteral("SELECT data_inicio_real FROM votacao WHERE id_votacao = %1").arg(id)).isEmpty());
+      SemUrna();
+      EXPECT_EQ(u->Bcom->text(), QStringLiteral("Iniciar"));
+    } else {
+      EXPECT_EQ(Status(id), 1);
+      ASSERT_NE(w_->ControladorAtual, nullptr);
+      Fechar();
+      SemUrna();
+      // Closed, so that the next election may start.
+      dtm_->E(QStringLiteral("UPDATE votacao SET status = 2 WHERE id_votacao = :v"), pv);
+    }
+  }
+  // The link shortened: the line reads OK, the zero report is printed before the question.
+  const qint64 id = NovaEleicao();
+  dtm_->E(QStringLiteral("UPDATE votacao SET usarlink = 1, link = :l WHERE id_votacao = :v"),
+          {{QStringLiteral("l"), longo.left(87)}, {QStringLiteral("v"), id}});
+  docs_.cancelar = false;
+  docs_.arquivos.clear();
+  docs_.confirmacoesAntes.clear();
+  Carregar(id);
+  w_->BCButtonClick(w_->Burn);
+  EXPECT_EQ(w_->TelaUrna->S1->text(), QStringLiteral("OK: Pronto para iniciar."));
+  dlg_.d.linhas.clear();
+  dlg_.d.respostas = {1};
+  w_->TelaUrna->Bcom->click();
+  ASSERT_EQ(docs_.arquivos.size(), 1u);
+  EXPECT_EQ(docs_.confirmacoesAntes.at(0), 0);
+  EXPECT_TRUE(QFile::exists(docs_.arquivos.at(0)));
+  EXPECT_EQ(Status(id), 1);
+  Fechar();
+  SemUrna();
 }
 
 // A real opening whose read of the start-up password fails: no prompt, no booth, the election as it

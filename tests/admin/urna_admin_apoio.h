@@ -37,8 +37,10 @@ class DocumentosNaPasta : public IDialogosDocumentos {
   apoio::DialogosGravados* dialogos = nullptr;
   std::vector<QString> arquivos;
   std::vector<int> confirmacoesAntes;  // questions already asked when each file was asked for
+  bool cancelar = false;               // the user cancels the save dialog
   bool SalvarDocumentoComo(const QString& titulo, const QString& tipo, const QString& detalhe, int formato,
                            QString& arquivo) override {
+    if (cancelar) return false;
     arquivo = pasta + QStringLiteral("/%1_").arg(arquivos.size() + 1) + MontarNomeDocumento(tipo, titulo, detalhe, formato);
     arquivos.push_back(arquivo);
     confirmacoesAntes.push_back(dialogos ? dialogos->Contar(QStringLiteral("confirmar")) : 0);

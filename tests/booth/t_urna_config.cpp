@@ -9,6 +9,7 @@
 #include "booth/uconfig_urna.h"
 #include "core/udat.h"
 #include "core/udialogo.h"
+#include "core/uqrcode.h"
 #include "support/apoio.h"
 #include "support/banco_teste.h"
 
@@ -137,6 +138,69 @@ TEST_F(ConfigUrna, ProntidaoPorEleicao) {
     const TColor esperada = c.insignia == 2 ? CorPrimariaEscura : c.insignia == 0 ? CorAmbarEscura : CorBranca;
     EXPECT_EQ(p.fundoTexto, esperada);
   }
+}
+
+// Voter identification with no voter in the election (the booth would wait for a document nobody
+// has), and a printed link the QR code cannot carry (the zero report INICIAR prints first would be
+// refused): each is something to correct, named, with both buttons off, never "OK". In voting only
+// the identification keeps the booth from taking votes. The limit counts bytes: a link of 88
+// characters is too long when 68 of them are accented.
+TEST_F(ConfigUrna, ProntidaoComIdentificacaoSemEleitoresELinkLongo) {
+  const QString base = QStringLiteral("https://exemplo.org/");
+  const QString cabe = base + QString(134, QLatin1Char('a'));     // 154 bytes
+  const QString longo = base + QString(135, QLatin1Char('a'));    // 155 bytes
+  const QString acentos = base + QString(67, QChar(0xE3));        // 154 bytes in 87 characters
+  const QString acentosDemais = base + QString(68, QChar(0xE3));  // 156 bytes in 88 characters
+  const QString semEleitores = TextoIdentificacaoSemEleitores();
+  const QString link = TextoLinkLongoDemais();
+  const QString emCurso = QStringLiteral("VOTAÇÃO EM CURSO");
+  struct {
+    const char* nome;
+    int status, identifica, eleitores, usarlink;
+    QString link;
+    int insignia;
+    QStringList linhas;
+    bool podeAbrir;
+  } casos[] = {
+      {"identifica sem eleitores", 0, 1, 0, 0, QString(), 0, {semEleitores}, false},
+      {"identifica com eleitores", 0, 1, 2, 0, QString(), 2, {kOk}, true},
+      {"eleitores sem identificação", 0, 0, 2, 0, QString(), 2, {kOk}, true},
+      {"nem identificação nem eleitores", 0, 0, 0, 0, QString(), 2, {kOk}, true},
+      {"link de 155 bytes impresso", 0, 0, 0, 1, longo, 0, {link}, false},
+      {"link de 88 caracteres, 68 acentuados, impresso", 0, 0, 0, 1, acentosDemais, 0, {link}, false},
+      {"link de 154 bytes", 0, 0, 0, 1, cabe, 2, {kOk}, true},
+      {"link de 87 caracteres, 67 acentuados", 0, 0, 0, 1, acentos, 2, {kOk}, true},
+      {"link longo que não se imprime", 0, 0, 0, 0, longo, 2, {kOk}, true},
+      {"link em branco", 0, 0, 0, 1, QString(8, QLatin1Char(' ')), 2, {kOk}, true},
+      {"os dois", 0, 1, 0, 1, longo, 0, {semEleitores, link}, false},
+      {"em votação, identifica sem eleitores", 1, 1, 0, 0, QString(), 0, {semEleitores}, false},
+      {"em votação, identifica com eleitores", 1, 1, 1, 1, longo, 2, {emCurso}, false},
+      {"em votação, link longo", 1, 0, 0, 1, longo, 2, {emCurso}, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const qint64 id = NovaVotacao(c.status, 0, 0, 0, 0, {{1, {{}, {}}}});
+    const TParametros pv{{QStringLiteral("v"), id}};
+    dtm_->E(QStringLiteral("UPDATE votacao SET identifica_eleitor = :i, usarlink = :u, link = :l WHERE id_votacao = :v"),
+            {{QStringLiteral("i"), qint64(c.identifica)}, {QStringLiteral("u"), qint64(c.usarlink)},
+             {QStringLiteral("l"), c.link}, {QStringLiteral("v"), id}});
+    dtm_->E(QStringLiteral("INSERT INTO grupo (id_votacao, nome, peso) VALUES (:v, 'G', 1)"), pv);
+    const qint64 g = dtm_->Query.UltimoIdInserido();
+    for (int i = 0; i < c.eleitores; ++i)
+      dtm_->E(QStringLiteral("INSERT INTO eleitor (id_votacao, nome, documento, id_grupo) VALUES (:v, 'E', :d, :g)"),
+              {{QStringLiteral("v"), id}, {QStringLiteral("d"), QString::number(100 + i)}, {QStringLiteral("g"), g}});
+    const TProntidaoUrna p = LerProntidaoUrna(id);
+    EXPECT_EQ(p.insignia, c.insignia);
+    EXPECT_EQ(p.linhas, c.linhas);
+    EXPECT_EQ(p.podeAbrir, c.podeAbrir);
+    EXPECT_EQ(p.fundoTexto, c.insignia == 2 ? CorPrimariaEscura : CorAmbarEscura);
+    // The booth's own opening refuses the same (the link only at the first real one).
+    const TAberturaUrna a = LerAberturaUrna(id);
+    EXPECT_EQ(AberturaACorrigir(a, c.status == 0), c.insignia == 0 ? p.corrigir : QStringList());
+    EXPECT_EQ(AberturaACorrigir(a, false).contains(link), false);
+  }
+  // The link's sentence tells the limit as the materials screen and the documents do.
+  EXPECT_TRUE(link.endsWith(TextoLimiteLinkQr() + QLatin1Char('.'))) << link.toStdString();
 }
 
 TEST_F(ConfigUrna, ListasCompletasAlemDoQueSeMostra) {

@@ -193,7 +193,8 @@ class VotacoesDuplicar : public BancoVotacoes, public ::testing::WithParamInterf
     const qint64 o = NovaVotacaoDireta(QStringLiteral("Origem"), 2, QStringLiteral("2025-02-02 10:00:00"));
     d->E(QStringLiteral("UPDATE votacao SET modo_tela = 1, dispositivo_votacao = 1, dispositivo_controle = 2, monitor = 1, "
                         "modo_voz = 1, automatico = 1, identifica_eleitor = 1, usarlink = 1, link = :l, tlink = :t, "
-                        "QRcode = :q WHERE id_votacao = :id"),
+                        "QRcode = :q, data_inicio_real = '2025-02-02 08:00:00', duracao_votacao = 1140 "
+                        "WHERE id_votacao = :id"),
          {{QStringLiteral("l"), QStringLiteral("https://exemplo.org/o'quote")},
           {QStringLiteral("t"), QStringLiteral("Acesse; já")},
           {QStringLiteral("q"), QByteArray("\x89PNG\r\n\x1a\n-qr", 12)},
@@ -242,15 +243,21 @@ TEST_P(VotacoesDuplicar, CopiaOQueAsChavesPedem) {
   // The origin is untouched.
   EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM cargo WHERE id_votacao = :o"), {{QStringLiteral("o"), o}}), 2);
   EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM eleitor WHERE id_votacao = :o"), {{QStringLiteral("o"), o}}), 3);
-  // Link, link title, QR picture and booth settings always come from the origin.
+  // Link, link title, QR picture and booth settings always come from the origin; voter identification
+  // only with the voters (a copy without them would wait for a document nobody has). Nothing of the
+  // origin's vote comes along: no start, no end, no voting time.
   d->P(QStringLiteral("SELECT usarlink, link, tlink, QRcode, identifica_eleitor, modo_tela, dispositivo_controle, "
-                      "status, titulo_votacao, data_prevista FROM votacao WHERE id_votacao = :n"),
+                      "status, titulo_votacao, data_prevista, data_inicio_real IS NULL, data_fim_real IS NULL, "
+                      "COALESCE(duracao_votacao, 0) FROM votacao WHERE id_votacao = :n"),
        pn);
   EXPECT_EQ(d->Query.Field(0).AsInteger(), 1);
   EXPECT_EQ(d->Query.Field(1).AsString(), QStringLiteral("https://exemplo.org/o'quote"));
   EXPECT_EQ(d->Query.Field(2).AsString(), QStringLiteral("Acesse; já"));
   EXPECT_EQ(d->Query.Field(3).AsBytes(), QByteArray("\x89PNG\r\n\x1a\n-qr", 12));
-  EXPECT_EQ(d->Query.Field(4).AsInteger(), 1);
+  EXPECT_EQ(d->Query.Field(4).AsInteger(), k.nEleitores > 0 ? 1 : 0);
+  EXPECT_EQ(d->Query.Field(10).AsInteger(), 1);
+  EXPECT_EQ(d->Query.Field(11).AsInteger(), 1);
+  EXPECT_EQ(d->Query.Field(12).AsInteger(), 0);
   EXPECT_EQ(d->Query.Field(5).AsInteger(), 1);
   EXPECT_EQ(d->Query.Field(6).AsInteger(), 2);
   EXPECT_EQ(d->Query.Field(7).AsInteger(), 0);

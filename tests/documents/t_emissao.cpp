@@ -1073,7 +1073,8 @@ TEST_F(Emissao, LinkLongoDemaisParaOQrRecusaCadaEmissao) {
   const QStringList aviso = {QStringLiteral("Não foi possível gerar o documento"),
                              QStringLiteral("O link da votação é longo demais para o QR Code"),
                              QStringLiteral("Na tela Materiais, limpe o link e salve um de até 154 caracteres, "
-                                            "contando o https://")};
+                                            "contando o https:// (letras acentuadas e símbolos contam como dois ou "
+                                            "mais)")};
   const struct {
     int usarlink;
     QString link;
