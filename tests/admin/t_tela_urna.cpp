@@ -511,6 +511,9 @@ TEST_F(TelaUrnaNaFonte, ChavesDasOutrasTelasComALegendaInteiraAoLado) {
     ASSERT_NE(l, nullptr) << "no caption beside the switch " << c.chave->objectName().toStdString();
     TextoInteiro(l);
     LegendaLivre(l);
+  }
+}
+
 // Duplicated from an election that identifies its voters, with the booth settings and without groups
 // and voters (from the elections screen's own form): the copy does not identify anyone, the voters
 // screen shows that, and the booth opens releasing voters without a document.
