@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
-#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +14,7 @@
 
 #include "visual/flexiswitch.h"
 #include "admin/uformulario.h"
+#include "admin/usalvar.h"
 #include "admin/umain.h"
 #include "online/uhttp.h"
 #include "visual/uvisual.h"
@@ -87,14 +87,8 @@ TTelaMateriais::TTelaMateriais(TFmain* fmain, QWidget* painel)
     : TTelaBase(fmain, painel, "TelaMateriais"), Pmat(painel) {
   CriarControles();
   EscolherArquivoQr = [this] {
-    QFileDialog dlg(Pmat, QStringLiteral("Selecione a imagem do QR Code (PNG)"), QString(), QStringLiteral("Imagem PNG (*.png)"));
-    dlg.setObjectName(QStringLiteral("AbrirDlg"));
-    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-    dlg.setFileMode(QFileDialog::ExistingFile);
-    dlg.setDefaultSuffix(QStringLiteral("png"));
-    dlg.setSizeGripEnabled(true);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
-    return dlg.selectedFiles().first();
+    return EscolherArquivoParaAbrir(Pmat, QStringLiteral("Selecione a imagem do QR Code (PNG)"),
+                                    QStringLiteral("Imagem PNG (*.png)"), QStandardPaths::PicturesLocation);
   };
   MostrarQr = MostrarQrEmJanela;
 }

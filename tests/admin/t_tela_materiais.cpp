@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QClipboard>
@@ -19,6 +20,7 @@
 #include "admin/tela_cargos.h"
 #include "admin/tela_materiais.h"
 #include "admin/tela_votacoes.h"
+#include "admin/usalvar.h"
 #include "admin/umain.h"
 #include "booth/uvoz.h"
 #include "core/ucontexto.h"
@@ -27,6 +29,7 @@
 #include "core/usys.h"
 #include "documents/uimpressaociranduvel.h"
 #include "support/apoio.h"
+#include "dialogo_arquivo_apoio.h"
 
 namespace {
 
@@ -472,4 +475,36 @@ TEST_F(Materiais, LinkSalvoLongoDemaisMostradoInteiroSemQr) {
   Clicar(m->Bqrcodegerar);
   EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("QR Code salvo")));
   EXPECT_EQ(Valor(QStringLiteral("QRcode")).toByteArray(), QRCodePngStream(curto, 512));
+}
+
+// "QR Code de um arquivo PNG" opens the program's own open dialog where the other picture dialogs start
+// (the user's pictures folder, else the home folder), never the folder the program was started from;
+// cancelled, nothing is stored and nothing more is shown.
+TEST_F(Materiais, DialogoDoQrAbreNaPastaDeImagens) {
+  NovaVotacao(1, QStringLiteral("https://exemplo.org.br/eleicao"));
+  Abrir();
+  ASSERT_TRUE(m->Blocal->isEnabled());
+  const QString esperada = PastaInicialDoUsuario(QStandardPaths::PicturesLocation);
+  const QString partida = apoio::NovaPasta(QStringLiteral("partida"));
+  const QString antes = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(partida));
+  QString pasta, titulo, filtros;
+  bool nativo = true;
+  apoio::QuandoDialogoDeArquivoAbrir([&](QFileDialog* f) {
+    pasta = f->directory().absolutePath();
+    titulo = f->windowTitle();
+    filtros = f->nameFilters().join(QLatin1Char(';'));
+    nativo = !f->testOption(QFileDialog::DontUseNativeDialog);
+    f->reject();
+  });
+  dlg.d.linhas.clear();
+  Clicar(m->Blocal);
+  QDir::setCurrent(antes);
+  EXPECT_EQ(QDir(pasta).canonicalPath(), QDir(esperada).canonicalPath());
+  EXPECT_NE(QDir(pasta).canonicalPath(), QDir(partida).canonicalPath());
+  EXPECT_EQ(titulo, QStringLiteral("Selecione a imagem do QR Code (PNG)"));
+  EXPECT_TRUE(filtros.contains(QStringLiteral("*.png"))) << filtros.toStdString();
+  EXPECT_FALSE(nativo);
+  EXPECT_TRUE(dlg.d.linhas.empty());
+  EXPECT_TRUE(Valor(QStringLiteral("QRcode")).isNull());
 }

@@ -36,6 +36,7 @@
 #include "core/upastas.h"
 #include "core/usys.h"
 #include "support/apoio.h"
+#include "dialogo_arquivo_apoio.h"
 
 namespace {
 
@@ -792,21 +793,6 @@ TEST_F(TelasGrupos, FalhaAoGravarAImportacaoNaoDeixaNadaEFechaOProgresso) {
 
 }  // namespace
 
-namespace {
-
-void QuandoDialogoDeArquivoAbrir(std::function<void(QFileDialog*)> fn) {
-  QTimer::singleShot(0, [fn] {
-    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!d) {
-      QuandoDialogoDeArquivoAbrir(fn);
-      return;
-    }
-    fn(d);
-  });
-}
-
-}  // namespace
-
 // "Importar CSV" opens the program's own open dialog as the other screens do, in the user's documents
 // folder (never the folder the program was started from), with the title and the CSV filter; cancelled,
 // nothing else is shown.
@@ -822,7 +808,7 @@ TEST_F(TelasGrupos, DialogoDoCsvAbreNaPastaDeDocumentos) {
   e->EscolherArquivoCsv = nullptr;
   QString pasta, titulo, filtros;
   bool nativo = true;
-  QuandoDialogoDeArquivoAbrir([&](QFileDialog* d) {
+  apoio::QuandoDialogoDeArquivoAbrir([&](QFileDialog* d) {
     pasta = d->directory().absolutePath();
     titulo = d->windowTitle();
     filtros = d->nameFilters().join(QLatin1Char(';'));
