@@ -787,7 +787,7 @@ TResultadoEmissao TFmain::gerarmateriais(TDocumentoMaterial documento, const TTa
   }
   if (r == TResultadoEmissao::Concluida)
     BridgeLog_Artefato(ArtefatoDoDocumento(documento), true);
-  else if (r == TResultadoEmissao::Recusada || r == TResultadoEmissao::Falhou)
+  else if (r == TResultadoEmissao::Recusada || r == TResultadoEmissao::Falhou || r == TResultadoEmissao::NaoAberta)
     BridgeLog_Artefato(ArtefatoDoDocumento(documento), false);
   return r;
 }

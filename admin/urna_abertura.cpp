@@ -87,9 +87,11 @@ void TFmain::BcomClick() {
     AbrirUrna(false);
     return;
   }
-  // The vote never starts past the program's own refusal of its zero report (already said once); a
-  // save dialog the user cancelled goes on to the question.
-  if (gerarmateriais(TDocumentoMaterial::Zeressima) == TResultadoEmissao::Recusada) return;
+  // The vote never starts without its zero report: not past the program's own refusal, nor past a
+  // report that could not be written (each already said once). A save dialog the user cancelled, or a
+  // report written whole that no program opened, goes on to the question.
+  const TResultadoEmissao zeressima = gerarmateriais(TDocumentoMaterial::Zeressima);
+  if (zeressima == TResultadoEmissao::Recusada || zeressima == TResultadoEmissao::Falhou) return;
   if (Confirmar(QStringLiteral("Após o início, não será possível alterar cargos, concorrentes ou grupos"),
                 QStringLiteral("Nenhuma outra votação pode ser iniciada, até esta ser encerrada"),
                 QStringLiteral("Tem certeza?")) == 1)

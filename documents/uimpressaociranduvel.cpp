@@ -90,25 +90,38 @@ TDocumentoPtr Gerar(const TChamadaGerador& c, TOpcoesImpressao& op, const std::f
   return real();
 }
 
+// A document or folder written whole that no program opened: the file is there, the user is told where.
+class ErroAbertura : public ErroDocumento {
+ public:
+  using ErroDocumento::ErroDocumento;
+};
+
+void MostrarFalhaDaEmissao(const char* onde, const std::exception& e) {
+  const QString texto = QString::fromUtf8(e.what());
+  RegistrarLogSistema(QStringLiteral("documento.emissao_falha | ") + QString::fromUtf8(onde), texto);
+  Dialogos().MostrarErro(texto);
+}
+
 // Runs an emission; a failure is shown once (a database failure was already shown) and logged.
 TResultadoEmissao Protegida(const char* onde, const std::function<TResultadoEmissao()>& fn) {
   try {
     return fn();
+  } catch (const ErroAbertura& e) {
+    MostrarFalhaDaEmissao(onde, e);
+    return TResultadoEmissao::NaoAberta;
   } catch (const ErroBanco& e) {
     if (!e.Mostrado())
       AvisarFalhaDoBanco(QStringLiteral("documento.erro_banco | ") + QString::fromUtf8(onde),
                          QStringLiteral("Erro ao acessar banco de dados."), e);
   } catch (const std::exception& e) {
-    const QString texto = QString::fromUtf8(e.what());
-    RegistrarLogSistema(QStringLiteral("documento.emissao_falha | ") + QString::fromUtf8(onde), texto);
-    Dialogos().MostrarErro(texto);
+    MostrarFalhaDaEmissao(onde, e);
   }
   return TResultadoEmissao::Falhou;
 }
 
 void Abrir(const QString& alvo) {
   if (!AbrirNoWindows(alvo))
-    throw ErroDocumento(QStringLiteral("Não foi possível abrir o documento gerado."), alvo,
+    throw ErroAbertura(QStringLiteral("Não foi possível abrir o documento gerado."), alvo,
                         QStringLiteral("Nenhum programa aceitou abri-lo."));
 }
 

@@ -127,7 +127,8 @@ enum class TResultadoEmissao {
   Cancelada,     // the user cancelled a dialog: no event
   SemDocumento,  // nothing to emit (no results grid, or the builder gave no document): no event
   Recusada,      // refused with a message (zero report, a link too long for the QR code): recorded as a failure
-  Falhou         // failure already shown once: recorded as a failure
+  Falhou,        // failure already shown once: recorded as a failure
+  NaoAberta      // written whole, but no program opened it (already said once): recorded as a failure
 };
 
 // opcoes: zeroed by the caller, with Cor holding the loaded election's colour; filled here.

@@ -337,13 +337,13 @@ TEST_F(AberturaUrna, IniciarRecusaDispositivoForaDaFaixa) {
 // code cannot carry (copied from an older election, stored before its length was checked) is named
 // by the readiness line, with both buttons off, and INICIAR refuses it with that sentence before
 // anything is emitted or asked; a zero report the program refuses for another reason (said once)
-// asks nothing either. The election stays in configuration, without a booth; with the link
-// shortened the zero report is printed and the vote starts. A save dialog the user cancels goes on
-// to the question, as always.
+// asks nothing either, nor does one that cannot be written. The election stays in configuration,
+// without a booth; with the link shortened the zero report is printed (no program opens it here)
+// and the vote starts. A save dialog the user cancels goes on to the question, as always.
 TEST_F(AberturaUrna, IniciarNaoComecaSemAZeresima) {
   const QString longo = QStringLiteral("https://exemplo.org/") + QString(68, QChar(0xE3));  // 88 characters, 156 bytes
   ASSERT_EQ(longo.size(), 88);
-  enum Falta { Link, Votos, Cancelada };
+  enum Falta { Link, Votos, Cancelada, Gravacao };
   struct Caso {
     const char* nome;
     Falta falta;
@@ -354,7 +354,14 @@ TEST_F(AberturaUrna, IniciarNaoComecaSemAZeresima) {
       {"link longo demais", Link, TextoLinkLongoDemais(), false},
       {"votos registrados", Votos, QStringLiteral("Há votos registrados"), false},
       {"salvar cancelado", Cancelada, QString(), true},
+      // A folder name that is a file: the report cannot be written, and the vote does not start without it.
+      {"zeressima que nao pode ser gravada", Gravacao, QString(), false},
   };
+  const QString arquivoNoCaminho = docs_.pasta + QStringLiteral("/nao-e-pasta");
+  {
+    QFile f(arquivoNoCaminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     const qint64 id = NovaEleicao();
@@ -367,6 +374,7 @@ TEST_F(AberturaUrna, IniciarNaoComecaSemAZeresima) {
                              "VALUES (:v, :g, :c, 1, 'branco', '2026-03-10 08:00:00')"),
               {{QStringLiteral("v"), id}, {QStringLiteral("g"), grupo_}, {QStringLiteral("c"), cargoB_}});
     docs_.cancelar = c.falta == Cancelada;
+    docs_.destino = c.falta == Gravacao ? arquivoNoCaminho + QStringLiteral("/Zeressima.pdf") : QString();
     docs_.arquivos.clear();
     Carregar(id);
     w_->BCButtonClick(w_->Burn);
@@ -409,6 +417,7 @@ TEST_F(AberturaUrna, IniciarNaoComecaSemAZeresima) {
   dtm_->E(QStringLiteral("UPDATE votacao SET usarlink = 1, link = :l WHERE id_votacao = :v"),
           {{QStringLiteral("l"), longo.left(87)}, {QStringLiteral("v"), id}});
   docs_.cancelar = false;
+  docs_.destino.clear();
   docs_.arquivos.clear();
   docs_.confirmacoesAntes.clear();
   Carregar(id);

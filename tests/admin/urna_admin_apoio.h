@@ -38,10 +38,13 @@ class DocumentosNaPasta : public IDialogosDocumentos {
   std::vector<QString> arquivos;
   std::vector<int> confirmacoesAntes;  // questions already asked when each file was asked for
   bool cancelar = false;               // the user cancels the save dialog
+  QString destino;                     // when set, the name the user gives (else a new one in pasta)
   bool SalvarDocumentoComo(const QString& titulo, const QString& tipo, const QString& detalhe, int formato,
                            QString& arquivo) override {
     if (cancelar) return false;
-    arquivo = pasta + QStringLiteral("/%1_").arg(arquivos.size() + 1) + MontarNomeDocumento(tipo, titulo, detalhe, formato);
+    arquivo = !destino.isEmpty() ? destino
+                                 : pasta + QStringLiteral("/%1_").arg(arquivos.size() + 1) +
+                                       MontarNomeDocumento(tipo, titulo, detalhe, formato);
     arquivos.push_back(arquivo);
     confirmacoesAntes.push_back(dialogos ? dialogos->Contar(QStringLiteral("confirmar")) : 0);
     return true;

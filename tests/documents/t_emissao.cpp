@@ -417,13 +417,14 @@ TEST_F(Emissao, FalhaDoBancoSoRegistraEAberturaRecusadaMostra) {
     EXPECT_EQ(dialogos.d.Contar(QStringLiteral("erro")), 0);
     EXPECT_TRUE(falsos.pedidos.empty());  // a failed read ends the emission before the dialog
   }
-  // The opener refuses: shown once as an error; the file stays written.
+  // The opener refuses: shown once as an error; the file stays written, and the result tells it apart
+  // from a document that could not be written.
   dialogos.d.linhas.clear();
   abrirOk = false;
   const QString arq = pasta + QStringLiteral("/cabine.pdf");
   falsos.respostas = {arq};
   TOpcoesImpressao o = Opcoes();
-  EXPECT_EQ(EmitirCabine(v, 0, o), TResultadoEmissao::Falhou);
+  EXPECT_EQ(EmitirCabine(v, 0, o), TResultadoEmissao::NaoAberta);
   EXPECT_EQ(dialogos.d.linhas.size(), 1u);
   EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Não foi possível abrir")));
   EXPECT_TRUE(QFile::exists(arq));
