@@ -472,11 +472,17 @@ int LinhasQuebradas(TFdialog* d) {
   return n;
 }
 
-// A path with no space in it, as long as a user name of a school domain makes one.
+// A path with no space in it, as long as a user name of a school domain makes one: exactly tamanho
+// characters below base, never ending in "/" nor holding "//" (the program writes paths cleaned), so
+// that it reads the same in the program's texts whatever the length of base.
 QString CaminhoLongo(const QString& base, int tamanho) {
+  const QString fim = QStringLiteral("/.local/state");
   QString p = base + QStringLiteral("/home/secretaria.escolar.professora.maria.da.conceicao@escola.educacao.estado.gov.br");
-  while (p.size() < tamanho - 13) p += QStringLiteral("/subpasta");
-  return (p + QStringLiteral("/.local/state")).left(tamanho);
+  while (p.size() + 9 + fim.size() <= tamanho) p += QStringLiteral("/subpasta");
+  if (p.size() + fim.size() < tamanho) p += QString(tamanho - fim.size() - p.size(), QLatin1Char('s'));
+  p = (p + fim).left(tamanho);
+  if (p.endsWith(QLatin1Char('/'))) p[p.size() - 1] = QLatin1Char('s');
+  return p;
 }
 
 }  // namespace
