@@ -654,18 +654,18 @@ QString SemQuebras(QString t) {
 // (its last line); the lines it kept, broken in rows anywhere, lose nothing. Empty when so.
 QString MostraOTextoOuSeusPrimeiros(const QString& mostrado, const QString& texto, int* omitidas = nullptr) {
   const QStringList linhas = texto.split(QLatin1Char('\n'));
-  QStringList rows = mostrado.split(QLatin1Char('\n'));
+  QStringList mostradas = mostrado.split(QLatin1Char('\n'));
   int n = 0;
   const QRegularExpression nota(QStringLiteral("^… e mais (\\d+) linhas? que não cabem? na tela$"));
-  if (const auto m = nota.match(rows.constLast()); m.hasMatch()) {
+  if (const auto m = nota.match(mostradas.constLast()); m.hasMatch()) {
     n = m.captured(1).toInt();
-    rows.removeLast();
-    if (n <= 0 || rows.isEmpty()) return QStringLiteral("uma nota sem linhas: ") + mostrado;
+    mostradas.removeLast();
+    if (n <= 0 || mostradas.isEmpty()) return QStringLiteral("uma nota sem linhas: ") + mostrado;
   }
   if (omitidas) *omitidas = n;
   if (n >= linhas.size()) return QStringLiteral("nota de %1 linhas num texto de %2").arg(n).arg(linhas.size());
   const QString esperado = SemQuebras(QStringList(linhas.mid(0, linhas.size() - n)).join(QLatin1Char('\n')));
-  if (SemQuebras(rows.join(QLatin1Char('\n'))) != esperado)
+  if (SemQuebras(mostradas.join(QLatin1Char('\n'))) != esperado)
     return QStringLiteral("mostrado:\n") + mostrado + QStringLiteral("\nem vez de:\n") + texto;
   return QString();
 }
