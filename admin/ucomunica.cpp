@@ -11,9 +11,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QTimer>
 
 #include "admin/umain.h"
+#include "booth/janelas/ucedula_controles.h"
 #include "core/uapp.h"
 #include "core/ucores.h"
 #include "core/udialogo.h"
@@ -28,6 +31,13 @@ std::function<void(TFcomunica&)> g_aoExibir;
 
 constexpr int kLargura = 820;
 constexpr int kAltura = 590;
+// The title's box: from its place to 10 pixels from the window's right edge, two lines above the
+// picture panel. The message's box is the label's, 610 x 100. The smallest size either goes down to.
+constexpr int kEsquerdaTitulo = 120, kTopoTitulo = 55;
+constexpr int kLarguraTitulo = kLargura - kEsquerdaTitulo - 10;
+constexpr int kAlturaTitulo = 95 - kTopoTitulo;
+constexpr int kLarguraMensagem = 610, kAlturaMensagem = 100;
+constexpr int kPontosMinimos = 8;
 
 // The soft rounded card drawn behind the picture, the options and the message.
 QPixmap FundoCartao(int largura, int altura) {
@@ -107,10 +117,12 @@ TFcomunica::TFcomunica(TFilaAcksComunicados* acks, QWidget* parent)
   Lciranduvel->setFont(fc);
   Lciranduvel->setText(QStringLiteral("Ciranduvel Comunica"));
   Lciranduvel->adjustSize();
-  Ltitulo = NovoRotulo(this, "Ltitulo", 120, 55);
+  Ltitulo = NovoRotulo(this, "Ltitulo", kEsquerdaTitulo, kTopoTitulo);
   QFont ft = Ltitulo->font();
   ft.setBold(true);
   Ltitulo->setFont(ft);
+  Ltitulo->setWordWrap(true);
+  pontosTitulo_ = ft.pointSize();
 
   Pimagem = NovoPainel(this, "Pimagem", QRect(10, 95, 500, 290), Ifundoimagem, "Ifundoimagem");
   Imagem = new QLabel(Pimagem);
@@ -137,9 +149,26 @@ TFcomunica::TFcomunica(TFilaAcksComunicados* acks, QWidget* parent)
 
   Pmensagem = NovoPainel(this, "Pmensagem", QRect(10, 400, 630, 120), Ifundomensagem, "Ifundomensagem");
   Lmensagem = NovoRotulo(Pmensagem, "Lmensagem", 10, 10);
-  Lmensagem->resize(610, 100);
+  Lmensagem->resize(kLarguraMensagem, kAlturaMensagem);
   Lmensagem->setAlignment(Qt::AlignCenter);
   Lmensagem->setWordWrap(true);
+  pontosMensagem_ = Lmensagem->font().pointSize();
+  Rmensagem = new QTextEdit(Pmensagem);
+  Rmensagem->setObjectName(QStringLiteral("Rmensagem"));
+  Rmensagem->setGeometry(Lmensagem->geometry());
+  Rmensagem->setReadOnly(true);
+  Rmensagem->setAcceptRichText(false);
+  Rmensagem->setFrameShape(QFrame::NoFrame);
+  Rmensagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Rmensagem->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  Rmensagem->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);  // a long address too
+  Rmensagem->document()->setDocumentMargin(0);
+  Rmensagem->viewport()->setAutoFillBackground(false);
+  Rmensagem->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; border: none; }"));
+  QFont fr = Lmensagem->font();
+  fr.setPointSize(kPontosMinimos);
+  Rmensagem->setFont(fr);
+  Rmensagem->hide();
 
   Bacessar = NovoBotao(this, "Bacessar", QStringLiteral("Acessar"), QRect(650, 420, 150, 30));
   Bok = NovoBotao(this, "Bok", QStringLiteral("Ok"), QRect(650, 470, 150, 30));
@@ -175,7 +204,7 @@ void TFcomunica::Limpar() {
   idMensagem_ = 0;
   ApagarImagemComunicado(caminhoImagem_);
   Imagem->clear();
-  Lmensagem->clear();
+  DefinirMensagem(QString());
   LTituloRadio->clear();
   Lcheck->clear();
   Bacessar->hide();
@@ -203,13 +232,26 @@ void TFcomunica::DefinirCabecalho(const QString& tipo, const QString& titulo) {
                            : QStringLiteral("Ciranduvel Notifica"));
   Lciranduvel->adjustSize();
   if (!titulo.isEmpty()) {
-    Ltitulo->setText(titulo);
-    Ltitulo->adjustSize();
-    Ltitulo->resize(qMin(Ltitulo->width(), kLargura - Ltitulo->x() - 10), Ltitulo->height());
+    AjustarTextoNaCaixa(Ltitulo, titulo, kLarguraTitulo, kAlturaTitulo, pontosTitulo_, kPontosMinimos, 2);
+    Ltitulo->resize(kLarguraTitulo, Ltitulo->heightForWidth(kLarguraTitulo));
   }
 }
 
-void TFcomunica::DefinirMensagem(const QString& texto) { Lmensagem->setText(texto.trimmed()); }
+void TFcomunica::DefinirMensagem(const QString& texto) {
+  const QString t = texto.trimmed();
+  AjustarTextoNaCaixa(Lmensagem, t, kLarguraMensagem, kAlturaMensagem, pontosMensagem_, kPontosMinimos);
+  const bool cabe = Lmensagem->text() == t;
+  if (!cabe) Lmensagem->setText(t);  // never the cut form: the view below shows it whole
+  Lmensagem->setVisible(cabe);
+  Rmensagem->setVisible(!cabe);
+  Rmensagem->setPlainText(cabe ? QString() : t);
+  QTextCursor tudo(Rmensagem->document());
+  tudo.select(QTextCursor::Document);
+  QTextBlockFormat centrado;
+  centrado.setAlignment(Qt::AlignHCenter);
+  tudo.mergeBlockFormat(centrado);
+  Rmensagem->verticalScrollBar()->setValue(0);
+}
 
 void TFcomunica::DefinirImagem(const QString& caminho, const QImage& imagem) {
   if (imagem.isNull()) {

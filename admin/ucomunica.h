@@ -12,6 +12,7 @@
 
 class QLabel;
 class QPushButton;
+class QTextEdit;
 class QRadioButton;
 class QFrame;
 class TFlexiSwitch;
@@ -33,9 +34,15 @@ class TFcomunica : public QDialog {
   QLabel* Lcheck = nullptr;
   QFrame* Pmensagem = nullptr;
   QLabel *Ifundomensagem = nullptr, *Lmensagem = nullptr;
+  // In the message label's place, the text that not even the smallest size holds there: whole, with a
+  // scroll bar.
+  QTextEdit* Rmensagem = nullptr;
   QPushButton *Bacessar = nullptr, *Bok = nullptr;
 
   void Limpar();
+  // The title and the message are fitted to their boxes (the largest size, from the window's own down
+  // to the smallest, at which they fit); a message that not even the smallest size holds in its box is
+  // shown whole in the same box with a scroll bar.
   void DefinirCabecalho(const QString& tipo, const QString& titulo);
   void DefinirMensagem(const QString& texto);
   // A picture already fetched and read (its temporary file is deleted with the window's picture); a
@@ -81,6 +88,7 @@ class TFcomunica : public QDialog {
   TIdentidadeComunicado ident_;
   qint32 idMensagem_ = 0;
   std::array<QString, 5> opcoes_;
+  int pontosTitulo_ = 0, pontosMensagem_ = 0;  // the window's own sizes, where fitting starts
 };
 
 // Shows the notices of one list ("alerta" or "novidades"), at most maximo of them; the number shown.

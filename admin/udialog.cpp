@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,8 +33,10 @@ constexpr int kEntreLinhas = 4;
 constexpr int kBaseLinhasDesenho = kTopoLinhas + 3 * (kAlturaLinha + kEntreLinhas);
 constexpr int kTopoBotoes = 112;
 constexpr int kTopoIsenha = 32;
-// Room kept between the form and the edges of the screen's work area (the window's own frame).
+// Room kept between the form and the edges of the screen's work area (the window's own frame), and above
+// the form for its title bar.
 constexpr int kMargemTela = 24;
+constexpr int kAlturaTitulo = 32;
 
 QPointer<TFdialog> g_progresso;
 
@@ -73,10 +76,30 @@ qreal DisporTexto(QTextLayout& disp, int largura) {
   return y;
 }
 
-QString TextoParaDispor(const QLabel* l) {
-  QString t = l->text();
+QString TextoParaDispor(QString t) {
   t.replace(QLatin1Char('\n'), QChar::LineSeparator);
   return t;
+}
+QString TextoParaDispor(const QLabel* l) { return TextoParaDispor(l->text()); }
+
+// The rows of a text laid out in the font in that width as the form's lines are (at spaces and after a
+// "/", a word wider than the width anywhere), each row's own text without the blanks it ends in.
+QStringList LinhasNaLargura(const QString& texto, const QFont& fonte, int largura) {
+  QStringList r;
+  for (const QString& paragrafo : texto.split(QLatin1Char('\n'))) {
+    if (paragrafo.isEmpty()) {
+      r << QString();
+      continue;
+    }
+    QTextLayout disp(paragrafo, fonte);
+    DisporTexto(disp, largura);
+    for (int i = 0; i < disp.lineCount(); ++i) {
+      QString linha = paragrafo.mid(disp.lineAt(i).textStart(), disp.lineAt(i).textLength());
+      while (!linha.isEmpty() && linha.back().isSpace()) linha.chop(1);
+      r << linha;
+    }
+  }
+  return r;
 }
 
 QPushButton* NovoBotao(QWidget* pai, const char* nome, const QString& texto, int esquerda) {
@@ -100,7 +123,148 @@ QScreen* TelaParaCentrar(const QWidget* dialogo) {
   return QGuiApplication::primaryScreen();
 }
 
+// The standard box of an error or a warning, fitted to the work area of the screen it opens on once the
+// system has sized it: the text in rows that fit the widest box the screen takes (the system's own
+// width while the text fits in it), a row never wider than the box, and the lines that do not fit the
+// height given way to the note of how many more.
+class TCaixaDoSistema : public QMessageBox {
+ public:
+  TCaixaDoSistema(QMessageBox::Icon icone, const QString& titulo, const QString& texto, const char* nome)
+      : QMessageBox(icone, titulo, texto, QMessageBox::Ok), texto_(texto) {
+    setObjectName(QString::fromLatin1(nome));
+    setTextFormat(Qt::PlainText);  // texts of files and of the web service: never markup
+  }
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    QMessageBox::showEvent(e);
+    Caber();
+  }
+  bool event(QEvent* e) override {
+    const bool r = QMessageBox::event(e);
+    // The system sizes the box again at each layout request: it keeps the size it was fitted to.
+    if (e->type() == QEvent::LayoutRequest && tamanho_.isValid()) ManterTamanho();
+    return r;
+  }
+
+ private:
+  QLabel* Rotulo() const {
+    auto* grade = qobject_cast<QGridLayout*>(layout());
+    QLayoutItem* item = grade ? grade->itemAtPosition(0, grade->columnCount() - 1) : nullptr;
+    return item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+  }
+  void ManterTamanho() {
+    if (QLabel* rotulo = Rotulo()) rotulo->setWordWrap(false);  // the rows are broken already
+    setFixedSize(tamanho_);
+    QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+  }
+  void Caber();
+
+  QString texto_;
+  QSize tamanho_;
+};
+
+void TCaixaDoSistema::Caber() {
+  QScreen* tela = TelaParaCentrar(this);
+  QLabel* rotulo = Rotulo();
+  if (!tela || !rotulo || !layout()) return;
+  const QRect area = tela->availableGeometry();
+  const QSize moldura = frameGeometry().size() - size();
+  const int maxLargura = area.width() - 2 * kMargemTela - moldura.width();
+  const int maxAltura = area.height() - 2 * kMargemTela - std::max(moldura.height(), kAlturaTitulo);
+  layout()->activate();
+  const QFont fonte = rotulo->font();
+  const QFontMetrics fm(fonte);
+  const auto larguraDe = [&](const QString& t) {
+    return fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft, t).width();
+  };
+  // Beside the text: the icon and the margins of the box, and the label's own room around its text.
+  const int laterais = width() - rotulo->width();
+  rotulo->setWordWrap(false);
+  rotulo->setText(QStringLiteral("M"));
+  const int internas = std::max(rotulo->sizeHint().width() - larguraDe(QStringLiteral("M")), 0);
+  const int maiorLargura = std::max(maxLargura - laterais - internas, 1);
+  int larguraTexto = std::clamp(rotulo->width() - internas, 1, maiorLargura);
+  int alturaTexto = std::numeric_limits<int>::max();
+  const auto alturaDe = [&](const QString& t) {
+    return static_cast<int>(LinhasNaLargura(t, fonte, larguraTexto).size()) * fm.lineSpacing();
+  };
+  for (int passo = 0; passo < 8; ++passo) {
+    const QString texto = CortarTextoNaAltura(texto_, alturaTexto, alturaDe);
+    QMessageBox::setText(LinhasNaLargura(texto, fonte, larguraTexto).join(QLatin1Char('\n')));
+    const int larguraSistema = width();
+    rotulo->setWordWrap(false);
+    layout()->invalidate();
+    const int precisa = laterais + rotulo->sizeHint().width();
+    const int altura = layout()->totalMinimumSize().height();
+    tamanho_ = QSize(std::min(std::max(larguraSistema, precisa), std::max(maxLargura, precisa)), altura);
+    ManterTamanho();
+    if (precisa > maxLargura) {
+      larguraTexto = std::max(larguraTexto - (precisa - maxLargura), 1);
+      continue;
+    }
+    if (altura <= maxAltura) break;
+    if (larguraTexto < maiorLargura) {  // wider first: fewer rows
+      larguraTexto = maiorLargura;
+      continue;
+    }
+    alturaTexto = std::max(alturaDe(texto) - (altura - maxAltura), fm.lineSpacing());
+  }
+  const QSize fora = tamanho_ + moldura;
+  QPoint canto = area.center() - QPoint(fora.width() / 2, fora.height() / 2);
+  canto.setX(std::max(canto.x(), area.left()));
+  canto.setY(std::max(canto.y(), area.top()));
+  move(canto);
+}
+
 }  // namespace
+
+QString NotaDeLinhasOmitidas(int quantas) {
+  return quantas == 1 ? QStringLiteral("… e mais 1 linha que não cabe na tela")
+                      : QStringLiteral("… e mais %1 linhas que não cabem na tela").arg(quantas);
+}
+
+QString CortarTextoNaAltura(const QString& texto, int maxAltura, const std::function<int(const QString&)>& altura) {
+  if (altura(texto) <= maxAltura) return texto;
+  const QStringList linhas = texto.split(QLatin1Char('\n'));
+  const int total = static_cast<int>(linhas.size());
+  const auto primeiras = [&](int k) {
+    return QStringList(linhas.mid(0, k)).join(QLatin1Char('\n')) + QLatin1Char('\n') + NotaDeLinhasOmitidas(total - k);
+  };
+  // The most lines that fit above the note (the height grows with them).
+  int menor = 0, maior = total - 1;
+  while (menor < maior) {
+    const int k = (menor + maior + 1) / 2;
+    if (altura(primeiras(k)) <= maxAltura) menor = k;
+    else maior = k - 1;
+  }
+  if (menor >= 1) return primeiras(menor);
+  // Not even the first line: the start of it that fits, ending in "…" (and the note, when it fits too).
+  const QString& primeira = linhas[0];
+  QString resto = total > 1 ? QLatin1Char('\n') + NotaDeLinhasOmitidas(total - 1) : QString();
+  if (altura(QStringLiteral("…") + resto) > maxAltura) resto.clear();
+  const auto inicio = [&](int n) {
+    QString c = primeira.left(n);
+    if (!c.isEmpty() && c.back().isHighSurrogate()) c.chop(1);
+    while (!c.isEmpty() && c.back().isSpace()) c.chop(1);
+    return c + QStringLiteral("…") + resto;
+  };
+  menor = 0;
+  maior = static_cast<int>(primeira.size());
+  while (menor < maior) {
+    const int n = (menor + maior + 1) / 2;
+    if (altura(inicio(n)) <= maxAltura) menor = n;
+    else maior = n - 1;
+  }
+  return inicio(menor);
+}
+
+int TLinhaDialogo::AlturaDaLinha(const QString& texto, int largura) const {
+  if (texto.isEmpty()) return kAlturaLinha;
+  QTextLayout disp(TextoParaDispor(texto), font(), const_cast<TLinhaDialogo*>(this));
+  const qreal altura = DisporTexto(disp, largura);
+  return disp.lineCount() <= 1 ? kAlturaLinha : std::max(kAlturaLinha, static_cast<int>(std::ceil(altura)) + 4);
+}
 
 QList<QRectF> TLinhaDialogo::LinhasDoTexto(int largura) const {
   QList<QRectF> r;
@@ -334,7 +498,43 @@ void TFdialog::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
 }
 
+void TFdialog::CaberNaAltura(int maxAltura, int largura) {
+  TLinhaDialogo* const linhas[3] = {L1, L2, L3};
+  // The form's height less its lines' own.
+  const int fixa = (progresso_ ? kAlturaProgresso : kAlturaDesenho) + kTopoLinhas + 3 * kEntreLinhas - kBaseLinhasDesenho;
+  for (;;) {
+    int soma = 0, maisAlta = -1, alturaMaisAlta = kAlturaLinha;
+    for (int i = 0; i < 3; ++i) {
+      const int h = linhas[i]->AlturaDaLinha(linhas[i]->text(), largura);
+      soma += h;
+      if (h > alturaMaisAlta) {
+        alturaMaisAlta = h;
+        maisAlta = i;
+      }
+    }
+    const int excesso = fixa + soma - maxAltura;
+    if (excesso <= 0 || maisAlta < 0) return;
+    // The tallest line, from its whole text, to the height the others leave it.
+    const size_t i = static_cast<size_t>(maisAlta);
+    TLinhaDialogo* l = linhas[maisAlta];
+    const QString inteiro = cortados_[i].isNull() ? l->text() : inteiros_[i];
+    const QString cortado = CortarTextoNaAltura(inteiro, std::max(kAlturaLinha, alturaMaisAlta - excesso),
+                                                [&](const QString& t) { return l->AlturaDaLinha(t, largura); });
+    if (cortado == l->text()) return;  // nothing more to take from it
+    inteiros_[i] = inteiro;
+    cortados_[i] = cortado;
+    l->setText(cortado);
+  }
+}
+
 void TFdialog::FormShow() {
+  // A line cut for the screen it was shown on starts again from its whole text.
+  TLinhaDialogo* const linhas[3] = {L1, L2, L3};
+  for (size_t i = 0; i < 3; ++i) {
+    if (!cortados_[i].isNull() && linhas[i]->text() == cortados_[i]) linhas[i]->setText(inteiros_[i]);
+    inteiros_[i] = QString();
+    cortados_[i] = QString();
+  }
   QScreen* tela = TelaParaCentrar(this);
   const QRect area = tela ? tela->availableGeometry() : QRect();
   int maisLarga = 0;
@@ -342,14 +542,14 @@ void TFdialog::FormShow() {
   const TLayoutDialogo lay = CalcularLayoutDialogo(maisLarga, !Bnao->isHidden(), !Bcan->isHidden(),
                                                    area.isValid() ? area.width() - 2 * kMargemTela
                                                                   : std::numeric_limits<int>::max());
+  CaberNaAltura(area.isValid() ? area.height() - 2 * kMargemTela - kAlturaTitulo : std::numeric_limits<int>::max(),
+                lay.larguraLinha);
   // A line keeps its design height while its text fits on one row; a wrapped one is as tall as its rows,
   // and what stands below it moves down by as much.
   int topo = kTopoLinhas;
   int descidaL1 = 0;
   for (TLinhaDialogo* l : {L1, L2, L3}) {
-    const int altura = l->LinhasDoTexto(lay.larguraLinha).size() <= 1
-                           ? kAlturaLinha
-                           : std::max(kAlturaLinha, l->AlturaDoTexto(lay.larguraLinha) + 4);
+    const int altura = l->AlturaDaLinha(l->text(), lay.larguraLinha);
     if (l == L1) descidaL1 = altura - kAlturaLinha;
     l->setGeometry(16, topo, lay.larguraLinha, altura);
     topo += altura + kEntreLinhas;
@@ -436,8 +636,7 @@ int TDialogosJanela::Confirmar(const QString& l1, const QString& l2, const QStri
   return TFdialog::Confirmar(l1, l2, l3);
 }
 void TDialogosJanela::Aviso(const QString& titulo, const QString& texto) {
-  QMessageBox caixa(QMessageBox::Warning, titulo, texto, QMessageBox::Ok);
-  caixa.setObjectName(QStringLiteral("CaixaAviso"));
+  TCaixaDoSistema caixa(QMessageBox::Warning, titulo, texto, "CaixaAviso");
   caixa.exec();
 }
 void TDialogosJanela::MostrarProgresso(const QString& l1, const QString& l2, const QString& l3) {
@@ -450,7 +649,6 @@ void TDialogosJanela::FecharProgresso() { TFdialog::FecharProgresso(); }
 void TDialogosJanela::MostrarErro(const QString& texto) {
   const QString titulo = QApplication::applicationName().isEmpty() ? QStringLiteral("Ciranduvel")
                                                                    : QApplication::applicationName();
-  QMessageBox caixa(QMessageBox::Critical, titulo, texto, QMessageBox::Ok);
-  caixa.setObjectName(QStringLiteral("CaixaErro"));
+  TCaixaDoSistema caixa(QMessageBox::Critical, titulo, texto, "CaixaErro");
   caixa.exec();
 }

@@ -8,7 +8,9 @@
 //
 // The form is never wider than the work area of the screen it opens on: a line longer than that wraps
 // inside it, at its spaces, and a word longer than a whole line (a path) anywhere in it; the lines below
-// and the buttons move down and the form grows as tall as the lines need.
+// and the buttons move down and the form grows as tall as the lines need, but never taller than the work
+// area either: the tallest line keeps the lines of its text that fit and ends in one that says how many
+// more there are (NotaDeLinhasOmitidas), so that the buttons are always on the screen.
 //
 // Use the static functions for messages, questions and the progress box; for the password prompt make
 // a TFdialog, set its lines and captions, call PrepararSenhaNova or PrepararSenhaVerificar and exec().
@@ -18,6 +20,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QString>
+#include <array>
 #include <functional>
 #include <limits>
 
@@ -40,6 +43,14 @@ struct TLayoutDialogo {
 TLayoutDialogo CalcularLayoutDialogo(int maisLarga, bool bnaoVisivel, bool bcanVisivel,
                                      int larguraMaxima = std::numeric_limits<int>::max());
 
+// The last line of a text cut to the height it has: "… e mais 3 linhas que não cabem na tela".
+QString NotaDeLinhasOmitidas(int quantas);
+// The text itself when altura(texto) is at most maxAltura; otherwise its first lines (as the line breaks
+// of the text make them) that fit with the note of how many lines more it has below them. A first line
+// too tall even alone is cut where it fits, ending in "…" (then the note, when more lines follow and it
+// fits too).
+QString CortarTextoNaAltura(const QString& texto, int maxAltura, const std::function<int(const QString&)>& altura);
+
 // A line of the form: plain text centred in the label. Text wider than the label wraps at its spaces,
 // and a word wider than the label (a path has no spaces) anywhere in it; several lines of text are
 // centred as a block in the label's height.
@@ -53,6 +64,8 @@ class TLinhaDialogo : public QLabel {
   int AlturaDoTexto(int largura) const;
   // The text's lines as drawn now, in the label's own coordinates.
   QList<QRectF> LinhasDesenhadas() const;
+  // The height the label needs for another text in that width, as FormShow gives it.
+  int AlturaDaLinha(const QString& texto, int largura) const;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -120,13 +133,22 @@ class TFdialog : public QDialog {
   void EsenhaChange(const QString& texto);
   void MostrarCampoSenha();
 
+  // Fits the lines into the height the work area leaves (maxAltura: the form's height at most).
+  void CaberNaAltura(int maxAltura, int larguraLinha);
+
   QString SenhaEsperada;
+  // A line cut to the screen's height: its whole text and the cut one it was given, so that the form
+  // shown again (on another screen, with other lines) starts from the whole text.
+  std::array<QString, 3> inteiros_, cortados_;
   TModoSenha modoSenha_ = TModoSenha::Nenhum;
   bool progresso_ = false;
 };
 
 // The dialogs the program installs with DefinirDialogos: TFdialog for messages, questions and progress,
-// a warning box for Aviso, the standard error box for MostrarErro.
+// a warning box for Aviso, the standard error box for MostrarErro. Those two are the system's boxes with
+// their text as written (never markup), fitted to the work area of the screen they open on as the form
+// is: the text wraps (a path after its "/", a word longer than the box anywhere), the box is never wider
+// nor taller than the work area, and the rows that do not fit give way to the note of how many more.
 class TDialogosJanela : public IDialogos {
  public:
   void Mensagem(const QString& l1, const QString& l2, const QString& l3) override;

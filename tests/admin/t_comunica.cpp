@@ -10,9 +10,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QUrl>
 #include <QtTest/QTest>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "admin/tela_votacoes.h"
@@ -169,6 +173,135 @@ TEST_F(Comunica, JanelaCompletaComSeusControles) {
   j.DefinirCabecalho(QStringLiteral("notifica"), QString());
   EXPECT_EQ(j.Lciranduvel->text(), QStringLiteral("Ciranduvel Notifica"));
   EXPECT_EQ(j.Ltitulo->text(), QStringLiteral("Novidade"));  // an empty title leaves it
+}
+
+// A text of the service as long as it comes: prose of n characters, words of 1 to 14 letters.
+QString Prosa(int n) {
+  static const QStringList palavras = {
+      QStringLiteral("A"),           QStringLiteral("nova"),          QStringLiteral("versão"),
+      QStringLiteral("do"),          QStringLiteral("Ciranduvel"),    QStringLiteral("traz"),
+      QStringLiteral("acompanhamento"), QStringLiteral("transparente"), QStringLiteral("da"),
+      QStringLiteral("participação"), QStringLiteral("dos"),          QStringLiteral("eleitores,"),
+      QStringLiteral("relatórios"),  QStringLiteral("detalhados"),    QStringLiteral("por"),
+      QStringLiteral("agrupamento"), QStringLiteral("e"),             QStringLiteral("atualizações"),
+      QStringLiteral("gratuitas"),   QStringLiteral("para"),          QStringLiteral("instituições."),
+  };
+  QString t;
+  for (int i = 0; t.size() < n; ++i) t += (t.isEmpty() ? QString() : QStringLiteral(" ")) + palavras[i % palavras.size()];
+  t = t.left(n).trimmed();
+  while (t.size() < n) t += QLatin1Char('x');
+  return t;
+}
+
+// What of a fitted label is not read whole: its text is not the whole text, a word wider than the
+// box, the lines taller than it (as the label wraps them). Empty when all is read.
+QString NaoLidoNoRotulo(const QLabel* l, const QString& completo) {
+  const QFontMetrics fm(l->font());
+  const QRect caixa = l->contentsRect();
+  if (l->text() != completo) return QStringLiteral("mostra \"") + l->text() + QStringLiteral("\"");
+  for (const QString& p : completo.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+    if (fm.horizontalAdvance(p) > caixa.width()) return QStringLiteral("palavra mais larga que a caixa: ") + p;
+  if (!l->wordWrap() && fm.horizontalAdvance(completo) > caixa.width())
+    return QStringLiteral("%1 px de texto numa linha de %2").arg(fm.horizontalAdvance(completo)).arg(caixa.width());
+  const QRect escrito =
+      fm.boundingRect(QRect(0, 0, caixa.width(), 100000), Qt::TextWordWrap | l->alignment(), completo);
+  if (escrito.height() > caixa.height())
+    return QStringLiteral("%1 px de texto numa caixa de %2").arg(escrito.height()).arg(caixa.height());
+  if (l->heightForWidth(l->width()) > l->height())
+    return QStringLiteral("o rótulo precisa de %1 px e tem %2").arg(l->heightForWidth(l->width())).arg(l->height());
+  return QString();
+}
+
+// The notice's title and text are read whole: each at the largest size, from the window's own down to
+// the smallest, at which it fits its box; a text that not even the smallest size holds is shown whole
+// in the same box with a scroll bar. Nothing of the window goes past its edge.
+TEST_F(Comunica, TituloETextoLongosLidosInteiros) {
+  const QString titulo114 = Prosa(114);
+  const struct {
+    const char* caso;
+    QString titulo, texto;
+    bool imagem;
+  } casos[] = {
+      {"texto de 669 e título de 114", titulo114, Prosa(669), true},
+      {"texto de 819", QStringLiteral("Novidade"), Prosa(819), true},
+      {"texto de 819 sem imagem", titulo114, Prosa(819), false},
+      {"texto de 1500", titulo114, Prosa(1500), true},
+      {"uma palavra mais larga que a caixa", QStringLiteral("Aviso"),
+       QStringLiteral("Acesse ") + QStringLiteral("https://ciranduvel.com.br/") + QString(120, QLatin1Char('a')), true},
+      {"curtos", QStringLiteral("Aviso"), QStringLiteral("Alerta 1"), false},
+  };
+  QImage img(10, 10, QImage::Format_RGB32);
+  img.fill(Qt::green);
+  int rolados = 0, ajustados = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TFcomunica j(nullptr);
+    const int pontos = j.Lmensagem->font().pointSize();
+    j.Limpar();
+    j.DefinirCabecalho(QStringLiteral("notifica"), c.titulo);
+    j.DefinirMensagem(c.texto);
+    j.DefinirImagem(QString(), c.imagem ? img : QImage());
+    j.DefinirLink(QStringLiteral("https://ciranduvel.com.br/x"), QString());
+    j.AtualizarBotaoOk();
+    if (!c.imagem) j.AjustarLayout();
+    j.show();
+    QTest::qWait(1);
+    // The title, whole, inside the window and above the picture.
+    EXPECT_EQ(NaoLidoNoRotulo(j.Ltitulo, c.titulo), QString());
+    EXPECT_LE(j.Ltitulo->geometry().right(), j.width() - 10);
+    if (c.imagem) {
+      EXPECT_LE(j.Ltitulo->geometry().bottom(), j.Pimagem->y());
+    } else {
+      EXPECT_GE(j.Pmensagem->y(), j.Ltitulo->geometry().bottom());
+    }
+    EXPECT_TRUE(QRect(QPoint(), j.size()).contains(j.Pmensagem->geometry()));
+    // The text: fitted in the label, or whole in a view with a scroll bar in the same box.
+    ASSERT_NE(j.Rmensagem, nullptr);
+    if (j.Rmensagem->isVisible()) {
+      ++rolados;
+      EXPECT_FALSE(j.Lmensagem->isVisible());
+      EXPECT_EQ(j.Rmensagem->geometry(), j.Lmensagem->geometry());
+      EXPECT_EQ(j.Rmensagem->toPlainText(), c.texto);
+      EXPECT_TRUE(j.Rmensagem->isReadOnly());
+      // A scroll bar wherever the text is taller than the box, which reaches its end.
+      const bool alto = j.Rmensagem->document()->size().height() > j.Rmensagem->viewport()->height();
+      EXPECT_EQ(alto, c.texto.size() > 700);
+      EXPECT_EQ(j.Rmensagem->verticalScrollBar()->isVisible(), alto);
+      if (alto) {
+        QScrollBar* barra = j.Rmensagem->verticalScrollBar();
+        EXPECT_EQ(barra->maximum(),
+                  static_cast<int>(std::ceil(j.Rmensagem->document()->size().height())) - j.Rmensagem->viewport()->height());
+      }
+      EXPECT_LE(j.Rmensagem->document()->idealWidth(), j.Rmensagem->viewport()->width());
+      // Only where the smallest size does not hold it in the label's box.
+      QLabel menor;
+      menor.setFont(j.Rmensagem->font());
+      menor.setWordWrap(true);
+      menor.setAlignment(j.Lmensagem->alignment());
+      menor.setGeometry(j.Lmensagem->geometry());
+      EXPECT_NE(NaoLidoNoRotulo(&menor, c.texto), QString());
+      EXPECT_LT(j.Rmensagem->font().pointSize(), pontos);
+    } else {
+      ++ajustados;
+      EXPECT_TRUE(j.Lmensagem->isVisible());
+      EXPECT_EQ(NaoLidoNoRotulo(j.Lmensagem, c.texto), QString());
+      EXPECT_LE(j.Lmensagem->font().pointSize(), pontos);
+    }
+    if (QString(c.caso) == QLatin1String("curtos")) {
+      EXPECT_EQ(j.Lmensagem->font().pointSize(), pontos);
+      EXPECT_EQ(j.Ltitulo->font().pointSize(), pontos);
+    }
+    // A window used again for a short text shows it in the label at the window's own size.
+    j.Limpar();
+    j.DefinirMensagem(QStringLiteral("Curto"));
+    EXPECT_FALSE(j.Rmensagem->isVisibleTo(&j));
+    EXPECT_TRUE(j.Lmensagem->isVisibleTo(&j));
+    EXPECT_EQ(j.Lmensagem->text(), QStringLiteral("Curto"));
+    EXPECT_EQ(j.Lmensagem->font().pointSize(), pontos);
+    j.hide();
+  }
+  EXPECT_GT(rolados, 0);
+  EXPECT_GT(ajustados, 1);
 }
 
 TEST_F(Comunica, SeteOpcoesMostramCincoEOTextoNaoViraMarcacao) {

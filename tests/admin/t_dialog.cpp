@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +23,7 @@
 #include "core/udat.h"
 #include "core/udialogo.h"
 #include "core/uqrcode.h"
+#include "documents/ugravacao.h"
 #include "support/apoio.h"
 #include "support/banco_teste.h"
 
@@ -418,8 +421,8 @@ TEST(DialogosDoPrograma, AvisoEErroSaoCaixasComOk) {
 }
 
 // ---- The boxes on a small screen ------------------------------------------------------------------
-// These also run in CTest entries of their own, on one 1024 x 768 screen and on two screens (1366 and
-// 1024 wide side by side); CIRANDUVEL_TELAS names the set-up.
+// These also run in CTest entries of their own, on one 1024 x 768 screen, on one 1024 x 700 and on two
+// screens (1366 and 1024 wide side by side); CIRANDUVEL_TELAS names the set-up.
 
 namespace {
 
@@ -432,6 +435,9 @@ void ConferirTelas() {
   if (telas == QLatin1String("tela_1024")) {
     ASSERT_EQ(lista.size(), 1);
     ASSERT_EQ(lista[0]->geometry(), QRect(0, 0, 1024, 768));
+  } else if (telas == QLatin1String("tela_700")) {
+    ASSERT_EQ(lista.size(), 1);
+    ASSERT_EQ(lista[0]->geometry(), QRect(0, 0, 1024, 700));
   } else if (telas == QLatin1String("telas_duas")) {
     ASSERT_EQ(lista.size(), 2);
     ASSERT_EQ(lista[1]->geometry(), QRect(1366, 0, 1024, 768));
@@ -474,11 +480,17 @@ int LinhasQuebradas(TFdialog* d) {
   return n;
 }
 
-// A path with no space in it, as long as a user name of a school domain makes one.
+// A path with no space in it, as long as a user name of a school domain makes one: exactly tamanho
+// characters below base, never ending in "/" nor holding "//" (the program writes paths cleaned), so
+// that it reads the same in the program's texts whatever the length of base.
 QString CaminhoLongo(const QString& base, int tamanho) {
+  const QString fim = QStringLiteral("/.local/state");
   QString p = base + QStringLiteral("/home/secretaria.escolar.professora.maria.da.conceicao@escola.educacao.estado.gov.br");
-  while (p.size() < tamanho - 13) p += QStringLiteral("/subpasta");
-  return (p + QStringLiteral("/.local/state")).left(tamanho);
+  while (p.size() + 9 + fim.size() <= tamanho) p += QStringLiteral("/subpasta");
+  if (p.size() + fim.size() < tamanho) p += QString(tamanho - fim.size() - p.size(), QLatin1Char('s'));
+  p = (p + fim).left(tamanho);
+  if (p.endsWith(QLatin1Char('/'))) p[p.size() - 1] = QLatin1Char('s');
+  return p;
 }
 
 }  // namespace
@@ -630,4 +642,264 @@ TEST(DialogoNaTela, PerguntaDoResetComPastaDaChaveLonga) {
   EXPECT_TRUE(pergunta.contains(estado + QStringLiteral("/Ciranduvel"))) << pergunta.toStdString();
   EXPECT_TRUE(fora.isEmpty()) << fora.join(QLatin1Char('\n')).toStdString();
   EXPECT_GE(quebradas, 1);
+}
+
+namespace {
+
+// The text without its blanks and line breaks: what a box shows of a text, however it broke its rows.
+QString SemQuebras(QString t) {
+  t.remove(QRegularExpression(QStringLiteral("\\s")));
+  return t;
+}
+
+// What a box shows of the text is the text itself, or its first lines and the note of how many more
+// (its last line); the lines it kept, broken in rows anywhere, lose nothing. Empty when so.
+QString MostraOTextoOuSeusPrimeiros(const QString& mostrado, const QString& texto, int* omitidas = nullptr) {
+  const QStringList linhas = texto.split(QLatin1Char('\n'));
+  QStringList mostradas = mostrado.split(QLatin1Char('\n'));
+  int n = 0;
+  const QRegularExpression nota(QStringLiteral("^… e mais (\\d+) linhas? que não cabem? na tela$"));
+  if (const auto m = nota.match(mostradas.constLast()); m.hasMatch()) {
+    n = m.captured(1).toInt();
+    mostradas.removeLast();
+    if (n <= 0 || mostradas.isEmpty()) return QStringLiteral("uma nota sem linhas: ") + mostrado;
+  }
+  if (omitidas) *omitidas = n;
+  if (n >= linhas.size()) return QStringLiteral("nota de %1 linhas num texto de %2").arg(n).arg(linhas.size());
+  const QString esperado = SemQuebras(QStringList(linhas.mid(0, linhas.size() - n)).join(QLatin1Char('\n')));
+  if (SemQuebras(mostradas.join(QLatin1Char('\n'))) != esperado)
+    return QStringLiteral("mostrado:\n") + mostrado + QStringLiteral("\nem vez de:\n") + texto;
+  return QString();
+}
+
+// A folder as long as a user's own makes one, below base: tamanho characters, folders of at most 60.
+QString PastaLonga(const QString& base, int tamanho) {
+  QString p = base + QStringLiteral("/Documentos/Eleicoes_da_Associacao_de_Moradores_do_Jardim_das_Acacias");
+  while (p.size() < tamanho) p += QStringLiteral("/Resultados_e_documentos_emitidos");
+  p = p.left(tamanho);
+  if (p.endsWith(QLatin1Char('/'))) p[p.size() - 1] = QLatin1Char('s');
+  return p;
+}
+
+// The message of a folder emission whose last file cannot be put in place and whose earlier files'
+// older versions cannot come back to their names (each one left under a visible name), as the emission
+// raises it.
+QString MensagemDeDesfazerQueFalha(const QString& pasta, int arquivos) {
+  EXPECT_TRUE(QDir().mkpath(pasta));
+  auto arquivo = [&](int i) { return pasta + QStringLiteral("/CRV_Lote_Concorrente_Cargo_%1.png").arg(i + 1); };
+  for (int i = 0; i < arquivos; ++i) {
+    QFile f(arquivo(i));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("antiga");
+  }
+  // The last put in place fails; each one taken back fails its exchange and its rename, and goes to
+  // a visible name.
+  const int falha = arquivos - 1;
+  std::vector<int> falhas{falha + 1};
+  int n = falha + 1;
+  for (int i = falha - 1; i >= 0; --i) {
+    falhas.push_back(++n);
+    falhas.push_back(++n);
+    ++n;
+  }
+  TEmissaoEmPasta emissao;
+  for (int i = 0; i < arquivos; ++i) emissao.Gravar(emissao.Reservar(arquivo(i)), "nova");
+  FalharRenomeacoesDaEmissao(falhas);
+  QString texto;
+  try {
+    emissao.Concluir();
+  } catch (const ErroDocumento& e) {
+    texto = e.Texto();
+  }
+  FalharRenomeacoesDaEmissao({});
+  EXPECT_TRUE(texto.contains(QStringLiteral("não voltaram ao lugar:"))) << texto.toStdString();
+  return texto;
+}
+
+}  // namespace
+
+// The system's boxes of an error and of a warning, with the longest texts of the program: a folder
+// emission whose undo fails, listing its files in a long folder, and a folder whose name alone is
+// wider than the screen. The box stays inside the work area, every row of text inside the box, and
+// what it shows is the whole text, or its first lines and how many more.
+TEST(DialogoNaTela, CaixasDeErroCabemNaTelaNosDoisSentidos) {
+  ConferirTelas();
+  QTemporaryDir raiz(QDir::tempPath() + QStringLiteral("/crv_caixa_XXXXXX"));
+  ASSERT_TRUE(raiz.isValid());
+  const QString pasta = PastaLonga(raiz.path(), raiz.path().size() + 188);
+  const QString desfazer = MensagemDeDesfazerQueFalha(pasta, 12);
+  const QString nomeLongo = QStringLiteral("Eleicao_do_Conselho_Escolar_2026_").repeated(6).left(195);
+  const QString pastaComNomeLongo = QStringLiteral("Não foi possível gravar o arquivo.\nArquivo: /home/ana/") + nomeLongo +
+                                    QStringLiteral("/Resultados.csv\nMotivo: Permissão negada");
+  QString cemLinhas = QStringLiteral("Linhas:");
+  for (int i = 1; i <= 100; ++i) cemLinhas += QStringLiteral("\nlinha %1 de um texto longo").arg(i);
+  const struct {
+    const char* caso;
+    QString texto;
+  } casos[] = {
+      {"desfazer que falha", desfazer},
+      {"nome de pasta mais largo que a tela", pastaComNomeLongo},
+      {"cem linhas", cemLinhas},
+      {"markup escrito como está", QStringLiteral("<b>Arquivo</b> <i>x</i>.csv")},
+  };
+  TDialogosJanela janela;
+  for (const auto& c : casos)
+    for (const bool erro : {true, false}) {
+      SCOPED_TRACE(std::string(c.caso) + (erro ? " (erro)" : " (aviso)"));
+      QStringList fora;
+      QString mostrado, falta;
+      bool okNaCaixa = false;
+      QuandoModalAbrir([&](QWidget* w) {
+        auto* caixa = qobject_cast<QMessageBox*>(w);
+        ASSERT_TRUE(caixa);
+        fora = ForaDoLugar(caixa);
+        mostrado = caixa->text();
+        QAbstractButton* ok = caixa->button(QMessageBox::Ok);
+        okNaCaixa = ok && ok->isVisible() && caixa->rect().contains(QRect(ok->mapTo(caixa, QPoint()), ok->size()));
+        EXPECT_EQ(caixa->textFormat(), Qt::PlainText);
+        ok->click();
+      });
+      if (erro) janela.MostrarErro(c.texto);
+      else janela.Aviso(QStringLiteral("ATENÇÃO"), c.texto);
+      EXPECT_TRUE(fora.isEmpty()) << fora.join(QLatin1Char('\n')).toStdString();
+      EXPECT_TRUE(okNaCaixa);
+      falta = MostraOTextoOuSeusPrimeiros(mostrado, c.texto);
+      EXPECT_TRUE(falta.isEmpty()) << falta.toStdString();
+    }
+  // Where it has room, the box shows the whole list of the undo that failed.
+  if (QGuiApplication::primaryScreen()->availableGeometry().height() >= 700) {
+    QString mostrado;
+    QuandoModalAbrir([&](QWidget* w) {
+      mostrado = qobject_cast<QMessageBox*>(w)->text();
+      QTest::keyClick(w, Qt::Key_Escape);
+    });
+    janela.MostrarErro(desfazer);
+    int omitidas = -1;
+    EXPECT_EQ(MostraOTextoOuSeusPrimeiros(mostrado, desfazer, &omitidas), QString());
+    EXPECT_EQ(omitidas, 0);
+  }
+}
+
+// The program's own box never grows taller than the work area: the tallest of its lines keeps its first
+// lines and says how many more; the buttons stay on the screen and work. Shown again on the same
+// screen, it starts from the whole text.
+TEST(DialogoNaTela, ListaLongaNoDialogoDizQuantasMais) {
+  ConferirTelas();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QString lista;
+  for (int i = 1; i <= 60; ++i)
+    lista += (i > 1 ? QStringLiteral("\n") : QString()) + QStringLiteral("CRV_Lote_Concorrente_Cargo_%1.png").arg(i);
+  const QString caminho = CaminhoLongo(QStringLiteral("/tmp/crv"), 190);
+  const struct {
+    const char* caso;
+    QString l1, l2, l3;
+    bool pergunta;
+  } casos[] = {
+      {"mensagem com lista", QStringLiteral("Não foi possível gravar as imagens."), lista, QStringLiteral("Motivo: falha do disco"), false},
+      {"pergunta com lista e caminho", caminho, lista, QStringLiteral("Deseja continuar?"), true},
+      {"lista na primeira linha", lista, QString(), QString(), false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    QStringList fora;
+    QString l1, l2, l3;
+    Geometria g;
+    int resultado = -1;
+    QuandoModalAbrir([&](QWidget* w) {
+      TFdialog* d = ComoDialogo(w);
+      ASSERT_TRUE(d);
+      fora = ForaDoLugar(d);
+      g = Medir(d);
+      l1 = d->L1->text();
+      l2 = d->L2->text();
+      l3 = d->L3->text();
+      EXPECT_TRUE(d->Bsim->isVisible());
+      QTest::mouseClick(d->Bsim, Qt::LeftButton);  // Ok is on the screen and answers
+    });
+    if (c.pergunta) resultado = TFdialog::Confirmar(c.l1, c.l2, c.l3);
+    else TFdialog::Mensagem(c.l1, c.l2, c.l3);
+    EXPECT_TRUE(fora.isEmpty()) << fora.join(QLatin1Char('\n')).toStdString();
+    EXPECT_LE(g.altura + 2 * 24, area.height());
+    if (c.pergunta) {
+      EXPECT_EQ(resultado, 1);
+    }
+    int omitidas = 0;
+    const QString& comLista = c.l2.isEmpty() ? l1 : l2;
+    EXPECT_EQ(MostraOTextoOuSeusPrimeiros(comLista, lista, &omitidas), QString());
+    EXPECT_GT(omitidas, 0) << "60 lines never fit a screen of " << area.height();
+    EXPECT_LT(omitidas, 60);
+    // The other lines are whole.
+    if (!c.l2.isEmpty()) {
+      EXPECT_EQ(l1, c.l1);
+      EXPECT_EQ(l3, c.l3);
+    }
+  }
+
+  // Shown twice on the same screen, the box is the same; the progress box keeps its line to the screen too.
+  TFdialog d;
+  d.Bnao->hide();
+  d.Bcan->hide();
+  d.DefinirLinhas(QStringLiteral("Gerando"), lista, QString());
+  QString primeira, segunda;
+  QuandoModalAbrir([&](QWidget* w) {
+    primeira = ComoDialogo(w)->L2->text();
+    QTest::keyClick(w, Qt::Key_Escape);
+  });
+  d.exec();
+  QuandoModalAbrir([&](QWidget* w) {
+    segunda = ComoDialogo(w)->L2->text();
+    QTest::keyClick(w, Qt::Key_Escape);
+  });
+  d.exec();
+  EXPECT_EQ(segunda, primeira);
+  EXPECT_NE(primeira, lista);
+  TFdialog::MostrarProgresso(QStringLiteral("Gerando"), QString(), QString());
+  TFdialog::AtualizarProgresso(QStringLiteral("Gerando"), lista, QString());
+  TFdialog* p = TFdialog::DialogoProgresso();
+  ASSERT_TRUE(p);
+  const QStringList foraProgresso = ForaDoLugar(p);
+  EXPECT_TRUE(foraProgresso.isEmpty()) << foraProgresso.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(MostraOTextoOuSeusPrimeiros(p->L2->text(), lista), QString());
+  // A shorter list given later is shown whole.
+  TFdialog::AtualizarProgresso(QStringLiteral("Gerando"), QStringLiteral("um\ndois"), QString());
+  EXPECT_EQ(p->L2->text(), QStringLiteral("um\ndois"));
+  TFdialog::FecharProgresso();
+}
+
+// The cut of a text to a height: whole lines and the note of how many more; a first line too tall alone
+// keeps its start with "…", and the note when it fits. Heights here: 10 for every 100 characters of a
+// line or part of them (the note is one of those).
+TEST(DialogoNaTela, CortarTextoNaAlturaPorTabela) {
+  const auto altura = [](const QString& t) {
+    int h = 0;
+    for (const QString& l : t.split(QLatin1Char('\n'))) h += (1 + static_cast<int>(l.size()) / 100) * 10;
+    return h;
+  };
+  const QString x300(300, QLatin1Char('x')), x3000(3000, QLatin1Char('x'));
+  const struct {
+    const char* caso;
+    QString texto;
+    int maxAltura;
+    QString esperado;
+  } casos[] = {
+      {"cabe", QStringLiteral("a\nb\nc"), 30, QStringLiteral("a\nb\nc")},
+      {"duas linhas e a nota das outras duas", QStringLiteral("a\nb\nc\nd"), 30,
+       QStringLiteral("a\nb\n") + NotaDeLinhasOmitidas(2)},
+      {"nota no singular", QStringLiteral("a\nb\n") + x300, 40, QStringLiteral("a\nb\n") + NotaDeLinhasOmitidas(1)},
+      {"a nota não cabe: a primeira linha cortada", QStringLiteral("a\nb"), 15, QStringLiteral("a…")},
+      {"primeira linha alta demais sozinha", x3000, 25, QString(198, QLatin1Char('x')) + QStringLiteral("…")},
+      {"primeira linha alta demais e outras", x3000 + QStringLiteral("\nb"), 25,
+       QString(98, QLatin1Char('x')) + QStringLiteral("…\n") + NotaDeLinhasOmitidas(1)},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    EXPECT_EQ(CortarTextoNaAltura(c.texto, c.maxAltura, altura), c.esperado);
+  }
+  EXPECT_EQ(NotaDeLinhasOmitidas(1), QStringLiteral("… e mais 1 linha que não cabe na tela"));
+  EXPECT_EQ(NotaDeLinhasOmitidas(7), QStringLiteral("… e mais 7 linhas que não cabem na tela"));
+  // A character outside the basic plane is never cut in half.
+  const QString emojis = QString::fromUtf8("😀😀😀");
+  const auto pelaLargura = [](const QString& t) { return static_cast<int>(t.size()); };
+  const QString cortado = CortarTextoNaAltura(emojis, 4, pelaLargura);
+  EXPECT_EQ(cortado, QString::fromUtf8("😀…"));
 }
