@@ -182,6 +182,8 @@ void TTelaResultados::IniciarVazia() {
   CKgrupo->clear();
   LgrupoS->clear();
   LgrupoS->setToolTip(QString());
+  gruposAplicados_.clear();
+  gruposEscolhidos_ = false;
   BgruR->setText(QStringLiteral("Grupos"));
 }
 
@@ -383,6 +385,8 @@ void TTelaResultados::BaplicarGClick() {
     Atual.GruposSelecionados.push_back(item->data(Qt::UserRole).toLongLong());
     nomes << item->text();
   }
+  gruposAplicados_ = nomes;
+  gruposEscolhidos_ = true;
   const int n = static_cast<int>(nomes.size());
   BgruR->setText(n == 0 ? QStringLiteral("Grupos") : QStringLiteral("Grupos (%1)").arg(n));
   LgrupoS->setText(nomes.join(QStringLiteral(", ")));
@@ -437,21 +441,24 @@ void TTelaResultados::GerarDocumento(TDocumentoMaterial documento) {
   fmain_->gerarmateriais(documento);
 }
 
+QString TTelaResultados::LinhaGruposDaExportacao() const {
+  // From the names applied, whole, and saying whether the table beside them is weighted: the label may
+  // show them shortened.
+  const QString linha = gruposEscolhidos_ ? LinhaGruposExportada(gruposAplicados_, tabelaPonderada_) : QString();
+  return LinhaGruposNaExportacao(!LgrupoS->isHidden(), linha) ? linha : QString();
+}
+
 void TTelaResultados::CopiarResultadoParaClipboard() {
-  const QString grupos =
-      LinhaGruposNaExportacao(!LgrupoS->isHidden(), LgrupoS->text()) ? LgrupoS->text().trimmed() : QString();
-  QGuiApplication::clipboard()->setText(TextoParaClipboard(grupos, TextosDaGrade(TabResultado)));
+  QGuiApplication::clipboard()->setText(TextoParaClipboard(LinhaGruposDaExportacao(), TextosDaGrade(TabResultado)));
 }
 
 bool TTelaResultados::SalvarResultadoComoCSV() {
-  const QString titulo = fmain_ && fmain_->Ltab ? fmain_->Ltab->text() : QString();
-  const QString proposto = NomePropostoCsv(titulo, CcarR->currentText());
+  // The election's title as the context holds it: the title bar may show it fitted, with "…".
+  const QString proposto = NomePropostoCsv(TituloDaTelaResultados(Atual.VotacaoAtualTitulo), CcarR->currentText());
   QString arquivo = EscolherArquivoCsv ? EscolherArquivoCsv(proposto) : QString();
   if (arquivo.isEmpty()) return false;
   if (QFileInfo(arquivo).suffix().isEmpty()) arquivo += QStringLiteral(".csv");
-  const QString grupos =
-      LinhaGruposNaExportacao(!LgrupoS->isHidden(), LgrupoS->text()) ? LgrupoS->text().trimmed() : QString();
-  const QByteArray dados = ConteudoCsv(grupos, TextosDaGrade(TabResultado));
+  const QByteArray dados = ConteudoCsv(LinhaGruposDaExportacao(), TextosDaGrade(TabResultado));
   int erro = 0;
   if (!GravarArquivoInteiro(arquivo, dados, &erro)) {
     const QString motivo = LinhaMotivoFalhaArquivo(erro);

@@ -7,6 +7,7 @@
 // ticked group ids), Atual.ResultadoPonderado (the weights switch) and Atual.PercentualSobreTotal (the
 // percentage switch off). The documents and posts run the tally with exactly these choices.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "admin/utelabase.h"
@@ -89,6 +90,10 @@ class TTelaResultados : public TTelaBase {
   void GuardarEscolhas();  // the switches into the context
   // The summary box's title: it says its counts are plain when the table beside it is weighted.
   void TitularResumo();
+  // The line naming the counted groups that heads the copy and the CSV (empty: none).
+  QString LinhaGruposDaExportacao() const;
   bool gruposCrescente_ = false;  // direction of the next opening of the group panel
+  QStringList gruposAplicados_;   // names of the groups ticked at the last "Aplicar", in list order
+  bool gruposEscolhidos_ = false;  // a group choice was applied since the screen was emptied
   bool tabelaPonderada_ = false;  // the result table on screen counts votes by their group's weight
 };

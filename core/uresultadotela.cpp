@@ -88,6 +88,20 @@ TLinhaGrupos MontarLinhaGrupos(const QString& legendaAtual, const QFont& fonte, 
 
 // ---- Clipboard and CSV --------------------------------------------------------------------------------
 
+QString LinhaGruposExportada(const QStringList& nomes, bool ponderado) {
+  QStringList limpos;
+  for (const QString& n : nomes)
+    if (!n.trimmed().isEmpty()) limpos << n.trimmed();
+  if (limpos.isEmpty()) return QString::fromUtf8(kSemGruposEscolhidos);
+  QString linha = QString::fromUtf8(kPrefixoGrupos) + JuntarNomesParaLeitura(limpos);
+  if (ponderado) linha += QString::fromUtf8(kPesosAplicados);
+  return linha;
+}
+
+QString TituloDaTelaResultados(const QString& tituloVotacao) {
+  return QStringLiteral("Resultados | ") + tituloVotacao;
+}
+
 QString LimparCelula(const QString& texto) {
   QString t = texto;
   t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));

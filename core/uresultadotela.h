@@ -43,6 +43,17 @@ struct TTabelaTexto {
   std::vector<QStringList> linhas;
 };
 
+// The weighted table's words in the line naming the groups it counts.
+inline constexpr const char* kPesosAplicados = " (pesos dos grupos aplicados)";
+// The line naming the groups a copy or a CSV counts, made from their names (never from the label,
+// whose caption may be shortened to fit the screen): "GRUPOS SELECIONADOS: " and every name joined
+// for reading, followed by kPesosAplicados when the table is weighted; no name: the label's
+// "Selecione os grupos para exibir o resultado".
+QString LinhaGruposExportada(const QStringList& nomes, bool ponderado);
+// The title line the results screen shows in the main window's title bar, whole: "Resultados | " and
+// the election's title (the bar itself may hold it fitted, with "…").
+QString TituloDaTelaResultados(const QString& tituloVotacao);
+
 // TAB, CR LF, CR and LF each become one blank.
 QString LimparCelula(const QString& texto);
 // The group line heads the copy and the CSV only when the label is shown and its trimmed caption is

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -72,6 +73,7 @@ TTextoAjustado AjustarTextoNaLargura(const QString& fonte, const QString& texto,
   for (QString& l : linhas) {
     // A word longer than the box, or the rest of the lines that do not fit: cut to fit.
     if (medir(l) <= largura) continue;
+    r.Inteiro = false;
     while (!l.isEmpty() && medir(l + reticencias) > largura) l.chop(1);
     l += reticencias;
     if (medir(l) > largura) l.clear();
@@ -105,15 +107,57 @@ double MedirLarguraPdfMm(const QString& fonte, double tamanho, const QString& te
   return m->metricas.horizontalAdvance(texto) * tamanho / kGrande * 25.4 / 72.0;
 }
 
+namespace {
+
+// A word wider than the line in pieces that fit (see TQuebraBloco::Exata); a character wider than the
+// line stands alone.
+QStringList PartirPalavra(const QString& palavra, const std::function<bool(const QString&)>& cabe) {
+  QStringList pedacos;
+  QString resto = palavra;
+  while (!resto.isEmpty()) {
+    if (cabe(resto)) {
+      pedacos << resto;
+      break;
+    }
+    QTextBoundaryFinder limites(QTextBoundaryFinder::Grapheme, resto);
+    qsizetype primeiro = 0, cabeAte = 0, marca = 0;
+    for (qsizetype b = limites.toNextBoundary(); b > 0; b = limites.toNextBoundary()) {
+      if (primeiro == 0) primeiro = b;
+      if (!cabe(resto.left(b))) break;
+      cabeAte = b;
+      const QChar c = resto.at(b - 1);
+      if (c == QLatin1Char('/') || c == QLatin1Char('-')) marca = b;
+    }
+    qsizetype corte = marca > 0 && 2 * marca >= cabeAte ? marca : cabeAte;
+    if (corte == 0) corte = primeiro > 0 ? primeiro : resto.size();
+    pedacos << resto.left(corte);
+    resto = resto.mid(corte);
+  }
+  return pedacos;
+}
+
+}  // namespace
+
+QStringList QuebrarPartindoPalavras(const QString& texto, const std::function<bool(const QString&)>& cabe) {
+  QStringList linhas;
+  // A line that does not fit holds one word alone.
+  for (const QString& l : QuebrarEntrePalavras(texto, cabe, true)) {
+    if (cabe(l)) linhas << l;
+    else linhas << PartirPalavra(l, cabe);
+  }
+  return linhas;
+}
+
 TTextoAjustado AjustarTextoNoBloco(const QString& fonte, const QString& texto, int tamanho, double largura,
-                                   const std::function<int(int)>& linhasNoTamanho) {
+                                   const std::function<int(int)>& linhasNoTamanho, TQuebraBloco quebra) {
   const auto cabem = [&](int t) {
     const int n = linhasNoTamanho(t);
     return n <= 0 ? std::numeric_limits<int>::max() : n;
   };
   // The wrapped lines of a size when the block holds them; none when it does not.
   const auto tentar = [&](int t, QStringList& linhas) {
-    linhas = QuebrarEntrePalavras(texto, [&](const QString& l) { return MedirLarguraPdfMm(fonte, t, l) <= largura; });
+    const auto cabe = [&](const QString& l) { return MedirLarguraPdfMm(fonte, t, l) <= largura; };
+    linhas = quebra == TQuebraBloco::Exata ? QuebrarPartindoPalavras(texto, cabe) : QuebrarEntrePalavras(texto, cabe);
     if (static_cast<int>(linhas.size()) > cabem(t)) return false;
     for (const QString& l : linhas)
       if (MedirLarguraPdfMm(fonte, t, l) > largura) return false;  // a word wider than the block
@@ -142,9 +186,12 @@ TTextoAjustado AjustarTextoNoBloco(const QString& fonte, const QString& texto, i
   // At the smallest size: the lines the block holds, the rest of the text on the last of them, and
   // each line still too wide cut with "…".
   r.Tamanho = menor;
+  r.Inteiro = false;
   const int n = std::min(static_cast<int>(linhas.size()), cabem(menor));
   if (static_cast<int>(linhas.size()) > n) {
-    const QString resto = QStringList(linhas.mid(n - 1)).join(QLatin1Char(' '));
+    // Broken as the text stands, the lines follow each other with nothing between them.
+    const QString resto =
+        QStringList(linhas.mid(n - 1)).join(quebra == TQuebraBloco::Exata ? QString() : QStringLiteral(" "));
     linhas = linhas.mid(0, n - 1);
     linhas << resto;
   }

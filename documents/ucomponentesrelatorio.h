@@ -46,6 +46,7 @@ QStringList QuebrarTexto(const QString& fonte, double tamanho, const QString& te
 struct TTextoAjustado {
   int Tamanho = 0;
   QStringList Linhas;
+  bool Inteiro = true;  // false when the text was cut with "…" to fit
 };
 TTextoAjustado AjustarTextoNaLargura(const QString& fonte, const QString& texto, int tamanho, double largura,
                                      int maxLinhas, bool negrito = false);
@@ -53,14 +54,22 @@ TTextoAjustado AjustarTextoNaLargura(const QString& fonte, const QString& texto,
 // of the PDF's families), where a measure in whole pixels at 96 dpi comes out about 1 % narrower at a
 // poster's sizes.
 double MedirLarguraPdfMm(const QString& fonte, double tamanho, const QString& texto);
+// How the lines of a block are broken: between words (the blanks made single, a word wider than the
+// block cut with "…"), or as the text stands, for what is typed from the page, a link: its blanks kept,
+// and a word wider than the block broken, after a "/" or "-" where one falls in the second half of what
+// fits, else after the last character that fits (never inside a character), never cut.
+enum class TQuebraBloco { EntrePalavras, Exata };
+// The lines of the text no wider than cabe accepts, broken as the exact mode above says.
+QStringList QuebrarPartindoPalavras(const QString& texto, const std::function<bool(const QString&)>& cabe);
 // How a text from the data is set in a block of lines (the poster blocks): the largest size, from
-// tamanho down a point at a time to MenorTamanhoAjustado(tamanho), at which it wraps between words into
-// the lines the block holds at that size (linhasNoTamanho; 0 or less: any number), every line no wider
-// than largura as MedirLarguraPdfMm measures it. When even the smallest size does not hold it, its
-// lines at that size, as many as the block holds there, the last one cut with "…" (so is a word wider
-// than the block).
+// tamanho down a point at a time to MenorTamanhoAjustado(tamanho), at which it wraps into the lines
+// the block holds at that size (linhasNoTamanho; 0 or less: any number), every line no wider than
+// largura as MedirLarguraPdfMm measures it. When even the smallest size does not hold it, its lines at
+// that size, as many as the block holds there, the last one cut with "…" (so is a word wider than the
+// block when the lines break between words), and Inteiro false.
 TTextoAjustado AjustarTextoNoBloco(const QString& fonte, const QString& texto, int tamanho, double largura,
-                                   const std::function<int(int)>& linhasNoTamanho);
+                                   const std::function<int(int)>& linhasNoTamanho,
+                                   TQuebraBloco quebra = TQuebraBloco::EntrePalavras);
 // The step in mm from one line of that size to the next.
 double PassoLinhaMm(int tamanho);
 // The smallest size the rule above reaches from tamanho (2 points at a time, never below half).

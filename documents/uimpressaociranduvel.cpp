@@ -461,14 +461,21 @@ void AdicionarBlocoLink(TPagina* pagina, const TCartazParams& p, double x, doubl
   const double lado = p.LadoQR > 0 ? p.LadoQR : 34;
   const QString legenda = p.TituloLink.trimmed().isEmpty() ? QStringLiteral("Acesse") : p.TituloLink.trimmed();
   // The caption, centred over the square, may be up to three squares wide, kept inside the page's
-  // margins (moved left from the right margin when it must), and takes the 7 mm above the square.
+  // margins (moved left from the right margin when it must), and takes the 7 mm above the square: the
+  // largest size from 12 points at which it wraps into the lines that height holds, each line measured
+  // as the PDF prints it.
   const double esquerda = p.Margens.Esquerda, direita = pagina->Largura - p.Margens.Direita;
   const double centro = x + lado / 2;
-  const TTextoNaCaixa a = ArranjarTextoNaCaixa(p.Fonte, 0, y - 7, std::min(3 * lado, direita - esquerda), 6.5,
-                                               legenda, 12, 1);
-  for (const TLinhaNaCaixa& l : a.Linhas) {
-    const double xl = std::max(esquerda, std::min(centro - l.Largura / 2, direita - l.Largura));
-    AdicionarTexto(pagina, p.Fonte, xl, l.Y, 0, l.Texto, a.Tamanho, true, 0, p.CorSecundaria, false);
+  constexpr double kAlturaLegenda = 6.5;
+  const TTextoAjustado a =
+      AjustarTextoNoBloco(p.Fonte, legenda.simplified(), 12, std::min(3 * lado, direita - esquerda), [](int t) {
+        return std::max(1, static_cast<int>(std::floor(kAlturaLegenda / PassoLinhaMm(t) + 1e-9)));
+      });
+  for (int i = 0; i < a.Linhas.size(); ++i) {
+    const double w = MedirLarguraPdfMm(p.Fonte, a.Tamanho, a.Linhas[i]);
+    const double xl = std::max(esquerda, std::min(centro - w / 2, direita - w));
+    AdicionarTexto(pagina, p.Fonte, xl, y - 7 + i * PassoLinhaMm(a.Tamanho), 0, a.Linhas[i], a.Tamanho, true, 0,
+                   p.CorSecundaria, false);
   }
   if (p.ImagemQR && !p.ImagemQR->isEmpty()) {
     AdicionarImagem(pagina, x, y, lado, lado, p.ImagemQR);

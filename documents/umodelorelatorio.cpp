@@ -169,7 +169,8 @@ void TElementoModeloPadrao::Desenhar(IRenderizadorRelatorio& r) const {
     const TTextoNaCaixa legenda = ArranjoDoCabecalho(P.Fonte, esquerda, y0 + 0.5, direita - esquerda - 2, 5,
                                                      P.TituloLink.trimmed().toUpper(), 7, 2);
     for (const TLinhaNaCaixa& l : legenda.Linhas) {
-      const double capW = l.Largura + 2;
+      // Placed by the width it prints at, so that it ends where it should, inside the page's margin.
+      const double capW = MedirLarguraPdfMm(P.Fonte, legenda.Tamanho, l.Texto) + 2;
       Texto(r, P.Fonte, direita - capW, l.Y, capW, l.Texto, legenda.Tamanho, true, P.CorSecundaria, false, 2);
     }
     if (TemBytes(P.ImagemQR))

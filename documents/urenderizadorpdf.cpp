@@ -5,6 +5,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <algorithm>
+#include <cmath>
 
 #include "core/usys.h"
 #include "documents/ucomponentesrelatorio.h"
@@ -250,6 +251,33 @@ QString TRenderizadorPDF::TextoCentroRodape() const {
   return (rodC_ + QStringLiteral("  —  página %1/%2").arg(numero_).arg(total_)).trimmed();
 }
 
+namespace {
+
+constexpr int kPontosRodape = 9;
+// The footer's lines start where its one line always stood, 16 mm above the page's bottom edge, and
+// end 5 mm above it, clear of what a printer leaves blank.
+constexpr double kAlturaRodapeMm = 11;
+
+// A footer text in its third, whole: people type the link from it. One line at the largest size that
+// holds it; else two lines, then three, as many as the footer holds, broken as the text stands (a link
+// after a "/" or "-", anywhere when it must). Only a text longer than the whole footer at its smallest
+// size is cut with "…".
+TTextoAjustado AjustarTextoDoRodape(const QString& texto, double larguraMm) {
+  const auto cabem = [](int t) {
+    return std::max(1, static_cast<int>(std::floor(kAlturaRodapeMm / PassoLinhaMm(t) + 1e-9)));
+  };
+  const int maximo = cabem(MenorTamanhoAjustado(kPontosRodape));
+  TTextoAjustado a;
+  for (int n = 1; n <= maximo; ++n) {
+    a = AjustarTextoNoBloco(QStringLiteral("Arial"), texto, kPontosRodape, larguraMm,
+                            [&](int t) { return std::min(n, cabem(t)); }, TQuebraBloco::Exata);
+    if (a.Inteiro) break;
+  }
+  return a;
+}
+
+}  // namespace
+
 void TRenderizadorPDF::Rodape() {
   if (rodE_.trimmed().isEmpty() && rodC_.trimmed().isEmpty() && rodD_.trimmed().isEmpty()) return;
   const int W = MmParaPontos(largMm_);
@@ -260,22 +288,25 @@ void TRenderizadorPDF::Rodape() {
   painter_->setBrush(Qt::NoBrush);
   painter_->drawRect(QRectF(34, yBase - 6, W - 68, 1));
   painter_->setPen(QColor(Qt::black));
-  // Each text stays in its third of the footer: brought down in size, then cut with "…" on its line.
+  // Each text stays in its third of the footer, whole (see AjustarTextoDoRodape), measured as printed.
   // The same texts come back on every page: each third keeps its last fitting.
   const auto texto = [&](int terco, const QRectF& caixa, int alinhamento, const QString& t) {
     TRodapeAjustado& memo = rodapeAjustado_[terco];
     if (memo.Texto != t || memo.Largura != caixa.width() || memo.Ajuste.Tamanho == 0) {
       memo.Texto = t;
       memo.Largura = caixa.width();
-      memo.Ajuste = AjustarTextoNaLargura(QStringLiteral("Arial"), t.trimmed(), 9, caixa.width() * 25.4 / 72.0, 1);
+      memo.Ajuste = AjustarTextoDoRodape(t.trimmed(), caixa.width() * 25.4 / 72.0);
     }
     const TTextoAjustado& a = memo.Ajuste;
-    if (a.Linhas.isEmpty() || a.Linhas[0].isEmpty()) return;
+    if (a.Linhas.isEmpty()) return;
     painter_->setFont(Fonte(a.Tamanho));
-    painter_->drawText(caixa, alinhamento | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-                       TextoParaPdf(a.Linhas[0]));
+    const double passo = PassoLinhaMm(a.Tamanho) * 72.0 / 25.4;
+    for (int i = 0; i < a.Linhas.size(); ++i)
+      painter_->drawText(caixa.translated(0, i * passo),
+                         alinhamento | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, TextoParaPdf(a.Linhas[i]));
   };
-  texto(0, QRectF(34, yBase, W / 3 - 6, 17), Qt::AlignLeft, rodE_);
+  // The left text ends 6 points before the centre third begins, never under the centre text.
+  texto(0, QRectF(34, yBase, W / 3 - 6 - 34, 17), Qt::AlignLeft, rodE_);
   texto(1, QRectF(W / 3, yBase, W / 3, 17), Qt::AlignHCenter, TextoCentroRodape());
   texto(2, QRectF(2 * W / 3, yBase, W / 3 - 34, 17), Qt::AlignRight, rodD_);
 }

@@ -85,8 +85,8 @@ class TelaResultados : public ::testing::Test {
   void Montar() {
     v = Inserir(QStringLiteral("INSERT INTO votacao (uuid_votacao, titulo_votacao, status, identifica_eleitor, "
                                "data_inicio_real, data_fim_real, duracao_votacao, cor) "
-                               "VALUES ('u-1', 'Grêmio: 2026/A', 2, 1, '2026-03-10 12:00:00', '2026-03-10 13:02:05', 3725, 1234)"),
-                {});
+                               "VALUES ('u-1', :t, 2, 1, '2026-03-10 12:00:00', '2026-03-10 13:02:05', 3725, 1234)"),
+                {{QStringLiteral("t"), titulo}});
     auto grupo = [&](const char* nome, int peso) {
       return Inserir(QStringLiteral("INSERT INTO grupo (id_votacao, nome, peso) VALUES (:v, :n, :p)"),
                      {{QStringLiteral("v"), v}, {QStringLiteral("n"), QString::fromUtf8(nome)}, {QStringLiteral("p"), peso}});
@@ -133,6 +133,19 @@ class TelaResultados : public ::testing::Test {
     QTest::mouseClick(b, Qt::LeftButton);
   }
 
+  // The CSV's bytes as saved through the screen's button, and the name it proposed.
+  QByteArray SalvarCsv(QString* proposto = nullptr) {
+    const QString pasta = apoio::NovaPasta(QStringLiteral("csv"));
+    r->EscolherArquivoCsv = [&](const QString& p) {
+      if (proposto) *proposto = p;
+      return pasta + QStringLiteral("/resultado.csv");
+    };
+    Clicar(r->BcsvR);
+    QFile f(pasta + QStringLiteral("/resultado.csv"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
+  QString titulo = QStringLiteral("Grêmio: 2026/A");
   apoio::DialogosNoTeste dlg;
   TDtm* d = nullptr;
   FmainTeste* w = nullptr;
@@ -204,10 +217,13 @@ TEST_F(TelaResultados, CaminhoCompletoCargoGruposPesosCopiaECsv) {
   Clicar(r->BcancelarG);
   EXPECT_EQ(Atual.GruposSelecionados.size(), 2u);
 
-  // Copy: the group line, then the title row and the rows, TAB between cells, CR LF after each line.
+  // Copy: the group line (the weights are on: it says so), then the title row and the rows, TAB between
+  // cells, CR LF after each line.
+  ASSERT_EQ(r->LgrupoS->text(), QStringLiteral("GRUPOS SELECIONADOS: Técnicos e Alunos"));
+  const QString linhaGrupos = QStringLiteral("GRUPOS SELECIONADOS: Técnicos e Alunos (pesos dos grupos aplicados)");
   Clicar(r->BcopiarR);
   const QString copia = QGuiApplication::clipboard()->text();
-  EXPECT_TRUE(copia.startsWith(r->LgrupoS->text() + QStringLiteral("\r\nNúm.\tConcorrente\tVotos\t%\tId\r\n")))
+  EXPECT_TRUE(copia.startsWith(linhaGrupos + QStringLiteral("\r\nNúm.\tConcorrente\tVotos\t%\tId\r\n")))
       << copia.toStdString();
   EXPECT_TRUE(copia.contains(QStringLiteral("20\tBeto 🏆\t3\t50,00%\t%1\r\n").arg(beto)));
   EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("Dados copiados para a área de transferência")));
@@ -226,7 +242,7 @@ TEST_F(TelaResultados, CaminhoCompletoCargoGruposPesosCopiaECsv) {
   QFile f(pasta + QStringLiteral("/resultado.csv"));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray bytes = f.readAll();
-  EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+  EXPECT_TRUE(bytes.startsWith(QByteArray("\xEF\xBB\xBF") + linhaGrupos.toUtf8() + "\r\n")) << bytes.toStdString();
   EXPECT_TRUE(bytes.contains(QString::fromUtf8("\r\nNúm.;Concorrente;Votos;%;Id\r\n").toUtf8()));
   EXPECT_TRUE(bytes.endsWith("\r\n"));
   ASSERT_FALSE(abertos.empty());
@@ -253,6 +269,74 @@ TEST_F(TelaResultados, CaminhoCompletoCargoGruposPesosCopiaECsv) {
   EXPECT_FALSE(r->BcsvR->isEnabled());
   EXPECT_FALSE(r->Bpdf->isEnabled());
   EXPECT_FALSE(r->BcopiarR->isEnabled());
+}
+
+// The CSV's proposed name is made from the election's title, whole, whatever the title bar had room for.
+class TelaResultadosTituloLongo : public TelaResultados {
+ protected:
+  TelaResultadosTituloLongo() { titulo = QStringLiteral("ELEIÇÃO DO CONSELHO ESCOLAR DA ASSOCIAÇÃO JARDIM DAS ACÁCIAS 2026"); }
+};
+
+TEST_F(TelaResultadosTituloLongo, NomeDoCsvTemOTituloInteiro) {
+  ASSERT_TRUE(w->Ltab->text().endsWith(QStringLiteral("…"))) << w->Ltab->text().toStdString();  // fitted on screen
+  r->CcarR->setCurrentIndex(1);
+  QString proposto;
+  ASSERT_FALSE(SalvarCsv(&proposto).isEmpty());
+  EXPECT_EQ(proposto.toStdString(),
+            "Resultados  ELEIÇÃO DO CONSELHO ESCOLAR DA ASSOCIAÇÃO JARDIM DAS ACÁCIAS 2026 - Presidente.csv");
+}
+
+// Two CSVs (and copies) of one position, weights on and off: the same lines with other figures, the
+// weighted one saying so in the line that names the groups it counts; that line names every group
+// counted, also when the screen shows them shortened.
+TEST_F(TelaResultados, CsvECopiaDizemOsGruposContadosEOsPesos) {
+  r->CcarR->setCurrentIndex(1);
+  const QString grupos = QStringLiteral("GRUPOS SELECIONADOS: Alunos, Docentes e Técnicos");
+  const QString pesos = QStringLiteral(" (pesos dos grupos aplicados)");
+  const struct {
+    bool pesos;
+    QString primeira;
+    QString ana;  // Ana's row
+  } casos[] = {{false, grupos, QStringLiteral("10;Ana 🏆;3;37,50%;%1").arg(ana)},
+               {true, grupos + pesos, QStringLiteral("10;Ana 🏆;5;41,67%;%1").arg(ana)},
+               {false, grupos, QStringLiteral("10;Ana 🏆;3;37,50%;%1").arg(ana)}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.pesos ? "com pesos" : "sem pesos");
+    if (r->Spesos->isChecked() != c.pesos) QTest::mouseClick(r->Spesos, Qt::LeftButton);
+    ASSERT_EQ(Atual.ResultadoPonderado, c.pesos);
+    EXPECT_EQ(r->LgrupoS->text(), grupos);  // the screen's line does not change
+    const QStringList linhas = QString::fromUtf8(SalvarCsv().mid(3)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(linhas.size(), 7);  // the groups, the titles, 4 rows, and the end of the last line
+    EXPECT_EQ(linhas[0].toStdString(), c.primeira.toStdString());
+    EXPECT_EQ(linhas[1], QStringLiteral("Núm.;Concorrente;Votos;%;Id"));
+    EXPECT_EQ(linhas[2].toStdString(), c.ana.toStdString());
+    Clicar(r->BcopiarR);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(c.primeira + QStringLiteral("\r\nNúm.\t")))
+        << QGuiApplication::clipboard()->text().toStdString();
+  }
+
+  // Names too long for the screen's line: shortened there, every one of them in the CSV and the copy.
+  const QStringList longos{QStringLiteral("Representantes dos Pais e Responsáveis"),
+                           QStringLiteral("Servidores Técnico-Administrativos da Escola"),
+                           QStringLiteral("Professores da Educação Infantil")};
+  for (const QString& g : longos)
+    Inserir(QStringLiteral("INSERT INTO grupo (id_votacao, nome, peso) VALUES (:v, :n, 1)"),
+            {{QStringLiteral("v"), v}, {QStringLiteral("n"), g}});
+  Clicar(r->BgruR);
+  Clicar(r->Btodos);
+  Clicar(r->BaplicarG);
+  ASSERT_TRUE(r->LgrupoS->text().contains(QStringLiteral("(+"))) << r->LgrupoS->text().toStdString();
+  QStringList nomes;
+  for (int i = 0; i < r->CKgrupo->count(); ++i) nomes << r->CKgrupo->item(i)->text();
+  ASSERT_EQ(nomes.size(), 6);
+  const QString todos = QStringLiteral("GRUPOS SELECIONADOS: ") + QStringList(nomes.mid(0, 5)).join(QStringLiteral(", ")) +
+                        QStringLiteral(" e ") + nomes[5];
+  EXPECT_EQ(r->LgrupoS->toolTip(), todos.mid(21));
+  const QByteArray csv = SalvarCsv();
+  EXPECT_TRUE(csv.startsWith(QByteArray("\xEF\xBB\xBF") + todos.toUtf8() + "\r\n")) << csv.toStdString();
+  Clicar(r->BcopiarR);
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(todos + QStringLiteral("\r\n")))
+      << QGuiApplication::clipboard()->text().toStdString();
 }
 
 // The summary box counts votes one by one; beside a weighted table its title says so, and only then.

@@ -750,7 +750,7 @@ TEST_F(Emissao, BlocosDoCartaz) {
   EXPECT_EQ(leg->Alinhamento, 0);
   EXPECT_FALSE(leg->QuebraLinha);
   EXPECT_DOUBLE_EQ(leg->Y, 43);
-  EXPECT_NEAR(leg->X + MedirLarguraTextoMm(QStringLiteral("Arial"), 12, c.TituloLink, 96) / 2, 100 + 34 / 2.0, 1e-9);
+  EXPECT_NEAR(leg->X + MedirLarguraPdfMm(QStringLiteral("Arial"), 12, c.TituloLink) / 2, 100 + 34 / 2.0, 1e-9);
   EXPECT_NE(dynamic_cast<TElementoQRCode*>(pl.Elementos[1].get()), nullptr);
   c.UsarLink = false;
   TPagina nada;

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QUrl>
 #include <functional>
+#include <tuple>
 #include <sys/mount.h>
 
 #include "core/uapuracao.h"
@@ -998,6 +999,137 @@ TEST_F(Prosa, CartazECabineQuebramAntesDeEncolher) {
       linhas.insert(qRound(p.yMin));
     }
     EXPECT_EQ(linhas.size(), 2);
+  }
+}
+
+// ---- Footer link and QR caption ------------------------------------------------------------------------------------
+
+namespace {
+
+// The words of a page's footer (under the rule the footer draws 16 mm above the page's bottom edge).
+std::vector<TPalavra> PalavrasDoRodape(const QString& pdf, double alturaPt) {
+  std::vector<TPalavra> r;
+  for (const TPalavra& p : PalavrasPdf(pdf))
+    if (p.yMin >= alturaPt - 17 * kPt) r.push_back(p);
+  return r;
+}
+
+bool Sobrepostas(const TPalavra& a, const TPalavra& b) {
+  return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+}
+
+}  // namespace
+
+// The footer prints the election's link whole, as people type it: one line at the largest size that
+// holds it, else more lines, broken after a "/" or a "-" (anywhere only when it must), never cut with
+// "…"; inside the page's 12 mm side margins, above its bottom edge, no line over another.
+TEST_F(Prosa, RodapeImprimeOLinkInteiro) {
+  const QString link100 =
+      QStringLiteral("https://www.associacaojardimacacias.org.br/eleicao-2026/acompanhamento-em-tempo-real/resultado-final");
+  ASSERT_EQ(link100.size(), 100);
+  // The longest link the program prints (its QR code holds 154 bytes), and one without "/" or "-" to
+  // break at after its host.
+  QString link154 = QStringLiteral("https://votacao.sindicatodosservidoresmunicipais.org.br/assembleia-geral-extraordinaria/");
+  while (link154.size() < 154) link154 += QStringLiteral("resultado");
+  link154.truncate(154);
+  QString semBarras = QStringLiteral("https://eleicao.exemplo.org/?");
+  while (semBarras.size() < 140) semBarras += QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+  semBarras.truncate(140);
+  const qint64 v = NovaVotacao();
+  NovoConcorrente(NovoCargo(v, QStringLiteral("Presidente"), 1), QStringLiteral("1"), QStringLiteral("Ana"));
+  Definir(v, QStringLiteral("usarlink"), 1);
+  Definir(v, QStringLiteral("tlink"), QStringLiteral("Acompanhe"));
+  const struct {
+    const char* nome;
+    TEmitir emitir;
+    double largura, altura;  // the page, in points
+    double terco;            // where the link's third of the footer starts: the right one, or the centre one
+  } documentos[] = {{"edital", Edital(), 595, 842, 396},    {"ata", Ata(), 595, 842, 396},
+                    {"checklist", Checklist(), 595, 842, 396}, {"cartaz", Cartaz(), 842, 595, 280},
+                    {"cabine", Cabine(), 842, 595, 280}};
+  for (const QString& link : {link100, link154, semBarras}) {
+    SCOPED_TRACE(link.toStdString());
+    ASSERT_TRUE(CabeNoQRCode(link));
+    Definir(v, QStringLiteral("link"), link);
+    for (const auto& doc : documentos) {
+      SCOPED_TRACE(doc.nome);
+      const QString pdf = Emitir(doc.emitir, v, QString::fromUtf8(doc.nome) + QString::number(link.size()));
+      ASSERT_FALSE(pdf.isEmpty());
+      const std::vector<TPalavra> rodape = PalavrasDoRodape(pdf, doc.altura);
+      ASSERT_FALSE(rodape.empty());
+      QString lido;
+      for (const TPalavra& p : rodape) {
+        const std::string caixa = p.texto.toStdString() + " [" + std::to_string(p.xMin) + ", " + std::to_string(p.yMin) +
+                                  " – " + std::to_string(p.xMax) + ", " + std::to_string(p.yMax) + "]";
+        EXPECT_FALSE(p.texto.contains(QStringLiteral("…"))) << caixa;
+        EXPECT_TRUE(p.xMin >= 12 * kPt - 1 && p.xMax <= doc.largura - 12 * kPt + 1) << caixa;
+        EXPECT_LE(p.yMax, doc.altura - 4 * kPt) << caixa;
+        for (const TPalavra& q : rodape) {
+          if (&q == &p) continue;
+          EXPECT_FALSE(Sobrepostas(p, q)) << caixa << " / " << q.texto.toStdString();
+        }
+        if (p.xMin >= doc.terco - 1 && p.xMax <= doc.terco + doc.largura / 3 + 1) lido += p.texto;
+      }
+      EXPECT_EQ(lido.toStdString(), link.toStdString());
+    }
+  }
+}
+
+// The QR code's caption of the poster and the booth sign is measured as the PDF prints it: centred over
+// the square, moved left where it would pass the page's 10 mm margin, never past it, every word of a
+// caption that fits printed, the code still read. The caption of the documents' header ends where it
+// should too, inside their 12 mm margin.
+TEST_F(Prosa, LegendaDoQrFicaDentroDasMargens) {
+  const bool zbar = ferramentas::Tem(QStringLiteral("zbarimg"));
+  const qint64 v = NovaVotacao();
+  const QString link = QStringLiteral("https://votar.exemplo.org/gremio");
+  Definir(v, QStringLiteral("usarlink"), 1);
+  Definir(v, QStringLiteral("link"), link);
+  const struct {
+    QString legenda;
+    bool inteira;  // every word printed (else a word wider than the caption, cut with "…")
+  } casos[] = {{QStringLiteral("Acesse"), true},
+               {QStringLiteral("Aponte a câmera do celular para votar"), true},
+               {QStringLiteral("ACOMPANHE A APURAÇÃO AO VIVO PELO CELULAR"), true},
+               {QStringLiteral("APONTE A CÂMERA DO CELULAR PARA O CÓDIGO E ACOMPANHE A APURAÇÃO AO VIVO"), true},
+               {QString(40, QLatin1Char('W')), true},
+               {QString(60, QLatin1Char('W')), false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.legenda.toStdString());
+    Definir(v, QStringLiteral("tlink"), c.legenda);
+    {
+      const QString pdf = Emitir(Edital(), v, QStringLiteral("edital") + QString::number(&c - casos));
+      ASSERT_FALSE(pdf.isEmpty());
+      for (const TPalavra& p : PalavrasPdf(pdf))
+        EXPECT_TRUE(p.xMin >= 12 * kPt - 0.5 && p.xMax <= 198 * kPt + 0.5) << p.texto.toStdString() << " " << p.xMax;
+    }
+    for (const auto& [f, nome, topoQr] : {std::tuple{Cartaz(), QStringLiteral("cartaz"), 158.0},
+                                          std::tuple{Cabine(), QStringLiteral("cabine"), 162.0}}) {
+      SCOPED_TRACE(nome.toStdString());
+      const QString pdf = Emitir(f, v, nome + QString::number(&c - casos));
+      ASSERT_FALSE(pdf.isEmpty());
+      QStringList legenda;
+      for (const TPalavra& p : PalavrasPdf(pdf)) {
+        const std::string caixa = p.texto.toStdString() + " [" + std::to_string(p.xMin) + ", " + std::to_string(p.yMin) +
+                                  " – " + std::to_string(p.xMax) + ", " + std::to_string(p.yMax) + "]";
+        EXPECT_TRUE(p.xMin >= 10 * kPt - 0.5 && p.xMax <= 287 * kPt + 0.5) << caixa;
+        // The caption's words: in the 7 mm above the square, right of the page's middle.
+        if (p.xMin > 150 * kPt && p.yMin >= (topoQr - 7.5) * kPt && p.yMax <= topoQr * kPt + 0.5) legenda << p.texto;
+      }
+      if (c.inteira) {
+        EXPECT_EQ(legenda.join(QLatin1Char(' ')).toStdString(), c.legenda.toStdString());
+      } else {
+        EXPECT_TRUE(legenda.join(QString()).endsWith(QStringLiteral("…"))) << legenda.join(QLatin1Char(' ')).toStdString();
+      }
+      if (zbar) {
+        const QString prefixo = pdf + QStringLiteral("_pg");
+        ferramentas::PaginaComoImagem(pdf, 1, 150, prefixo);
+        EXPECT_EQ(ferramentas::Rodar(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"),
+                                                                 prefixo + QStringLiteral(".png")})
+                      .trimmed(),
+                  link);
+      }
+    }
   }
 }
 
