@@ -12,19 +12,9 @@
 #include "core/usaida.h"
 #include "support/apoio.h"
 #include "support/banco_teste.h"
+#include "dialogo_arquivo_apoio.h"
 
 namespace {
-
-void QuandoDialogoAbrir(std::function<void(QFileDialog*)> fn) {
-  QTimer::singleShot(0, [fn] {
-    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!d) {
-      QuandoDialogoAbrir(fn);
-      return;
-    }
-    fn(d);
-  });
-}
 
 class SalvarComo : public ::testing::Test {
  protected:
@@ -36,7 +26,7 @@ class SalvarComo : public ::testing::Test {
 TEST_F(SalvarComo, PropoeNomeNaPastaDeSaidaELembraAPastaEscolhida) {
   QString pastaInicial, filtro, proposto;
   const QString destino = apoio::NovaPasta(QStringLiteral("docs"));
-  QuandoDialogoAbrir([&](QFileDialog* d) {
+  apoio::QuandoDialogoDeArquivoAbrir([&](QFileDialog* d) {
     pastaInicial = d->directory().absolutePath();
     filtro = d->nameFilters().join(QLatin1Char(';'));
     proposto = d->selectedFiles().value(0);
@@ -56,7 +46,7 @@ TEST_F(SalvarComo, PropoeNomeNaPastaDeSaidaELembraAPastaEscolhida) {
 
   // The next dialog opens where the last document went; a PNG proposes .png; cancelling writes nothing.
   GravarIni(QStringLiteral("IMPRESSAO"), QStringLiteral("PASTA_SAIDA"), destino);
-  QuandoDialogoAbrir([&](QFileDialog* d) {
+  apoio::QuandoDialogoDeArquivoAbrir([&](QFileDialog* d) {
     pastaInicial = d->directory().absolutePath();
     filtro = d->nameFilters().join(QLatin1Char(';'));
     proposto = d->selectedFiles().value(0);
@@ -73,7 +63,7 @@ TEST_F(SalvarComo, PropoeNomeNaPastaDeSaidaELembraAPastaEscolhida) {
 TEST_F(SalvarComo, EscolherPastaComTituloPadrao) {
   const QString destino = apoio::NovaPasta(QStringLiteral("posts"));
   QString titulo;
-  QuandoDialogoAbrir([&](QFileDialog* d) {
+  apoio::QuandoDialogoDeArquivoAbrir([&](QFileDialog* d) {
     titulo = d->windowTitle();
     EXPECT_EQ(d->fileMode(), QFileDialog::Directory);
     d->selectFile(destino);
@@ -85,7 +75,7 @@ TEST_F(SalvarComo, EscolherPastaComTituloPadrao) {
   EXPECT_EQ(pasta, destino);
   EXPECT_EQ(PastaSaida(), destino);
 
-  QuandoDialogoAbrir([&](QFileDialog* d) {
+  apoio::QuandoDialogoDeArquivoAbrir([&](QFileDialog* d) {
     titulo = d->windowTitle();
     d->reject();
   });
