@@ -173,6 +173,7 @@ void TFmain::AbrirUrna(bool teste) {
     };
     vot->Ltitulo->setText(a.titulo);
     vot->SetModoTela(a.modo_tela);
+    vot->SetOperadorEmOutroMonitor(doisMonitores);
 
     op->MostrarPainelDispositivo(-1);
     // The time of this election's booth, never that of the last one counted (a test booth counts none).

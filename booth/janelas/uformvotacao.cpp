@@ -165,11 +165,13 @@ void TFormVotacao::AplicarIdentidade(TColor cor, TColor corTexto, const QImage& 
 // ---------------------------------------------------------------------------------------------
 // Waiting and end screens
 
-QString TFormVotacao::TextoAguardando(int dispositivoControle) {
+QString TFormVotacao::TextoAguardando(int dispositivoControle, bool operadorEmOutroMonitor) {
   switch (dispositivoControle) {
     case 0: return QStringLiteral("Liberar o voto: F1\nFechar urna: F4\nSuspender voto: F5");
     case 1: return QStringLiteral("Liberar o voto: + no teclado numérico\nFechar urna: *\nSuspender voto: -");
     case 2:
+      // On two monitors the buttons stay in the poll worker's window, always shown.
+      if (operadorEmOutroMonitor) return QStringLiteral("Liberar o voto: use o botão na Tela Mesário, no outro monitor");
       return QStringLiteral(
           "Liberar o voto: use o botão no canto inferior esquerdo\nPara exibir os botões, dê duplo clique no logo");
     default: return QStringLiteral("Liberar o voto: pressione o comando de liberação");
@@ -197,7 +199,7 @@ void TFormVotacao::SetAguardando(bool aguardando) {
 void TFormVotacao::MostrarTelaAguardando() {
   FTelaFim = false;
   FTimerFim->stop();
-  QString texto = TextoAguardando(FDispositivoControleAtual);
+  QString texto = TextoAguardando(FDispositivoControleAtual, FOperadorEmOutroMonitor);
   if (FModoTeste) texto += QStringLiteral("\n\nMODO TESTE\nVOTO NÃO COMPUTADO");
   MostrarTextoFim(texto, std::max(FTamanhoFim / 3, 6));
 }
@@ -265,6 +267,11 @@ void TFormVotacao::AplicarModoTeste(bool valor) {
   } else {
     MostrarTelaAguardando();
   }
+}
+
+void TFormVotacao::SetOperadorEmOutroMonitor(bool valor) {
+  FOperadorEmOutroMonitor = valor;
+  if (!Lfim->isHidden() && !FTelaFim) MostrarTelaAguardando();
 }
 
 void TFormVotacao::SetDispositivoControleAtual(int dispositivo) {

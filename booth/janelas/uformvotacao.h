@@ -62,6 +62,9 @@ class TFormVotacao : public QWidget, public IJanelaVotacao {
   // Pixels at the bottom of this window that another window covers (the poll-worker strip over it
   // with one monitor): the waiting and end texts stay above them.
   void SetReservaInferior(int px);
+  // Two monitors: the poll worker's buttons are in his own window on the other monitor, and the
+  // waiting text says so.
+  void SetOperadorEmOutroMonitor(bool valor);
   // The election's dress: colour of the header, the ballot's host and the window; text colour of the
   // title, end, institution and document labels; the logo (a null image keeps the built-in one); the
   // two institution lines.
@@ -90,8 +93,8 @@ class TFormVotacao : public QWidget, public IJanelaVotacao {
   int DispositivoVotacaoAtual() const { return FDispositivoVotacaoAtual; }
   const QTimer* TimerFim() const { return FTimerFim; }
   int TamanhoFimDesenho() const { return FTamanhoFim; }
-  // The waiting text of a poll-worker device.
-  static QString TextoAguardando(int dispositivoControle);
+  // The waiting text of a poll-worker device (the mouse's names where its buttons are).
+  static QString TextoAguardando(int dispositivoControle, bool operadorEmOutroMonitor = false);
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -120,6 +123,7 @@ class TFormVotacao : public QWidget, public IJanelaVotacao {
   int FTamanhoFim = 0;
   int FTamanhoFimPedido = 0;  // the size the current text asks for, before fitting
   int FReservaInferior = 0;
+  bool FOperadorEmOutroMonitor = false;
   int FDispositivoControleAtual = 0;  // poll worker: 0 keyboard, 1 numeric keypad, 2 mouse
   int FDispositivoVotacaoAtual = 0;   // voter: 0 mouse, 1 keyboard, 2 numeric keypad
   TColor FCor = clNone;

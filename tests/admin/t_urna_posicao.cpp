@@ -235,3 +235,28 @@ TEST_F(PosicaoUrna, FaixaAcimaDaJanelaDoEleitor) {
     Fechar();
   }
 }
+
+// The mouse as the poll worker's device: the voter's waiting screen says where the buttons are. On one
+// monitor they are on the strip, which hides during a session and comes back with a double click on the
+// logo; on two they are in "Tela Mesário" on the other monitor, always shown, where a double click
+// changes nothing.
+TEST_F(PosicaoUrna, EsperaComMouseDizOndeEstaoOsBotoes) {
+  if (!UmMonitor() && !DoisMonitores()) GTEST_SKIP() << "só nas entradas de posição";
+  const bool dois = DoisMonitores();
+  Abrir({.status = 1, .dispositivo_controle = 2, .monitor = dois ? 1 : 0});
+  TFormVotacao* vot = w_->FormVotacaoAtual;
+  TFormOperador* op = w_->FormOperadorAtual;
+  ASSERT_FALSE(vot->Lfim->isHidden());
+  EXPECT_TRUE(op->Pmouse->isVisible());
+  if (dois) {
+    EXPECT_EQ(vot->Lfim->text(), QStringLiteral("Liberar o voto: use o botão na Tela Mesário, no outro monitor"));
+    EXPECT_TRUE(op->Ltit->isVisible());
+    EXPECT_TRUE(op->Ltit->text().endsWith(QStringLiteral("Tela Mesário")));
+    EXPECT_NE(op->screen(), vot->screen());
+  } else {
+    EXPECT_EQ(vot->Lfim->text(), QStringLiteral("Liberar o voto: use o botão no canto inferior esquerdo\n"
+                                                "Para exibir os botões, dê duplo clique no logo"));
+    EXPECT_EQ(op->screen(), vot->screen());
+  }
+  Fechar();
+}

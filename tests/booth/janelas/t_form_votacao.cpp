@@ -23,6 +23,7 @@ const QString kTeclado = QStringLiteral("Liberar o voto: F1\nFechar urna: F4\nSu
 const QString kNumerico = QStringLiteral("Liberar o voto: + no teclado numérico\nFechar urna: *\nSuspender voto: -");
 const QString kMouse = QStringLiteral(
     "Liberar o voto: use o botão no canto inferior esquerdo\nPara exibir os botões, dê duplo clique no logo");
+const QString kMouseOutroMonitor = QStringLiteral("Liberar o voto: use o botão na Tela Mesário, no outro monitor");
 const QString kTeste = QStringLiteral("\n\nMODO TESTE\nVOTO NÃO COMPUTADO");
 
 class FormVotacaoT : public ::testing::Test {
@@ -90,21 +91,35 @@ TEST_F(FormVotacaoT, TextosDeEsperaPorDispositivo) {
   // The device set after the waiting screen is up (the opening's order) changes its text.
   w->SetDispositivoControleAtual(1);
   EXPECT_EQ(w->Lfim->text(), kNumerico);
+  // Two monitors: the mouse's buttons are in the poll worker's window on the other one; the keys'
+  // texts stay.
+  w->SetOperadorEmOutroMonitor(true);
+  EXPECT_EQ(w->Lfim->text(), kNumerico);
+  w->SetDispositivoControleAtual(2);
+  EXPECT_EQ(w->Lfim->text(), kMouseOutroMonitor);
+  w->AplicarModoTeste(true);
+  EXPECT_EQ(w->Lfim->text(), kMouseOutroMonitor + kTeste);
+  w->AplicarModoTeste(false);
+  w->SetOperadorEmOutroMonitor(false);
+  EXPECT_EQ(w->Lfim->text(), kMouse);
 }
 
 TEST_F(FormVotacaoT, TextosCabemNaLargura) {
   for (int largura : {1024, 800, 1366}) {
     w->resize(largura, 600);
     w->show();
-    for (int d : {0, 1, 2}) {
-      w->SetDispositivoControleAtual(d);
-      w->AplicarModoTeste(d == 2);
+    for (int d : {0, 1, 2, 3}) {
+      // 3: the mouse on two monitors.
+      w->SetOperadorEmOutroMonitor(d == 3);
+      w->SetDispositivoControleAtual(std::min(d, 2));
+      w->AplicarModoTeste(d >= 2);
       w->SetAguardando(true);
       EXPECT_LE(LarguraTexto(), largura) << largura << " disp " << d;
       EXPECT_LE(TamanhoFim(), w->TamanhoFimDesenho() / 3);
       EXPECT_GE(TamanhoFim(), 6);
     }
   }
+  w->SetOperadorEmOutroMonitor(false);
   // The mouse's long line cannot keep 66 px at 1024.
   w->resize(1024, 600);
   w->SetDispositivoControleAtual(2);
