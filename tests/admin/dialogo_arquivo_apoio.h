@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QTimer>
 #include <functional>
@@ -18,6 +19,30 @@ inline void QuandoDialogoDeArquivoAbrir(std::function<void(QFileDialog*)> fn) {
     }
     fn(d);
   });
+}
+
+// What an open dialog was when it showed.
+struct TDialogoVisto {
+  QString pasta, titulo, filtros;
+  bool nativo = true;
+};
+
+// Runs acao with partida as the current folder (the folder the program was started from), cancels the
+// file dialog it opens and says what that dialog was; the current folder is then as before.
+inline TDialogoVisto DialogoCanceladoDe(const QString& partida, const std::function<void()>& acao) {
+  TDialogoVisto visto;
+  const QString antes = QDir::currentPath();
+  if (!QDir::setCurrent(partida)) return visto;
+  QuandoDialogoDeArquivoAbrir([&visto](QFileDialog* d) {
+    visto.pasta = d->directory().absolutePath();
+    visto.titulo = d->windowTitle();
+    visto.filtros = d->nameFilters().join(QLatin1Char(';'));
+    visto.nativo = !d->testOption(QFileDialog::DontUseNativeDialog);
+    d->reject();
+  });
+  acao();
+  QDir::setCurrent(antes);
+  return visto;
 }
 
 }  // namespace apoio

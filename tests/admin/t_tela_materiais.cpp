@@ -486,25 +486,13 @@ TEST_F(Materiais, DialogoDoQrAbreNaPastaDeImagens) {
   ASSERT_TRUE(m->Blocal->isEnabled());
   const QString esperada = PastaInicialDoUsuario(QStandardPaths::PicturesLocation);
   const QString partida = apoio::NovaPasta(QStringLiteral("partida"));
-  const QString antes = QDir::currentPath();
-  ASSERT_TRUE(QDir::setCurrent(partida));
-  QString pasta, titulo, filtros;
-  bool nativo = true;
-  apoio::QuandoDialogoDeArquivoAbrir([&](QFileDialog* f) {
-    pasta = f->directory().absolutePath();
-    titulo = f->windowTitle();
-    filtros = f->nameFilters().join(QLatin1Char(';'));
-    nativo = !f->testOption(QFileDialog::DontUseNativeDialog);
-    f->reject();
-  });
   dlg.d.linhas.clear();
-  Clicar(m->Blocal);
-  QDir::setCurrent(antes);
-  EXPECT_EQ(QDir(pasta).canonicalPath(), QDir(esperada).canonicalPath());
-  EXPECT_NE(QDir(pasta).canonicalPath(), QDir(partida).canonicalPath());
-  EXPECT_EQ(titulo, QStringLiteral("Selecione a imagem do QR Code (PNG)"));
-  EXPECT_TRUE(filtros.contains(QStringLiteral("*.png"))) << filtros.toStdString();
-  EXPECT_FALSE(nativo);
+  const apoio::TDialogoVisto d = apoio::DialogoCanceladoDe(partida, [&] { Clicar(m->Blocal); });
+  EXPECT_EQ(QDir(d.pasta).canonicalPath(), QDir(esperada).canonicalPath());
+  EXPECT_NE(QDir(d.pasta).canonicalPath(), QDir(partida).canonicalPath());
+  EXPECT_EQ(d.titulo, QStringLiteral("Selecione a imagem do QR Code (PNG)"));
+  EXPECT_TRUE(d.filtros.contains(QStringLiteral("*.png"))) << d.filtros.toStdString();
+  EXPECT_FALSE(d.nativo);
   EXPECT_TRUE(dlg.d.linhas.empty());
   EXPECT_TRUE(Valor(QStringLiteral("QRcode")).isNull());
 }

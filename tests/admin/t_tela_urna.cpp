@@ -36,6 +36,16 @@ class TelaUrna : public UrnaAdmin {
   void SemEleitores(qint64 id) {
     dtm_->E(QStringLiteral("DELETE FROM eleitor WHERE id_votacao = :v"), {{QStringLiteral("v"), id}});
   }
+  // An election without voters as its screens show it: Eleitores with "Identificador de Eleitor" off
+  // and greyed, the readiness line "OK", and a test booth that needs no document.
+  void SemIdentificacaoNasTelasEProntaParaTestar() {
+    w_->BCButtonClick(w_->Bele);
+    EXPECT_FALSE(w_->TelaEleitores->Checkeleitor->isChecked());
+    EXPECT_FALSE(w_->TelaEleitores->Checkeleitor->isEnabled());
+    w_->BCButtonClick(w_->Burn);
+    EXPECT_EQ(T()->S1->text(), QStringLiteral("OK: Pronto para iniciar."));
+    TestarAbreSemIdentificacao();
+  }
   // A test booth opened from Testar: it releases voters without a document (no voter panel, waiting
   // in the "fim" state); then closed.
   void TestarAbreSemIdentificacao() {
@@ -538,12 +548,7 @@ TEST_F(TelaUrna, DuplicataSemEleitoresNaoIdentifica) {
   v->Bvabrir->click();
   ASSERT_TRUE(Atual.TelaCarregada);
   ASSERT_EQ(Atual.VotacaoAtualId, copia);
-  w_->BCButtonClick(w_->Bele);
-  EXPECT_FALSE(w_->TelaEleitores->Checkeleitor->isChecked());
-  EXPECT_FALSE(w_->TelaEleitores->Checkeleitor->isEnabled());
-  w_->BCButtonClick(w_->Burn);
-  EXPECT_EQ(T()->S1->text(), QStringLiteral("OK: Pronto para iniciar."));
-  TestarAbreSemIdentificacao();
+  SemIdentificacaoNasTelasEProntaParaTestar();
   // With its voters the copy identifies them, as the origin does.
   w_->BCButtonClick(w_->Bvot);
   v->DefinirLinhaAtual(v->LinhaVotacaoNaTabela(origem));
@@ -563,12 +568,7 @@ TEST_F(TelaUrna, IdentificacaoSemEleitoresNaoAbreUrnaQueEsperaDocumento) {
   SemEleitores(id);
   Carregar(id);
   EXPECT_EQ(Coluna(id, "identifica_eleitor"), 0);
-  w_->BCButtonClick(w_->Bele);
-  EXPECT_FALSE(w_->TelaEleitores->Checkeleitor->isChecked());
-  EXPECT_FALSE(w_->TelaEleitores->Checkeleitor->isEnabled());
-  w_->BCButtonClick(w_->Burn);
-  EXPECT_EQ(T()->S1->text(), QStringLiteral("OK: Pronto para iniciar."));
-  TestarAbreSemIdentificacao();
+  SemIdentificacaoNasTelasEProntaParaTestar();
 
   const qint64 emVotacao = NovaEleicao({.status = 1, .identifica = 1});
   SemEleitores(emVotacao);

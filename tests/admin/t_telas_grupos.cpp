@@ -803,25 +803,14 @@ TEST_F(TelasGrupos, DialogoDoCsvAbreNaPastaDeDocumentos) {
   ASSERT_FALSE(documentos.isEmpty());
   ASSERT_TRUE(QDir().mkpath(documentos));
   const QString partida = apoio::NovaPasta(QStringLiteral("partida"));
-  const QString antes = QDir::currentPath();
-  ASSERT_TRUE(QDir::setCurrent(partida));
   e->EscolherArquivoCsv = nullptr;
-  QString pasta, titulo, filtros;
-  bool nativo = true;
-  apoio::QuandoDialogoDeArquivoAbrir([&](QFileDialog* d) {
-    pasta = d->directory().absolutePath();
-    titulo = d->windowTitle();
-    filtros = d->nameFilters().join(QLatin1Char(';'));
-    nativo = !d->testOption(QFileDialog::DontUseNativeDialog);
-    d->reject();
-  });
   dlg.d.linhas.clear();
-  Clicar(e->Bcsv);
-  QDir::setCurrent(antes);
-  EXPECT_EQ(QDir(pasta).canonicalPath(), QDir(documentos).canonicalPath());
-  EXPECT_EQ(titulo, QStringLiteral("Selecione a lista de eleitores"));
-  EXPECT_TRUE(filtros.contains(QStringLiteral("*.csv"))) << filtros.toStdString();
-  EXPECT_FALSE(nativo);
+  const apoio::TDialogoVisto d = apoio::DialogoCanceladoDe(partida, [&] { Clicar(e->Bcsv); });
+  EXPECT_EQ(QDir(d.pasta).canonicalPath(), QDir(documentos).canonicalPath());
+  EXPECT_NE(QDir(d.pasta).canonicalPath(), QDir(partida).canonicalPath());
+  EXPECT_EQ(d.titulo, QStringLiteral("Selecione a lista de eleitores"));
+  EXPECT_TRUE(d.filtros.contains(QStringLiteral("*.csv"))) << d.filtros.toStdString();
+  EXPECT_FALSE(d.nativo);
   EXPECT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 1);
   EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM eleitor")), 0);
 }

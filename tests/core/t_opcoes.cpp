@@ -390,6 +390,10 @@ TEST_F(Opcoes, LogoQueNaoPodeSerGuardadoNaoApagaNadaQueJaEstavaLa) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   };
   const auto logo = [] { return LerValorArquivoIni(ArquivoConfig, QStringLiteral("Sistema"), QStringLiteral("Logo"), QString()); };
+  const auto definirVerde = [&] {
+    QImage a;
+    EXPECT_TRUE(DefinirLogo(verde, a));
+  };
   // A picture of the data folder that is no logo: left under the other name (a replacement cut short
   // between storing the setting and deleting the file it replaced).
   const auto sobra = [&] {
@@ -411,31 +415,27 @@ TEST_F(Opcoes, LogoQueNaoPodeSerGuardadoNaoApagaNadaQueJaEstavaLa) {
       // Both names hold a file; the logo in use is log.png.
       {"sobra ao lado do logo em uso",
        [&] {
-         QImage a;
-         EXPECT_TRUE(DefinirLogo(verde, a));
+         definirVerde();
          sobra();
          return outraFigura();
        }},
       {"sobra ao lado do logo em uso nomeado pelo atalho",
        [&] {
          PastaDados = atalho + QLatin1Char('/');
-         QImage a;
-         EXPECT_TRUE(DefinirLogo(verde, a));
+         definirVerde();
          PastaDados = pastaReal;
          sobra();
          return outraFigura();
        }},
       {"sobra escolhida ao lado do logo em uso",
        [&] {
-         QImage a;
-         EXPECT_TRUE(DefinirLogo(verde, a));
+         definirVerde();
          sobra();
          return CaminhoLogoAlternativo();
        }},
       {"logo guardado depois de Remover",
        [&] {
-         QImage a;
-         EXPECT_TRUE(DefinirLogo(verde, a));
+         definirVerde();
          dialogos.d.respostas = {1};
          EXPECT_TRUE(PedirRemoverLogo());
          QImage nova(300, 300, QImage::Format_RGB32);
@@ -446,30 +446,26 @@ TEST_F(Opcoes, LogoQueNaoPodeSerGuardadoNaoApagaNadaQueJaEstavaLa) {
        }},
       {"a log.png da pasta escolhida depois de Remover",
        [&] {
-         QImage a;
-         EXPECT_TRUE(DefinirLogo(verde, a));
+         definirVerde();
          dialogos.d.respostas = {1};
          EXPECT_TRUE(PedirRemoverLogo());
          return CaminhoLogoPersonalizado();
        }},
       {"o logo em uso escolhido",
        [&] {
-         QImage a;
-         EXPECT_TRUE(DefinirLogo(verde, a));
+         definirVerde();
          return CaminhoLogoPersonalizado();
        }},
       {"pasta de dados por um atalho",
        [&] {
-         QImage a;
-         EXPECT_TRUE(DefinirLogo(verde, a));  // named by its real path
+         definirVerde();  // named by its real path
          PastaDados = atalho + QLatin1Char('/');
          return verde;
        }},
       {"logo em uso nomeado pelo atalho",
        [&] {
          PastaDados = atalho + QLatin1Char('/');
-         QImage a;
-         EXPECT_TRUE(DefinirLogo(verde, a));  // named through the link
+         definirVerde();  // named through the link
          PastaDados = pastaReal;
          return verde;
        }},
