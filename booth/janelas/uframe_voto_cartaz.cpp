@@ -20,6 +20,52 @@ const TColor kMarrom = RGBToColor(128, 0, 0);
 const int kBordaBarraPaginas = 0;  // vertical border spacing of the page bar
 // The smallest size of a candidate's name, on a card and in the confirmation view alike.
 constexpr int kPontosMinimosNome = 10;
+// The confirmation view's card.
+constexpr int kAlturaCartaoConfirmacao = 200;
+
+// The ballot's bands (header, blank bar, page bar) with the places of the header's two lines (20 in
+// from each side) and of the BRANCO button (12 in from each side), at their usual sizes and thinner.
+struct TFaixas {
+  int cabecalho, branco, paginas;
+  int yEleitor, altEleitor, pontosEleitor;
+  int yTitulo, altTitulo, pontosTitulo;
+  int yBotaoBranco, altBotaoBranco;
+};
+const TFaixas kFaixasNormais = {104, 80, 54, 12, 40, 24, 58, 34, 22, 12, 56};
+const TFaixas kFaixasFinas = {64, 60, 44, 4, 28, 16, 34, 28, 16, 6, 48};
+
+// The thin bands on a ballot where the usual ones leave less than the confirmation card's height
+// between them (a 1024 x 450 screen leaves the ballot 300 pixels).
+const TFaixas& FaixasDaAltura(int altura) {
+  const int vista = altura - kFaixasNormais.cabecalho - kFaixasNormais.branco;
+  return vista < kAlturaCartaoConfirmacao ? kFaixasFinas : kFaixasNormais;
+}
+
+// The largest size from pontos down (to 12 at least) at which digits drawn centred on a line of the
+// font stay within a box of that height. The font's line is taller than digits: it holds the room of
+// accents and descenders, which digits do not have, so only their ink has to fit; the ink of every
+// digit counts, so that all numbers take one size.
+int PontosDosDigitos(QFont f, int pontos, int altura) {
+  for (; pontos > 12; --pontos) {
+    f.setPointSize(pontos);
+    const QFontMetrics fm(f);
+    const QRect linha = fm.boundingRect(QRect(0, 0, 1000, altura), Qt::AlignCenter, QStringLiteral("0"));
+    const QRect digitos = fm.tightBoundingRect(QStringLiteral("0123456789"));
+    const int topo = linha.top() + fm.ascent() + digitos.top();
+    if (topo >= 0 && topo + digitos.height() <= altura) break;
+  }
+  return pontos;
+}
+
+// The number's label (centred) at that size, smaller (to 12 at least) while the number is wider than
+// the label.
+void AjustarNumero(QLabel* l, int pontos) {
+  QFont f = l->font();
+  f.setPointSize(pontos);
+  while (f.pointSize() > 12 && QFontMetrics(f).horizontalAdvance(l->text()) > l->width())
+    f.setPointSize(f.pointSize() - 1);
+  l->setFont(f);
+}
 
 void CorTextoLabel(QLabel* l, TColor cor) {
   QPalette p = l->palette();
@@ -338,6 +384,7 @@ void TFrameVotoCartaz::Corrigir() {
 void TFrameVotoCartaz::SetModoTeste(bool valor) {
   TFrameVotoBase::SetModoTeste(valor);
   C.LabelModoTeste->setVisible(valor);
+  LayoutCabecalho();
 }
 
 void TFrameVotoCartaz::PrepararEntrada() {
@@ -466,16 +513,17 @@ void TFrameVotoCartaz::resizeEvent(QResizeEvent* e) {
 // confirmation view share what is left.
 void TFrameVotoCartaz::AlinharPaineis() {
   const int W = width(), H = height();
-  C.PainelCabecalho->setGeometry(0, 0, W, 104);
-  int topo = 104;
+  const TFaixas& fx = FaixasDaAltura(H);
+  C.PainelCabecalho->setGeometry(0, 0, W, fx.cabecalho);
+  int topo = fx.cabecalho;
   if (Visivel(C.LabelMensagem)) {
     const int h = std::max(28, C.LabelMensagem->sizeHint().height());
     C.LabelMensagem->setGeometry(0, topo, W, h);
     topo += h;
   }
-  const int baixo = std::max(H - 80, topo);
+  const int baixo = std::max(H - fx.branco, topo);
   C.PainelBranco->setGeometry(0, baixo, W, H - baixo);
-  C.BotaoBranco->setGeometry(12, 12, std::max(W - 24, 0), 56);
+  C.BotaoBranco->setGeometry(12, fx.yBotaoBranco, std::max(W - 24, 0), fx.altBotaoBranco);
   const QRect area(0, topo, W, std::max(baixo - topo, 0));
   const bool mudou = C.PainelGrade->geometry() != area || C.PainelConfirmacao->geometry() != area;
   C.PainelGrade->setGeometry(area);
@@ -494,20 +542,24 @@ void TFrameVotoCartaz::PainelGradeResize() {
     LayoutConfirmacao();
   else
     RenderizarCartoes();
-  C.PainelCabecalho->setGeometry(0, 0, width(), 104);
+  C.PainelCabecalho->setGeometry(0, 0, width(), FaixasDaAltura(height()).cabecalho);
   LayoutCabecalho();
 }
 
-// The test mark, the voter's line and the title in the header; the two lines on one line each within
-// the header's margins.
+// The voter's line and the title in the header, on one line each within the header's margins; the test
+// mark at the right end of the voter's line, which then keeps clear of it on both sides (it stays in
+// the middle).
 void TFrameVotoCartaz::LayoutCabecalho() {
-  const int hw = C.PainelCabecalho->width(), hh = C.PainelCabecalho->height();
-  C.LabelModoTeste->setGeometry(hw - 220, 0, 220, hh);
-  C.LabelEleitor->setGeometry(20, 12, hw - 40, 40);
-  C.LabelTitulo->setGeometry(20, 58, hw - 40, 34);
+  const int hw = C.PainelCabecalho->width();
+  const TFaixas& fx = FaixasDaAltura(height());
+  C.LabelModoTeste->setGeometry(hw - 220, fx.yEleitor, 220, fx.altEleitor);
+  const int margemEleitor = Visivel(C.LabelModoTeste) ? 220 : 20;
+  const int larguraEleitor = std::max(hw - 2 * margemEleitor, 0);
+  C.LabelEleitor->setGeometry(margemEleitor, fx.yEleitor, larguraEleitor, fx.altEleitor);
+  C.LabelTitulo->setGeometry(20, fx.yTitulo, hw - 40, fx.altTitulo);
   AjustarTextoNaCaixa(C.LabelEleitor, FNomeEleitor.isEmpty() ? QString() : QStringLiteral("Eleitor: ") + FNomeEleitor,
-                      hw - 40, kAlturaLivre, 24, 12, 1);
-  AjustarTextoNaCaixa(C.LabelTitulo, FTitulo, hw - 40, kAlturaLivre, 22, 12, 1);
+                      larguraEleitor, kAlturaLivre, fx.pontosEleitor, 12, 1);
+  AjustarTextoNaCaixa(C.LabelTitulo, FTitulo, hw - 40, kAlturaLivre, fx.pontosTitulo, 12, 1);
 }
 
 void TFrameVotoCartaz::CapacidadeGrade(int GW, int AV, int M, int& Cc, int& R) {
@@ -573,7 +625,7 @@ void TFrameVotoCartaz::RenderizarCartoes() {
     return;
   }
   const int GW = C.PainelGrade->width();
-  const int AH = std::max(C.PainelGrade->height() - 54 - 2 * kBordaBarraPaginas, 0);
+  const int AH = std::max(C.PainelGrade->height() - FaixasDaAltura(height()).paginas - 2 * kBordaBarraPaginas, 0);
   if (GW < 1 || AH < 1) {
     C.PainelPaginas->hide();
     return;
@@ -605,10 +657,23 @@ void TFrameVotoCartaz::RenderizarCartoes() {
   const int SW = (GW - M) / c;
   const int CW = SW < 370 ? 330 : std::min(SW - 40, 400);
   const int SH = AV / r;
-  const int CH = SH < 190 ? 150 : std::min(SH - 40, 200);
-  C.FluxoCartoes->setGeometry(std::max((GW - c * (CW + 40) - M) / 2, 0), std::max((AH - r * (CH + 40)) / 2, 20),
-                              c * (CW + 40) + M + 2, r * (CH + 40) + M + 2);
+  int CH = SH < 190 ? 150 : std::min(SH - 40, 200);
+  // The cards 40 apart, 20 in from the flow panel's edges.
+  int margem = 20, vao = 40;
+  int fluxoY = std::max((AH - r * (CH + 40)) / 2, 20);
+  // Where the rows would reach the page bar (or, without pages, the grid's bottom), they stand 8 apart
+  // and the cards come down in height to fit.
+  const int limite = FTotalPaginas > 1 ? AH : C.PainelGrade->height();
+  if (fluxoY + margem + r * CH + (r - 1) * vao > limite) {
+    vao = 8;
+    CH = std::min(CH, std::max((limite - 2 * 4 - (r - 1) * vao) / r, 0));
+    margem = 0;
+    fluxoY = std::max((limite - (r * CH + (r - 1) * vao)) / 2, 0);
+  }
+  C.FluxoCartoes->setGeometry(std::max((GW - c * (CW + 40) - M) / 2, 0), fluxoY, c * (CW + 40) + M + 2,
+                              r * CH + (r - 1) * vao + 2 * margem + M + 2);
 
+  std::vector<std::pair<int, int>> pontosDosDigitos;  // the numbers' start sizes, fitted to their labels
   for (int j = 0; j < k; ++j) {
     const int idx = primeiro + j;
     const TConcorrenteInfo& cand = FConcorrentes[idx];
@@ -617,7 +682,7 @@ void TFrameVotoCartaz::RenderizarCartoes() {
     card->setProperty("indice", idx);
     card->SetCorFundo(kFaceBotao);
     card->setFocusPolicy(Qt::TabFocus);
-    card->setGeometry(20 + (j % c) * (CW + 40), 20 + (j / c) * (CH + 40), CW, CH);
+    card->setGeometry(20 + (j % c) * (CW + 40), margem + (j / c) * (CH + vao), CW, CH);
 
     auto* foto = new TImagemCedula(card);
     foto->setObjectName(QStringLiteral("FotoCartao"));
@@ -646,8 +711,13 @@ void TFrameVotoCartaz::RenderizarCartoes() {
     numero->setAlignment(Qt::AlignCenter);
     const int T = (legenda->isHidden() ? Base(nome) : Base(legenda)) + 8;
     const int half = (CW - 10) / 2;
-    numero->setGeometry(5, T, half, CH - T - 5);
-    foto->setGeometry(half + 5, T, CW - half - 10, CH - T - 5);
+    numero->setGeometry(5, T, half, std::max(CH - T - 5, 0));
+    // Every card of the page has its number's label of one height: each start size is fitted once.
+    auto ja = std::find_if(pontosDosDigitos.begin(), pontosDosDigitos.end(), [&](const auto& p) { return p.first == tam; });
+    if (ja == pontosDosDigitos.end())
+      ja = pontosDosDigitos.insert(pontosDosDigitos.end(), {tam, PontosDosDigitos(numero->font(), tam, numero->height())});
+    AjustarNumero(numero, ja->second);
+    foto->setGeometry(half + 5, T, CW - half - 10, std::max(CH - T - 5, 0));
     const QImage img = FotoDoCandidato(idx, foto->size());
     foto->SetImagem(img);
     foto->setVisible(!img.isNull());
@@ -672,7 +742,8 @@ void TFrameVotoCartaz::IrParaPagina(int delta) {
 void TFrameVotoCartaz::LayoutPaginacao() {
   C.PainelPaginas->setVisible(FTotalPaginas > 1 && !ConfirmacaoVisivel());
   const int gw = C.PainelGrade->width(), gh = C.PainelGrade->height();
-  C.PainelPaginas->setGeometry(0, std::max(gh - 54, 0), gw, 54);
+  const int barra = FaixasDaAltura(height()).paginas;
+  C.PainelPaginas->setGeometry(0, std::max(gh - barra, 0), gw, barra);
   if (C.PainelPaginas->isHidden()) return;
   const int bw = C.PainelPaginas->width(), bh = C.PainelPaginas->height();
   const int left = std::max((bw - C.BotaoAnterior->width() - C.BotaoProximo->width() - 16) / 2, 8);
@@ -707,15 +778,18 @@ void TFrameVotoCartaz::PreencherConfirmacao(int i) {
 }
 
 // The big card, and CONFIRMAR above CORRIGIR under it. Where the view is too short for that, the card
-// moves up, and then the two buttons stand side by side: both always show whole.
+// moves up, and then the two buttons stand side by side: both always show whole. Where the card would
+// then reach the buttons, the buttons stand one above the other beside the card, and the card is as
+// tall as the view lets it (200 pixels at most).
 void TFrameVotoCartaz::LayoutConfirmacao() {
   const int PW = C.PainelConfirmacao->width(), PH = C.PainelConfirmacao->height();
-  const int left = std::max((PW - 400) / 2, 12);
-  int top = std::max((PH - 200) / 3, 8);
+  int left = std::max((PW - 400) / 2, 12);
+  int top = std::max((PH - kAlturaCartaoConfirmacao) / 3, 8);
+  int altura = kAlturaCartaoConfirmacao;
   const int w = std::min({C.PainelBotaoConfirmar->width(), C.PainelBotaoCorrigir->width(), 400});
   const int hC = C.PainelBotaoConfirmar->height(), hK = C.PainelBotaoCorrigir->height();
   const int empilhado = 216 + hC + 12 + hK;
-  bool ladoALado = false;
+  bool ladoALado = false, aoLado = false;
   int topoBotoes = 0;
   if (top + empilhado > PH) {
     if (PH - empilhado >= 8) {
@@ -723,11 +797,22 @@ void TFrameVotoCartaz::LayoutConfirmacao() {
     } else {
       ladoALado = true;
       top = std::max(std::min(top, PH - 216 - std::max(hC, hK)), 0);
+      aoLado = std::max(PH - std::max(hC, hK), 0) < top + altura && PW >= 400 + 24 + w + 24;
     }
   }
-  C.CartaoConfirmacao->setGeometry(left, top, 400, 200);
+  if (aoLado) {
+    altura = std::min(kAlturaCartaoConfirmacao, std::max(PH - 2 * 4, 0));
+    left = (PW - (400 + 24 + w)) / 2;
+    top = std::max((PH - altura) / 2, 0);
+  }
+  C.CartaoConfirmacao->setGeometry(left, top, 400, altura);
   topoBotoes = top + 216;
-  if (ladoALado) {
+  if (aoLado) {
+    const int x = left + 400 + 24;
+    const int y = std::max(top + (altura - (hC + 12 + hK)) / 2, 0);
+    C.PainelBotaoConfirmar->setGeometry(x, y, w, hC);
+    C.PainelBotaoCorrigir->setGeometry(x, y + hC + 12, w, hK);
+  } else if (ladoALado) {
     topoBotoes = std::min(topoBotoes, std::max(PH - std::max(hC, hK), 0));
     const int total = 2 * w + 16;
     const int x = std::max(left + (400 - total) / 2, 0);
@@ -749,7 +834,10 @@ void TFrameVotoCartaz::LayoutConfirmacao() {
   // Down to the cards' smallest size: the view is never narrower than a card, so it cuts a name only
   // where the card cut it too.
   AjustarTextoNaCaixa(nome, FNomeConfirmacao, IW, kAlturaLivre, 18, kPontosMinimosNome, 1);
-  nome->setGeometry(5, 5, IW, QFontMetrics(nome->font()).height());
+  // As tall as its line is drawn.
+  const QFontMetrics fmNome(nome->font());
+  nome->setGeometry(5, 5, IW,
+                    std::max(fmNome.height(), fmNome.boundingRect(QRect(0, 0, IW, 1000), Qt::AlignCenter, nome->text()).height()));
   QLabel* leg = C.LabelLegendaConfirmacao;
   // The legenda wraps between words, on two lines at most, never in a larger size than the name's.
   const int tamanhoLegenda = std::min(13, nome->font().pointSize());
@@ -764,7 +852,7 @@ void TFrameVotoCartaz::LayoutConfirmacao() {
   const int Y0 = (leg->isHidden() ? Base(nome) : Base(leg)) + 2;
   QLabel* num = C.LabelNumeroConfirmacao;
   const int len = num->text().trimmed().size();
-  FonteLabel(num, len <= 2 ? 82 : len == 3 ? 70 : 44, true);
-  num->setGeometry(5, Y0, 195, std::max(200 - Y0 - 5, 0));
-  C.ImagemConfirmacao->setGeometry(200, Y0, 195, std::max(200 - Y0 - 5, 0));
+  num->setGeometry(5, Y0, 195, std::max(altura - Y0 - 5, 0));
+  AjustarNumero(num, PontosDosDigitos(num->font(), len <= 2 ? 82 : len == 3 ? 70 : 44, num->height()));
+  C.ImagemConfirmacao->setGeometry(200, Y0, 195, std::max(altura - Y0 - 5, 0));
 }

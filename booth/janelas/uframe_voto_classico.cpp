@@ -19,6 +19,9 @@ constexpr int kEscalaMinima = 50;
 // The least height of a photo that gave up room to the texts under it.
 constexpr int kAlturaFotoMinima = 72;
 const QString kRodape = QStringLiteral("#ciranduvel\nVotações Independentes");
+// The keypad's smallest keys, and its band where the keypad is too short for them.
+constexpr int kTeclaMinima = 40;
+constexpr int kAlturaRodapeCompacto = 44;
 
 void CorTextoLabel(QLabel* l, TColor cor) {
   QPalette p = l->palette();
@@ -52,11 +55,30 @@ int AlturaDesenhada(const QLabel* l) {
   return std::max(r.height(), fm.height());
 }
 
+// The text fits the box whole in the label's font: every word within the width, the wrapped lines
+// within the height (as AlturaTexto measures them).
+bool CabeInteiro(const QLabel* l, const QString& texto, int largura, int altura) {
+  if (texto.trimmed().isEmpty()) return true;
+  const QFontMetrics fm(l->font());
+  for (const QString& p : texto.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    if (fm.horizontalAdvance(p) > largura) return false;
+  return AlturaTexto(l, texto, largura) <= altura;
+}
+
 int Limitar(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
 // The bottom and right edges as the layout counts them (top + height, left + width).
 int Base(const QWidget* w) { return w->y() + w->height(); }
 int Direita(const QWidget* w) { return w->x() + w->width(); }
 bool Visivel(const QWidget* w) { return !w->isHidden(); }
+
+// The band under the keys: 14 % of the keypad's height, within 72 and 110.
+int AlturaRodape(int alturaTeclado) { return Limitar(Arredondar(0.14 * alturaTeclado), 72, 110); }
+
+// The height of the keypad's five rows with keys k wide (the action keys' row at least 56).
+int AlturaTeclas(int k) {
+  const int kh1 = std::max(k - std::max(k / 6, 6), 28);
+  return 4 * kh1 + 64 + std::max(kh1 + std::max(k / 4, 12), 56);
+}
 
 TAparenciaTecla AparenciaDigito() {
   TAparenciaTecla a;
@@ -533,18 +555,34 @@ void TFrameVotoClassico::resizeEvent(QResizeEvent* e) {
 // the photo gives the texts under it the height they need, and then the lines above the digit row,
 // the gaps, the row itself and the hints come down together, 5 % at a time, until every text has its
 // own place.
+//
+// Shorter still (a 1024 x 450 screen leaves the ballot 300 pixels), or with a long title, the test
+// mark and the voter's name on a 540-pixel screen, the smallest scale leaves no room under the digit
+// row: there the ballot takes its compact arrangement, the photo, the name and the legenda in the
+// column right of the title and the digit row, and the title comes down a point at a time to 10.
 void TFrameVotoClassico::AjustarLayout() {
+  // Not given its size yet (no room inside its border): one pass; its size comes with a resize.
+  if (height() <= 48) {
+    AjustarLayoutCom(24, 100, TArranjo::Normal);
+    return;
+  }
   for (int tam = 24; tam >= 14; --tam)
-    if (AjustarLayoutCom(tam, 100, false)) return;
+    if (AjustarLayoutCom(tam, 100, TArranjo::Normal)) return;
   for (int escala = 100; escala > kEscalaMinima; escala -= 5)
-    if (AjustarLayoutCom(14, escala, true)) return;
-  AjustarLayoutCom(14, kEscalaMinima, true);
+    if (AjustarLayoutCom(14, escala, TArranjo::FotoNaSobra)) return;
+  // At the smallest scale the layout stands where a name and a legenda of one line each keep their
+  // places between the digit row and the line over the hints.
+  if (AjustarLayoutCom(14, kEscalaMinima, TArranjo::FotoNaSobra) || FTextosTemLugar) return;
+  for (int tam = 14; tam > 10; --tam)
+    if (AjustarLayoutCom(tam, kEscalaMinima, TArranjo::Compacto)) return;
+  AjustarLayoutCom(10, kEscalaMinima, TArranjo::Compacto);
 }
 
 int TFrameVotoClassico::Escalar(int v) const { return std::max((v * FEscala + 50) / 100, 1); }
 
-bool TFrameVotoClassico::AjustarLayoutCom(int tamanhoTitulo, int escala, bool fotoNaSobra) {
+bool TFrameVotoClassico::AjustarLayoutCom(int tamanhoTitulo, int escala, TArranjo arranjo) {
   FEscala = escala;
+  const bool fotoNaSobra = arranjo != TArranjo::Normal;
   const int CW = width(), CH = height();
   const int W = std::max(std::min(CW - 48, 1500), 0);
   const int H = std::max(std::min(CH - 48, 720), 0);
@@ -608,6 +646,7 @@ bool TFrameVotoClassico::AjustarLayoutCom(int tamanhoTitulo, int escala, bool fo
     fotoH = Arredondar(fotoW * 9.0 / 16.0);
   }
   const int folgaFoto = SH < 720 ? Escalar(20) : 60;
+  if (arranjo == TArranjo::Compacto) return ArranjarCompacto(fotoL, linha);
   // Under the photo: a name and a legenda at their smallest, 14 apart and 14 above the line's margin
   // of 14, the name two pixels up into the gap. Their smallest is 24 pixels; where the ballot comes
   // down to make room, one line each at the ballot's scaled 24 points.
@@ -620,6 +659,7 @@ bool TFrameVotoClassico::AjustarLayoutCom(int tamanhoTitulo, int escala, bool fo
     fotoL = SW - 28 - fotoW;
   }
   C.ImagemFoto->setGeometry(fotoL, C.LabelTitulo->y(), fotoW, fotoH);
+  C.ImagemFoto->show();
   const int X = fotoL - 28;
   C.PainelDigitos->setGeometry(28, Base(C.LabelTitulo) + Escalar(30), std::max(X - 28, 0), Escalar(100));
   PosicionarCaixas();
@@ -633,8 +673,8 @@ bool TFrameVotoClassico::AjustarLayoutCom(int tamanhoTitulo, int escala, bool fo
   const int NH = std::max(B - y2 - 28 - (FLegenda.isEmpty() ? 0 : minLegenda - 2), 24);
   AjustarTextoNaCaixa(C.LabelNome, FNome, NW, NH, 24, 10);
   // Two pixels up into the gap under the photo, never into the digit row.
-  C.LabelNome->setGeometry(48, std::max(y2 - 2, Base(C.PainelDigitos)), NW,
-                           Limitar(AlturaTexto(C.LabelNome, C.LabelNome->text(), NW), 24, NH));
+  const int topoNome = std::max(y2 - 2, Base(C.PainelDigitos));
+  C.LabelNome->setGeometry(48, topoNome, NW, Limitar(AlturaTexto(C.LabelNome, C.LabelNome->text(), NW), 24, NH));
   // The legenda stands below the name, so below the photo too: the column's width is its own.
   const int LW = std::max(SW - 28 - 78, 80);
   const int LH = std::max(B - (Base(C.LabelNome) + 14) - 14, 24);
@@ -645,10 +685,58 @@ bool TFrameVotoClassico::AjustarLayoutCom(int tamanhoTitulo, int escala, bool fo
                               Limitar(AlturaTexto(C.LabelLegenda, C.LabelLegenda->text(), LW), 24, LH));
   PosicionarDicas();
   LayoutRodape();
+  // The name and the legenda in their least boxes (24 pixels, 14 apart) between the digit row and the
+  // line over the hints: then no box reaches that line, whatever the candidate.
+  FTextosTemLugar = topoNome + 24 + 14 + 24 <= linha;
   // Room, with the hints shown, for a name and a legenda at their smallest; it does not depend on the
   // candidate, so the row never moves as a number is completed.
   if (fotoNaSobra && fotoH < kAlturaFotoMinima) return false;
-  return std::max(y2 - 2, Base(C.PainelDigitos)) + minNome + 14 + minLegenda + 14 <= linha - 14;
+  return topoNome + minNome + 14 + minLegenda + 14 <= linha - 14;
+}
+
+// The compact arrangement: the title's column and the digit row under it on the left, as in the others;
+// the photo, the name and the legenda in the column right of them, from the title's top down to the
+// line over the hints. The photo takes at most half of that column and gives up room while the name
+// and the legenda do not fit it whole at their smallest size, and goes away below its least height.
+// True when the digit row stands clear of the line over the hints and the column holds a name and a
+// legenda of one line each at their smallest; neither depends on the candidate.
+bool TFrameVotoClassico::ArranjarCompacto(int colunaX, int linha) {
+  const int SW = C.PainelTela->width();
+  const int topo = C.LabelTitulo->y();
+  const int margem = Escalar(14), folga = Escalar(8);
+  C.PainelDigitos->setGeometry(28, Base(C.LabelTitulo) + Escalar(30), std::max(colunaX - 56, 0), Escalar(100));
+  PosicionarCaixas();
+  PosicionarDicas();
+
+  const int B = linha - margem;
+  const int CW = std::max(SW - 28 - colunaX, 80);
+  const int linhaNome = AlturaLinha(C.LabelNome, 10), linhaLegenda = AlturaLinha(C.LabelLegenda, 10);
+  // The photo: half the column's height at most, 16:9 within its width, no larger than on a tall screen.
+  const int altoFoto = std::min({(B - topo) / 2, Arredondar(CW * 9.0 / 16.0), 225});
+  auto arranjar = [&](int alto) {
+    const int y = alto > 0 ? topo + alto + folga : topo;
+    // The name leaves the legenda one line at its smallest.
+    const int NH = std::max(B - y - (FLegenda.isEmpty() ? 0 : folga + linhaLegenda), linhaNome);
+    AjustarTextoNaCaixa(C.LabelNome, FNome, CW, NH, 24, 10);
+    C.LabelNome->setGeometry(colunaX, y, CW, std::min(AlturaTexto(C.LabelNome, C.LabelNome->text(), CW), NH));
+    const int yl = Base(C.LabelNome) + folga;
+    const int LH = std::max(B - yl, linhaLegenda);
+    const int tamanhoLegenda = FNome.trimmed().isEmpty() ? 24 : std::min(24, C.LabelNome->font().pointSize());
+    AjustarTextoNaCaixa(C.LabelLegenda, FLegenda, CW, LH, tamanhoLegenda, std::min(10, tamanhoLegenda));
+    C.LabelLegenda->setGeometry(colunaX, yl, CW, std::min(AlturaTexto(C.LabelLegenda, C.LabelLegenda->text(), CW), LH));
+    return CabeInteiro(C.LabelNome, FNome, CW, NH) && CabeInteiro(C.LabelLegenda, FLegenda, CW, LH);
+  };
+  int alto = altoFoto < kAlturaFotoMinima ? 0 : altoFoto;
+  while (!arranjar(alto) && alto > 0) {
+    alto -= 8;
+    if (alto < kAlturaFotoMinima) alto = 0;
+  }
+  C.ImagemFoto->setGeometry(colunaX, topo, Arredondar(alto * 16.0 / 9.0), alto);
+  C.ImagemFoto->setVisible(alto > 0);
+  PosicionarDicas();
+  LayoutRodape();
+  FTextosTemLugar = Base(C.PainelDigitos) <= B && topo + linhaNome + folga + linhaLegenda <= B;
+  return FTextosTemLugar;
 }
 
 void TFrameVotoClassico::PosicionarDicas() {
@@ -687,7 +775,8 @@ void TFrameVotoClassico::LayoutRodape() {
   }
   const int KW = C.PainelTeclado->width(), KH = C.PainelTeclado->height();
   if (KW <= 0) return;
-  const int BH = Limitar(Arredondar(0.14 * KH), 72, 110);
+  const bool compacto = TecladoCompacto();
+  const int BH = compacto ? kAlturaRodapeCompacto : AlturaRodape(KH);
   C.PainelRodape->setGeometry(0, KH - BH, KW, BH);
   C.PainelRodape->show();
   const int L = Limitar(Arredondar((BH - 16) * 2.0 / 3.0), 32, 64);
@@ -701,7 +790,20 @@ void TFrameVotoClassico::LayoutRodape() {
   C.LabelRodape->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   const int G = L + 12 + lw;
   C.ImagemLogo->setGeometry((KW - G) / 2, (BH - L) / 2, L, L);
-  C.LabelRodape->setGeometry(Direita(C.ImagemLogo) + 12, 24, lw, BH - 12);
+  if (compacto) {
+    // The thin band: the two lines as tall as they are drawn, in its middle.
+    const int th = fm.boundingRect(QRect(0, 0, std::max(lw, 1), 1000), Qt::AlignLeft | Qt::TextWordWrap, kRodape).height();
+    C.LabelRodape->setGeometry(Direita(C.ImagemLogo) + 12, std::max((BH - th) / 2, 0), lw, std::min(th, BH));
+  } else {
+    C.LabelRodape->setGeometry(Direita(C.ImagemLogo) + 12, 24, lw, BH - 12);
+  }
+}
+
+// The keys at their smallest (40 pixels) 12 below the keypad's top would reach into its band: the
+// keypad is too short for its usual arrangement.
+bool TFrameVotoClassico::TecladoCompacto() const {
+  const int KH = C.PainelTeclado->height();
+  return KH > 0 && KH - AlturaRodape(KH) < 12 + AlturaTeclas(kTeclaMinima);
 }
 
 // ---- Keypad -----------------------------------------------------------------------------------------
@@ -746,27 +848,35 @@ void TFrameVotoClassico::ConstruirTeclado() {
     HC = std::max(KH1, 42);
     HF = std::max(KH1 + std::max(K / 4, 16), 56);
   };
-  auto alturaTeclado = [&](int k) {
-    const int kh1 = std::max(k - std::max(k / 6, 6), 28);
-    return 4 * kh1 + 64 + std::max(kh1 + std::max(k / 4, 12), 56);
-  };
-  K = Limitar((KW - 56) / 3, 40, 108);
+  K = Limitar((KW - 56) / 3, kTeclaMinima, 108);
   medidas();
-  while (alturaTeclado(K) > KH - banda - 24 && K > 40) {
+  while (AlturaTeclas(K) > KH - banda - 24 && K > kTeclaMinima) {
     K -= 2;
     medidas();
+  }
+  // The gap between rows.
+  int G = 16;
+  if (TecladoCompacto()) {
+    // Too short for the keys at their smallest: the keys take the panel's width, and the rows what the
+    // thin band leaves, 8 apart and 8 from the top and from the band; the action keys a little taller.
+    G = 8;
+    K = Limitar((KW - 56) / 3, kTeclaMinima, 108);
+    KH1 = std::max(std::min(K - std::max(K / 6, 6), (KH - banda - 16 - 4 * G - 12) / 5), 20);
+    HB = KH1 + 6;
+    HC = KH1;
+    HF = KH1 + 12;
   }
   const int DW = 3 * K + 32;
   int AK = (KW - 44) / 3;
   if (AK < 128 && KW >= 416) AK = 128;
   const int AW = 3 * AK + 32;
   const int GW = std::max(DW, AW);
-  const int GH = 4 * KH1 + 64 + HF;
+  const int GH = 4 * KH1 + 4 * G + HF;
   const int X0 = (KW - GW) / 2;
-  const int Y0 = std::max((KH - banda - GH) / 2, 12);
+  const int Y0 = std::max((KH - banda - GH) / 2, G == 16 ? 12 : 8);
   const int XD = X0 + (GW - DW) / 2;
   const int XA = X0 + (GW - AW) / 2;
-  const int R[5] = {Y0, Y0 + (KH1 + 16), Y0 + 2 * (KH1 + 16), Y0 + 3 * (KH1 + 16), Y0 + 4 * (KH1 + 16)};
+  const int R[5] = {Y0, Y0 + (KH1 + G), Y0 + 2 * (KH1 + G), Y0 + 3 * (KH1 + G), Y0 + 4 * (KH1 + G)};
   const int BOT = R[4] + HF;
 
   if (FTeclas.isEmpty()) {

@@ -84,10 +84,16 @@ class TFrameVotoClassico : public TFrameVotoBase {
 
  private:
   void AjustarLayout();
+  // Where the photo, the name and the legenda stand: Normal, the photo at its size and the name and
+  // legenda under everything; FotoNaSobra, the photo keeps only the height the texts under it leave;
+  // Compacto, the three in the column right of the title and the digit row.
+  enum class TArranjo { Normal, FotoNaSobra, Compacto };
   // One pass at that title size, with the ballot's lines, gaps, digit row and hints at escala percent
-  // of their sizes; fotoNaSobra: the photo keeps only the height the texts under it leave. False when
-  // a name and legenda would have no room above the hints (or the photo none worth showing).
-  bool AjustarLayoutCom(int tamanhoTitulo, int escala, bool fotoNaSobra);
+  // of their sizes. False when a name and legenda would have no room above the hints (or the photo
+  // none worth showing).
+  bool AjustarLayoutCom(int tamanhoTitulo, int escala, TArranjo arranjo);
+  // The compact arrangement's lower part, its column at colunaX, the line over the hints at linha.
+  bool ArranjarCompacto(int colunaX, int linha);
   // v at the current scale of the layout.
   int Escalar(int v) const;
   void PosicionarCaixas();
@@ -97,6 +103,7 @@ class TFrameVotoClassico : public TFrameVotoBase {
   void PosicionarRecusa();
   void MostrarDicas(bool v);
   void LayoutRodape();
+  bool TecladoCompacto() const;
   void GarantirTeclado();
   void ConstruirTeclado();
   void LiberarTeclado();
@@ -128,4 +135,6 @@ class TFrameVotoClassico : public TFrameVotoBase {
   // Percent of their sizes the lines, gaps, digit row and hints are laid out at (100 but on a screen
   // too short for them).
   int FEscala = 100;
+  // The last pass left a name and a legenda of one line each their own places above the hints.
+  bool FTextosTemLugar = false;
 };

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "booth/janelas/ucedula_controles.h"
+#include "booth/janelas/uformvotacao.h"
 #include "booth/janelas/uframe_voto_base.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -42,6 +43,46 @@ class TNaTela {
   F* frame = nullptr;
 };
 
+// The voter window on a screen of that size, shown and in a session, with the ballot of a position
+// loaded in it as the booth loads it: the voter's name and the title first, then the ballot built and
+// filled (CarregarCedula: another ballot in the same window, as for the next position).
+struct TCedulaNaJanela {
+  int modo = 0;  // 0 classic, 1 cards
+  int digitos = 2;
+  int dispositivo = 0;
+  TConcArray lista;
+  QString titulo = QStringLiteral("Grêmio estudantil");
+  int voto = 1, total = 1;
+  bool teste = false;
+  QString eleitor;
+};
+inline void CarregarCedula(TFormVotacao& w, const TCedulaNaJanela& c) {
+  w.CriarFrameVoto(c.modo, c.dispositivo);
+  w.CarregarCargoNoFrame(c.digitos, c.lista, c.dispositivo);
+  w.PrepararEntrada();
+  // What the window system would deliver now (the ballot replaced goes).
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+inline std::unique_ptr<TFormVotacao> JanelaComCedula(const QSize& tela, const TCedulaNaJanela& c) {
+  auto w = std::make_unique<TFormVotacao>();
+  w->resize(tela);
+  w->SetModoTela(c.modo);
+  w->AplicarModoTeste(c.teste);
+  w->show();
+  w->SetEleitor(c.eleitor);
+  w->SetAguardando(false);
+  w->SetTituloCargo(c.titulo, c.voto, c.total);
+  CarregarCedula(*w, c);
+  return w;
+}
+
+// The voter screens the booth opens on: the short 1024-pixel ones (the 150-pixel header leaves the
+// ballot 300 to 450 pixels) and some common larger ones.
+inline std::vector<QSize> TelasDaUrna() {
+  return {{1024, 450}, {1024, 460}, {1024, 470}, {1024, 480}, {1024, 500}, {1024, 520},
+          {1024, 540}, {1024, 600}, {1024, 768}, {1280, 720}, {1366, 768}, {1920, 1080}};
+}
 
 inline QByteArray Jpeg(int w = 960, int h = 540, int semente = 1) {
   QImage img(w, h, QImage::Format_RGB32);
@@ -161,6 +202,16 @@ inline QRect RetanguloEm(const QWidget* w, const QWidget* ancestral) {
   return QRect(w->mapTo(ancestral, QPoint(0, 0)), w->size());
 }
 
+// The ballot fills the window under its header: its host takes the rest of the window, the ballot the
+// whole host.
+inline void CedulaOcupaAJanela(const TFormVotacao& w, const QString& caso) {
+  const QWidget* f = w.Frame();
+  ASSERT_NE(f, nullptr) << caso.toStdString();
+  EXPECT_EQ(RetanguloEm(w.Pvotacao, &w), QRect(0, 0, w.width(), 150)) << caso.toStdString();
+  EXPECT_EQ(RetanguloEm(w.PanelHost, &w), QRect(0, 150, w.width(), w.height() - 150)) << caso.toStdString();
+  EXPECT_EQ(f->geometry(), w.PanelHost->rect()) << caso.toStdString();
+}
+
 // Every widget given lies inside dentro (its own rectangle in dentro's coordinates) and no two overlap.
 inline void SemSobreposicao(const std::vector<std::pair<QString, const QWidget*>>& ws, const QWidget* dentro,
                             const QString& caso) {
@@ -185,6 +236,17 @@ inline QRect TextoDesenhado(const QLabel* l, const QWidget* ancestral) {
   const int quebra = l->wordWrap() ? Qt::TextWordWrap : 0;
   const QRect r = QFontMetrics(l->font()).boundingRect(l->contentsRect(), int(l->alignment()) | quebra, l->text());
   return r.translated(l->mapTo(ancestral, QPoint(0, 0)));
+}
+
+// Where a number's digits are drawn, in the coordinates of ancestral: their ink on the line the label
+// lays out (digits have no accents and no descenders; the font's line is taller than they are).
+inline QRect DigitosDesenhados(const QLabel* l, const QWidget* ancestral) {
+  if (l->text().isEmpty()) return {};
+  const QFontMetrics fm(l->font());
+  const QRect linha = fm.boundingRect(l->contentsRect(), int(l->alignment()), l->text());
+  return fm.tightBoundingRect(l->text())
+      .translated(linha.left(), linha.top() + fm.ascent())
+      .translated(l->mapTo(ancestral, QPoint(0, 0)));
 }
 
 // Every shown text, line and picture given is drawn inside dentro, every text inside its own label (none

@@ -233,6 +233,10 @@ TEST(CedulaCartaz, VistaDeConfirmacaoEmTodaAltura) {
     if (H >= 456) {
       EXPECT_GE(conf.y(), k.CartaoConfirmacao->y() + 200) << H;
     }
+    // The card whole in the view, clear of both buttons (below 456 they stand beside it).
+    EXPECT_TRUE(vista.contains(R(k.CartaoConfirmacao))) << H;
+    EXPECT_FALSE(R(k.CartaoConfirmacao).intersects(conf)) << H;
+    EXPECT_FALSE(R(k.CartaoConfirmacao).intersects(corr)) << H;
   }
 }
 
@@ -490,7 +494,12 @@ TEST(CedulaCartaz, TituloEleitorETeste) {
   EXPECT_TRUE(k.LabelEleitor->isHidden());
   f->SetModoTeste(true);
   EXPECT_FALSE(k.LabelModoTeste->isHidden());
-  EXPECT_EQ(R(k.LabelModoTeste), QRect(1366 - 220, 0, 220, 104));
+  // At the right end of the voter's line (in the header's whole height its text came down into the
+  // title's line); the voter's line keeps clear of it on both sides.
+  EXPECT_EQ(R(k.LabelModoTeste), QRect(1366 - 220, 12, 220, 40));
+  f->SetEleitor(" Zélia ");
+  EXPECT_EQ(R(k.LabelEleitor), QRect(220, 12, 1366 - 440, 40));
+  EXPECT_EQ(R(k.LabelTitulo), QRect(20, 58, 1366 - 40, 34));
 }
 
 TEST(CedulaCartaz, FotoIlegivelEFilaLigadaAoFrame) {
@@ -780,4 +789,129 @@ TEST(CedulasAmbas, AjustarTextoNaCaixa) {
       EXPECT_TRUE(l.text().endsWith(QStringLiteral("…")));
     }
   }
+}
+
+namespace {
+
+// The cards ballot as it stands: the header, the grid or the confirmation view, and the blank bar inside
+// the window and clear of each other and of the window's header; the header's texts as drawn clear of
+// each other; on the grid, the cards and the page bar inside it and apart, each card's texts inside
+// their labels and clear of each other and of its photo; in the confirmation view, the big card and
+// its two buttons inside it and apart, the card's texts and photo likewise.
+void CartazSemSobreposicao(const TFrameVotoCartaz& f, const TFormVotacao& w, const QString& caso) {
+  const auto& k = f.Controles();
+  const bool vista = f.ConfirmacaoVisivel();
+  std::vector<std::pair<QString, const QWidget*>> paineis = {
+      {"janela", w.Pvotacao}, {"cabecalho", k.PainelCabecalho}, {"branco", k.PainelBranco},
+      {vista ? "confirmacao" : "grade", vista ? k.PainelConfirmacao : k.PainelGrade}};
+  if (!k.LabelMensagem->isHidden()) paineis.push_back({"recusa", k.LabelMensagem});
+  SemSobreposicao(paineis, &w, caso);
+  TextosSemSobreposicao({{"titulo", k.LabelTitulo}, {"eleitor", k.LabelEleitor}, {"teste", k.LabelModoTeste}}, {},
+                        k.PainelCabecalho, caso);
+  // A button's caption inside its border.
+  auto legendaCabe = [&](const TBotaoCedula* b) {
+    const QFontMetrics fm(b->FonteDesenhada());
+    const int borda = b->Aparencia().larguraBorda;
+    EXPECT_LE(fm.horizontalAdvance(b->text()), b->width() - 2 * borda) << caso.toStdString() << " " << b->text().toStdString();
+    EXPECT_LE(fm.height(), b->height() - 2 * borda) << caso.toStdString() << " " << b->text().toStdString();
+  };
+  SemSobreposicao({{"botaobranco", k.BotaoBranco}}, k.PainelBranco, caso);
+  legendaCabe(k.BotaoBranco);
+
+  // The texts, the number and the photo of one card, inside it and apart; the number's digits inside
+  // their label.
+  auto cartao = [&](const QWidget* c, const QString& nome) {
+    std::vector<std::pair<QString, const QLabel*>> textos;
+    std::vector<TDesenho> desenhos;
+    for (const QLabel* l : c->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+      if (l->isHidden() || l->text().isEmpty()) continue;
+      const QString qual = nome + "." + l->objectName();
+      if (l->objectName().contains(QLatin1String("Numero"))) {
+        const QRect d = DigitosDesenhados(l, c);
+        EXPECT_TRUE(RetanguloEm(l, c).contains(d)) << caso.toStdString() << " " << qual.toStdString() << " passa do rótulo: "
+                                                   << d.y() << "+" << d.height() << " em " << l->height();
+        desenhos.push_back({qual, d});
+      } else {
+        textos.push_back({qual, l});
+      }
+    }
+    for (const TImagemCedula* i : c->findChildren<TImagemCedula*>(Qt::FindDirectChildrenOnly))
+      if (!i->isHidden()) desenhos.push_back({nome + ".foto", i->AreaDesenho().translated(i->pos())});
+    ASSERT_FALSE(textos.empty()) << caso.toStdString() << " " << nome.toStdString();
+    TextosSemSobreposicao(textos, desenhos, c, caso);
+  };
+  if (!vista) {
+    std::vector<std::pair<QString, const QWidget*>> ws;
+    for (TPainelClicavel* c : f.Cartoes())
+      if (c) ws.push_back({c->objectName(), c});
+    ASSERT_EQ(static_cast<int>(ws.size()), f.CartoesNaPagina()) << caso.toStdString();
+    if (!k.PainelPaginas->isHidden()) {
+      ws.push_back({"paginas", k.PainelPaginas});
+      SemSobreposicao({{"anterior", k.BotaoAnterior}, {"proximo", k.BotaoProximo}}, k.PainelPaginas, caso);
+      legendaCabe(k.BotaoAnterior);
+      legendaCabe(k.BotaoProximo);
+    }
+    SemSobreposicao(ws, k.PainelGrade, caso);
+    for (TPainelClicavel* c : f.Cartoes())
+      if (c) cartao(c, c->objectName());
+  } else {
+    SemSobreposicao({{"cartao", k.CartaoConfirmacao}, {"confirmar", k.PainelBotaoConfirmar},
+                     {"corrigir", k.PainelBotaoCorrigir}},
+                    k.PainelConfirmacao, caso);
+    SemSobreposicao({{"botaoconfirmar", k.BotaoConfirmar}}, k.PainelBotaoConfirmar, caso);
+    SemSobreposicao({{"botaocorrigir", k.BotaoCorrigir}}, k.PainelBotaoCorrigir, caso);
+    legendaCabe(k.BotaoConfirmar);
+    legendaCabe(k.BotaoCorrigir);
+    cartao(k.CartaoConfirmacao, QStringLiteral("cartaoconfirmacao"));
+  }
+}
+
+}  // namespace
+
+// The cards ballot in the voter window at the size of the screens the booth opens on, under the
+// window's 150-pixel header (a 1024 x 450 screen leaves it 300 pixels): a few numbers of candidates,
+// with and without the test mark and the voter's name, on the grid's first and last page, with the
+// refusal line, and in the confirmation view of a candidate and of a blank vote: nothing drawn over
+// anything, everything inside the window.
+TEST(CedulaCartaz, NadaSobrepostoNaJanelaDeVotacao) {
+  const QStringList textos = TextosLargos();
+  for (const QSize& t : TelasDaUrna())
+    for (int n : {1, 2, 4, 8, 16})
+      for (bool extras : {false, true}) {
+        const QString caso = QStringLiteral("tela %1x%2 n=%3 extras=%4").arg(t.width()).arg(t.height()).arg(n).arg(extras);
+        SCOPED_TRACE(caso.toStdString());
+        TCedulaNaJanela c;
+        c.modo = 1;
+        c.dispositivo = 0;
+        for (int i = 0; i < n; ++i)
+          c.lista.push_back(Candidato(QString::number(10 + i), textos[i % textos.size()], textos[(i + 1) % textos.size()],
+                                      Jpeg(320, 180, i)));
+        c.titulo = QStringLiteral("Representantes Universitários do Conselho");
+        c.voto = 2;
+        c.total = 3;
+        c.teste = extras;
+        if (extras) c.eleitor = QStringLiteral("José da Silva");
+        auto w = JanelaComCedula(t, c);
+        ASSERT_EQ(w->size(), t);
+        CedulaOcupaAJanela(*w, caso);
+        auto* f = qobject_cast<TFrameVotoCartaz*>(w->Frame());
+        ASSERT_NE(f, nullptr);
+        CartazSemSobreposicao(*f, *w, caso + " grade");
+        if (f->TotalPaginas() > 1) {
+          f->IrParaPagina(f->TotalPaginas() - 1);
+          CartazSemSobreposicao(*f, *w, caso + " última página");
+          f->IrParaPagina(-f->TotalPaginas());
+        }
+        // A refused candidate: the refusal line under the header takes its height from the grid.
+        f->MostrarRecusa(QStringLiteral("10"));
+        ASSERT_FALSE(f->Controles().LabelMensagem->isHidden());
+        CartazSemSobreposicao(*f, *w, caso + " recusa");
+        f->CartaoClick(0);
+        ASSERT_TRUE(f->ConfirmacaoVisivel());
+        CartazSemSobreposicao(*f, *w, caso + " confirmação");
+        f->LimparEntrada();
+        f->EscolherBranco();
+        ASSERT_TRUE(f->ConfirmacaoVisivel());
+        CartazSemSobreposicao(*f, *w, caso + " branco");
+      }
 }

@@ -332,33 +332,133 @@ TEST(CedulaClassica, TecladoNasTelasDaUrna) {
   }
 }
 
+namespace {
+
+struct TTextoCandidato {
+  QString nome, legenda;
+};
+enum { kCandidato, kNulo, kBranco };
+
+// A candidate's number typed (or a null one, or blank chosen) on a classic ballot: the digit row stays
+// where it was as the number is completed; nothing leaves the screen panel and nothing overlaps: the
+// controls' rectangles, and the texts as drawn, each inside its own label, clear of the others, of the
+// line over the hints and of the hints; the name and legenda fitted by the one rule.
+void VotarSemSobreposicao(TFrameVotoClassico& f, int n, const TTextoCandidato& tx, int voto, bool extras,
+                          const QString& caso) {
+  const auto& k = f.Controles();
+  const QString numero = QString("12345").left(n);
+  const QRect linhaAntes = R(k.PainelDigitos);
+  if (voto == kCandidato) Digitar(f, numero);
+  if (voto == kNulo) Digitar(f, QString("99999").left(n));
+  if (voto == kBranco) f.EscolherBranco();
+  EXPECT_EQ(R(k.PainelDigitos), linhaAntes);
+  ASSERT_FALSE(k.LabelConfirmar->isHidden());
+  ASSERT_FALSE(k.LabelCorrigir->isHidden());
+  ASSERT_FALSE(k.LinhaSeparadora->isHidden());
+  std::vector<std::pair<QString, const QWidget*>> ws = {
+      {"votepara", k.LabelVotePara}, {"titulo", k.LabelTitulo}, {"digitos", k.PainelDigitos},
+      {"linha", k.LinhaSeparadora}, {"confirmar", k.LabelConfirmar}, {"corrigir", k.LabelCorrigir}};
+  if (voto == kCandidato) {
+    ASSERT_FALSE(k.LabelNome->isHidden());
+    ASSERT_TRUE(k.ImagemFoto->TemImagem());
+    // A photo that gave its room to the texts is not drawn.
+    if (!k.ImagemFoto->isHidden()) ws.push_back({"foto", k.ImagemFoto});
+    ws.push_back({"nome", k.LabelNome});
+    ws.push_back({"legenda", k.LabelLegenda});
+  } else {
+    ASSERT_FALSE(k.LabelAviso->isHidden());
+    EXPECT_TRUE(k.LabelNome->isHidden());
+  }
+  if (extras) {
+    ws.push_back({"teste", k.LabelModoTeste});
+    ws.push_back({"eleitor", k.LabelEleitor});
+  }
+  SemSobreposicao(ws, k.PainelTela, caso);
+
+  std::vector<std::pair<QString, const QLabel*>> rotulos = {
+      {"votepara", k.LabelVotePara}, {"titulo", k.LabelTitulo}, {"confirmar", k.LabelConfirmar},
+      {"corrigir", k.LabelCorrigir}, {"teste", k.LabelModoTeste}, {"eleitor", k.LabelEleitor},
+      {"nome", k.LabelNome},         {"legenda", k.LabelLegenda}, {"aviso", k.LabelAviso}};
+  std::vector<TDesenho> outros;
+  outros.push_back(TDesenho{QStringLiteral("linha"), R(k.LinhaSeparadora)});
+  if (voto == kCandidato) {
+    if (!k.ImagemFoto->isHidden()) outros.push_back({"foto", k.ImagemFoto->AreaDesenho().translated(k.ImagemFoto->pos())});
+    for (int i = 0; i < f.TextosCaixas().size(); ++i) {
+      const QLabel* digito = f.TextosCaixas()[i];
+      rotulos.push_back({QStringLiteral("digito%1").arg(i + 1), digito});
+      outros.push_back({QStringLiteral("caixa%1").arg(i + 1), RetanguloEm(f.Caixas()[i], k.PainelTela)});
+      // The digit drawn inside its box.
+      EXPECT_TRUE(RetanguloEm(f.Caixas()[i], k.PainelTela).contains(TextoDesenhado(digito, k.PainelTela))) << i;
+    }
+  }
+  // A digit is drawn over its box: the boxes are checked against the others, their digits
+  // against their labels.
+  std::vector<std::pair<QString, const QLabel*>> semDigitos;
+  for (const auto& r : rotulos)
+    if (!r.first.startsWith(QLatin1String("digito"))) semDigitos.push_back(r);
+  TextosSemSobreposicao(semDigitos, outros, k.PainelTela, caso);
+  // The voter's line and the notice as tall as a line of the font each is drawn in.
+  for (const QLabel* l : {k.LabelEleitor, k.LabelAviso}) {
+    if (l->isHidden()) continue;
+    const QFontMetrics fm(l->font());
+    EXPECT_GE(l->height(), fm.boundingRect(QRect(0, 0, l->width(), 100000), 0, l->text()).height())
+        << l->objectName().toStdString();
+  }
+  for (const auto& r : rotulos)
+    if (r.first.startsWith(QLatin1String("digito"))) TextosSemSobreposicao({r}, std::vector<TDesenho>(), k.PainelTela, caso);
+
+  if (voto == kCandidato) {
+    TextoCabeNaCaixa(k.LabelNome, tx.nome, k.LabelNome->contentsRect().width(), 10);
+    TextoCabeNaCaixa(k.LabelLegenda, tx.legenda, k.LabelLegenda->contentsRect().width(), 10);
+    // A short name and legenda read whole at every size.
+    if (tx.nome.size() < 12) {
+      EXPECT_EQ(k.LabelNome->text(), tx.nome);
+      EXPECT_EQ(k.LabelLegenda->text(), tx.legenda);
+    }
+  } else {
+    EXPECT_EQ(k.LabelAviso->text(), voto == kNulo ? "VOTO NULO" : "VOTO EM BRANCO");
+  }
+  EXPECT_TRUE(QRect(QPoint(0, 0), f.size()).contains(R(k.PainelFundo)));
+  EXPECT_TRUE(QRect(QPoint(0, 0), k.PainelFundo->size()).contains(R(k.PainelTela)));
+  if (!k.PainelTeclado->isHidden()) {
+    EXPECT_FALSE(R(k.PainelTela).intersects(R(k.PainelTeclado)));
+  }
+}
+
+const TTextoCandidato kTextosCandidato[] = {
+    {QStringLiteral("Maria Aparecida da Conceição Albuquerque"), QStringLiteral("Chapa Renovação e Transparência")},
+    {QStringLiteral("Ana Souza"), QStringLiteral("Chapa A")}};
+
+// A position's title of 40 characters (capitals with accents) on the 1024-pixel screens: the ballot
+// comes down to its smallest scale, where the voter's line takes the floor of its font's size and the
+// notice the least height of its row (both ran past their labels).
+const QString kTituloLongo = QStringLiteral("ÉDIPO ÂNDRÉ WÊNDEL MÖLLER ÇAMPOS ÃÕÊÁÉÍÓ");
+
+// A position of several votes has a longer title; at 1024 it takes several lines of the narrow column,
+// and with the test mark and the voter's name it comes down in size.
+QString TituloDoCaso(int largura, bool longo) {
+  if (longo) return kTituloLongo;
+  return largura >= 1366 ? QStringLiteral("Conselho fiscal") : QStringLiteral("Grêmio estudantil");
+}
+
+}  // namespace
+
 // With a candidate (or the null or blank notice) on the screen, the voter's name and the test mark,
-// nothing leaves the screen panel and nothing overlaps, at every size the voter window gives the ballot
-// (the screen less the 150-pixel header: 1024 x 600 leaves 1024 x 450): the controls' rectangles, and
-// the texts as drawn, each inside its own label, clear of the others, of the line over the hints and of
-// the hints. The digit row stays where it was as the number is completed.
+// nothing leaves the screen panel and nothing overlaps, at these sizes of the ballot itself (the screen
+// less the 150-pixel header: 1024 x 600 leaves 1024 x 450). The digit row stays where it was as the
+// number is completed.
 TEST(CedulaClassica, NadaForaNemSobreposto) {
   const QSize telas[] = {{1024, 450}, {1024, 460}, {1024, 470}, {1024, 480}, {1024, 618}, {1280, 570},
                          {1280, 650}, {1366, 618}, {1280, 874}, {1600, 750}, {1920, 930}};
-  struct Texto {
-    QString nome, legenda;
-  };
-  const Texto textos[] = {{QStringLiteral("Maria Aparecida da Conceição Albuquerque"), QStringLiteral("Chapa Renovação e Transparência")},
-                          {QStringLiteral("Ana Souza"), QStringLiteral("Chapa A")}};
-  enum { kCandidato, kNulo, kBranco };
-  // A position's title of 40 characters (capitals with accents) on the 1024-pixel screens: the ballot
-  // comes down to its smallest scale, where the voter's line takes the floor of its font's size and the
-  // notice the least height of its row (both ran past their labels).
-  const QString kTituloLongo = QStringLiteral("ÉDIPO ÂNDRÉ WÊNDEL MÖLLER ÇAMPOS ÃÕÊÁÉÍÓ");
   ASSERT_EQ(kTituloLongo.size(), 40);
   for (const QSize& t : telas)
     for (bool teclado : {true, false})
       for (int n = 1; n <= 5; ++n)
         for (bool extras : {false, true})
-          for (const Texto& tx : textos)
+          for (const TTextoCandidato& tx : kTextosCandidato)
             for (int voto : {kCandidato, kNulo, kBranco})
             for (bool tituloLongo : {false, true}) {
-              if (voto != kCandidato && &tx != &textos[0]) continue;
+              if (voto != kCandidato && &tx != &kTextosCandidato[0]) continue;
               if (tituloLongo && t.width() != 1024) continue;
               const QString caso = QStringLiteral("%1x%2 teclado=%3 n=%4 extras=%5 %6 voto=%7 título longo=%8")
                                        .arg(t.width()).arg(t.height()).arg(teclado).arg(n).arg(extras).arg(tx.nome).arg(voto).arg(tituloLongo);
@@ -366,92 +466,75 @@ TEST(CedulaClassica, NadaForaNemSobreposto) {
               const QString numero = QString("12345").left(n);
               TConcArray l = {Candidato(numero, tx.nome, tx.legenda, Jpeg(320, 180))};
               auto f = NovaClassica(t.width(), t.height(), n, teclado ? 0 : 1, l);
-              // A position of several votes has a longer title; at 1024 it takes several lines of the
-              // narrow column, and with the test mark and the voter's name it comes down in size.
-              f->SetTituloCargo(tituloLongo ? kTituloLongo
-                                : t.width() >= 1366 ? QStringLiteral("Conselho fiscal") : QStringLiteral("Grêmio estudantil"),
-                                2, 3);
+              f->SetTituloCargo(TituloDoCaso(t.width(), tituloLongo), 2, 3);
               if (extras) {
                 f->SetModoTeste(true);
                 f->SetEleitor(QStringLiteral("José da Silva"));
               }
-              const auto& k = f->Controles();
-              const QRect linhaAntes = R(k.PainelDigitos);
-              if (voto == kCandidato) Digitar(*f, numero);
-              if (voto == kNulo) Digitar(*f, QString("99999").left(n));
-              if (voto == kBranco) f->EscolherBranco();
-              EXPECT_EQ(R(k.PainelDigitos), linhaAntes);
-              ASSERT_FALSE(k.LabelConfirmar->isHidden());
-              ASSERT_FALSE(k.LabelCorrigir->isHidden());
-              ASSERT_FALSE(k.LinhaSeparadora->isHidden());
-              std::vector<std::pair<QString, const QWidget*>> ws = {
-                  {"votepara", k.LabelVotePara}, {"titulo", k.LabelTitulo}, {"digitos", k.PainelDigitos},
-                  {"linha", k.LinhaSeparadora}, {"confirmar", k.LabelConfirmar}, {"corrigir", k.LabelCorrigir}};
+              VotarSemSobreposicao(*f, n, tx, voto, extras, caso);
+              // At these sizes the photo keeps its place.
               if (voto == kCandidato) {
-                ASSERT_FALSE(k.LabelNome->isHidden());
-                ASSERT_TRUE(k.ImagemFoto->TemImagem());
-                ws.push_back({"foto", k.ImagemFoto});
-                ws.push_back({"nome", k.LabelNome});
-                ws.push_back({"legenda", k.LabelLegenda});
-              } else {
-                ASSERT_FALSE(k.LabelAviso->isHidden());
-                EXPECT_TRUE(k.LabelNome->isHidden());
-              }
-              if (extras) {
-                ws.push_back({"teste", k.LabelModoTeste});
-                ws.push_back({"eleitor", k.LabelEleitor});
-              }
-              SemSobreposicao(ws, k.PainelTela, caso);
-
-              std::vector<std::pair<QString, const QLabel*>> rotulos = {
-                  {"votepara", k.LabelVotePara}, {"titulo", k.LabelTitulo}, {"confirmar", k.LabelConfirmar},
-                  {"corrigir", k.LabelCorrigir}, {"teste", k.LabelModoTeste}, {"eleitor", k.LabelEleitor},
-                  {"nome", k.LabelNome},         {"legenda", k.LabelLegenda}, {"aviso", k.LabelAviso}};
-              std::vector<TDesenho> outros;
-              outros.push_back(TDesenho{QStringLiteral("linha"), R(k.LinhaSeparadora)});
-              if (voto == kCandidato) {
-                outros.push_back({"foto", k.ImagemFoto->AreaDesenho().translated(k.ImagemFoto->pos())});
-                for (int i = 0; i < f->TextosCaixas().size(); ++i) {
-                  const QLabel* digito = f->TextosCaixas()[i];
-                  rotulos.push_back({QStringLiteral("digito%1").arg(i + 1), digito});
-                  outros.push_back({QStringLiteral("caixa%1").arg(i + 1), RetanguloEm(f->Caixas()[i], k.PainelTela)});
-                  // The digit drawn inside its box.
-                  EXPECT_TRUE(RetanguloEm(f->Caixas()[i], k.PainelTela).contains(TextoDesenhado(digito, k.PainelTela))) << i;
-                }
-              }
-              // A digit is drawn over its box: the boxes are checked against the others, their digits
-              // against their labels.
-              std::vector<std::pair<QString, const QLabel*>> semDigitos;
-              for (const auto& r : rotulos)
-                if (!r.first.startsWith(QLatin1String("digito"))) semDigitos.push_back(r);
-              TextosSemSobreposicao(semDigitos, outros, k.PainelTela, caso);
-              // The voter's line and the notice as tall as a line of the font each is drawn in.
-              for (const QLabel* l : {k.LabelEleitor, k.LabelAviso}) {
-                if (l->isHidden()) continue;
-                const QFontMetrics fm(l->font());
-                EXPECT_GE(l->height(), fm.boundingRect(QRect(0, 0, l->width(), 100000), 0, l->text()).height())
-                    << l->objectName().toStdString();
-              }
-              for (const auto& r : rotulos)
-                if (r.first.startsWith(QLatin1String("digito"))) TextosSemSobreposicao({r}, std::vector<TDesenho>(), k.PainelTela, caso);
-
-              if (voto == kCandidato) {
-                TextoCabeNaCaixa(k.LabelNome, tx.nome, k.LabelNome->contentsRect().width(), 10);
-                TextoCabeNaCaixa(k.LabelLegenda, tx.legenda, k.LabelLegenda->contentsRect().width(), 10);
-                // A short name and legenda read whole at every size.
-                if (tx.nome.size() < 12) {
-                  EXPECT_EQ(k.LabelNome->text(), tx.nome);
-                  EXPECT_EQ(k.LabelLegenda->text(), tx.legenda);
-                }
-              } else {
-                EXPECT_EQ(k.LabelAviso->text(), voto == kNulo ? "VOTO NULO" : "VOTO EM BRANCO");
-              }
-              EXPECT_TRUE(QRect(QPoint(0, 0), f->size()).contains(R(k.PainelFundo)));
-              EXPECT_TRUE(QRect(QPoint(0, 0), k.PainelFundo->size()).contains(R(k.PainelTela)));
-              if (teclado) {
-                EXPECT_FALSE(R(k.PainelTela).intersects(R(k.PainelTeclado)));
+                EXPECT_FALSE(f->Controles().ImagemFoto->isHidden());
               }
             }
+}
+
+// The same in the voter window at the size of the screens the booth opens on, the ballot under the
+// window's 150-pixel header (a 1024 x 450 screen leaves it 300 pixels): every control and text of the
+// ballot inside the window and clear of the others, the keypad's keys clear of each other and of its
+// band.
+TEST(CedulaClassica, NadaSobrepostoNaJanelaDeVotacao) {
+  for (const QSize& t : TelasDaUrna())
+    for (bool teclado : {true, false})
+      for (int n = 1; n <= 5; ++n)
+        for (bool extras : {false, true})
+          for (bool tituloLongo : {false, true}) {
+            if (tituloLongo && t.width() != 1024) continue;
+            TCedulaNaJanela c;
+            c.modo = 0;
+            c.digitos = n;
+            c.dispositivo = teclado ? 0 : 1;
+            c.titulo = TituloDoCaso(t.width(), tituloLongo);
+            c.voto = 2;
+            c.total = 3;
+            c.teste = extras;
+            if (extras) c.eleitor = QStringLiteral("José da Silva");
+            std::unique_ptr<TFormVotacao> w;
+            // One window, a ballot after another in it.
+            for (const TTextoCandidato& tx : kTextosCandidato)
+              for (int voto : {kCandidato, kNulo, kBranco}) {
+                if (voto != kCandidato && &tx != &kTextosCandidato[0]) continue;
+                const QString caso = QStringLiteral("tela %1x%2 teclado=%3 n=%4 extras=%5 %6 voto=%7 título longo=%8")
+                                         .arg(t.width()).arg(t.height()).arg(teclado).arg(n).arg(extras).arg(tx.nome).arg(voto).arg(tituloLongo);
+                SCOPED_TRACE(caso.toStdString());
+                c.lista = {Candidato(QString("12345").left(n), tx.nome, tx.legenda, Jpeg(320, 180))};
+                if (!w)
+                  w = JanelaComCedula(t, c);
+                else
+                  CarregarCedula(*w, c);
+                ASSERT_EQ(w->size(), t);
+                CedulaOcupaAJanela(*w, caso);
+                auto* f = qobject_cast<TFrameVotoClassico*>(w->Frame());
+                ASSERT_NE(f, nullptr);
+                VotarSemSobreposicao(*f, n, tx, voto, extras, caso);
+                const auto& k = f->Controles();
+                ASSERT_EQ(k.PainelTeclado->isHidden(), !teclado);
+                if (teclado) {
+                  ASSERT_EQ(f->Teclas().size(), 13);
+                  std::vector<std::pair<QString, const QWidget*>> ws;
+                  for (TBotaoCedula* b : f->Teclas()) {
+                    ws.push_back({b->text(), b});
+                    // The caption inside the key's border.
+                    const QFontMetrics fm(b->FonteDesenhada());
+                    EXPECT_LE(fm.horizontalAdvance(b->text()), b->width() - 2 * b->Aparencia().larguraBorda) << b->text().toStdString();
+                    EXPECT_LE(fm.height(), b->height() - 2 * b->Aparencia().larguraBorda) << b->text().toStdString();
+                  }
+                  ws.push_back({"rodape", k.PainelRodape});
+                  SemSobreposicao(ws, k.PainelTeclado, caso);
+                  TextosSemSobreposicao({{"rodape", k.LabelRodape}}, {{"logo", R(k.ImagemLogo)}}, k.PainelRodape, caso);
+                }
+              }
+          }
 }
 
 // The title keeps its 24 points wherever the text column has room (its words fit the column's width at
