@@ -266,6 +266,10 @@ TTextoAjustado AjustarTextoDoRodape(const QString& texto, double larguraMm) {
   const auto cabem = [](int t) {
     return std::max(1, static_cast<int>(std::floor(kAlturaRodapeMm / PassoLinhaMm(t) + 1e-9)));
   };
+  // The common case, measured once: the text holds on one line at the footer's size (the page number
+  // changes the centre text on every page).
+  if (!texto.isEmpty() && MedirLarguraPdfMm(QStringLiteral("Arial"), kPontosRodape, texto) <= larguraMm)
+    return TTextoAjustado{kPontosRodape, QStringList{texto}};
   const int maximo = cabem(MenorTamanhoAjustado(kPontosRodape));
   TTextoAjustado a;
   for (int n = 1; n <= maximo; ++n) {
