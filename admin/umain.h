@@ -15,6 +15,7 @@
 #include "online/ubridge.h"
 
 class QTimer;
+class QWindow;
 class TEnvioBridgeLog;
 class TComunicados;
 class TJanelasEmEspera;
@@ -109,6 +110,12 @@ class TFmain : public QWidget {
   void AplicarIdentidadeUrna();
   // The poll-worker window shown (at once or after a delay) or hidden; nothing while it is docked.
   void CtrlOperadorVisivel(bool mostrar, int atrasoMs);
+  // The booth window that must have the keyboard now: the voter window during a session and while the
+  // strip is hidden, else the poll worker's window (the strip, or this window when it is docked here);
+  // nullptr without a booth.
+  QWidget* JanelaDoTecladoDaUrna() const;
+  // Gives that window the keyboard.
+  void DarTecladoAUrna();
   void TimerOperadorTimer();
   void EncaixarOperadorNoPainel();
   void DesencaixarOperador();
@@ -242,6 +249,10 @@ class TFmain : public QWidget {
   std::vector<QWidget*> bloqueadosPelaUrna_;
   bool operadorEncaixado_ = false;
   quint64 geracaoUrna_ = 0;  // one per opening: queued calls of an earlier booth do nothing
+  // While a booth is open: the keyboard taken by another of the program's windows goes back to the
+  // booth window that must have it.
+  QMetaObject::Connection guardaTecladoUrna_;
+  void GuardarTecladoDaUrna(QWindow* focada);
   bool fechandoJanela_ = false;
   struct TObjetosUrna {
     TControladorEleicao* controlador = nullptr;

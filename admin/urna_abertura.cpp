@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
+#include <iterator>
 
 #include "admin/tela_urna.h"
 #include "admin/tela_votacoes.h"
@@ -21,6 +23,7 @@
 #include "booth/ucontroladoreleicao.h"
 #include "booth/udados_urna.h"
 #include "booth/uduracao.h"
+#include "booth/plataforma_teclado.h"
 #include "booth/uservicos_urna.h"
 #include "core/uapp.h"
 #include "core/ucontexto.h"
@@ -235,14 +238,20 @@ void TFmain::AbrirUrna(bool teste) {
     ctrl->SetModoTeste(teste);
     Atual.UrnaModoTeste = teste;
     BloquearJanelaPrincipal(true);
+    guardaTecladoUrna_ = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+                                 [this](QWindow* focada) { GuardarTecladoDaUrna(focada); });
   } catch (...) {
     // Nothing half-built stays: the windows and the controller go and event sending resumes.
     DerrubarUrna();
     throw;
   }
-  if (teste)
+  if (teste) {
     Mensagem(QStringLiteral("O teste é útil para verificar as configurações e as informações inseridas"),
              QStringLiteral("Nenhum voto será computado"), QString());
+    // The box gave the keyboard back to the main window (its window manager's or Qt's choice): the
+    // poll worker types in the booth.
+    DarTecladoAUrna();
+  }
 }
 
 void TFmain::MarcarInicioVotacaoSeNecessario() {
@@ -273,9 +282,18 @@ void TFmain::AplicarIdentidadeUrna() {
 // ---- The poll-worker window -----------------------------------------------------------------------------
 
 void TFmain::CtrlOperadorVisivel(bool mostrar, int atrasoMs) {
-  if (operadorEncaixado_ || !FormOperadorAtual) return;
+  if (!FormOperadorAtual) return;
+  if (operadorEncaixado_) {
+    // Docked, the poll-worker window never hides: back to waiting, it takes the keyboard at once.
+    if (mostrar) DarTecladoAUrna();
+    return;
+  }
   if (!mostrar) {
     if (TimerOperador) TimerOperador->stop();
+    // The voter window takes the keyboard before the strip that has it goes: hidden first, its window
+    // manager would hand the keyboard to the main window behind the booth, past the voter window
+    // that asks for it a moment later.
+    if (FormVotacaoAtual) FormVotacaoAtual->TomarTeclado();
     FormOperadorAtual->Ocultar();
     return;
   }
@@ -292,6 +310,35 @@ void TFmain::CtrlOperadorVisivel(bool mostrar, int atrasoMs) {
   }
   if (TimerOperador) TimerOperador->stop();
   FormOperadorAtual->Mostrar();
+}
+
+QWidget* TFmain::JanelaDoTecladoDaUrna() const {
+  TFormVotacao* vot = FormVotacaoAtual;
+  TFormOperador* op = FormOperadorAtual;
+  if (!vot || !op) return nullptr;
+  if (vot->EmSessao()) return vot;
+  if (operadorEncaixado_) return const_cast<TFmain*>(this);
+  return op->isVisible() ? static_cast<QWidget*>(op) : vot;
+}
+
+void TFmain::DarTecladoAUrna() {
+  QWidget* alvo = JanelaDoTecladoDaUrna();
+  if (!alvo) return;
+  if (alvo == FormVotacaoAtual) FormVotacaoAtual->TomarTeclado();
+  else FormOperadorAtual->TomarTeclado();
+}
+
+void TFmain::GuardarTecladoDaUrna(QWindow* focada) {
+  QWidget* alvo = JanelaDoTecladoDaUrna();
+  if (!focada || !alvo || focada == alvo->windowHandle()) return;
+  // Only the booth's windows and this one: a message box or a list opened over them keeps it.
+  const QWindow* janelas[] = {windowHandle(), FormVotacaoAtual->windowHandle(), FormOperadorAtual->windowHandle()};
+  if (std::find(std::begin(janelas), std::end(janelas), focada) == std::end(janelas)) return;
+  // After the window system's own change has been handled.
+  const quint64 geracao = geracaoUrna_;
+  QTimer::singleShot(0, this, [this, geracao] {
+    if (geracao == geracaoUrna_) Protegido([&] { DarTecladoAUrna(); }, "DarTecladoAUrna");
+  });
 }
 
 void TFmain::TimerOperadorTimer() {
@@ -351,6 +398,7 @@ void TFmain::BloquearJanelaPrincipal(bool bloquear) {
 TFmain::TObjetosUrna TFmain::PararUrna() {
   // Every booth timer first, then the three fields: nothing of this booth runs after this.
   ++geracaoUrna_;
+  disconnect(guardaTecladoUrna_);
   if (TimerOperador) TimerOperador->stop();
   if (ControladorAtual && ControladorAtual->TimerAuto()) ControladorAtual->TimerAuto()->stop();
   TObjetosUrna o{ControladorAtual, FormOperadorAtual, FormVotacaoAtual};
@@ -425,7 +473,7 @@ void TFmain::DestruirUrna() {
   if (pendentes.empty() || fechandoJanela_) return;
   show();
   raise();
-  activateWindow();
+  DarTecladoAJanela(windowHandle());
 }
 
 bool TFmain::FecharUrnaAoSair() {

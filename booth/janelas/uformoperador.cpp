@@ -17,6 +17,7 @@
 #include "booth/janelas/ucedula_controles.h"
 #include "booth/janelas/uformvotacao.h"
 #include "booth/janelas/uteclas_urna.h"
+#include "booth/plataforma_teclado.h"
 #include "core/uapp.h"
 #include "core/ucontexto.h"
 #include "core/udat.h"
@@ -483,10 +484,18 @@ void TFormOperador::AjustarNomes() {
 // Showing and closing
 
 void TFormOperador::Mostrar() {
+  // While a voter votes the voter window keeps the keyboard: shown then (the logo's double click), the
+  // strip does not take it, nor does a window manager give it.
+  const bool emSessao = FVotacao && FVotacao->EmSessao();
+  setAttribute(Qt::WA_ShowWithoutActivating, emSessao);
   show();
   raise();
-  activateWindow();
-  if (FIdentificaEleitor && !(FVotacao && FVotacao->EmSessao())) Edoc->setFocus(Qt::OtherFocusReason);
+  if (!emSessao) TomarTeclado();
+}
+
+void TFormOperador::TomarTeclado() {
+  DarTecladoAJanela(window()->windowHandle());
+  if (FIdentificaEleitor) Edoc->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormOperador::Ocultar() { hide(); }
@@ -561,7 +570,7 @@ void TFormOperador::HabilitarLiberar(bool sim) {
 }
 
 void TFormOperador::FocarDocumento() {
-  if (isVisible()) window()->activateWindow();
+  if (isVisible()) DarTecladoAJanela(window()->windowHandle());
   Edoc->setFocus(Qt::OtherFocusReason);
 }
 

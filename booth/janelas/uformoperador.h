@@ -86,6 +86,9 @@ class TFormOperador : public QWidget, public IJanelaOperador {
   void Fechar() override;
 
   // ---- The main window's calls ----
+  // The keyboard to this window (to the main window it is docked in), on the document field with voter
+  // identification.
+  void TomarTeclado();
   void SetIdVotacao(qint64 id) { FIdVotacao = id; }
   // The help panel of the poll worker's device (0 Pteclado, 1 Pnum, 2 Pmouse); the others hidden.
   void MostrarPainelDispositivo(int dispositivo);

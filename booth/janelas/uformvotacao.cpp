@@ -14,6 +14,7 @@
 #include "booth/janelas/uframe_voto_cartaz.h"
 #include "booth/janelas/uframe_voto_classico.h"
 #include "booth/janelas/uteclas_urna.h"
+#include "booth/plataforma_teclado.h"
 
 namespace {
 
@@ -400,7 +401,11 @@ void TFormVotacao::SetModoVoz(bool ligado) {
 void TFormVotacao::MostrarParaVotar() {
   show();
   raise();
-  activateWindow();
+  TomarTeclado();
+}
+
+void TFormVotacao::TomarTeclado() {
+  DarTecladoAJanela(windowHandle());
   setFocus(Qt::OtherFocusReason);
 }
 

@@ -56,6 +56,9 @@ class TFormVotacao : public QWidget, public IJanelaVotacao {
   void CarregarCargoNoFrame(int digitos, const TConcArray& concorrentes, int dispositivo) override;
   void Fechar() override;
 
+  // The keyboard to this window (activated, focused), as it is.
+  void TomarTeclado();
+
   // ---- Set by the opening ----
   void SetModoTela(int modo) { FModoTela = modo; }
   void AplicarModoTeste(bool valor);

@@ -1,9 +1,11 @@
 #!/bin/sh
 # A virtual X display of its own for the booth's placement tests, kept by its pid:
-#   iniciar <pasta> um|dois[_openbox]   starts Xvfb on a free display (-displayfd) and sets up one
-#                             monitor with a work area above a 40 px panel, or two monitors side by
-#                             side (xrandr); with _openbox, the openbox window manager runs on it (the
-#                             panel's room is its bottom margin)
+#   iniciar <pasta> um|dois[_openbox|_icewm] [painel]   starts Xvfb on a free display (-displayfd)
+#                             and sets up one monitor with a work area above a 40 px panel, or two
+#                             monitors side by side (xrandr); with _openbox or _icewm, that window
+#                             manager runs on it with its own default settings (openbox: the panel's
+#                             room as its bottom margin; icewm: without its task bar, the panel's room
+#                             kept by the dock window of the program painel)
 #   rodar <pasta> <programa> <filtro>   runs the tests on that display (xcb)
 #   parar <pasta>             ends that window manager and that Xvfb
 set -eu
@@ -37,9 +39,12 @@ encerrar() {
 case "$acao" in
 iniciar)
   modo=$3
-  monitores=${modo%_openbox}
+  monitores=${modo%_*}
+  gerente=${modo#"$monitores"}
+  gerente=${gerente#_}
   mkdir -p "$pasta"
   # One display per folder: an earlier one still running (a repeated run) ends first.
+  encerrar "$pasta/painel.pid"
   encerrar "$pasta/wm.pid"
   encerrar "$pasta/pid"
   rm -f "$pasta/display"
@@ -68,7 +73,8 @@ iniciar)
     xprop -root _NET_WORKAREA
     margem=40
   fi
-  if [ "$modo" != "$monitores" ]; then
+  case "$gerente" in
+  openbox)
     # openbox with its own settings only: the panel's room as its bottom margin, click to focus.
     cat >"$pasta/rc.xml" <<FIM
 <?xml version="1.0" encoding="UTF-8"?>
@@ -76,11 +82,32 @@ iniciar)
   <margins><top>0</top><bottom>$margem</bottom><left>0</left><right>0</right></margins>
 </openbox_config>
 FIM
-    openbox --sm-disable --config-file "$pasta/rc.xml" >"$pasta/openbox.log" 2>&1 &
+    openbox --sm-disable --config-file "$pasta/rc.xml" >"$pasta/wm.log" 2>&1 &
     echo $! >"$pasta/wm.pid"
-    if ! esperar sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    ;;
+  icewm)
+    # icewm with its own settings but for its task bar (a panel of ours stands for it), none of the
+    # user's: its settings folder is the test's.
+    mkdir -p "$pasta/icewm"
+    echo 'ShowTaskBar=0' >"$pasta/icewm/preferences"
+    ICEWM_PRIVCFG="$pasta/icewm" icewm >"$pasta/wm.log" 2>&1 &
+    echo $! >"$pasta/wm.pid"
+    ;;
+  esac
+  if [ -n "$gerente" ]; then
+    if ! esperar sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'; then
+      cat "$pasta/wm.log" >&2
+      exit 1
+    fi
+    if [ "$gerente" = icewm ] && [ "$margem" -gt 0 ]; then
+      # The panel's room: a dock window along the bottom, whose strut the window manager keeps free.
+      "$4" "$margem" >"$pasta/painel.log" 2>&1 &
+      echo $! >"$pasta/painel.pid"
+    fi
+    # (icewm writes no work area while no window keeps room: the whole screen then)
+    if [ "$gerente$margem" != icewm0 ] &&
        ! esperar sh -c "xprop -root _NET_WORKAREA | grep -q '= 0, 0, [0-9]*, $((768 - margem))'"; then
-      cat "$pasta/openbox.log" >&2
+      cat "$pasta/wm.log" >&2
       exit 1
     fi
     xprop -root _NET_WORKAREA _NET_SUPPORTING_WM_CHECK
@@ -96,6 +123,7 @@ rodar)
   exec "$programa" --gtest_filter="$filtro"
   ;;
 parar)
+  encerrar "$pasta/painel.pid"
   encerrar "$pasta/wm.pid"
   encerrar "$pasta/pid"
   ;;
