@@ -574,8 +574,10 @@ void TTelaEleitores::BcsvClick() {
   if (!exame.Aceito()) {
     QString motivo;
     const QString relatorio = GravarRelatorioImportacao(QStringLiteral("Erros_importacao.txt"), exame.relatorio, &motivo);
+    // Without the report file the box itself lists the faulty lines: every one the screen has room for,
+    // then how many more.
     if (relatorio.isEmpty()) {
-      Mensagem(QStringLiteral("Foram encontrados erros no arquivo"), exame.relatorio.value(0),
+      Mensagem(QStringLiteral("Foram encontrados erros no arquivo"), exame.relatorio.join(QLatin1Char('\n')),
                QStringLiteral("Não foi possível gravar o relatório com os erros. ") + motivo);
     } else if (Confirmar(QStringLiteral("Foram encontrados erros no arquivo"),
                          QStringLiteral("Deseja abrir o relatório com os erros?")) == 1) {
@@ -592,8 +594,10 @@ void TTelaEleitores::BcsvClick() {
         GravarRelatorioImportacao(QStringLiteral("Aviso_atualizacao.txt"), LinhasAvisoAtualizacao(exame), &motivo);
     const QString l1 = QStringLiteral("Você está importando eleitores que já existem na lista, eles serão atualizados");
     const QString l2 = QStringLiteral("Nome e grupo desses serão atualizados com a nova informação");
+    // Without the warning file the box lists the voters that will be updated, as the error box does.
     if (aviso.isEmpty())
-      Mensagem(l1, l2, QStringLiteral("Não foi possível gravar o relatório. ") + motivo);
+      Mensagem(l1, l2 + QLatin1Char('\n') + exame.relatorio.join(QLatin1Char('\n')),
+               QStringLiteral("Não foi possível gravar o relatório. ") + motivo);
     else if (Confirmar(l1, l2, QStringLiteral("Deseja ver o relatório?")) == 1)
       AbrirRelatorio(aviso);
   }

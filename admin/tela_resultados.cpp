@@ -461,7 +461,7 @@ bool TTelaResultados::SalvarResultadoComoCSV() {
   const QByteArray dados = ConteudoCsv(LinhaGruposDaExportacao(), TextosDaGrade(TabResultado));
   int erro = 0;
   if (!GravarArquivoInteiro(arquivo, dados, &erro)) {
-    const QString motivo = LinhaMotivoFalhaArquivo(erro);
+    const QString motivo = LinhaMotivoFalhaArquivo(erro, arquivo);
     RegistrarLogSistema(QStringLiteral("resultados.csv_fail"),
                         QStringLiteral("Falha ao salvar o CSV: ") + arquivo + QStringLiteral(" | ") + motivo);
     Mensagem(QStringLiteral("Não foi possível salvar o arquivo"), arquivo, motivo);

@@ -1,5 +1,6 @@
 #include "core/ugravararquivo.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -167,6 +168,23 @@ QByteArray PastaAbsoluta(const QByteArray& caminho) {
 }
 
 }  // namespace
+
+QString MotivoFalhaArquivo(int codigo, const QString& caminho) {
+  if (codigo != ENOENT || caminho.trimmed().isEmpty()) return MotivoFalhaArquivo(codigo);
+  QByteArray alvo = QFile::encodeName(caminho);
+  struct stat st {};
+  if (::lstat(alvo.constData(), &st) != 0 || !S_ISLNK(st.st_mode) || SeguirLinks(alvo) != 0)
+    return MotivoFalhaArquivo(codigo);
+  const QByteArray pasta = PastaAbsoluta(alvo);
+  struct stat sp {};
+  if (::stat(pasta.constData(), &sp) == 0 || errno != ENOENT) return MotivoFalhaArquivo(codigo);
+  return QStringLiteral("o arquivo é um atalho, e a pasta para onde ele aponta não existe: ") +
+         QDir::cleanPath(QFile::decodeName(pasta));
+}
+
+QString LinhaMotivoFalhaArquivo(int codigo, const QString& caminho) {
+  return QStringLiteral("Motivo: ") + MotivoFalhaArquivo(codigo, caminho);
+}
 
 int GravarArquivoInteiroComMotivo(const QString& caminho, const QByteArray& dados, unsigned modo,
                                   const char* pontoAntesDeRenomear) {

@@ -15,6 +15,12 @@ constexpr int kErroArquivoSomenteLeitura = -1;
 QString MotivoFalhaArquivo(int codigo);
 // "Motivo: " + the reason above.
 QString LinhaMotivoFalhaArquivo(int codigo);
+// The reason of a failed write of the document the user named as caminho (the writers below follow its
+// links): the words above, but for a missing folder when the name is a symbolic link, where the missing
+// folder is the one the link points to, not the one shown: "o arquivo é um atalho, e a pasta para onde
+// ele aponta não existe: " + that folder's path.
+QString MotivoFalhaArquivo(int codigo, const QString& caminho);
+QString LinhaMotivoFalhaArquivo(int codigo, const QString& caminho);
 
 // Writes the bytes as the file: a temporary file of a short name in the same folder (so any name the
 // file system takes can be written), written, flushed to the disk and renamed over the target, so a

@@ -207,7 +207,7 @@ void GravarArquivoSeguro(const QString& caminho, const QByteArray& dados) {
     throw ErroDocumento(falha, caminho, QStringLiteral("O destino existe e não é um arquivo comum."));
   // A file this user may not write is the writer's refusal, in its words.
   const int erro = GravarArquivoInteiroComMotivo(caminho, dados);
-  if (erro != 0) throw ErroDocumento(falha, caminho, MotivoFalhaArquivo(erro));
+  if (erro != 0) throw ErroDocumento(falha, caminho, MotivoFalhaArquivo(erro, caminho));
 }
 
 TEmissaoEmPasta::TEmissaoEmPasta() : marca_(QString::number(QRandomGenerator::global()->generate64(), 16)) {}
@@ -229,7 +229,8 @@ void TEmissaoEmPasta::Gravar(size_t lugar, const QByteArray& dados) {
   }
   QByteArray temporario, destino;
   const int erro = GravarArquivoTemporario(final, dados, &temporario, &destino);
-  if (erro != 0) throw ErroDocumento(QStringLiteral("Não foi possível gravar o arquivo."), final, MotivoFalhaArquivo(erro));
+  if (erro != 0)
+    throw ErroDocumento(QStringLiteral("Não foi possível gravar o arquivo."), final, MotivoFalhaArquivo(erro, final));
   QMutexLocker l(&mutex_);
   if (!arquivos_[lugar].temporario.isEmpty()) ::unlink(arquivos_[lugar].temporario.constData());
   arquivos_[lugar].temporario = temporario;
@@ -266,8 +267,8 @@ void TEmissaoEmPasta::Concluir() {
       for (size_t j = i; j < arquivos.size(); ++j)
         if (!arquivos[j].temporario.isEmpty()) ::unlink(arquivos[j].temporario.constData());
       SincronizarPastas(feitos);
-      throw ErroDocumento(QString::fromUtf8(TextoFalhaImagens()), arquivos[i].final, MotivoFalhaArquivo(erro),
-                          fora.empty() ? QString() : LinhasDosAnteriores(fora));
+      throw ErroDocumento(QString::fromUtf8(TextoFalhaImagens()), arquivos[i].final,
+                          MotivoFalhaArquivo(erro, arquivos[i].final), fora.empty() ? QString() : LinhasDosAnteriores(fora));
     }
     feitos.push_back(feito);
   }

@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QUrl>
 #include <QtTest/QTest>
+#include <unistd.h>
 
 #include "visual/flexiswitch.h"
 #include "admin/tela_resultados.h"
@@ -447,6 +448,20 @@ TEST_F(TelaResultados, CsvCanceladoOuImpossivel) {
   QFile g(leitura);
   ASSERT_TRUE(g.open(QIODevice::ReadOnly));
   EXPECT_EQ(g.readAll(), QByteArray("antigo"));
+  g.close();
+  // A name that is a link into a folder that does not exist: the reason names that folder.
+  const QString atalho = QFileInfo(arquivo).path() + QStringLiteral("/atalho.csv");
+  ASSERT_EQ(::symlink("naoexiste/alvo.csv", QFile::encodeName(atalho).constData()), 0);
+  dlg.d.linhas.clear();
+  r->EscolherArquivoCsv = [&](const QString&) { return atalho; };
+  Clicar(r->BcsvR);
+  EXPECT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 1);
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), atalho));
+  EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"),
+                            QStringLiteral("Motivo: o arquivo é um atalho, e a pasta para onde ele aponta não existe: ") +
+                                QFileInfo(arquivo).path() + QStringLiteral("/naoexiste")));
+  EXPECT_TRUE(QFileInfo(atalho).isSymLink());
+  EXPECT_TRUE(abertos.empty());
 }
 
 TEST_F(TelaResultados, SemIdentificacaoGruposEPesosSomem) {

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -29,6 +30,7 @@
 #include "admin/tela_grupos.h"
 #include "admin/tela_materiais.h"
 #include "admin/tela_votacoes.h"
+#include "admin/udialog.h"
 #include "admin/uformulario.h"
 #include "admin/umain.h"
 #include "core/ucontexto.h"
@@ -716,6 +718,72 @@ TEST_F(TelasGrupos, ImportacaoComErroNaoGravaEAtualizacaoAvisa) {
   dlg.d.linhas.clear();
   Clicar(e->Bcsv);
   EXPECT_TRUE(dlg.d.Mostrou(QStringLiteral("mensagem"), QStringLiteral("MSG C04: Não foi possível carregar o arquivo")));
+}
+
+// A report that cannot be written (a folder has its name in the data folder): the one message of the
+// failure lists the lines the report would hold, never only the first of them. Shown in the program's
+// box, it keeps those the screen has room for and says how many more there are.
+TEST_F(TelasGrupos, ImportacaoSemRelatorioListaAsLinhasNaMensagem) {
+  AbrirVotacao();
+  w->BCButtonClick(w->Bele);
+  QByteArray incompletas, repetidas = "Ana;1;A\n";
+  QStringList erros, atualizados;
+  for (int i = 1; i <= 40; ++i) {
+    incompletas += "Eleitor " + QByteArray::number(i) + "\n";
+    erros << QStringLiteral("Linha %1: campos ausentes/vazios ou separador inválido (use ; ou ,).").arg(i);
+    repetidas += "Ana;1;A\n";
+    atualizados << QStringLiteral("Linha %1: documento já cadastrado (1).").arg(i + 1);
+  }
+  const QString motivo = QStringLiteral("Motivo: já existe uma pasta com esse nome");
+  const struct {
+    const char* caso;
+    QByteArray csv;
+    QString relatorio;
+    QStringList mensagem;
+  } casos[] = {
+      {"erros", incompletas, QStringLiteral("Erros_importacao.txt"),
+       {QStringLiteral("Foram encontrados erros no arquivo"), erros.join(QLatin1Char('\n')),
+        QStringLiteral("Não foi possível gravar o relatório com os erros. ") + motivo}},
+      {"atualização", repetidas, QStringLiteral("Aviso_atualizacao.txt"),
+       {QStringLiteral("Você está importando eleitores que já existem na lista, eles serão atualizados"),
+        QStringLiteral("Nome e grupo desses serão atualizados com a nova informação\n") + atualizados.join(QLatin1Char('\n')),
+        QStringLiteral("Não foi possível gravar o relatório. ") + motivo}},
+  };
+  const int alturaDaTela = QGuiApplication::primaryScreen()->availableGeometry().height();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    ASSERT_TRUE(QDir(PastaDados).mkpath(c.relatorio));
+    e->EscolherArquivoCsv = [this, &c] { return ArquivoCsv(c.csv); };
+    dlg.d.linhas.clear();
+    dlg.d.respostas = {2};  // the update: not going on
+    Clicar(e->Bcsv);
+    std::vector<apoio::DialogosGravados::Linha> falhas;
+    for (const auto& l : dlg.d.linhas)
+      if (l.textos.join(QLatin1Char('\n')).contains(QStringLiteral("relatório"))) falhas.push_back(l);
+    ASSERT_EQ(falhas.size(), 1u) << "one failure, one message";
+    EXPECT_EQ(falhas[0].tipo, QStringLiteral("mensagem"));
+    EXPECT_EQ(falhas[0].textos, c.mensagem);
+
+    // In the box: the first lines whole, then the note of the others; 40 lines never fit 800 pixels.
+    TFdialog caixa;
+    caixa.Bnao->hide();
+    caixa.Bcan->hide();
+    caixa.DefinirLinhas(falhas[0].textos.value(0), falhas[0].textos.value(1), falhas[0].textos.value(2));
+    caixa.FormShow();
+    const QStringList todas = c.mensagem[1].split(QLatin1Char('\n'));
+    QStringList mostradas = caixa.L2->text().split(QLatin1Char('\n'));
+    if (mostradas == todas) {
+      EXPECT_GT(alturaDaTela, 800) << "the whole list on a screen of " << alturaDaTela;
+    } else {
+      ASSERT_GE(mostradas.size(), 2);
+      const QString nota = mostradas.takeLast();
+      EXPECT_EQ(nota, NotaDeLinhasOmitidas(static_cast<int>(todas.size() - mostradas.size())));
+      EXPECT_EQ(mostradas, todas.mid(0, mostradas.size()));
+    }
+    EXPECT_EQ(caixa.L3->text(), c.mensagem[2]);
+    ASSERT_TRUE(QDir(PastaDados + c.relatorio).removeRecursively());
+  }
+  EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM eleitor")), 0);
 }
 
 // The report of an import is opened with the computer's program for text files; on a computer with none

@@ -319,6 +319,46 @@ TEST(GravarArquivoInteiro, MotivoEmPalavras) {
 }
 
 // With a point name, the point runs once the temporary file is whole, the old file still in place.
+// A document's name that is a link to a place whose folder is missing: the reason names that folder,
+// the one the link points to, whether the link is relative, absolute or a chain; where the folder of the
+// name itself is the missing one, or the code is another, the words stay the plain ones.
+TEST(GravarArquivoInteiro, MotivoDoAtalhoParaPastaQueNaoExiste) {
+  const QString raiz = apoio::NovaPasta(QStringLiteral("atalhos"));
+  const QString saida = raiz + QStringLiteral("/saída");
+  ASSERT_TRUE(QDir().mkpath(saida));
+  const QString semPasta = QStringLiteral("o arquivo é um atalho, e a pasta para onde ele aponta não existe: ");
+  const struct {
+    const char* caso;
+    QString nome;
+    QByteArray aponta;  // the link's target; empty: no link
+    QString motivo;
+  } casos[] = {
+      {"relativo", saida + QStringLiteral("/Convocacao.pdf"), "naoexiste/alvo.pdf", semPasta + saida + QStringLiteral("/naoexiste")},
+      {"relativo que sobe", saida + QStringLiteral("/Ata.pdf"), "../fora/sub/Ata.pdf", semPasta + raiz + QStringLiteral("/fora/sub")},
+      {"absoluto", saida + QStringLiteral("/Edital.pdf"), QFile::encodeName(raiz + QStringLiteral("/sumiu/Edital.pdf")),
+       semPasta + raiz + QStringLiteral("/sumiu")},
+      {"cadeia de dois", saida + QStringLiteral("/Cartaz.png"), "Convocacao.pdf", semPasta + saida + QStringLiteral("/naoexiste")},
+      {"a pasta do nome não existe", raiz + QStringLiteral("/nao/Lista.pdf"), QByteArray(), QStringLiteral("a pasta não existe")},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    if (!c.aponta.isEmpty()) {
+      ASSERT_EQ(::symlink(c.aponta.constData(), QFile::encodeName(c.nome).constData()), 0);
+    }
+    const int e = GravarArquivoInteiroComMotivo(c.nome, "x");
+    EXPECT_EQ(e, ENOENT);
+    EXPECT_EQ(MotivoFalhaArquivo(e, c.nome), c.motivo);
+    EXPECT_EQ(LinhaMotivoFalhaArquivo(e, c.nome), QStringLiteral("Motivo: ") + c.motivo);
+    QByteArray temporario;
+    EXPECT_EQ(GravarArquivoTemporario(c.nome, "x", &temporario), ENOENT);
+    EXPECT_TRUE(temporario.isEmpty());
+  }
+  // Another code through such a link keeps its words.
+  EXPECT_EQ(MotivoFalhaArquivo(EIO, saida + QStringLiteral("/Convocacao.pdf")), QStringLiteral("falha do disco"));
+  EXPECT_FALSE(QFileInfo::exists(raiz + QStringLiteral("/fora")));
+  EXPECT_EQ(Entradas(saida), "Ata.pdf|Cartaz.png|Convocacao.pdf|Edital.pdf");
+}
+
 TEST(GravarArquivoInteiro, PontoAntesDeRenomear) {
   const QString pasta = apoio::NovaPasta(QStringLiteral("ponto"));
   const QString alvo = pasta + QStringLiteral("/estado.ini");

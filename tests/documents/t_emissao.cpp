@@ -1188,6 +1188,46 @@ TEST_F(Emissao, EmissaoEmPastaRecusaSomenteLeituraEGravaODestinoDoLink) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+// A document or a picture saved over a name that is a link to a place whose folder is missing: the one
+// error names the file chosen and, as the reason, the folder the link points to, with its path; nothing
+// is written nor opened and the link stays as it was.
+TEST_F(Emissao, AtalhoParaPastaQueNaoExisteDizQualPasta) {
+  const qint64 v = NovaVotacao(QStringLiteral("Lote"));
+  NovoConcorrente(NovoCargo(v, QStringLiteral("Cargo"), 1), QStringLiteral("1"));
+  struct Caso {
+    const char* caso;
+    QString nome;  // the link in the folder chosen
+    bool escolheAPasta;
+    std::function<TResultadoEmissao(TOpcoesImpressao&)> emitir;
+  };
+  const Caso casos[] = {
+      {"PDF", QStringLiteral("Convocacao.pdf"), false, [&](TOpcoesImpressao& o) { return EmitirEditalConvocacao(v, 0, o); }},
+      {"PNG", QStringLiteral("Story.png"), false, [&](TOpcoesImpressao& o) { return EmitirStory(v, o); }},
+      {"imagens numa pasta", QStringLiteral("CRV_Lote_Concorrente_Cargo_1.png"), true,
+       [&](TOpcoesImpressao& o) { return EmitirPostagensConcorrentes(v, 0, o); }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const QString alvo = apoio::NovaPasta(QStringLiteral("atalho"));
+    const QString atalho = alvo + QLatin1Char('/') + c.nome;
+    ASSERT_EQ(::symlink("naoexiste/alvo.pdf", QFile::encodeName(atalho).constData()), 0);
+    const std::string antes = RetratoDaPasta(alvo);
+    dialogos.d.linhas.clear();
+    falsos.respostas = {c.escolheAPasta ? alvo : atalho};
+    TOpcoesImpressao o = Opcoes();
+    EXPECT_EQ(c.emitir(o), TResultadoEmissao::Falhou);
+    EXPECT_EQ(dialogos.d.Contar(QStringLiteral("erro")), 1);
+    EXPECT_EQ(dialogos.d.Contar(QStringLiteral("mensagem")), 0);
+    EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Arquivo: ") + atalho + QLatin1Char('\n')));
+    EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"),
+                                   QStringLiteral("\nMotivo: o arquivo é um atalho, e a pasta para onde ele aponta não existe: ") +
+                                       alvo + QStringLiteral("/naoexiste")));
+    EXPECT_FALSE(dialogos.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Motivo: a pasta não existe")));
+    EXPECT_EQ(RetratoDaPasta(alvo), antes);
+    EXPECT_TRUE(abertos.isEmpty());
+  }
+}
+
 // An ordinary user in a folder shared with others (open to all, or a group's folder with the set-group
 // bit): another user's 0644 document or picture is refused with the words of a read-only file and left
 // as it was; the user's own are written.
