@@ -1,5 +1,6 @@
 #include "core/upalavras.h"
 
+#include <QTextBoundaryFinder>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,34 @@ std::vector<std::pair<qsizetype, qsizetype>> TrechosDasPalavras(const QString& t
     }
   }
   return r;
+}
+
+// A word wider than the line in pieces that fit: after a "/" or "-" where one falls in the second half
+// of what fits, else after the last character that fits (never inside a character); a character wider
+// than the line stands alone.
+QStringList PartirPalavra(const QString& palavra, const std::function<bool(const QString&)>& cabe) {
+  QStringList pedacos;
+  QString resto = palavra;
+  while (!resto.isEmpty()) {
+    if (cabe(resto)) {
+      pedacos << resto;
+      break;
+    }
+    QTextBoundaryFinder limites(QTextBoundaryFinder::Grapheme, resto);
+    qsizetype primeiro = 0, cabeAte = 0, marca = 0;
+    for (qsizetype b = limites.toNextBoundary(); b > 0; b = limites.toNextBoundary()) {
+      if (primeiro == 0) primeiro = b;
+      if (!cabe(resto.left(b))) break;
+      cabeAte = b;
+      const QChar c = resto.at(b - 1);
+      if (c == QLatin1Char('/') || c == QLatin1Char('-')) marca = b;
+    }
+    qsizetype corte = marca > 0 && 2 * marca >= cabeAte ? marca : cabeAte;
+    if (corte == 0) corte = primeiro > 0 ? primeiro : resto.size();
+    pedacos << resto.left(corte);
+    resto = resto.mid(corte);
+  }
+  return pedacos;
 }
 
 }  // namespace
@@ -56,4 +85,33 @@ QStringList QuebrarEntrePalavras(const QString& texto, const std::function<bool(
     if (inicios) inicios->append(inicioAtual);
   }
   return linhas;
+}
+
+QStringList QuebrarPartindoPalavras(const QString& texto, const std::function<bool(const QString&)>& cabe,
+                                    bool seguirNoPedaco) {
+  QStringList linhas;
+  qsizetype desde = 0;  // where the text still to break starts
+  for (;;) {
+    QList<qsizetype> inicios;
+    const QStringList quebradas = QuebrarEntrePalavras(texto.mid(desde), cabe, true, &inicios);
+    qsizetype i = 0;
+    for (; i < quebradas.size(); ++i) {
+      // A line that does not fit holds one word alone.
+      if (cabe(quebradas[i])) {
+        linhas << quebradas[i];
+        continue;
+      }
+      QStringList pedacos = PartirPalavra(quebradas[i], cabe);
+      if (!seguirNoPedaco || i + 1 == quebradas.size() || pedacos.size() < 2) {
+        linhas << pedacos;
+        continue;
+      }
+      // The words after it are broken again from its last piece on.
+      pedacos.removeLast();
+      linhas << pedacos;
+      desde += inicios[i] + pedacos.join(QString()).size();
+      break;
+    }
+    if (i == quebradas.size()) return linhas;
+  }
 }

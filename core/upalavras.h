@@ -18,3 +18,12 @@ QStringList PalavrasDoTexto(const QString& texto);
 // in that same form. inicios, when given, gets the position in the text of each line's first word.
 QStringList QuebrarEntrePalavras(const QString& texto, const std::function<bool(const QString&)>& cabe,
                                  bool manterBrancos = false, QList<qsizetype>* inicios = nullptr);
+
+// The lines of the text no wider than cabe accepts, its blanks kept: whole words while they fit, and a
+// word wider than a line by itself broken into pieces that fit, after a "/" or "-" where one falls in
+// the second half of what fits, else after the last character that fits (never inside a character;
+// a character wider than the line stands alone), so that nothing is ever cut. Each piece stands on a
+// line of its own, or with seguirNoPedaco the last piece of a word begins a line that the next words
+// go on filling.
+QStringList QuebrarPartindoPalavras(const QString& texto, const std::function<bool(const QString&)>& cabe,
+                                    bool seguirNoPedaco = false);

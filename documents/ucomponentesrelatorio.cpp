@@ -2,7 +2,6 @@
 
 #include <QFontMetrics>
 #include <QImage>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -105,47 +104,6 @@ double MedirLarguraPdfMm(const QString& fonte, double tamanho, const QString& te
     m = &medidores->back();
   }
   return m->metricas.horizontalAdvance(texto) * tamanho / kGrande * 25.4 / 72.0;
-}
-
-namespace {
-
-// A word wider than the line in pieces that fit (see TQuebraBloco::Exata); a character wider than the
-// line stands alone.
-QStringList PartirPalavra(const QString& palavra, const std::function<bool(const QString&)>& cabe) {
-  QStringList pedacos;
-  QString resto = palavra;
-  while (!resto.isEmpty()) {
-    if (cabe(resto)) {
-      pedacos << resto;
-      break;
-    }
-    QTextBoundaryFinder limites(QTextBoundaryFinder::Grapheme, resto);
-    qsizetype primeiro = 0, cabeAte = 0, marca = 0;
-    for (qsizetype b = limites.toNextBoundary(); b > 0; b = limites.toNextBoundary()) {
-      if (primeiro == 0) primeiro = b;
-      if (!cabe(resto.left(b))) break;
-      cabeAte = b;
-      const QChar c = resto.at(b - 1);
-      if (c == QLatin1Char('/') || c == QLatin1Char('-')) marca = b;
-    }
-    qsizetype corte = marca > 0 && 2 * marca >= cabeAte ? marca : cabeAte;
-    if (corte == 0) corte = primeiro > 0 ? primeiro : resto.size();
-    pedacos << resto.left(corte);
-    resto = resto.mid(corte);
-  }
-  return pedacos;
-}
-
-}  // namespace
-
-QStringList QuebrarPartindoPalavras(const QString& texto, const std::function<bool(const QString&)>& cabe) {
-  QStringList linhas;
-  // A line that does not fit holds one word alone.
-  for (const QString& l : QuebrarEntrePalavras(texto, cabe, true)) {
-    if (cabe(l)) linhas << l;
-    else linhas << PartirPalavra(l, cabe);
-  }
-  return linhas;
 }
 
 TTextoAjustado AjustarTextoNoBloco(const QString& fonte, const QString& texto, int tamanho, double largura,

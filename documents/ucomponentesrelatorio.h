@@ -59,8 +59,7 @@ double MedirLarguraPdfMm(const QString& fonte, double tamanho, const QString& te
 // and a word wider than the block broken, after a "/" or "-" where one falls in the second half of what
 // fits, else after the last character that fits (never inside a character), never cut.
 enum class TQuebraBloco { EntrePalavras, Exata };
-// The lines of the text no wider than cabe accepts, broken as the exact mode above says.
-QStringList QuebrarPartindoPalavras(const QString& texto, const std::function<bool(const QString&)>& cabe);
+// The exact mode's lines: QuebrarPartindoPalavras (core/upalavras.h).
 // How a text from the data is set in a block of lines (the poster blocks): the largest size, from
 // tamanho down a point at a time to MenorTamanhoAjustado(tamanho), at which it wraps into the lines
 // the block holds at that size (linhasNoTamanho; 0 or less: any number), every line no wider than

@@ -40,7 +40,7 @@ int AlturaTexto(const QLabel* label, const QString& texto, int largura) {
 }
 
 void AjustarTextoNaCaixa(QLabel* label, const QString& texto, int largura, int maxAltura, int inicio, int minimo,
-                         int maxLinhas) {
+                         int maxLinhas, bool partirPalavras) {
   label->setText(texto);
   if (largura <= 0) return;  // a box not laid out yet
   const QStringList palavras = PalavrasDoTexto(texto);
@@ -68,9 +68,21 @@ void AjustarTextoNaCaixa(QLabel* label, const QString& texto, int largura, int m
     label->setFont(f);
   }
   if (cabe()) return;
+  const QFontMetrics fm(f);
+  const auto cabeNaLargura = [&](const QString& l) { return fm.horizontalAdvance(l) <= largura; };
+  if (partirPalavras) {
+    // At the smallest size a word too wide for the box is broken rather than cut: the caption holds the
+    // lines as they are.
+    const QStringList partidas = QuebrarPartindoPalavras(texto, cabeNaLargura, true);
+    const QString emLinhas = partidas.join(QLatin1Char('\n'));
+    if ((maxLinhas <= 0 || static_cast<int>(partidas.size()) <= maxLinhas) &&
+        (maxAltura >= kAlturaLivre || AlturaTexto(label, emLinhas, largura) <= maxAltura)) {
+      label->setText(emLinhas);
+      return;
+    }
+  }
   // At the smallest size: as many lines as the box takes, the rest of the text cut with "…" on the
   // last of them.
-  const QFontMetrics fm(f);
   const QStringList linhas = linhasCom(fm);
   if (linhas.empty()) return;
   const int total = static_cast<int>(linhas.size());

@@ -166,10 +166,12 @@ int AlturaTexto(const QLabel* label, const QString& texto, int largura);
 // a word is wider than largura, the text wrapped between words takes more than maxLinhas lines (0: any
 // number) or is taller than maxAltura (as AlturaTexto measures it). What still does not fit at minimo
 // shows the lines that fit, broken between words, the last one ending in "…" (a word wider than the
-// box ends its line so). The caption is texto itself whenever it fits: callers keep texto to fit it
-// again at another size.
+// box ends its line so). With partirPalavras a text that at minimo fits only with such a word broken
+// (QuebrarPartindoPalavras, the next words going on after its last piece) is shown so, in lines, before
+// anything is cut. The caption is texto itself whenever it fits whole words: callers keep texto to fit
+// it again at another size.
 void AjustarTextoNaCaixa(QLabel* label, const QString& texto, int largura, int maxAltura, int inicio, int minimo,
-                         int maxLinhas = 0);
+                         int maxLinhas = 0, bool partirPalavras = false);
 // maxAltura of a text bounded by its width and number of lines only.
 constexpr int kAlturaLivre = 1 << 30;
 

@@ -26,11 +26,15 @@
 namespace {
 
 constexpr int kAlturaPainel = 100;
-// Widths of the fixed panels: side by side they fit a 1024-pixel strip with the status panel.
+// Widths of the panels: side by side they fit a 1024-pixel strip, where the status panel and the voter
+// panel share what a wider strip has over that.
 constexpr int kLarguraAjuda = 180;
-constexpr int kLarguraEleitor = 240;
+constexpr int kLarguraEleitor = 264;
 constexpr int kLarguraGrupo = 220;
 constexpr int kLarguraStatusMin = 340;
+// The voter panel docked, where the window has room beside it: a name of 40 ordinary letters on one
+// line at the panel's size.
+constexpr int kLarguraEleitorEncaixado = 480;
 // Room the buttons' style takes on either side of a mouse button's icon: a 1-pixel border and 8 pixels
 // of padding, and a pixel to spare.
 constexpr int kMargemIconeMouse = 1 + 8 + 1;
@@ -40,10 +44,10 @@ const char kMsgPronto[] = "Pronto para liberar voto";
 const char kMsgDocumentoInvalido[] = "Documento inválido: use de 1 a 12 dígitos, apenas números";
 constexpr int kMaxDocumento = 12;
 // The selected voter's name and group in their boxes: from the panel's 9 points down to 7, the name on
-// up to two lines, the group on one.
+// as many lines as its box is high for (three at 7 points), the group on one.
 constexpr int kPontosNome = 9;
 constexpr int kPontosMinimosNome = 7;
-constexpr int kLinhasNome = 2;
+constexpr int kLinhasNome = 3;
 
 // The document field's rule: at most 12 digits. An edit that would break it (a 13th digit, a letter,
 // a paste with dots, blanks or a spreadsheet cell's line break) is refused whole by the field, which
@@ -234,12 +238,12 @@ TFormOperador::TFormOperador(QWidget* parent) : QWidget(parent) {
 
   // Voter identification.
   Peleitor = Painel(this, "Peleitor");
-  Peleitor->setFixedWidth(kLarguraEleitor);
+  Peleitor->setMinimumWidth(kLarguraEleitor);
   {
     auto* g = new QGridLayout(Peleitor);
-    g->setContentsMargins(8, 6, 8, 4);
+    g->setContentsMargins(8, 4, 8, 3);
     g->setHorizontalSpacing(8);
-    g->setVerticalSpacing(2);
+    g->setVerticalSpacing(1);
     Edoc = new QLineEdit(Peleitor);
     Edoc->setObjectName(QStringLiteral("Edoc"));
     // No length limit on the widget: it would cut a longer document pasted to a different one. The
@@ -253,26 +257,35 @@ TFormOperador::TFormOperador(QWidget* parent) : QWidget(parent) {
     Edoc->setFixedWidth(104);
     Cnome = RotuloFlexivel(Peleitor, "Cnome");
     Cgru = RotuloFlexivel(Peleitor, "Cgru");
-    // The poll worker checks by the name whom he releases: it is fitted, never cut at the edge.
+    // The poll worker checks by the name whom he releases: it is fitted, never cut at the edge. Its
+    // box is the panel's whole width under the field and the group, and whatever height the message
+    // leaves (the fitting reads it), at least its lines at the smallest size.
     Cnome->setWordWrap(true);
+    Cnome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     {
-      QFont f = Cnome->font();
-      f.setPointSize(kPontosNome);
+      const QFont antes = Cnome->font();
+      QFont f = antes;
+      f.setPointSize(kPontosMinimosNome);
       f.setBold(true);
-      Cnome->setMinimumHeight(kLinhasNome * QFontMetrics(f).lineSpacing());
+      Cnome->setFont(f);
+      const QString linhas = QStringList(kLinhasNome, QStringLiteral("Mg")).join(QLatin1Char('\n'));
+      Cnome->setMinimumHeight(AlturaTexto(Cnome, linhas, 1000));
+      Cnome->setFont(antes);
     }
     Cnome->installEventFilter(this);
     Cgru->installEventFilter(this);
     Lmsgeleitor = Rotulo(Peleitor, "Lmsgeleitor", QString(), 12, true);
     Lmsgeleitor->setAlignment(Qt::AlignCenter);
     Lmsgeleitor->setWordWrap(true);
-    Lmsgeleitor->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    g->addWidget(Edoc, 0, 0, 2, 1, Qt::AlignVCenter);
-    g->addWidget(Cnome, 0, 1);
-    g->addWidget(Cgru, 1, 1);
+    Lmsgeleitor->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // Two lines whatever the message, so that the name's box does not change with it.
+    Lmsgeleitor->setFixedHeight(2 * QFontMetrics(Lmsgeleitor->font()).lineSpacing());
+    g->addWidget(Edoc, 0, 0, Qt::AlignVCenter);
+    g->addWidget(Cgru, 0, 1);
+    g->addWidget(Cnome, 1, 0, 1, 2);
     g->addWidget(Lmsgeleitor, 2, 0, 1, 2);
     g->setColumnStretch(1, 1);
-    g->setRowStretch(2, 1);
+    g->setRowStretch(1, 1);
   }
   connect(Edoc, &QLineEdit::textChanged, this, [this] {
     // EdocChange: a change the field took is also the correction of a refused edit.
@@ -361,9 +374,11 @@ void TFormOperador::ArranjarFaixa() {
   auto* h = new QHBoxLayout;
   h->setContentsMargins(4, 0, 4, 0);
   h->setSpacing(4);
+  Peleitor->setMinimumWidth(kLarguraEleitor);
+  Peleitor->setMaximumWidth(QWIDGETSIZE_MAX);
   for (QWidget* p : {static_cast<QWidget*>(Pteclado), static_cast<QWidget*>(Pnum), static_cast<QWidget*>(Pmouse),
                      static_cast<QWidget*>(PStatus), static_cast<QWidget*>(Peleitor), static_cast<QWidget*>(Pgrupo)})
-    h->addWidget(p, p == PStatus ? 1 : 0);
+    h->addWidget(p, p == PStatus || p == Peleitor ? 1 : 0);
   TrocarLayout(h);
   setMinimumHeight(kAlturaPainel);
   setMaximumHeight(kAlturaPainel);
@@ -392,6 +407,7 @@ void TFormOperador::ArranjarEncaixado(TColor cor, const QPixmap& logo, const QSt
   v->setSpacing(0);
   v->addWidget(Ptela);
   v->addWidget(PStatus);
+  Peleitor->setFixedWidth(kLarguraEleitorEncaixado);
   for (QWidget* p : {Pteclado, Pnum, Pmouse, Peleitor, Pgrupo}) v->addWidget(p, 0, Qt::AlignHCenter);
   v->addStretch(1);
   TrocarLayout(v);
@@ -476,7 +492,8 @@ void TFormOperador::MostrarNomes(const QString& nome, const QString& grupo) {
 }
 
 void TFormOperador::AjustarNomes() {
-  AjustarTextoNaCaixa(Cnome, FNomeEleitor, Cnome->width(), kAlturaLivre, kPontosNome, kPontosMinimosNome, kLinhasNome);
+  AjustarTextoNaCaixa(Cnome, FNomeEleitor, Cnome->width(), Cnome->height(), kPontosNome, kPontosMinimosNome,
+                      kLinhasNome, true);
   AjustarTextoNaCaixa(Cgru, FGrupoEleitor, Cgru->width(), kAlturaLivre, kPontosNome, kPontosMinimosNome, 1);
 }
 

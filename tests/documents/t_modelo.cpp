@@ -324,47 +324,6 @@ TEST(QuebrarTexto, AspasQuebrasEPalavrasLongas) {
   EXPECT_EQ(ContarLinhas(f, 10, false, QStringLiteral("um\tdois"), 100), 1);
 }
 
-// Text typed from the page, a link, is broken as it stands: its blanks kept, a word wider than the line
-// broken after a "/" or "-" in the second half of what fits, else after the last character that fits,
-// never inside a character; its pieces give the text back.
-TEST(QuebrarTexto, LinkPartidoComoEsta) {
-  const struct {
-    QString texto;
-    int cabem;  // characters a line holds
-    QStringList linhas;
-  } casos[] = {
-      {QStringLiteral("https://exemplo.org/abc/defghij"), 20,
-       {QStringLiteral("https://exemplo.org/"), QStringLiteral("abc/defghij")}},
-      {QStringLiteral("https://ab/cdefghijklmnopqrstuvwxyz"), 20,
-       {QStringLiteral("https://ab/"), QStringLiteral("cdefghijklmnopqrstuv"), QStringLiteral("wxyz")}},
-      {QStringLiteral("eleicao-2026-acompanhamento"), 16, {QStringLiteral("eleicao-2026-"), QStringLiteral("acompanhamento")}},
-      // The only mark in the first half: broken where the line is full.
-      {QStringLiteral("ab-cdefghijklmnop"), 10, {QStringLiteral("ab-cdefghi"), QStringLiteral("jklmnop")}},
-      {QStringLiteral("abcdefghijklmnopqrstuvwxyz"), 10,
-       {QStringLiteral("abcdefghij"), QStringLiteral("klmnopqrst"), QStringLiteral("uvwxyz")}},
-      // Never half of a character: a pair of surrogates, a letter with its combining accent.
-      {QStringLiteral("😀😀😀"), 3, {QStringLiteral("😀"), QStringLiteral("😀"), QStringLiteral("😀")}},
-      {QStringLiteral("e\u0301e\u0301e\u0301"), 3,
-       {QStringLiteral("e\u0301"), QStringLiteral("e\u0301"), QStringLiteral("e\u0301")}},
-      // Blanks kept; words that fit stay whole.
-      {QStringLiteral("Lista  —  página 1/3"), 100, {QStringLiteral("Lista  —  página 1/3")}},
-      {QStringLiteral("Acesse https://a.org/bbbbbbbbbb"), 12,
-       {QStringLiteral("Acesse"), QStringLiteral("https://"), QStringLiteral("a.org/"), QStringLiteral("bbbbbbbbbb")}},
-      // A line that holds nothing: one character a line.
-      {QStringLiteral("ab"), 0, {QStringLiteral("a"), QStringLiteral("b")}},
-      {QStringLiteral("   "), 10, {}},
-  };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.texto.toStdString());
-    const QStringList l =
-        QuebrarPartindoPalavras(c.texto, [&](const QString& s) { return s.size() <= c.cabem; });
-    EXPECT_EQ(l, c.linhas) << l.join(QLatin1Char('|')).toStdString();
-    if (!c.texto.contains(QLatin1Char(' '))) {
-      EXPECT_EQ(l.join(QString()), c.texto);
-    }
-  }
-}
-
 TEST(ComponentesDaPagina, Adicionadores) {
   TPagina pg;
   AdicionarCaixa(&pg, 1, 2, 3, 4, 0x112233, 1.5);

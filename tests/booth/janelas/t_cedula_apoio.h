@@ -289,10 +289,23 @@ inline QStringList TextosLargos() {
           QStringLiteral("Partido da Renovação Democrática Popular")};
 }
 
+// The caption shows the whole text in its order: its lines are the text's own pieces, broken at its
+// blanks or inside a word, nothing left out and nothing added.
+inline bool LeInteiro(const QString& legenda, const QString& completo) {
+  qsizetype pos = 0;
+  for (const QString& linha : legenda.split(QLatin1Char('\n'))) {
+    while (pos < completo.size() && completo.at(pos).isSpace()) ++pos;
+    if (linha.isEmpty() || completo.mid(pos, linha.size()) != linha) return false;
+    pos += linha.size();
+  }
+  return pos == completo.size();
+}
+
 // A text from the data as its label shows it, fitted to a box largura wide (inside the label): in a font
 // of at least minimo points, every word (and, on a label that does not wrap, the whole line) no wider than
-// the box in the font the label draws with, the wrapped lines within the label's height; the whole text,
-// or, at minimo exactly, its beginning with "…" right after its last letter.
+// the box in the font the label draws with, the wrapped lines within the label's height; the whole text
+// (its lines may break a word too wide for the box), or, at minimo exactly, its beginning with "…" right
+// after its last letter.
 inline void TextoCabeNaCaixa(const QLabel* l, const QString& completo, int largura, int minimo) {
   const QFontMetrics fm(l->font());
   const QString t = l->text();
@@ -307,7 +320,7 @@ inline void TextoCabeNaCaixa(const QLabel* l, const QString& completo, int largu
     EXPECT_FALSE(t.contains(QLatin1Char('\n')));
     EXPECT_LE(fm.horizontalAdvance(t), largura) << t.toStdString();
   }
-  if (t.simplified() != completo.simplified()) {
+  if (t.simplified() != completo.simplified() && !LeInteiro(t, completo)) {
     EXPECT_EQ(l->font().pointSize(), minimo) << t.toStdString();
     ASSERT_TRUE(t.endsWith(QStringLiteral("…"))) << t.toStdString();
     EXPECT_FALSE(t.endsWith(QStringLiteral(" …"))) << t.toStdString();

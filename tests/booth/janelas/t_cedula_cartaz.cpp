@@ -726,7 +726,8 @@ TEST(CedulaCartaz, CabecalhoCabeNaLargura) {
 
 // The one fitting rule of the ballots' texts, on labels of its own: the start size when the text fits;
 // smaller while a word is too wide, the lines too many or too tall; at the smallest size, the lines
-// that fit, the last ending in "…" (a word wider than the box ends the text where it stands).
+// that fit, the last ending in "…" (a word wider than the box ends the text where it stands), or, when
+// asked, the whole text with that word broken when its lines fit.
 TEST(CedulasAmbas, AjustarTextoNaCaixa) {
   QLabel base;
   FonteLabel(&base, 10, false);
@@ -747,6 +748,7 @@ TEST(CedulasAmbas, AjustarTextoNaCaixa) {
     int largura, maxAltura, maxLinhas;
     int tamanho;        // expected size (start 18, smallest 10)
     QString mostrado;   // expected caption; empty: the text itself
+    bool partir = false;  // a word wider than the box broken at the smallest size
   };
   const Caso casos[] = {
       {"cabe", QStringLiteral("Ana Souza"), 300, 100000, 1, 18, {}},
@@ -766,6 +768,14 @@ TEST(CedulasAmbas, AjustarTextoNaCaixa) {
        100000, 0, 10, QStringLiteral("Ana\n")},
       {"altura_de_duas_linhas", QStringLiteral("aaa aaa aaa"), largura(10, QStringLiteral("aaa")),
        altura(10, QStringLiteral("aaa\naaa"), 1000), 0, 10, QStringLiteral("aaa\n")},
+      // Broken only at the smallest size, and only when the lines then fit.
+      {"palavra_larga_partida", QStringLiteral("Ana ") + vinteW + QStringLiteral(" Silva"),
+       largura(10, QStringLiteral("Ana WWW")), 100000, 0, 10, {}, true},
+      {"palavra_partida_so_no_menor", QStringLiteral("Bia ") + vinteW, largura(14, vinteW), 100000, 0, 14, {}, true},
+      {"partida_em_linhas_demais", QStringLiteral("Ana ") + vinteW + QStringLiteral(" Silva"),
+       largura(10, QStringLiteral("Ana WWW")), 100000, 2, 10, QStringLiteral("Ana\n"), true},
+      {"partida_alta_demais", vinteW, largura(10, QStringLiteral("WWWWWWWWWWW")), altura(10, QStringLiteral("W"), 1000), 0,
+       10, QStringLiteral("W"), true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -773,11 +783,15 @@ TEST(CedulasAmbas, AjustarTextoNaCaixa) {
     FonteLabel(&l, 18, false);
     l.setWordWrap(c.maxLinhas != 1);
     l.resize(c.largura, 1000);
-    AjustarTextoNaCaixa(&l, c.texto, c.largura, c.maxAltura, 18, 10, c.maxLinhas);
+    AjustarTextoNaCaixa(&l, c.texto, c.largura, c.maxAltura, 18, 10, c.maxLinhas, c.partir);
     EXPECT_EQ(l.font().pointSize(), c.tamanho);
     TextoCabeNaCaixa(&l, c.texto, c.largura, 10);
     if (c.tamanho > 10) {
       EXPECT_EQ(l.text(), c.texto);
+    }
+    if (c.partir && c.tamanho == 10 && c.mostrado.isEmpty()) {
+      EXPECT_TRUE(LeInteiro(l.text(), c.texto)) << l.text().toStdString();
+      EXPECT_NE(l.text(), c.texto);
     }
     if (!c.mostrado.isEmpty()) {
       EXPECT_TRUE(l.text().startsWith(c.mostrado)) << l.text().toStdString();

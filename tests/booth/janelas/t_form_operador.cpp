@@ -22,6 +22,7 @@
 #include "core/udialogo.h"
 #include "support/apoio.h"
 #include "support/banco_teste.h"
+#include "t_cedula_apoio.h"
 
 namespace {
 
@@ -311,6 +312,26 @@ class OperadorBanco : public ::testing::Test {
                            "VALUES (:v, :g, :c, 1, 'branco', :h)"),
             {{QStringLiteral("v"), idv}, {QStringLiteral("g"), g}, {QStringLiteral("c"), cargo}, {QStringLiteral("h"), quando}});
   }
+  // The voter of the document looked up as the poll worker does it.
+  static void Selecionar(TFormOperador& op, const QString& doc) {
+    op.LimparEleitorSelecionado();
+    QTest::keyClicks(op.Edoc, doc);
+    QTest::keyClick(op.Edoc, Qt::Key_Return);
+    ASSERT_TRUE(op.EleitorSelecionado());
+    QCoreApplication::processEvents();
+  }
+  // The name's label shows it fitted to its box (cedula::TextoCabeNaCaixa) at 7 points or more, and the
+  // box stays in its panel, clear of the field, the group and the message lines.
+  static void CaixaDoNomeNoPainel(const TFormOperador& op, const QString& nome) {
+    const QLabel* l = op.Cnome;
+    cedula::TextoCabeNaCaixa(l, nome, l->contentsRect().width(), 7);
+    EXPECT_TRUE(op.Peleitor->rect().contains(l->geometry()));
+    for (const QWidget* w : {static_cast<const QWidget*>(op.Cgru), static_cast<const QWidget*>(op.Lmsgeleitor),
+                             static_cast<const QWidget*>(op.Edoc)})
+      EXPECT_FALSE(l->geometry().intersects(w->geometry())) << w->objectName().toStdString();
+    EXPECT_GE(op.Lmsgeleitor->height(), 2 * QFontMetrics(op.Lmsgeleitor->font()).lineSpacing());
+    EXPECT_TRUE(op.rect().contains(QRect(op.Peleitor->mapTo(&op, QPoint(0, 0)), op.Peleitor->size())));
+  }
   void Escolher(qint64 g) { f->Cgrupo->setCurrentIndex(f->Cgrupo->findData(QVariant::fromValue<qint64>(g))); }
   QString Painel() const {
     return QStringLiteral("%1|%2|%3|%4")
@@ -520,6 +541,8 @@ TEST_F(OperadorBanco, DocumentoRecusadoDizPorQueENuncaSeleciona) {
 TEST_F(OperadorBanco, NomeDoEleitorCabeNaCaixa) {
   f->SetIdentificaEleitor(true);
   f->MostrarPainelDispositivo(2);  // the strip as the booth shows it: one help panel
+  QCoreApplication::processEvents();
+  f->setGeometry(0, 668, 1024, 100);
   struct Caso {
     const char* doc;
     const char* nome;
@@ -529,30 +552,25 @@ TEST_F(OperadorBanco, NomeDoEleitorCabeNaCaixa) {
       {"9001", "Adalberto Nogueira Sampaio", true},
       {"9002", "Odete Quintela Rangel", true},
       {"9003", "Maria Aparecida", true},
-      {"9004", "Maximiliano Bartolomeu de Albuquerque Figueiredo Cavalcanti Montenegro", false},
-      {"9005", "Wwwwwwwwwwwwwwwwwwwwwwwwww", false},
+      {"9004", "Maximiliano Bartolomeu de Albuquerque Figueiredo Cavalcanti Montenegro", true},
+      {"9005", "Wwwwwwwwwwwwwwwwwwwwwwwwww", true},
+      // Far longer than a name is stored (only a database written by something else holds it).
+      {"9006",
+       "Maximiliano Bartolomeu de Albuquerque Figueiredo Cavalcanti Montenegro Maximiliano Bartolomeu de "
+       "Albuquerque Figueiredo Cavalcanti Montenegro Maximiliano Bartolomeu de Albuquerque Figueiredo",
+       false},
   };
   for (const auto& c : casos) Eleitor(idv, QString::fromUtf8(c.nome), QString::fromLatin1(c.doc), etica, 0);
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     const QString nome = QString::fromUtf8(c.nome);
-    f->LimparEleitorSelecionado();
-    QTest::keyClicks(f->Edoc, QString::fromLatin1(c.doc));
-    QTest::keyClick(f->Edoc, Qt::Key_Return);
-    ASSERT_TRUE(f->EleitorSelecionado());
-    QCoreApplication::processEvents();
+    Selecionar(*f, QString::fromLatin1(c.doc));
     EXPECT_EQ(f->NomeEleitor(), nome);
     for (bool negrito : {true, false}) {
       if (!negrito) f->BurnavotarClick();  // released: the name back to regular
       ASSERT_EQ(f->Cnome->font().bold(), negrito);
       const QLabel* l = f->Cnome;
-      const QFontMetrics fm(l->font());
-      const QRect caixa = l->contentsRect();
-      const QRect usado = fm.boundingRect(caixa, Qt::TextWordWrap | int(l->alignment()), l->text());
-      EXPECT_LE(usado.height(), caixa.height()) << l->text().toStdString();
-      for (const QString& linha : l->text().split(QLatin1Char('\n')))
-        for (const QString& palavra : linha.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-          EXPECT_LE(fm.horizontalAdvance(palavra), caixa.width()) << palavra.toStdString();
+      CaixaDoNomeNoPainel(*f, nome);
       if (c.inteiro) {
         EXPECT_EQ(l->text(), nome);
       } else {
@@ -560,13 +578,76 @@ TEST_F(OperadorBanco, NomeDoEleitorCabeNaCaixa) {
         EXPECT_TRUE(nome.startsWith(QString(l->text()).replace(QLatin1Char('\n'), QLatin1Char(' ')).chopped(1)))
             << l->text().toStdString();
       }
-      EXPECT_GE(l->font().pointSize(), 7);
-      // The box stays in its panel and clear of the group and message lines.
-      EXPECT_TRUE(f->Peleitor->rect().contains(l->geometry()));
-      EXPECT_FALSE(l->geometry().intersects(f->Cgru->geometry()));
-      EXPECT_FALSE(l->geometry().intersects(f->Lmsgeleitor->geometry()));
-      EXPECT_GE(f->Lmsgeleitor->height(), 2 * QFontMetrics(f->Lmsgeleitor->font()).lineSpacing());
-      EXPECT_TRUE(f->rect().contains(QRect(f->Peleitor->pos(), f->Peleitor->size())));
+    }
+  }
+}
+
+// Every name the program stores (40 characters at most) reads whole where the poll worker checks whom
+// he releases: in the strip of the narrowest work area and of a wide one, and docked in the main
+// window, in the test's font and in the program's. A word wider than the box by itself goes on in the
+// next line rather than being cut.
+TEST_F(OperadorBanco, NomeDeQuarentaCaracteresLidoInteiro) {
+  QStringList nomes{QStringLiteral("Maria Aparecida Wanderley Queiróz Mourão"),
+                    QStringLiteral("WMWMWMWMWM WMWMWMWMWM WMWMWMWMWM WMWMWMW"),
+                    QStringLiteral("W WWWWWWWWWWWWWWWWWWWWWWWWWW WWWWWWWWWWW"),
+                    QStringLiteral("Josué Gonçalves Magalhães e Assunção"), QStringLiteral("Adalberto Nogueira Sampaio")};
+  nomes << cedula::TextosLargos();
+  auto documento = [](qsizetype i) { return QString::number(9101 + i); };
+  for (qsizetype i = 0; i < nomes.size(); ++i) {
+    ASSERT_LE(nomes[i].size(), 40);
+    Eleitor(idv, nomes[i], documento(i), etica, 0);
+  }
+  const struct {
+    const char* nome;
+    QSize area;  // the strip's work area (its width) or the main window's
+    bool encaixado;
+  } disposicoes[] = {
+      {"faixa 1024", {1024, 700}, false},
+      {"faixa 1366", {1366, 728}, false},
+      {"encaixado 1366 x 768", {1366, 768}, true},
+      {"encaixado 1024 x 664", {1024, 664}, true},
+  };
+  struct FonteDeVolta {
+    QFont antes = QApplication::font();
+    ~FonteDeVolta() { QApplication::setFont(antes); }
+  } volta;
+  for (const QString& familia : {volta.antes.family(), QStringLiteral("Liberation Sans")}) {
+    QFont fonte = volta.antes;
+    fonte.setFamily(familia);
+    QApplication::setFont(fonte);
+    for (const auto& d : disposicoes) {
+      SCOPED_TRACE(familia.toStdString() + " " + d.nome);
+      QWidget principal;
+      auto* painel = new QVBoxLayout(&principal);
+      painel->setContentsMargins(0, 0, 0, 0);
+      TFormOperador op(d.encaixado ? &principal : nullptr);
+      op.SetIdVotacao(idv);
+      op.SetIdentificaEleitor(true);
+      op.MostrarPainelDispositivo(0);
+      if (d.encaixado) {
+        painel->addWidget(&op);
+        op.ArranjarEncaixado(CorAzul, QPixmap(), QStringLiteral("Escola"));
+        principal.resize(d.area);
+        principal.show();
+      } else {
+        op.ArranjarFaixa();
+        op.setGeometry(0, d.area.height() - 100, d.area.width(), 100);
+        op.show();
+      }
+      QApplication::processEvents();
+      EXPECT_GE(op.PStatus->width(), op.PStatus->minimumWidth());
+      for (qsizetype i = 0; i < nomes.size(); ++i) {
+        const QString& nome = nomes[i];
+        SCOPED_TRACE(nome.toStdString());
+        Selecionar(op, documento(i));
+        for (bool negrito : {true, false}) {
+          if (!negrito) op.BurnavotarClick();
+          ASSERT_EQ(op.Cnome->font().bold(), negrito);
+          EXPECT_TRUE(cedula::LeInteiro(op.Cnome->text(), nome)) << op.Cnome->text().toStdString();
+          CaixaDoNomeNoPainel(op, nome);
+          EXPECT_EQ(op.Cgru->text(), QStringLiteral("Ética"));
+        }
+      }
     }
   }
 }
