@@ -364,6 +364,8 @@ void TFmain::EncaixarOperadorNoPainel() {
   pnlOperador->layout()->addWidget(op);
   op->show();
   operadorEncaixado_ = true;
+  // The buttons' names show also while the voter window on the other monitor has the keyboard.
+  setAttribute(Qt::WA_AlwaysShowToolTips, true);
 }
 
 void TFmain::DesencaixarOperador() {
@@ -377,6 +379,7 @@ void TFmain::DesencaixarOperador() {
     pnlOperador->lower();
   }
   operadorEncaixado_ = false;
+  setAttribute(Qt::WA_AlwaysShowToolTips, false);
 }
 
 // ---- Tear-down ------------------------------------------------------------------------------------------
@@ -422,6 +425,7 @@ void TFmain::LiberarObjetosUrna(const TObjetosUrna& o) {
     pnlOperador->lower();
   }
   operadorEncaixado_ = false;
+  setAttribute(Qt::WA_AlwaysShowToolTips, false);
   delete o.votacao;
   delete o.operador;
   delete o.controlador;

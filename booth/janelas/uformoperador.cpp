@@ -144,6 +144,8 @@ TFormOperador::TFormOperador(QWidget* parent) : QWidget(parent) {
   resize(1024, 700);
   FCor = CorBranca;
   CorDeFundo(this, FCor);
+  // The buttons' names show on the strip also while the voter window has the keyboard (a session).
+  setAttribute(Qt::WA_AlwaysShowToolTips);
 
   // Header of the docked layout.
   Ptela = Painel(this, "Ptela");

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <functional>
 
 #include "admin/tela_urna.h"
@@ -247,6 +248,12 @@ TEST_F(TecladoUrna, TecladoOndeAUrnaPrecisaDesdeOPrimeiroEleitor) {
                  QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
         ASSERT_TRUE(Esperar([&] { return Op()->isVisible(); }));
       }
+      // The button's name shows, though the voter window has the keyboard.
+      const QPoint b = Op()->burnasuspender->mapToGlobal(Op()->burnasuspender->rect().center());
+      Xdotool({QStringLiteral("mousemove"), QString::number(b.x()), QString::number(b.y())});
+      EXPECT_TRUE(Esperar([] { return QToolTip::isVisible() && QToolTip::text() == QStringLiteral("Suspenda a votação do eleitor"); }))
+          << QToolTip::text().toStdString();
+      EXPECT_EQ(FocoDoX(), Vot()->winId());
       Clicar(Op()->burnasuspender);
     }
     EXPECT_TRUE(Esperar([&] { return !Vot()->EmSessao(); })) << "a suspensão não chegou";
