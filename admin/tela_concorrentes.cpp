@@ -28,6 +28,11 @@ TTelaConcorrentes::TTelaConcorrentes(TFmain* fmain, QWidget* painel)
   CriarControles();
   DefinirGrade(TabConcorrente, 2);
   DefinirFormulario(Pconadi);
+  EscolherArquivoImagem = [this] {
+    return EscolherArquivoParaAbrir(Pcon, QStringLiteral("Selecionar imagem"),
+                                    QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"),
+                                    QStandardPaths::PicturesLocation, QString());
+  };
 }
 
 void TTelaConcorrentes::IniciarVazia() {
@@ -276,12 +281,7 @@ void TTelaConcorrentes::BconapagarClick() {
 // ---- Photo ---------------------------------------------------------------------------------------------
 
 void TTelaConcorrentes::BconimagemClick() {
-  const QString arquivo =
-      EscolherArquivoImagem
-          ? EscolherArquivoImagem()
-          : EscolherArquivoParaAbrir(Pcon, QStringLiteral("Selecionar imagem"),
-                                     QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"),
-                                     QStandardPaths::PicturesLocation);
+  const QString arquivo = EscolherArquivoImagem ? EscolherArquivoImagem() : QString();
   if (arquivo.isEmpty()) return;
   // The form keeps its photo (and what a save will store) until a new picture has really been read.
   const QImage lida(arquivo);

@@ -59,6 +59,12 @@ TTelaEleitores::TTelaEleitores(TFmain* fmain, QWidget* painel)
   CriarControles();
   DefinirGrade(TabEleitor, kColunaId);
   DefinirFormulario(Peleadi);
+  // The program's own open dialog, as every other one, starting in the user's documents folder.
+  EscolherArquivoCsv = [this] {
+    return EscolherArquivoParaAbrir(Pele, QStringLiteral("Selecione a lista de eleitores"),
+                                    QStringLiteral("Arquivos CSV (*.csv)"), QStandardPaths::DocumentsLocation,
+                                    QString());
+  };
 }
 
 void TTelaEleitores::IniciarVazia() {
@@ -547,11 +553,7 @@ void TTelaEleitores::BcsvClick() {
   Mensagem(QStringLiteral("📥 Arquivo .CSV com três colunas nesta ordem: Nome, Documento e Grupo"),
            QStringLiteral("📝 Todos os campos devem estar preenchidos e sem documentos repetidos"),
            QStringLiteral("⚠️ Caso apresente erro, ele será reportado"));
-  // The program's own open dialog, as every other one, starting in the user's documents folder.
-  const QString arquivo = EscolherArquivoCsv ? EscolherArquivoCsv()
-                                             : EscolherArquivoParaAbrir(Pele, QStringLiteral("Selecione a lista de eleitores"),
-                                                                        QStringLiteral("Arquivos CSV (*.csv)"),
-                                                                        QStandardPaths::DocumentsLocation);
+  const QString arquivo = EscolherArquivoCsv ? EscolherArquivoCsv() : QString();
   if (arquivo.isEmpty()) return;
   QFile f(arquivo);
   if (!QFileInfo(arquivo).isFile() || !f.open(QIODevice::ReadOnly)) {

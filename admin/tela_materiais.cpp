@@ -88,7 +88,8 @@ TTelaMateriais::TTelaMateriais(TFmain* fmain, QWidget* painel)
   CriarControles();
   EscolherArquivoQr = [this] {
     return EscolherArquivoParaAbrir(Pmat, QStringLiteral("Selecione a imagem do QR Code (PNG)"),
-                                    QStringLiteral("Imagem PNG (*.png)"), QStandardPaths::PicturesLocation);
+                                    QStringLiteral("Imagem PNG (*.png)"), QStandardPaths::PicturesLocation,
+                                    QStringLiteral("png"));
   };
   MostrarQr = MostrarQrEmJanela;
 }

@@ -40,7 +40,7 @@ TTelaOpcoes::TTelaOpcoes(TFmain* fmain, QWidget* painel) : TTelaBase(fmain, pain
   EscolherImagem = [this] {
     return EscolherArquivoParaAbrir(Popc, QStringLiteral("Selecionar imagem"),
                                     QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"),
-                                    QStandardPaths::PicturesLocation);
+                                    QStandardPaths::PicturesLocation, QString());
   };
   PedirSenhaNova = [this] { return PedirSenhaNovaComDialogo(); };
   PedirSenha = [this](const QString& esperada) { return PedirSenhaComDialogo(esperada); };

@@ -58,12 +58,13 @@ QString PastaInicialDoUsuario(QStandardPaths::StandardLocation inicio) {
 }
 
 QString EscolherArquivoParaAbrir(QWidget* pai, const QString& titulo, const QString& filtro,
-                                 QStandardPaths::StandardLocation inicio) {
+                                 QStandardPaths::StandardLocation inicio, const QString& extensao) {
   QFileDialog dlg(PaiOuAtiva(pai), titulo, PastaInicialDoUsuario(inicio), filtro);
   dlg.setObjectName(QStringLiteral("AbrirDlg"));
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::ExistingFile);
+  dlg.setDefaultSuffix(extensao);
   if (dlg.exec() != QDialog::Accepted) return QString();
   const QStringList escolhidos = dlg.selectedFiles();
   return escolhidos.isEmpty() ? QString() : escolhidos.first();

@@ -16,9 +16,11 @@ bool SalvarDocumentoComo(const QString& titulo, const QString& tipo, const QStri
 // chose a folder: pasta gets it (trimmed) and it is remembered.
 bool EscolherPastaSaida(const QString& titulo, QString& pasta, QWidget* pai = nullptr);
 
-// Open dialog for one file, Qt's own (in Portuguese, whatever the desktop), starting in the user's
-// folder of that kind (Pictures, Music...; the home folder when it does not exist). Empty when cancelled.
+// Open dialog for one existing file, Qt's own (in Portuguese, whatever the desktop), starting in the
+// user's folder of that kind (Pictures, Music...; the home folder when it does not exist). A name typed
+// without extension gets extensao when that is not empty (as "png": "foto" opens foto.png); with an
+// empty one the name is taken as typed. Empty when cancelled.
 QString EscolherArquivoParaAbrir(QWidget* pai, const QString& titulo, const QString& filtro,
-                                 QStandardPaths::StandardLocation inicio);
+                                 QStandardPaths::StandardLocation inicio, const QString& extensao);
 // Where such a dialog starts.
 QString PastaInicialDoUsuario(QStandardPaths::StandardLocation inicio);

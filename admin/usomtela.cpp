@@ -27,7 +27,7 @@ void HabilitarBotoesSom(QPushButton* play, QPushButton* limpar, bool habilitar) 
 
 QString EscolherArquivoWav(QWidget* pai) {
   return EscolherArquivoParaAbrir(pai, QStringLiteral("Selecionar áudio"), QStringLiteral("Arquivos de áudio (*.wav)"),
-                                  QStandardPaths::MusicLocation);
+                                  QStandardPaths::MusicLocation, QString());
 }
 
 bool CarregarArquivoNoAudioAtual(const QString& arquivo) {

@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <functional>
 
 namespace apoio {
@@ -19,6 +22,38 @@ inline void QuandoDialogoDeArquivoAbrir(std::function<void(QFileDialog*)> fn) {
     }
     fn(d);
   });
+}
+
+// Types nome in the file dialog's name field and presses Enter there, as a user does. Empty when the
+// dialog took the name; otherwise what stopped it (the text of the dialog's own box, which is then
+// closed, and the dialog cancelled).
+inline QString DigitarNomeEConfirmar(QFileDialog* d, const QString& nome) {
+  auto* campo = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (!campo) {
+    d->reject();
+    return QStringLiteral("sem o campo do nome");
+  }
+  // A refusal is a box of the dialog's own, open while Enter is being handled.
+  QString recusa;
+  QTimer vigia;
+  vigia.setInterval(0);
+  QObject::connect(&vigia, &QTimer::timeout, [&recusa] {
+    if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      recusa = caixa->text();
+      caixa->done(QMessageBox::No);
+    }
+  });
+  campo->setFocus();
+  campo->clear();
+  QTest::keyClicks(campo, nome);
+  vigia.start();
+  QTest::keyClick(campo, Qt::Key_Return);
+  vigia.stop();
+  if (d->isVisible()) {
+    d->reject();
+    if (recusa.isEmpty()) recusa = QStringLiteral("o diálogo ficou aberto sem dizer por quê");
+  }
+  return recusa;
 }
 
 // What an open dialog was when it showed.

@@ -672,8 +672,10 @@ QString MostraOTextoOuSeusPrimeiros(const QString& mostrado, const QString& text
   return QString();
 }
 
-// A folder as long as a user's own makes one, below base: tamanho characters, folders of at most 60.
+// A folder as long as a user's own makes one, below base: tamanho characters in all (base included),
+// folders of at most 60; empty when base leaves no room for them.
 QString PastaLonga(const QString& base, int tamanho) {
+  if (base.size() + 2 > tamanho) return QString();
   QString p = base + QStringLiteral("/Documentos/Eleicoes_da_Associacao_de_Moradores_do_Jardim_das_Acacias");
   while (p.size() < tamanho) p += QStringLiteral("/Resultados_e_documentos_emitidos");
   p = p.left(tamanho);
@@ -726,7 +728,9 @@ TEST(DialogoNaTela, CaixasDeErroCabemNaTelaNosDoisSentidos) {
   ConferirTelas();
   QTemporaryDir raiz(QDir::tempPath() + QStringLiteral("/crv_caixa_XXXXXX"));
   ASSERT_TRUE(raiz.isValid());
-  const QString pasta = PastaLonga(raiz.path(), raiz.path().size() + 188);
+  // As long whatever the temporary folder is: how many rows the list takes must not depend on it.
+  const QString pasta = PastaLonga(raiz.path(), 150);
+  ASSERT_TRUE(pasta.startsWith(raiz.path() + QLatin1Char('/'))) << raiz.path().toStdString();
   const QString desfazer = MensagemDeDesfazerQueFalha(pasta, 12);
   const QString nomeLongo = QStringLiteral("Eleicao_do_Conselho_Escolar_2026_").repeated(6).left(195);
   const QString pastaComNomeLongo = QStringLiteral("Não foi possível gravar o arquivo.\nArquivo: /home/ana/") + nomeLongo +
@@ -767,7 +771,8 @@ TEST(DialogoNaTela, CaixasDeErroCabemNaTelaNosDoisSentidos) {
       EXPECT_TRUE(falta.isEmpty()) << falta.toStdString();
     }
   // Where it has room, the box shows the whole list of the undo that failed.
-  if (QGuiApplication::primaryScreen()->availableGeometry().height() >= 700) {
+  if (const QSize area = QGuiApplication::primaryScreen()->availableGeometry().size();
+      area.width() >= 800 && area.height() >= 700) {
     QString mostrado;
     QuandoModalAbrir([&](QWidget* w) {
       mostrado = qobject_cast<QMessageBox*>(w)->text();

@@ -18,14 +18,20 @@
 
 #include "visual/flexiswitch.h"
 #include "admin/tela_cargos.h"
+#include "admin/tela_concorrentes.h"
+#include "admin/tela_eleitores.h"
 #include "admin/tela_materiais.h"
+#include "admin/tela_opcoes.h"
+#include "admin/tela_resultados.h"
 #include "admin/tela_votacoes.h"
 #include "admin/usalvar.h"
 #include "admin/umain.h"
+#include "admin/usomtela.h"
 #include "booth/uvoz.h"
 #include "core/ucontexto.h"
 #include "core/udat.h"
 #include "core/uqrcode.h"
+#include "core/usaida.h"
 #include "core/usys.h"
 #include "documents/uimpressaociranduvel.h"
 #include "support/apoio.h"
@@ -495,4 +501,60 @@ TEST_F(Materiais, DialogoDoQrAbreNaPastaDeImagens) {
   EXPECT_FALSE(d.nativo);
   EXPECT_TRUE(dlg.d.linhas.empty());
   EXPECT_TRUE(Valor(QStringLiteral("QRcode")).isNull());
+}
+
+// A name typed without extension in each file dialog of the program, as the dialog opens: the QR
+// picture's dialog takes "qrteste" for the qrteste.png beside it; the other open dialogs take a name as
+// typed (that "qrteste" is a file that is not there); the save dialogs complete it with the extension
+// of what they save.
+TEST_F(Materiais, NomeSemExtensaoNosDialogosDeArquivo) {
+  NovaVotacao();
+  Abrir();
+  const auto documento = [](const char* tipo, int formato) {
+    QString arquivo;
+    return SalvarDocumentoComo(QStringLiteral("Grêmio"), QString::fromUtf8(tipo), QString(), formato, arquivo) ? arquivo
+                                                                                                           : QString();
+  };
+  const struct {
+    const char* caso;
+    std::function<QString()> abrir;  // the chosen file, empty when cancelled
+    QString existente;               // a file in the folder the dialog opens at
+    QString extensao;                // what the dialog adds to a name without one
+  } casos[] = {
+      {"imagem do QR Code", [&] { return m->EscolherArquivoQr(); }, QStringLiteral("qrteste.png"), QStringLiteral("png")},
+      {"foto do concorrente", [&] { return w->TelaConcorrentes->EscolherArquivoImagem(); },
+       QStringLiteral("qrteste.png"), QString()},
+      {"logo", [&] { return w->TelaOpcoes->EscolherImagem(); }, QStringLiteral("qrteste.png"), QString()},
+      {"áudio", [&] { return EscolherArquivoWav(w); }, QStringLiteral("qrteste.wav"), QString()},
+      {"lista de eleitores", [&] { return w->TelaEleitores->EscolherArquivoCsv(); }, QStringLiteral("qrteste.csv"),
+       QString()},
+      {"resultado em CSV", [&] { return w->TelaResultados->EscolherArquivoCsv(QStringLiteral("Grêmio - Presidente.csv")); },
+       QString(), QStringLiteral("csv")},
+      {"documento em PDF", [&] { return documento("Ata", kFormatoPdf); }, QString(), QStringLiteral("pdf")},
+      {"documento em PNG", [&] { return documento("Post", kFormatoPdf + 1); }, QString(), QStringLiteral("png")},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    QString pasta, extensao, recusa;
+    apoio::QuandoDialogoDeArquivoAbrir([&](QFileDialog* dialogo) {
+      pasta = dialogo->directory().absolutePath();
+      extensao = dialogo->defaultSuffix();
+      if (!c.existente.isEmpty()) {
+        QFile f(pasta + QLatin1Char('/') + c.existente);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+      }
+      recusa = apoio::DigitarNomeEConfirmar(dialogo, QStringLiteral("qrteste"));
+    });
+    const QString escolhido = c.abrir();
+    if (!c.existente.isEmpty()) QFile::remove(pasta + QLatin1Char('/') + c.existente);
+    EXPECT_EQ(extensao, c.extensao);
+    if (c.extensao.isEmpty()) {
+      EXPECT_FALSE(recusa.isEmpty());
+      EXPECT_EQ(escolhido, QString());
+    } else {
+      EXPECT_EQ(recusa, QString());
+      EXPECT_EQ(escolhido, pasta + QStringLiteral("/qrteste.") + c.extensao);
+    }
+  }
+  EXPECT_TRUE(dlg.d.linhas.empty());
 }

@@ -871,7 +871,6 @@ TEST_F(TelasGrupos, DialogoDoCsvAbreNaPastaDeDocumentos) {
   ASSERT_FALSE(documentos.isEmpty());
   ASSERT_TRUE(QDir().mkpath(documentos));
   const QString partida = apoio::NovaPasta(QStringLiteral("partida"));
-  e->EscolherArquivoCsv = nullptr;
   dlg.d.linhas.clear();
   const apoio::TDialogoVisto d = apoio::DialogoCanceladoDe(partida, [&] { Clicar(e->Bcsv); });
   EXPECT_EQ(QDir(d.pasta).canonicalPath(), QDir(documentos).canonicalPath());
