@@ -249,10 +249,14 @@ TEST_F(TecladoUrna, TecladoOndeAUrnaPrecisaDesdeOPrimeiroEleitor) {
         ASSERT_TRUE(Esperar([&] { return Op()->isVisible(); }));
       }
       // The button's name shows, though the voter window has the keyboard.
+      // (The pointer moves again while none shows: a strip mapped under a resting pointer gets no move.)
       const QPoint b = Op()->burnasuspender->mapToGlobal(Op()->burnasuspender->rect().center());
-      Xdotool({QStringLiteral("mousemove"), QString::number(b.x()), QString::number(b.y())});
-      EXPECT_TRUE(Esperar([] { return QToolTip::isVisible() && QToolTip::text() == QStringLiteral("Suspenda a votação do eleitor"); }))
-          << QToolTip::text().toStdString();
+      const auto dica = [] { return QToolTip::isVisible() && QToolTip::text() == QStringLiteral("Suspenda a votação do eleitor"); };
+      for (int i = 0; i < 5 && !dica(); ++i) {
+        Xdotool({QStringLiteral("mousemove"), QString::number(b.x() + i % 2), QString::number(b.y())});
+        Esperar(dica, 1500);
+      }
+      EXPECT_TRUE(dica()) << QToolTip::text().toStdString();
       EXPECT_EQ(FocoDoX(), Vot()->winId());
       Clicar(Op()->burnasuspender);
     }
@@ -260,8 +264,13 @@ TEST_F(TecladoUrna, TecladoOndeAUrnaPrecisaDesdeOPrimeiroEleitor) {
     if (!teste) {
       EXPECT_EQ(Inteiro(QStringLiteral("SELECT COUNT(*) FROM voto WHERE id_votacao = %1").arg(id)), 6);
     }
-    // The booth waits again with the poll worker's window on the keyboard, never the main window.
+    // The booth waits again with the poll worker's window on the keyboard, never the main window; a
+    // click on the voter window does not keep it there.
     ASSERT_TRUE(Esperar([&] { return Op()->isVisible(); }, 8000));
+    EsperarMesarioComTeclado(c.identifica);
+    Xdotool({QStringLiteral("mousemove"), QString::number(Vot()->mapToGlobal(QPoint(400, 300)).x()),
+             QString::number(Vot()->mapToGlobal(QPoint(400, 300)).y()), QStringLiteral("click"), QStringLiteral("1")});
+    QTest::qWait(100);
     EsperarMesarioComTeclado(c.identifica);
 
     Ctrl()->EncerrarUrna();
