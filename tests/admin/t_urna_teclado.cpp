@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -66,7 +67,11 @@ class DialogosComMensagemReal : public apoio::DialogosGravados {
       QWidget* caixa = nullptr;
       Esperar([&] { return (caixa = QApplication::activeModalWidget()) && caixa->isVisible(); });
       mensagemNoX = caixa && Esperar([&] { return FocoDoX() == caixa->winId(); });
-      if (caixa) Teclas({QStringLiteral("Return")});
+      if (!caixa) return;
+      const QPointer<QWidget> aberta(caixa);
+      Teclas({QStringLiteral("Return")});
+      // A box the key did not reach is closed all the same: the case goes on, and fails.
+      if (!Esperar([&] { return !aberta || !aberta->isVisible(); }, 2000) && aberta) aberta->close();
     });
     TFdialog::Mensagem(l1, l2, l3);
   }
