@@ -28,11 +28,7 @@ TTelaConcorrentes::TTelaConcorrentes(TFmain* fmain, QWidget* painel)
   CriarControles();
   DefinirGrade(TabConcorrente, 2);
   DefinirFormulario(Pconadi);
-  EscolherArquivoImagem = [this] {
-    return EscolherArquivoParaAbrir(Pcon, QStringLiteral("Selecionar imagem"),
-                                    QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"),
-                                    QStandardPaths::PicturesLocation, QString());
-  };
+  EscolherArquivoImagem = [this] { return EscolherImagemParaAbrir(Pcon); };
 }
 
 void TTelaConcorrentes::IniciarVazia() {

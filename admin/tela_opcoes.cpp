@@ -37,11 +37,7 @@ QPixmap Previa(const QImage& img, int lado) {
 
 TTelaOpcoes::TTelaOpcoes(TFmain* fmain, QWidget* painel) : TTelaBase(fmain, painel, "TelaOpcoes"), Popc(painel) {
   CriarControles();
-  EscolherImagem = [this] {
-    return EscolherArquivoParaAbrir(Popc, QStringLiteral("Selecionar imagem"),
-                                    QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"),
-                                    QStandardPaths::PicturesLocation, QString());
-  };
+  EscolherImagem = [this] { return EscolherImagemParaAbrir(Popc); };
   PedirSenhaNova = [this] { return PedirSenhaNovaComDialogo(); };
   PedirSenha = [this](const QString& esperada) { return PedirSenhaComDialogo(esperada); };
 }

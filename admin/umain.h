@@ -113,12 +113,13 @@ class TFmain : public QWidget {
   // The booth window that must have the keyboard now: the voter window during a session and while the
   // strip is hidden, else the poll worker's window (the strip, or this window when it is docked here);
   // nullptr without a booth.
-  QWidget* JanelaDoTecladoDaUrna() const;
+  QWidget* JanelaDoTecladoDaUrna();
   // Gives that window the keyboard.
   void DarTecladoAUrna();
   void TimerOperadorTimer();
   void EncaixarOperadorNoPainel();
-  void DesencaixarOperador();
+  // The poll-worker window out of the main window (when docked there), the panel that held it hidden.
+  void DesencaixarOperador(TFormOperador* op);
   // The voter window closed: the booth stops (timers, duration, events) and is freed from the queue.
   void UrnaFormClose();
   void DestruirUrna();

@@ -312,12 +312,12 @@ void TFmain::CtrlOperadorVisivel(bool mostrar, int atrasoMs) {
   FormOperadorAtual->Mostrar();
 }
 
-QWidget* TFmain::JanelaDoTecladoDaUrna() const {
+QWidget* TFmain::JanelaDoTecladoDaUrna() {
   TFormVotacao* vot = FormVotacaoAtual;
   TFormOperador* op = FormOperadorAtual;
   if (!vot || !op) return nullptr;
   if (vot->EmSessao()) return vot;
-  if (operadorEncaixado_) return const_cast<TFmain*>(this);
+  if (operadorEncaixado_) return this;
   return op->isVisible() ? static_cast<QWidget*>(op) : vot;
 }
 
@@ -368,10 +368,10 @@ void TFmain::EncaixarOperadorNoPainel() {
   setAttribute(Qt::WA_AlwaysShowToolTips, true);
 }
 
-void TFmain::DesencaixarOperador() {
-  if (TFormOperador* op = FormOperadorAtual; op && op->parentWidget() == pnlOperador && pnlOperador) {
-    op->hide();
+void TFmain::DesencaixarOperador(TFormOperador* op) {
+  if (op && pnlOperador && op->parentWidget() == pnlOperador) {
     pnlOperador->layout()->removeWidget(op);
+    op->hide();
     op->setParent(nullptr);
   }
   if (pnlOperador) {
@@ -415,17 +415,7 @@ TFmain::TObjetosUrna TFmain::PararUrna() {
 }
 
 void TFmain::LiberarObjetosUrna(const TObjetosUrna& o) {
-  if (o.operador && pnlOperador && o.operador->parentWidget() == pnlOperador) {
-    pnlOperador->layout()->removeWidget(o.operador);
-    o.operador->hide();
-    o.operador->setParent(nullptr);
-  }
-  if (pnlOperador) {
-    pnlOperador->hide();
-    pnlOperador->lower();
-  }
-  operadorEncaixado_ = false;
-  setAttribute(Qt::WA_AlwaysShowToolTips, false);
+  DesencaixarOperador(o.operador);
   delete o.votacao;
   delete o.operador;
   delete o.controlador;

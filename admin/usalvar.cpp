@@ -69,3 +69,9 @@ QString EscolherArquivoParaAbrir(QWidget* pai, const QString& titulo, const QStr
   const QStringList escolhidos = dlg.selectedFiles();
   return escolhidos.isEmpty() ? QString() : escolhidos.first();
 }
+
+QString EscolherImagemParaAbrir(QWidget* pai) {
+  return EscolherArquivoParaAbrir(pai, QStringLiteral("Selecionar imagem"),
+                                  QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"),
+                                  QStandardPaths::PicturesLocation, QString());
+}

@@ -22,5 +22,7 @@ bool EscolherPastaSaida(const QString& titulo, QString& pasta, QWidget* pai = nu
 // empty one the name is taken as typed. Empty when cancelled.
 QString EscolherArquivoParaAbrir(QWidget* pai, const QString& titulo, const QString& filtro,
                                  QStandardPaths::StandardLocation inicio, const QString& extensao);
+// That dialog for a picture (a candidate's photo, the custom logo), starting in the Pictures folder.
+QString EscolherImagemParaAbrir(QWidget* pai);
 // Where such a dialog starts.
 QString PastaInicialDoUsuario(QStandardPaths::StandardLocation inicio);

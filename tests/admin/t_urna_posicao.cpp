@@ -19,24 +19,13 @@
 #include "booth/janelas/uformvotacao.h"
 #include "booth/ucontroladoreleicao.h"
 #include "booth/utipos_urna.h"
-#include "support/espera_filho.h"
 #include "urna_admin_apoio.h"
+#include "urna_x_apoio.h"
 
 using namespace urna_admin;
+using namespace urna_x;
 
 namespace {
-
-QString Posicao() { return qEnvironmentVariable("CIRANDUVEL_POSICAO"); }
-bool UmMonitorNoX() { return Posicao().startsWith(QLatin1String("xcb_um")); }
-bool UmMonitor() { return Posicao().contains(QLatin1String("_um")); }
-bool DoisMonitores() { return Posicao().contains(QLatin1String("_dois")); }
-
-// xdotool on the test's display: real key presses and clicks, to whatever window has them.
-void Xdotool(const QStringList& args) {
-  const apoio::TSaidaPrograma r = apoio::RodarPrograma(QStringLiteral("xdotool"), args);
-  EXPECT_TRUE(r.terminou && r.codigo == 0) << args.join(QLatin1Char(' ')).toStdString() << ": " << r.falha.toStdString()
-                                           << r.erros.toStdString();
-}
 
 class PosicaoUrna : public UrnaAdmin {
  protected:
@@ -58,11 +47,6 @@ class PosicaoUrna : public UrnaAdmin {
   static std::string Ret(const QRect& r) {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
   }
-  // Waits (at most 5 s) for the window system to apply what was asked; the condition as it ends.
-  static bool Esperar(const std::function<bool()>& cond) {
-    for (int i = 0; i < 250 && !cond(); ++i) QTest::qWait(20);
-    return cond();
-  }
   // A widget's rectangle in the coordinates of another (its ancestor).
   static QRect Em(const QWidget* w, const QWidget* base) { return QRect(w->mapTo(base, QPoint(0, 0)), w->size()); }
   // The share of the strip's pixels that the screen really shows where the strip is (1: nothing over
@@ -81,13 +65,6 @@ class PosicaoUrna : public UrnaAdmin {
   }
   static bool FaixaPorCima(TFormOperador* op) {
     return Esperar([&] { return op->isVisible() && FaixaNaTela(op) > 0.97; });
-  }
-  static void Clicar(const QWidget* w) {
-    const QPoint c = w->mapToGlobal(w->rect().center());
-    Xdotool({QStringLiteral("mousemove"), QString::number(c.x()), QString::number(c.y()), QStringLiteral("click"),
-             QStringLiteral("1")});
-    // The pointer leaves: no tooltip over the strip when it shows again.
-    Xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("10")});
   }
 };
 

@@ -23,23 +23,13 @@
 #include "booth/ucontroladoreleicao.h"
 #include "booth/utipos_urna.h"
 #include "core/udialogo.h"
-#include "support/espera_filho.h"
 #include "urna_admin_apoio.h"
+#include "urna_x_apoio.h"
 
 using namespace urna_admin;
+using namespace urna_x;
 
 namespace {
-
-QString Posicao() { return qEnvironmentVariable("CIRANDUVEL_POSICAO"); }
-bool NoX() { return Posicao().startsWith(QLatin1String("xcb_")); }
-bool DoisMonitores() { return Posicao().contains(QLatin1String("_dois")); }
-
-apoio::TSaidaPrograma Xdotool(const QStringList& args) {
-  const apoio::TSaidaPrograma r = apoio::RodarPrograma(QStringLiteral("xdotool"), args);
-  EXPECT_TRUE(r.terminou && r.codigo == 0) << args.join(QLatin1Char(' ')).toStdString() << ": " << r.falha.toStdString()
-                                           << r.erros.toStdString();
-  return r;
-}
 
 // The X window that has the keyboard, as the X server says.
 WId FocoDoX() { return Xdotool({QStringLiteral("getwindowfocus")}).saida.trimmed().toULongLong(); }
@@ -48,11 +38,6 @@ WId FocoDoX() { return Xdotool({QStringLiteral("getwindowfocus")}).saida.trimmed
 void Teclas(const QStringList& teclas) {
   QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")};
   Xdotool(args + teclas);
-}
-
-bool Esperar(const std::function<bool()>& cond, int ms = 5000) {
-  for (int i = 0; i < ms / 20 && !cond(); ++i) QTest::qWait(20);
-  return cond();
 }
 
 // The dialogs of the test, but for the test booth's message, which is the program's own modal box: it
@@ -183,13 +168,6 @@ class TecladoUrna : public UrnaAdmin {
       return !Vot()->EmSessao() || Ctrl()->IdxCargo() != cargo || Ctrl()->IdxSlot() != slot;
     })) << "o voto " << numero.toStdString() << " não foi confirmado";
   }
-  static void Clicar(const QWidget* w) {
-    const QPoint c = w->mapToGlobal(w->rect().center());
-    Xdotool({QStringLiteral("mousemove"), QString::number(c.x()), QString::number(c.y()), QStringLiteral("click"),
-             QStringLiteral("1")});
-    Xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("10")});
-  }
-
   DialogosComMensagemReal dialogos_;
   QString teclaEncerrar_;
 };

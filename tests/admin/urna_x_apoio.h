@@ -1,0 +1,46 @@
+#pragma once
+// The booth's tests on a virtual X display (or the offscreen platform): which set-up the CTest entry
+// names (CIRANDUVEL_POSICAO: "offscreen_dois", "xcb_um", "xcb_dois_openbox", ...), real key presses and
+// clicks through xdotool, and waiting for the window system.
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+#include <functional>
+
+#include "support/espera_filho.h"
+
+namespace urna_x {
+
+inline QString Posicao() { return qEnvironmentVariable("CIRANDUVEL_POSICAO"); }
+inline bool NoX() { return Posicao().startsWith(QLatin1String("xcb_")); }
+inline bool UmMonitorNoX() { return Posicao().startsWith(QLatin1String("xcb_um")); }
+inline bool UmMonitor() { return Posicao().contains(QLatin1String("_um")); }
+inline bool DoisMonitores() { return Posicao().contains(QLatin1String("_dois")); }
+
+// xdotool on the test's display: real key presses and clicks, to whatever window has them.
+inline apoio::TSaidaPrograma Xdotool(const QStringList& args) {
+  const apoio::TSaidaPrograma r = apoio::RodarPrograma(QStringLiteral("xdotool"), args);
+  EXPECT_TRUE(r.terminou && r.codigo == 0) << args.join(QLatin1Char(' ')).toStdString() << ": " << r.falha.toStdString()
+                                           << r.erros.toStdString();
+  return r;
+}
+
+// Waits (at most ms) for the window system to apply what was asked; the condition as it ends.
+inline bool Esperar(const std::function<bool()>& cond, int ms = 5000) {
+  for (int i = 0; i < ms / 20 && !cond(); ++i) QTest::qWait(20);
+  return cond();
+}
+
+// A real click in the middle of the widget; then the pointer leaves (no tooltip over it afterwards).
+inline void Clicar(const QWidget* w) {
+  const QPoint c = w->mapToGlobal(w->rect().center());
+  Xdotool({QStringLiteral("mousemove"), QString::number(c.x()), QString::number(c.y()), QStringLiteral("click"),
+           QStringLiteral("1")});
+  Xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("10")});
+}
+
+}  // namespace urna_x
