@@ -23,7 +23,7 @@
 #include "booth/ucontroladoreleicao.h"
 #include "booth/udados_urna.h"
 #include "booth/uduracao.h"
-#include "booth/plataforma_teclado.h"
+#include "booth/plataforma_janelas.h"
 #include "booth/uservicos_urna.h"
 #include "core/uapp.h"
 #include "core/ucontexto.h"

@@ -11,13 +11,14 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 #include <QValidator>
 #include <algorithm>
 
 #include "booth/janelas/ucedula_controles.h"
 #include "booth/janelas/uformvotacao.h"
 #include "booth/janelas/uteclas_urna.h"
-#include "booth/plataforma_teclado.h"
+#include "booth/plataforma_janelas.h"
 #include "core/uapp.h"
 #include "core/ucontexto.h"
 #include "core/udat.h"
@@ -503,6 +504,21 @@ void TFormOperador::AjustarNomes() {
 // Showing and closing
 
 void TFormOperador::Mostrar() {
+  // Hidden a moment ago, the strip may still be held by its window manager: shown before it is taken
+  // back, it could stay off the screen while it counts as shown. It waits for that (at most a second).
+  if (RetiradaPendente(windowHandle()) && FEsperasMostrar < kEsperasMostrar) {
+    if (!FTimerMostrar) {
+      FTimerMostrar = new QTimer(this);
+      FTimerMostrar->setSingleShot(true);
+      FTimerMostrar->setInterval(kIntervaloEsperaMostrarMs);
+      connect(FTimerMostrar, &QTimer::timeout, this, [this] { Mostrar(); });
+    }
+    ++FEsperasMostrar;
+    FTimerMostrar->start();
+    return;
+  }
+  FEsperasMostrar = 0;
+  if (FTimerMostrar) FTimerMostrar->stop();
   // While a voter votes the voter window keeps the keyboard: shown then (the logo's double click), the
   // strip does not take it, nor does a window manager give it.
   const bool emSessao = FVotacao && FVotacao->EmSessao();
@@ -517,9 +533,13 @@ void TFormOperador::TomarTeclado() {
   if (FIdentificaEleitor) Edoc->setFocus(Qt::OtherFocusReason);
 }
 
-void TFormOperador::Ocultar() { hide(); }
+void TFormOperador::Ocultar() {
+  FEsperasMostrar = 0;
+  if (FTimerMostrar) FTimerMostrar->stop();
+  hide();
+}
 
-bool TFormOperador::Visivel() const { return isVisible(); }
+bool TFormOperador::Visivel() const { return isVisible() || (FTimerMostrar && FTimerMostrar->isActive()); }
 
 void TFormOperador::Fechar() {
   FFechando = true;

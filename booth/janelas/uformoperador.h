@@ -21,6 +21,7 @@ class TFormVotacao;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 class TFormOperador : public QWidget, public IJanelaOperador {
   Q_OBJECT
@@ -172,4 +173,9 @@ class TFormOperador : public QWidget, public IJanelaOperador {
   std::map<qint64, qint64> FEleitoresPorGrupo;
   qint64 FTotalEleitores = 0;
   bool FFechando = false;
+  // Showing waits while the window manager still holds the hidden strip (see Mostrar).
+  static constexpr int kIntervaloEsperaMostrarMs = 20;
+  static constexpr int kEsperasMostrar = 50;
+  QTimer* FTimerMostrar = nullptr;
+  int FEsperasMostrar = 0;
 };

@@ -14,7 +14,7 @@
 #include "booth/janelas/uframe_voto_cartaz.h"
 #include "booth/janelas/uframe_voto_classico.h"
 #include "booth/janelas/uteclas_urna.h"
-#include "booth/plataforma_teclado.h"
+#include "booth/plataforma_janelas.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QWindow>
 #include <functional>
+#include <optional>
 
 #include "admin/tela_urna.h"
 #include "booth/janelas/uformoperador.h"
@@ -157,15 +158,18 @@ TEST_F(PosicaoUrna, DoisMonitores) {
 
 // One monitor, with or without a window manager: the strip is on the screen above the voter window
 // whenever it is shown (at the opening, when it comes back after a voter, after a click on the voter
-// window, after the logo's double click), its buttons take a real click, and the first document typed
-// on the real keyboard reaches its field.
+// window, after the logo's double click, also with a window manager that takes the hidden strip back
+// late), its buttons take a real click, and the first document typed on the real keyboard reaches its
+// field.
 TEST_F(PosicaoUrna, FaixaAcimaDaJanelaDoEleitor) {
   if (!UmMonitorNoX()) GTEST_SKIP() << "só nas entradas de um monitor no X";
   struct Caso {
     const char* nome;
     int identifica, dispositivo;
+    bool gerenteAtrasado;  // the window manager late while the double click hides and shows the strip
   };
-  const Caso casos[] = {{"teclado numérico, com identificação", 1, 1}, {"mouse, sem identificação", 0, 2}};
+  const Caso casos[] = {{"teclado numérico, com identificação, gerente atrasado", 1, 1, true},
+                        {"mouse, sem identificação", 0, 2, false}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     Abrir({.status = 1, .identifica = c.identifica, .dispositivo_controle = c.dispositivo}, true);
@@ -196,10 +200,16 @@ TEST_F(PosicaoUrna, FaixaAcimaDaJanelaDoEleitor) {
              QStringLiteral("1")});
     QTest::qWait(200);
     EXPECT_TRUE(FaixaPorCima(op)) << "clique na urna: " << FaixaNaTela(op);
-    // Hidden and shown again with the logo's double click.
-    ctrl->AlternarOperador();
-    EXPECT_TRUE(Esperar([&] { return !op->isVisible(); }));
-    ctrl->AlternarOperador();
+    // Hidden and shown again with the logo's double click (shown before a late window manager has
+    // taken the hidden strip back).
+    {
+      std::optional<GerenteAtrasado> atrasado;
+      if (c.gerenteAtrasado) atrasado.emplace();
+      ctrl->AlternarOperador();
+      EXPECT_TRUE(Esperar([&] { return !op->isVisible(); }));
+      ctrl->AlternarOperador();
+      QTest::qWait(300);
+    }
     EXPECT_TRUE(FaixaPorCima(op)) << "duplo clique: " << FaixaNaTela(op);
     if (c.identifica) {
       Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("222")});

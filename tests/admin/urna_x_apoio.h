@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
+#include <csignal>
 #include <functional>
 
 #include "support/espera_filho.h"
@@ -42,5 +43,22 @@ inline void Clicar(const QWidget* w) {
            QStringLiteral("1")});
   Xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("10")});
 }
+
+// The display's window manager stopped while this lives, continued when it goes: a busy window manager
+// that handles what the program asks a moment late. Nothing where there is none.
+class GerenteAtrasado {
+ public:
+  GerenteAtrasado() : pid_(qEnvironmentVariableIntValue("CIRANDUVEL_GERENTE_PID")) {
+    if (pid_ > 0) ::kill(pid_, SIGSTOP);
+  }
+  ~GerenteAtrasado() {
+    if (pid_ > 0) ::kill(pid_, SIGCONT);
+  }
+  GerenteAtrasado(const GerenteAtrasado&) = delete;
+  GerenteAtrasado& operator=(const GerenteAtrasado&) = delete;
+
+ private:
+  int pid_;
+};
 
 }  // namespace urna_x

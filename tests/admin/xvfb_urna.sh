@@ -6,7 +6,8 @@
 #                             manager runs on it with its own default settings (openbox: the panel's
 #                             room as its bottom margin; icewm: without its task bar, the panel's room
 #                             kept by the dock window of the program painel)
-#   rodar <pasta> <programa> <filtro>   runs the tests on that display (xcb)
+#   rodar <pasta> <programa> <filtro>   runs the tests on that display (xcb), the window manager's pid
+#                             in CIRANDUVEL_GERENTE_PID
 #   parar <pasta>             ends that window manager and that Xvfb
 set -eu
 acao=$1
@@ -22,11 +23,12 @@ esperar() {
   done
 }
 
-# Ends the process of the pid file (at most 5 s), then forgets it.
+# Ends the process of the pid file (at most 5 s), then forgets it; one a test left stopped, too.
 encerrar() {
   if [ -f "$1" ]; then
     pid=$(cat "$1")
     kill "$pid" 2>/dev/null || true
+    kill -CONT "$pid" 2>/dev/null || true
     i=0
     while kill -0 "$pid" 2>/dev/null && [ $i -lt 100 ]; do
       i=$((i + 1))
@@ -120,6 +122,9 @@ rodar)
   export DISPLAY
   QT_QPA_PLATFORM=xcb
   export QT_QPA_PLATFORM
+  # The window manager's pid, for the tests that make it late (stopped a moment, then continued).
+  CIRANDUVEL_GERENTE_PID=$(cat "$pasta/wm.pid" 2>/dev/null || true)
+  export CIRANDUVEL_GERENTE_PID
   exec "$programa" --gtest_filter="$filtro"
   ;;
 parar)
