@@ -29,14 +29,9 @@ bool JanelaDoPrograma(xcb_window_t x) {
 
 // The atom WM_STATE (XCB_NONE when the server has none: no window manager ever set one).
 xcb_atom_t AtomoWmState(xcb_connection_t* c) {
-  static xcb_connection_t* conexao = nullptr;
-  static xcb_atom_t atomo = XCB_NONE;
-  if (conexao != c || atomo == XCB_NONE) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, 8, "WM_STATE"), nullptr);
-    atomo = r ? r->atom : XCB_NONE;
-    std::free(r);
-    if (atomo != XCB_NONE) conexao = c;
-  }
+  xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, 8, "WM_STATE"), nullptr);
+  const xcb_atom_t atomo = r ? r->atom : XCB_NONE;
+  std::free(r);
   return atomo;
 }
 

@@ -517,8 +517,7 @@ void TFormOperador::Mostrar() {
     FTimerMostrar->start();
     return;
   }
-  FEsperasMostrar = 0;
-  if (FTimerMostrar) FTimerMostrar->stop();
+  PararEsperaMostrar();
   // While a voter votes the voter window keeps the keyboard: shown then (the logo's double click), the
   // strip does not take it, nor does a window manager give it.
   const bool emSessao = FVotacao && FVotacao->EmSessao();
@@ -533,9 +532,13 @@ void TFormOperador::TomarTeclado() {
   if (FIdentificaEleitor) Edoc->setFocus(Qt::OtherFocusReason);
 }
 
-void TFormOperador::Ocultar() {
+void TFormOperador::PararEsperaMostrar() {
   FEsperasMostrar = 0;
   if (FTimerMostrar) FTimerMostrar->stop();
+}
+
+void TFormOperador::Ocultar() {
+  PararEsperaMostrar();
   hide();
 }
 
@@ -543,6 +546,7 @@ bool TFormOperador::Visivel() const { return isVisible() || (FTimerMostrar && FT
 
 void TFormOperador::Fechar() {
   FFechando = true;
+  PararEsperaMostrar();  // a show still waiting never brings back the closed window
   close();
 }
 

@@ -152,6 +152,7 @@ class TFormOperador : public QWidget, public IJanelaOperador {
   void HabilitarLiberar(bool sim);
   void FocarDocumento();
   void TrocarLayout(class QBoxLayout* novo);
+  void PararEsperaMostrar();
 
   TEventosOperador FEventos;
   QPointer<TFormVotacao> FVotacao;
