@@ -56,21 +56,24 @@ TLinhaDialogo* NovaLinha(QWidget* pai, const char* nome, int topo) {
 }
 
 // Lays the text out in lines of the given width, centred, wrapping at spaces or, for a word wider than
-// the width, anywhere; the lines stand one below the other from 0, each on a whole pixel, as the painter
-// lays out the text it draws. The text's height.
+// the width, anywhere; the lines stand one below the other from 0, the font's leading between two of
+// them, each on a whole pixel (as the painter spaces the rows of a plain label). The text's height. The
+// line draws exactly this layout: what it measures is what it paints.
 qreal DisporTexto(QTextLayout& disp, int largura) {
   QTextOption opcao(Qt::AlignHCenter);
   opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   disp.setTextOption(opcao);
+  const qreal entre = QFontMetricsF(disp.font()).leading();
   disp.beginLayout();
   qreal y = 0;
-  for (;;) {
+  for (int i = 0;; ++i) {
     QTextLine linha = disp.createLine();
     if (!linha.isValid()) break;
     linha.setLineWidth(std::max(largura, 1));
+    if (i > 0) y += entre;
     y = std::ceil(y);
     linha.setPosition(QPointF(0, y));
-    y += linha.height();
+    y += linha.ascent() + linha.descent();  // not height(), which rounds up: the painter's own rows
   }
   disp.endLayout();
   return y;
@@ -292,11 +295,12 @@ QList<QRectF> TLinhaDialogo::LinhasDesenhadas() const {
 
 void TLinhaDialogo::paintEvent(QPaintEvent*) {
   if (text().isEmpty()) return;
-  QTextOption opcao(Qt::AlignHCenter | Qt::AlignVCenter);
-  opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  // The very layout the label's height was measured with, its block centred in the label's height.
+  QTextLayout disp(TextoParaDispor(this), font(), this);
+  const qreal topo = (height() - DisporTexto(disp, width())) / 2.0;
   QPainter p(this);
   p.setPen(palette().color(QPalette::WindowText));
-  p.drawText(QRectF(rect()), TextoParaDispor(this), opcao);
+  disp.draw(&p, QPointF(0, topo));
 }
 
 TLayoutDialogo CalcularLayoutDialogo(int maisLarga, bool bnaoVisivel, bool bcanVisivel, int larguraMaxima) {
@@ -537,8 +541,13 @@ void TFdialog::FormShow() {
   }
   QScreen* tela = TelaParaCentrar(this);
   const QRect area = tela ? tela->availableGeometry() : QRect();
+  // The widest of the lines' own lines: a text of several lines is as wide as the longest of them.
   int maisLarga = 0;
-  for (QLabel* l : {L1, L2, L3}) maisLarga = std::max(maisLarga, QFontMetrics(l->font()).horizontalAdvance(l->text()));
+  for (QLabel* l : {L1, L2, L3}) {
+    const QFontMetrics fm(l->font());
+    for (const QString& paragrafo : l->text().split(QLatin1Char('\n')))
+      maisLarga = std::max(maisLarga, fm.horizontalAdvance(paragrafo));
+  }
   const TLayoutDialogo lay = CalcularLayoutDialogo(maisLarga, !Bnao->isHidden(), !Bcan->isHidden(),
                                                    area.isValid() ? area.width() - 2 * kMargemTela
                                                                   : std::numeric_limits<int>::max());

@@ -53,7 +53,8 @@ QString CortarTextoNaAltura(const QString& texto, int maxAltura, const std::func
 
 // A line of the form: plain text centred in the label. Text wider than the label wraps at its spaces,
 // and a word wider than the label (a path has no spaces) anywhere in it; several lines of text are
-// centred as a block in the label's height.
+// centred as a block in the label's height, spaced as a plain label spaces its rows. The label paints
+// the very layout it measures its height with, so every row it has room for is painted whole.
 class TLinhaDialogo : public QLabel {
   Q_OBJECT
  public:

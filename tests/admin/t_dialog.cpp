@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "admin/udialog.h"
 #include "admin/uformulario.h"
@@ -26,6 +27,7 @@
 #include "documents/ugravacao.h"
 #include "support/apoio.h"
 #include "support/banco_teste.h"
+#include "texto_pintado_apoio.h"
 
 namespace {
 
@@ -91,29 +93,34 @@ TEST(LayoutDoDialogo, LarguraEBotoesPorTabela) {
   }
 }
 
-// A line whose text fits on one row is drawn as the plain centred label of the design, pixel for pixel.
+// A line whose text fits on one row is drawn as the plain centred label of the design, pixel for pixel,
+// in the test runner's font and in the program's own.
 TEST(LinhaDoDialogo, UmaLinhaComoORotuloComum) {
-  for (const QString& texto : {QStringLiteral("Tem certeza?"), QStringLiteral("ÁÉ ção gjpq"),
-                               QStringLiteral("📝 Todos os campos devem estar preenchidos"),
-                               QStringLiteral("Digite corretamente sua senha:")}) {
-    SCOPED_TRACE(texto.toStdString());
-    TFdialog d;
-    QLabel comum;
-    comum.setAlignment(d.L1->alignment());
-    comum.setTextFormat(Qt::PlainText);
-    comum.setFont(d.L1->font());
-    QPalette p = d.L1->palette();
-    p.setColor(QPalette::Window, Qt::white);  // the form's white, as L1 has it from the form
-    comum.setPalette(p);
-    comum.setGeometry(0, 0, 564, 26);
-    d.L1->setGeometry(0, 0, 564, 26);
-    for (QLabel* l : {&comum, static_cast<QLabel*>(d.L1)}) {
-      l->setText(texto);
-      l->setAutoFillBackground(true);
+  for (const bool doPrograma : {false, true}) {
+    for (const QString& texto : {QStringLiteral("Tem certeza?"), QStringLiteral("ÁÉ ção gjpq"),
+                                 QStringLiteral("📝 Todos os campos devem estar preenchidos"),
+                                 QStringLiteral("Digite corretamente sua senha:")}) {
+      SCOPED_TRACE(texto.toStdString() + (doPrograma ? " (fontes do programa)" : ""));
+      std::optional<apoio::FontesDoPrograma> fontes;
+      if (doPrograma) fontes.emplace();
+      TFdialog d;
+      QLabel comum;
+      comum.setAlignment(d.L1->alignment());
+      comum.setTextFormat(Qt::PlainText);
+      comum.setFont(d.L1->font());
+      QPalette p = d.L1->palette();
+      p.setColor(QPalette::Window, Qt::white);  // the form's white, as L1 has it from the form
+      comum.setPalette(p);
+      comum.setGeometry(0, 0, 564, 26);
+      d.L1->setGeometry(0, 0, 564, 26);
+      for (QLabel* l : {&comum, static_cast<QLabel*>(d.L1)}) {
+        l->setText(texto);
+        l->setAutoFillBackground(true);
+      }
+      EXPECT_EQ(d.L1->LinhasDoTexto(564).size(), 1);
+      EXPECT_EQ(d.L1->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                comum.grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
-    EXPECT_EQ(d.L1->LinhasDoTexto(564).size(), 1);
-    EXPECT_EQ(d.L1->grab().toImage().convertToFormat(QImage::Format_RGB32),
-              comum.grab().toImage().convertToFormat(QImage::Format_RGB32));
   }
 }
 
@@ -907,4 +914,159 @@ TEST(DialogoNaTela, CortarTextoNaAlturaPorTabela) {
   const auto pelaLargura = [](const QString& t) { return static_cast<int>(t.size()); };
   const QString cortado = CortarTextoNaAltura(emojis, 4, pelaLargura);
   EXPECT_EQ(cortado, QString::fromUtf8("😀…"));
+}
+
+namespace {
+
+// The lines of the import's two lists, as the voters' screen writes them: the faulty lines of a file,
+// and the lines of voters already on the list.
+QStringList LinhasDaImportacao(bool erros, int quantas) {
+  QStringList r;
+  for (int i = 1; i <= quantas; ++i)
+    r << (erros ? QStringLiteral("Linha %1: campos ausentes/vazios ou separador inválido (use ; ou ,).").arg(i)
+                : QStringLiteral("Linha %1: documento já cadastrado (1).").arg(i + 1));
+  return r;
+}
+
+// The text a box shows of a list: the list itself, or its first lines and the note of how many more
+// (the whole list less those it shows). Empty when so.
+QString ListaOuSeusPrimeiros(const QStringList& mostradas, const QStringList& lista) {
+  if (mostradas == lista) return QString();
+  if (mostradas.size() < 2) return QStringLiteral("sem linhas da lista: ") + mostradas.join(QLatin1Char('\n'));
+  const int mostradasDaLista = static_cast<int>(mostradas.size()) - 1;
+  if (mostradas.mid(0, mostradasDaLista) != lista.mid(0, mostradasDaLista))
+    return QStringLiteral("as linhas não são as primeiras da lista");
+  if (mostradas.constLast() != NotaDeLinhasOmitidas(static_cast<int>(lista.size()) - mostradasDaLista))
+    return QStringLiteral("nota errada para %1 de %2 linhas: ").arg(mostradasDaLista).arg(lista.size()) +
+           mostradas.constLast();
+  return QString();
+}
+
+}  // namespace
+
+// The import whose report cannot be written lists its lines in the message, and the update warning
+// its own: in the program's fonts, the box paints whole every line it has room for and, when the list
+// is longer, the note of how many more below them; no room for one more row is left. The program's
+// box and the system's boxes of an error and of a warning alike. Checked on the pixels painted.
+TEST(DialogoNaTela, ListasPintadasInteirasComANotaDasOutras) {
+  ConferirTelas();
+  const apoio::FontesDoPrograma fontes;
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QString motivo = QStringLiteral("Motivo: já existe uma pasta com esse nome");
+  for (const bool erros : {true, false})
+    for (const int quantas : {10, 24, 25, 29, 30, 40, 200, 5000}) {
+      SCOPED_TRACE(QStringLiteral("%1 linhas de %2").arg(quantas).arg(erros ? "erros" : "atualização").toStdString());
+      const QStringList lista = LinhasDaImportacao(erros, quantas);
+      const QString l1 = erros ? QStringLiteral("Foram encontrados erros no arquivo")
+                               : QStringLiteral("Você está importando eleitores que já existem na lista, eles serão atualizados");
+      const QString l3 = (erros ? QStringLiteral("Não foi possível gravar o relatório com os erros. ")
+                                : QStringLiteral("Não foi possível gravar o relatório. ")) + motivo;
+      QStringList naoInteiras, mostradas;
+      int altura = 0, passo = 0;
+      QuandoModalAbrir([&](QWidget* w) {
+        TFdialog* d = ComoDialogo(w);
+        ASSERT_TRUE(d);
+        const QImage imagem = d->grab().toImage();
+        for (const QLabel* l : {d->L1, d->L2, d->L3}) naoInteiras << apoio::LinhasNaoInteiras(imagem, d, l);
+        mostradas = d->L2->text().split(QLatin1Char('\n'));
+        altura = d->height();
+        const QList<apoio::TFaixaDeTinta> faixas =
+            apoio::FaixasDeTinta(imagem, d->L2->geometry(), d->L2->palette().color(QPalette::Window).rgb());
+        if (faixas.size() >= 2) passo = faixas[1].topo - faixas[0].topo;
+        QTest::keyClick(d, Qt::Key_Escape);
+      });
+      TFdialog::Mensagem(l1, lista.join(QLatin1Char('\n')), l3);
+      EXPECT_TRUE(naoInteiras.isEmpty()) << naoInteiras.join(QLatin1Char('\n')).toStdString();
+      EXPECT_EQ(ListaOuSeusPrimeiros(mostradas, lista), QString());
+      ASSERT_GT(passo, 0);
+      // The box with the title bar and the room kept around it fits the work area; when the list is
+      // cut, one more row would not.
+      EXPECT_LE(altura + 2 * 24 + 32, area.height());
+      if (mostradas != lista) {
+        EXPECT_GT(altura + 2 * 24 + 32 + passo, area.height()) << "a row left out that had room";
+      }
+    }
+
+  // The system's boxes: the lists that fit and those that do not.
+  TDialogosJanela janela;
+  for (const bool erro : {true, false})
+    for (const int quantas : {10, 25, 40, 200}) {
+      SCOPED_TRACE(QStringLiteral("%1 linhas, caixa de %2").arg(quantas).arg(erro ? "erro" : "aviso").toStdString());
+      const QStringList lista = LinhasDaImportacao(erro, quantas);
+      QStringList naoInteiras;
+      QString mostrado;
+      int altura = 0, passo = 0;
+      QuandoModalAbrir([&](QWidget* w) {
+        auto* caixa = qobject_cast<QMessageBox*>(w);
+        ASSERT_TRUE(caixa);
+        auto* rotulo = caixa->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_TRUE(rotulo);
+        const QImage imagem = caixa->grab().toImage();
+        naoInteiras = apoio::LinhasNaoInteiras(imagem, caixa, rotulo);
+        const QList<apoio::TFaixaDeTinta> faixas =
+            apoio::FaixasDeTinta(imagem, QRect(rotulo->mapTo(caixa, QPoint()), rotulo->size()),
+                                 rotulo->palette().color(QPalette::Window).rgb());
+        if (faixas.size() >= 2) passo = faixas[1].topo - faixas[0].topo;
+        mostrado = caixa->text();
+        altura = caixa->frameGeometry().height();
+        caixa->button(QMessageBox::Ok)->click();
+      });
+      if (erro) janela.MostrarErro(lista.join(QLatin1Char('\n')));
+      else janela.Aviso(QStringLiteral("ATENÇÃO"), lista.join(QLatin1Char('\n')));
+      EXPECT_TRUE(naoInteiras.isEmpty()) << naoInteiras.join(QLatin1Char('\n')).toStdString();
+      int omitidas = 0;
+      EXPECT_EQ(MostraOTextoOuSeusPrimeiros(mostrado, lista.join(QLatin1Char('\n')), &omitidas), QString());
+      ASSERT_GT(passo, 0);
+      EXPECT_LE(altura + 2 * 24, area.height());
+      if (omitidas > 0) {
+        EXPECT_GT(altura + 2 * 24 + 32 + passo, area.height()) << "a row left out that had room";
+      }
+    }
+
+  // The progress box, whose line follows the screen as the program's box does.
+  TFdialog::MostrarProgresso(QStringLiteral("Importando"), QString(), QString());
+  TFdialog::AtualizarProgresso(QStringLiteral("Importando"), LinhasDaImportacao(true, 200).join(QLatin1Char('\n')), QString());
+  TFdialog* p = TFdialog::DialogoProgresso();
+  ASSERT_TRUE(p);
+  const QImage imagem = p->grab().toImage();
+  QStringList naoInteiras;
+  for (const QLabel* l : {p->L1, p->L2}) naoInteiras << apoio::LinhasNaoInteiras(imagem, p, l);
+  EXPECT_TRUE(naoInteiras.isEmpty()) << naoInteiras.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(ListaOuSeusPrimeiros(p->L2->text().split(QLatin1Char('\n')), LinhasDaImportacao(true, 200)), QString());
+  TFdialog::FecharProgresso();
+}
+
+// A text of several lines makes the box as wide as its longest line needs, never as wide as all its
+// lines put end to end: short lines keep the design's width, longer ones the width of the widest.
+TEST(DialogoNaTela, VariasLinhasNaLarguraDaMaisLonga) {
+  ConferirTelas();
+  const apoio::FontesDoPrograma fontes;
+  QStringList curtas;
+  for (int i = 1; i <= 30; ++i) curtas << QStringLiteral("Eleitor %1").arg(i);
+  const QStringList importacao = LinhasDaImportacao(true, 12);
+  const struct {
+    const char* caso;
+    QString l1, l2, l3;
+    QString maisLonga;
+  } casos[] = {
+      {"linhas curtas", QStringLiteral("Eleitores:"), curtas.join(QLatin1Char('\n')), QString(), QString()},
+      {"linhas da importação", QStringLiteral("Foram encontrados erros no arquivo"), importacao.join(QLatin1Char('\n')),
+       QStringLiteral("Tente de novo"), importacao.constLast()},
+      {"a mais longa noutra linha", curtas.join(QLatin1Char('\n')), QStringLiteral("a\nb"),
+       QStringLiteral("Não foi possível gravar o relatório com os erros. Motivo: já existe uma pasta com esse nome"),
+       QStringLiteral("Não foi possível gravar o relatório com os erros. Motivo: já existe uma pasta com esse nome")},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    int largura = 0, esperada = 0;
+    QuandoModalAbrir([&](QWidget* w) {
+      TFdialog* d = ComoDialogo(w);
+      ASSERT_TRUE(d);
+      largura = d->width();
+      esperada = CalcularLayoutDialogo(QFontMetrics(d->L2->font()).horizontalAdvance(c.maisLonga), false, false).largura;
+      QTest::keyClick(d, Qt::Key_Escape);
+    });
+    TFdialog::Mensagem(c.l1, c.l2, c.l3);
+    EXPECT_EQ(largura, esperada);
+  }
 }

@@ -39,6 +39,7 @@
 #include "core/usys.h"
 #include "support/apoio.h"
 #include "dialogo_arquivo_apoio.h"
+#include "texto_pintado_apoio.h"
 
 namespace {
 
@@ -722,67 +723,73 @@ TEST_F(TelasGrupos, ImportacaoComErroNaoGravaEAtualizacaoAvisa) {
 
 // A report that cannot be written (a folder has its name in the data folder): the one message of the
 // failure lists the lines the report would hold, never only the first of them. Shown in the program's
-// box, it keeps those the screen has room for and says how many more there are.
+// box with the program's fonts, it paints whole every line the screen has room for and, when there are
+// more, the note of how many, below them (checked on the pixels painted).
 TEST_F(TelasGrupos, ImportacaoSemRelatorioListaAsLinhasNaMensagem) {
   AbrirVotacao();
   w->BCButtonClick(w->Bele);
-  QByteArray incompletas, repetidas = "Ana;1;A\n";
-  QStringList erros, atualizados;
-  for (int i = 1; i <= 40; ++i) {
-    incompletas += "Eleitor " + QByteArray::number(i) + "\n";
-    erros << QStringLiteral("Linha %1: campos ausentes/vazios ou separador inválido (use ; ou ,).").arg(i);
-    repetidas += "Ana;1;A\n";
-    atualizados << QStringLiteral("Linha %1: documento já cadastrado (1).").arg(i + 1);
-  }
   const QString motivo = QStringLiteral("Motivo: já existe uma pasta com esse nome");
-  const struct {
-    const char* caso;
-    QByteArray csv;
-    QString relatorio;
-    QStringList mensagem;
-  } casos[] = {
-      {"erros", incompletas, QStringLiteral("Erros_importacao.txt"),
-       {QStringLiteral("Foram encontrados erros no arquivo"), erros.join(QLatin1Char('\n')),
-        QStringLiteral("Não foi possível gravar o relatório com os erros. ") + motivo}},
-      {"atualização", repetidas, QStringLiteral("Aviso_atualizacao.txt"),
-       {QStringLiteral("Você está importando eleitores que já existem na lista, eles serão atualizados"),
-        QStringLiteral("Nome e grupo desses serão atualizados com a nova informação\n") + atualizados.join(QLatin1Char('\n')),
-        QStringLiteral("Não foi possível gravar o relatório. ") + motivo}},
-  };
-  const int alturaDaTela = QGuiApplication::primaryScreen()->availableGeometry().height();
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.caso);
-    ASSERT_TRUE(QDir(PastaDados).mkpath(c.relatorio));
-    e->EscolherArquivoCsv = [this, &c] { return ArquivoCsv(c.csv); };
-    dlg.d.linhas.clear();
-    dlg.d.respostas = {2};  // the update: not going on
-    Clicar(e->Bcsv);
-    std::vector<apoio::DialogosGravados::Linha> falhas;
-    for (const auto& l : dlg.d.linhas)
-      if (l.textos.join(QLatin1Char('\n')).contains(QStringLiteral("relatório"))) falhas.push_back(l);
-    ASSERT_EQ(falhas.size(), 1u) << "one failure, one message";
-    EXPECT_EQ(falhas[0].tipo, QStringLiteral("mensagem"));
-    EXPECT_EQ(falhas[0].textos, c.mensagem);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const bool comErros : {true, false})
+    for (const int quantas : {10, 25, 40, 200, 5000}) {
+      SCOPED_TRACE(QStringLiteral("%1, %2 linhas").arg(comErros ? "erros" : "atualização").arg(quantas).toStdString());
+      QByteArray csv = comErros ? QByteArray() : QByteArray("Ana;1;A\n");
+      QStringList lista;
+      for (int i = 1; i <= quantas; ++i) {
+        if (comErros) {
+          csv += "Eleitor " + QByteArray::number(i) + "\n";
+          lista << QStringLiteral("Linha %1: campos ausentes/vazios ou separador inválido (use ; ou ,).").arg(i);
+        } else {
+          csv += "Ana;1;A\n";
+          lista << QStringLiteral("Linha %1: documento já cadastrado (1).").arg(i + 1);
+        }
+      }
+      const QString relatorio = comErros ? QStringLiteral("Erros_importacao.txt") : QStringLiteral("Aviso_atualizacao.txt");
+      const QStringList mensagem =
+          comErros ? QStringList{QStringLiteral("Foram encontrados erros no arquivo"), lista.join(QLatin1Char('\n')),
+                                 QStringLiteral("Não foi possível gravar o relatório com os erros. ") + motivo}
+                   : QStringList{QStringLiteral("Você está importando eleitores que já existem na lista, eles serão atualizados"),
+                                 QStringLiteral("Nome e grupo desses serão atualizados com a nova informação\n") +
+                                     lista.join(QLatin1Char('\n')),
+                                 QStringLiteral("Não foi possível gravar o relatório. ") + motivo};
+      ASSERT_TRUE(QDir(PastaDados).mkpath(relatorio));
+      e->EscolherArquivoCsv = [this, csv] { return ArquivoCsv(csv); };
+      dlg.d.linhas.clear();
+      dlg.d.respostas = {2};  // the update: not going on
+      Clicar(e->Bcsv);
+      std::vector<apoio::DialogosGravados::Linha> falhas;
+      for (const auto& l : dlg.d.linhas)
+        if (l.textos.join(QLatin1Char('\n')).contains(QStringLiteral("relatório"))) falhas.push_back(l);
+      ASSERT_EQ(falhas.size(), 1u) << "one failure, one message";
+      EXPECT_EQ(falhas[0].tipo, QStringLiteral("mensagem"));
+      EXPECT_EQ(falhas[0].textos, mensagem);
 
-    // In the box: the first lines whole, then the note of the others; 40 lines never fit 800 pixels.
-    TFdialog caixa;
-    caixa.Bnao->hide();
-    caixa.Bcan->hide();
-    caixa.DefinirLinhas(falhas[0].textos.value(0), falhas[0].textos.value(1), falhas[0].textos.value(2));
-    caixa.FormShow();
-    const QStringList todas = c.mensagem[1].split(QLatin1Char('\n'));
-    QStringList mostradas = caixa.L2->text().split(QLatin1Char('\n'));
-    if (mostradas == todas) {
-      EXPECT_GT(alturaDaTela, 800) << "the whole list on a screen of " << alturaDaTela;
-    } else {
-      ASSERT_GE(mostradas.size(), 2);
-      const QString nota = mostradas.takeLast();
-      EXPECT_EQ(nota, NotaDeLinhasOmitidas(static_cast<int>(todas.size() - mostradas.size())));
-      EXPECT_EQ(mostradas, todas.mid(0, mostradas.size()));
+      // In the box: the first lines whole, then the note of the others; 40 lines never fit 800 pixels.
+      const apoio::FontesDoPrograma fontes;
+      TFdialog caixa;
+      caixa.Bnao->hide();
+      caixa.Bcan->hide();
+      caixa.DefinirLinhas(falhas[0].textos.value(0), falhas[0].textos.value(1), falhas[0].textos.value(2));
+      caixa.show();
+      const QImage imagem = caixa.grab().toImage();
+      QStringList naoInteiras;
+      for (const QLabel* l : {caixa.L1, caixa.L2, caixa.L3}) naoInteiras << apoio::LinhasNaoInteiras(imagem, &caixa, l);
+      EXPECT_TRUE(naoInteiras.isEmpty()) << naoInteiras.join(QLatin1Char('\n')).toStdString();
+      EXPECT_LE(caixa.height() + 2 * 24 + 32, area.height());
+      const QStringList todas = mensagem[1].split(QLatin1Char('\n'));
+      QStringList mostradas = caixa.L2->text().split(QLatin1Char('\n'));
+      if (mostradas == todas) {
+        EXPECT_TRUE(quantas < 40 || area.height() > 800) << "the whole list on a screen of " << area.height();
+      } else {
+        ASSERT_GE(mostradas.size(), 2);
+        const QString nota = mostradas.takeLast();
+        EXPECT_EQ(nota, NotaDeLinhasOmitidas(static_cast<int>(todas.size() - mostradas.size())));
+        EXPECT_EQ(mostradas, todas.mid(0, mostradas.size()));
+      }
+      EXPECT_EQ(caixa.L3->text(), mensagem[2]);
+      caixa.hide();
+      ASSERT_TRUE(QDir(PastaDados + relatorio).removeRecursively());
     }
-    EXPECT_EQ(caixa.L3->text(), c.mensagem[2]);
-    ASSERT_TRUE(QDir(PastaDados + c.relatorio).removeRecursively());
-  }
   EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM eleitor")), 0);
 }
 
