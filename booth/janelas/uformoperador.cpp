@@ -291,8 +291,7 @@ TFormOperador::TFormOperador(QWidget* parent) : QWidget(parent) {
     g->setRowStretch(1, 1);
   }
   connect(Edoc, &QLineEdit::textChanged, this, [this] {
-    // EdocChange: a change the field took is also the correction of a refused edit.
-    FDocumentoRecusado = false;
+    // EdocChange
     if (FIdentificaEleitor) LimparSelecao(QString::fromUtf8(kMsgDigite));
   });
   connect(Edoc, &QLineEdit::returnPressed, this, [this] {
@@ -643,7 +642,6 @@ void TFormOperador::SetIdentificaEleitor(bool ligado) {
   } else {
     Lmsgeleitor->setText(QString::fromUtf8(kMsgPronto));
     HabilitarLiberar(true);
-    FDocumentoRecusado = false;
     {
       const QSignalBlocker b(Edoc);
       Edoc->clear();
@@ -663,7 +661,6 @@ void TFormOperador::SetIdentificaEleitor(bool ligado) {
 }
 
 void TFormOperador::LimparEleitorSelecionado() {
-  FDocumentoRecusado = false;
   FEleitorSelecionado = false;
   FIdEleitorSelecionado = 0;
   FGrupoEleitorSelecionado = 0;
@@ -686,7 +683,6 @@ void TFormOperador::LimparEleitorSelecionado() {
 }
 
 void TFormOperador::LimparDocumento() {
-  FDocumentoRecusado = false;
   Edoc->clear();
 }
 
@@ -718,9 +714,8 @@ void TFormOperador::MostrarEleitorJaVotou() {
 }
 
 void TFormOperador::DocumentoRecusado() {
-  // The field keeps what it had, but that is not what the poll worker meant: nobody is selected
-  // from it until he corrects it.
-  FDocumentoRecusado = true;
+  // The field keeps what it had; the message line says why the edit went nowhere, and the selection
+  // made before it goes (Enter judges the field again).
   if (FIdentificaEleitor) {
     LimparSelecao(QString::fromUtf8(kMsgDocumentoInvalido));
     EstiloEleitor(false, CorTexto);
@@ -729,11 +724,7 @@ void TFormOperador::DocumentoRecusado() {
 
 void TFormOperador::BuscarEleitorPorDocumento() {
   if (!FIdentificaEleitor) return;
-  if (FDocumentoRecusado) {
-    LimparSelecao(QString::fromUtf8(kMsgDocumentoInvalido));
-    EstiloEleitor(false, CorTexto);
-    return;
-  }
+  // The document judged is the one the field shows: a key it refused a moment ago changed nothing in it.
   const QString doc = Edoc->text().trimmed();
   if (doc.isEmpty()) {
     LimparSelecao(QString::fromUtf8(kMsgDigite));

@@ -164,9 +164,6 @@ class TFormOperador : public QWidget, public IJanelaOperador {
   qint64 FIdEleitorSelecionado = 0;
   qint64 FGrupoEleitorSelecionado = 0;
   bool FIdentificaEleitor = false;
-  // The field refused the poll worker's last edit (what it shows is not what he meant): Enter
-  // selects nobody until a change the field takes.
-  bool FDocumentoRecusado = false;
   QString FNomeEleitor, FGrupoEleitor;  // as read: the labels may hold a fitted form
   int FDispositivoControle = 0;  // 0 keyboard, 1 numeric keypad, 2 mouse
   bool FEstatisticasProntas = false;

@@ -459,20 +459,22 @@ TEST_F(OperadorBanco, DocumentoColadoLongoDemaisNuncaViraOutro) {
 
 // Any edit the field refuses says so on the message line (a document with dots and a dash, a leading
 // blank, a spreadsheet cell's line break, a letter, a 13th digit): the field keeps its text, cursor and
-// selection, nobody is selected, and Enter selects nobody until the poll worker corrects the field,
-// even when what it kept is another voter's whole document.
-TEST_F(OperadorBanco, DocumentoRecusadoDizPorQueENuncaSeleciona) {
+// selection and nobody is selected. Enter then judges the document the field shows, as it shows it.
+TEST_F(OperadorBanco, DocumentoRecusadoDizPorQueEEnterJulgaOQueOCampoMostra) {
   const qint64 elias = Eleitor(idv, QStringLiteral("Elias Prado"), QStringLiteral("123456789012"), alunos, 0);
   f->SetIdentificaEleitor(true);
   const QString aviso = QStringLiteral("Documento inválido: use de 1 a 12 dígitos, apenas números");
+  const QString digite = QStringLiteral("Digite o documento e pressione ENTER");
+  const QString naoExiste = QStringLiteral("Eleitor não existe. Digite novamente");
   const struct {
     const char* antes;
     int cursor;
     const char* colado;
+    qint64 eleitor;  // selected by Enter afterwards
   } casos[] = {
-      {"", 0, "123.456.789-01"}, {"", 0, " 123456789012"},  {"", 0, "123456789012\n"},
-      {"", 0, "123456789012\r\n"}, {"", 0, "\t123"},        {"45", 1, "12a"},
-      {"4567", 2, "1 2"},         {"12345678901", 11, "23"}, {"123456789012", 5, "9"},
+      {"", 0, "123.456.789-01", 0}, {"", 0, " 123456789012", 0},   {"", 0, "123456789012\n", 0},
+      {"", 0, "123456789012\r\n", 0}, {"", 0, "\t123", 0},        {"45", 1, "12a", 0},
+      {"4567", 2, "1 2", 0},         {"12345678901", 11, "23", 0}, {"123456789012", 5, "9", elias},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(QStringLiteral("%1 + [%2]").arg(QLatin1String(c.antes), QLatin1String(c.colado)).toStdString());
@@ -485,12 +487,15 @@ TEST_F(OperadorBanco, DocumentoRecusadoDizPorQueENuncaSeleciona) {
     EXPECT_EQ(f->Edoc->cursorPosition(), c.cursor);
     EXPECT_EQ(f->Lmsgeleitor->text(), aviso);
     EXPECT_FALSE(f->EleitorSelecionado());
-    QTest::keyClick(f->Edoc, Qt::Key_Return);
-    EXPECT_FALSE(f->EleitorSelecionado());
-    EXPECT_EQ(f->IdEleitorSelecionado(), 0);
-    EXPECT_TRUE(f->Cnome->text().isEmpty()) << f->Cnome->text().toStdString();
-    EXPECT_EQ(f->Lmsgeleitor->text(), aviso);
     EXPECT_FALSE(f->Burnavotar->isEnabled());
+    QTest::keyClick(f->Edoc, Qt::Key_Return);
+    EXPECT_EQ(f->IdEleitorSelecionado(), c.eleitor);
+    EXPECT_EQ(f->EleitorSelecionado(), c.eleitor != 0);
+    EXPECT_EQ(f->Cnome->text(), c.eleitor ? QStringLiteral("Elias Prado") : QString());
+    EXPECT_EQ(f->Lmsgeleitor->text(), c.eleitor ? QStringLiteral("Eleitor selecionado. Clique em LIBERAR para votar")
+                                      : *c.antes ? naoExiste
+                                                 : digite);
+    EXPECT_EQ(f->Burnavotar->isEnabled(), c.eleitor != 0);
   }
   // A selected text replaced by a refused paste stays selected.
   f->Edoc->setText(QStringLiteral("4567"));
@@ -499,39 +504,46 @@ TEST_F(OperadorBanco, DocumentoRecusadoDizPorQueENuncaSeleciona) {
   EXPECT_EQ(f->Edoc->text(), QStringLiteral("4567"));
   EXPECT_EQ(f->Edoc->selectedText(), QStringLiteral("56"));
 
-  // Typed: the whole document selects Elias; a 13th digit is refused, drops the selection, and Enter
-  // then selects nobody; the correction (Backspace) and the digit again select him.
-  f->LimparEleitorSelecionado();
-  QTest::keyClicks(f->Edoc, QStringLiteral("123456789012"));
-  QTest::keyClick(f->Edoc, Qt::Key_Return);
-  ASSERT_EQ(f->IdEleitorSelecionado(), elias);
-  QTest::keyClick(f->Edoc, Qt::Key_3);
-  EXPECT_EQ(f->Edoc->text(), QStringLiteral("123456789012"));
-  EXPECT_EQ(f->Lmsgeleitor->text(), aviso);
-  EXPECT_FALSE(f->EleitorSelecionado());
-  EXPECT_FALSE(f->Burnavotar->isEnabled());
-  EXPECT_TRUE(f->Cnome->text().isEmpty());
-  for (Qt::Key k : {Qt::Key_Return, Qt::Key_Enter}) {
-    QTest::keyClick(f->Edoc, k, k == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-    EXPECT_FALSE(f->EleitorSelecionado());
-    EXPECT_EQ(f->IdEleitorSelecionado(), 0);
-    EXPECT_TRUE(f->Cnome->text().isEmpty());
-    EXPECT_EQ(f->Lmsgeleitor->text(), aviso);
+  // Typed, key by key: after the whole document a stray key the field refuses (a 13th digit, the main
+  // block's "+", a blank, a letter) says why and drops the selection; Enter (either one) on the field,
+  // unchanged, selects the voter of the document it shows.
+  const struct {
+    const char* doc;
+    Qt::Key tecla;
+    qint64 eleitor;
+    const char* nome;
+  } digitados[] = {
+      {"123456789012", Qt::Key_3, elias, "Elias Prado"}, {"123456789012", Qt::Key_Plus, elias, "Elias Prado"},
+      {"123", Qt::Key_Plus, ana, "Ana Lúcia"},          {"123", Qt::Key_Space, ana, "Ana Lúcia"},
+      {"123", Qt::Key_A, ana, "Ana Lúcia"},             {"123", Qt::Key_Minus, ana, "Ana Lúcia"},
+  };
+  for (const auto& d : digitados) {
+    for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+      SCOPED_TRACE(std::string(d.doc) + " tecla " + std::to_string(d.tecla) + " enter " + std::to_string(enter));
+      f->LimparEleitorSelecionado();
+      QTest::keyClicks(f->Edoc, QString::fromLatin1(d.doc));
+      QTest::keyClick(f->Edoc, Qt::Key_Return);
+      ASSERT_EQ(f->IdEleitorSelecionado(), d.eleitor);
+      QTest::keyClick(f->Edoc, d.tecla);
+      EXPECT_EQ(f->Edoc->text(), QString::fromLatin1(d.doc));
+      EXPECT_EQ(f->Lmsgeleitor->text(), aviso);
+      EXPECT_FALSE(f->EleitorSelecionado());
+      EXPECT_FALSE(f->Burnavotar->isEnabled());
+      EXPECT_TRUE(f->Cnome->text().isEmpty());
+      QTest::keyClick(f->Edoc, enter, enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+      EXPECT_EQ(f->IdEleitorSelecionado(), d.eleitor);
+      EXPECT_TRUE(f->EleitorSelecionado());
+      EXPECT_TRUE(f->Burnavotar->isEnabled());
+      EXPECT_EQ(f->Cnome->text(), QString::fromUtf8(d.nome));
+      EXPECT_EQ(f->Lmsgeleitor->text(), QStringLiteral("Eleitor selecionado. Clique em LIBERAR para votar"));
+    }
   }
+  // A correction the field takes goes on as always.
   QTest::keyClick(f->Edoc, Qt::Key_Backspace);
-  EXPECT_EQ(f->Lmsgeleitor->text(), QStringLiteral("Digite o documento e pressione ENTER"));
+  EXPECT_EQ(f->Lmsgeleitor->text(), digite);
+  EXPECT_FALSE(f->EleitorSelecionado());
   QTest::keyClick(f->Edoc, Qt::Key_Return);
-  EXPECT_EQ(f->Lmsgeleitor->text(), QStringLiteral("Eleitor não existe. Digite novamente"));
-  QTest::keyClick(f->Edoc, Qt::Key_2);
-  QTest::keyClick(f->Edoc, Qt::Key_Return);
-  EXPECT_EQ(f->IdEleitorSelecionado(), elias);
-  EXPECT_EQ(f->Cnome->text(), QStringLiteral("Elias Prado"));
-  // The return to waiting forgets a refusal: the next document selects as usual.
-  QTest::keyClick(f->Edoc, Qt::Key_A);
-  f->LimparEleitorSelecionado();
-  QTest::keyClicks(f->Edoc, QStringLiteral("123456789012"));
-  QTest::keyClick(f->Edoc, Qt::Key_Return);
-  EXPECT_EQ(f->IdEleitorSelecionado(), elias);
+  EXPECT_EQ(f->Lmsgeleitor->text(), naoExiste);
   EXPECT_EQ(dialogos.d.linhas.size(), 0u);
 }
 
