@@ -73,6 +73,22 @@ void CorDoCombo(QComboBox* c, TColor cor) {
   c->setPalette(pal);
 }
 
+// The voter's device with the cards ballot, always voted with the mouse: the box is off and reads
+// "Mouse" in grey, also when the stored device is none the box knows (no item then, the placeholder).
+// Back to the classic ballot it is on, in the text colour.
+void ComboDeVotacao(QComboBox* c, bool cartoes) {
+  c->setEnabled(!cartoes);
+  CorDoCombo(c, cartoes ? CorTextoSecundario : CorTexto);
+  QPalette pal = c->palette();
+  pal.setColor(QPalette::PlaceholderText, Cor(CorTextoSecundario));
+  c->setPalette(pal);
+  // Taking the placeholder away would choose the first item: the box keeps the item it had, unstored.
+  const int indice = c->currentIndex();
+  const QSignalBlocker bloqueio(c);
+  c->setPlaceholderText(cartoes ? QStringLiteral("Mouse") : QString());
+  c->setCurrentIndex(indice);
+}
+
 QComboBox* CriarCombo(QWidget* pai, const char* nome, const QStringList& itens, int x, int y, int w) {
   auto* c = new QComboBox(pai);
   c->setObjectName(QString::fromLatin1(nome));
@@ -187,9 +203,7 @@ void TTelaUrna::CarregarVotacao(const TDadosVotacao& v) {
   definir(Ccontrole, v.dispositivo_controle, -1);
   definir(Cmonitor, v.monitor);
   definir(Cinterface, v.modo_tela, -1);
-  const bool cartoes = Cinterface->currentIndex() == 1;
-  Cvotacao->setEnabled(!cartoes);
-  CorDoCombo(Cvotacao, cartoes ? CorFundo : CorTexto);
+  ComboDeVotacao(Cvotacao, Cinterface->currentIndex() == 1);
   MostrarTelaDaInterface(Cinterface->currentIndex());
   if (fmain_) {
     fmain_->FlexiPsiu(CheckVoz, v.modo_voz);
@@ -274,8 +288,7 @@ void TTelaUrna::CinterfaceChange() {
   GravarAjusteUrna(Atual.VotacaoAtualId, TAjusteUrna::ModoTela, indice);
   StatusVotacao();
   if (indice == 1) {
-    Cvotacao->setEnabled(false);
-    CorDoCombo(Cvotacao, CorFundo);
+    ComboDeVotacao(Cvotacao, true);
     if (Cvotacao->currentIndex() != 0) {
       {
         const QSignalBlocker bloqueio(Cvotacao);
@@ -286,8 +299,7 @@ void TTelaUrna::CinterfaceChange() {
                QStringLiteral("O dispositivo de votação foi atualizado para Mouse"));
     }
   } else {
-    Cvotacao->setEnabled(true);
-    CorDoCombo(Cvotacao, CorTexto);
+    ComboDeVotacao(Cvotacao, false);
   }
 }
 

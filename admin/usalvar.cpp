@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QPixmap>
 
 #include "core/usaida.h"
 
@@ -58,20 +62,54 @@ QString PastaInicialDoUsuario(QStandardPaths::StandardLocation inicio) {
 }
 
 QString EscolherArquivoParaAbrir(QWidget* pai, const QString& titulo, const QString& filtro,
-                                 QStandardPaths::StandardLocation inicio, const QString& extensao) {
+                                 QStandardPaths::StandardLocation inicio, const QString& extensao,
+                                 const std::function<void(QFileDialog&)>& preparar) {
   QFileDialog dlg(PaiOuAtiva(pai), titulo, PastaInicialDoUsuario(inicio), filtro);
   dlg.setObjectName(QStringLiteral("AbrirDlg"));
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::ExistingFile);
   dlg.setDefaultSuffix(extensao);
+  if (preparar) preparar(dlg);
   if (dlg.exec() != QDialog::Accepted) return QString();
   const QStringList escolhidos = dlg.selectedFiles();
   return escolhidos.isEmpty() ? QString() : escolhidos.first();
 }
 
+QImage PreviaDaImagem(const QString& arquivo, const QSize& caixa) {
+  if (arquivo.isEmpty() || caixa.isEmpty() || !QFileInfo(arquivo).isFile()) return QImage();
+  QImageReader leitor(arquivo);
+  leitor.setAutoTransform(true);
+  QSize tamanho = leitor.size();
+  if (!tamanho.isValid()) return QImage();  // not a picture Qt reads
+  // A large picture is read at the size it is shown (a camera's photo would take a while otherwise).
+  if (tamanho.width() > caixa.width() || tamanho.height() > caixa.height()) {
+    tamanho.scale(caixa, Qt::KeepAspectRatio);
+    leitor.setScaledSize(tamanho.expandedTo(QSize(1, 1)));
+  }
+  QImage img = leitor.read();
+  if (img.isNull()) return QImage();
+  if (img.width() > caixa.width() || img.height() > caixa.height())
+    img = img.scaled(caixa, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  return img;
+}
+
 QString EscolherImagemParaAbrir(QWidget* pai) {
-  return EscolherArquivoParaAbrir(pai, QStringLiteral("Selecionar imagem"),
-                                  QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"),
-                                  QStandardPaths::PicturesLocation, QString());
+  return EscolherArquivoParaAbrir(
+      pai, QStringLiteral("Selecionar imagem"), QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"),
+      QStandardPaths::PicturesLocation, QString(), [](QFileDialog& dlg) {
+        // The picture under the cursor, beside the list: fitted to the box, nothing for what is not one.
+        auto* previa = new QLabel(&dlg);
+        previa->setObjectName(QStringLiteral("PreviaImagem"));
+        previa->setFixedSize(kLadoPreviaImagem, kLadoPreviaImagem);
+        previa->setAlignment(Qt::AlignCenter);
+        previa->setFrameShape(QFrame::StyledPanel);
+        if (auto* grade = qobject_cast<QGridLayout*>(dlg.layout()))
+          grade->addWidget(previa, 0, grade->columnCount(), grade->rowCount(), 1, Qt::AlignCenter);
+        QObject::connect(&dlg, &QFileDialog::currentChanged, previa, [previa](const QString& arquivo) {
+          const QImage img = PreviaDaImagem(arquivo, previa->contentsRect().size());
+          if (img.isNull()) previa->clear();
+          else previa->setPixmap(QPixmap::fromImage(img));
+        });
+      });
 }

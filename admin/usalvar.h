@@ -1,9 +1,12 @@
 #pragma once
 // The save dialog of the documents and the folder chooser for batches of pictures. Both open at the
 // output folder (PastaSaida) and remember the folder the user chose.
+#include <QImage>
 #include <QStandardPaths>
 #include <QString>
+#include <functional>
 
+class QFileDialog;
 class QWidget;
 
 // Save dialog proposing MontarNomeDocumento(tipo, titulo, detalhe, formato); PDF for formato 0, PNG
@@ -19,10 +22,17 @@ bool EscolherPastaSaida(const QString& titulo, QString& pasta, QWidget* pai = nu
 // Open dialog for one existing file, Qt's own (in Portuguese, whatever the desktop), starting in the
 // user's folder of that kind (Pictures, Music...; the home folder when it does not exist). A name typed
 // without extension gets extensao when that is not empty (as "png": "foto" opens foto.png); with an
-// empty one the name is taken as typed. Empty when cancelled.
+// empty one the name is taken as typed. Empty when cancelled. preparar, when given, is called with the
+// dialog before it opens.
 QString EscolherArquivoParaAbrir(QWidget* pai, const QString& titulo, const QString& filtro,
-                                 QStandardPaths::StandardLocation inicio, const QString& extensao);
-// That dialog for a picture (a candidate's photo, the custom logo), starting in the Pictures folder.
+                                 QStandardPaths::StandardLocation inicio, const QString& extensao,
+                                 const std::function<void(QFileDialog&)>& preparar = {});
+// That dialog for a picture (a candidate's photo, the custom logo), starting in the Pictures folder,
+// with a preview (PreviaImagem) of the picture under the cursor beside the list.
 QString EscolherImagemParaAbrir(QWidget* pai);
+// The preview's side, and its picture: the file's picture fitted to the box (never enlarged), null for
+// a file that is not a picture (or no file).
+constexpr int kLadoPreviaImagem = 200;
+QImage PreviaDaImagem(const QString& arquivo, const QSize& caixa);
 // Where such a dialog starts.
 QString PastaInicialDoUsuario(QStandardPaths::StandardLocation inicio);

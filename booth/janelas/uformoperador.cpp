@@ -49,6 +49,14 @@ constexpr int kMaxDocumento = 12;
 constexpr int kPontosNome = 9;
 constexpr int kPontosMinimosNome = 7;
 constexpr int kLinhasNome = 3;
+// The group beside the field: on up to two lines, as high as the field.
+constexpr int kLinhasGrupo = 2;
+// The session line (a position's title may take 40 characters): from the status panel's 8 points down
+// to 7, on as many lines as the room under the figures takes.
+constexpr int kPontosSessao = 8;
+constexpr int kPontosMinimosSessao = 7;
+// AlturaTexto counts 6 pixels of margin that these labels, drawn edge to edge, do not have.
+constexpr int kMargemAlturaTexto = 6;
 
 // The document field's rule: at most 12 digits. An edit that would break it (a 13th digit, a letter,
 // a paste with dots, blanks or a spreadsheet cell's line break) is refused whole by the field, which
@@ -227,6 +235,11 @@ TFormOperador::TFormOperador(QWidget* parent) : QWidget(parent) {
     Lvotos = Rotulo(PStatus, "Lvotos", QString(), 11, true);
     Lvotoatual = RotuloFlexivel(PStatus, "Lvotoatual", 11);
     Lsessao = RotuloFlexivel(PStatus, "Lsessao", 11);
+    // The session line takes the room under the figures, wrapped and fitted there (AjustarSessao).
+    Lsessao->setWordWrap(true);
+    Lsessao->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    Lsessao->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    Lsessao->installEventFilter(this);
     auto linha = [v](std::initializer_list<std::pair<QWidget*, int>> ws) {
       auto* h = new QHBoxLayout;
       h->setSpacing(4);
@@ -235,7 +248,7 @@ TFormOperador::TFormOperador(QWidget* parent) : QWidget(parent) {
     };
     linha({{Lvotacao, 1}, {Lauto, 0}});
     linha({{Linicio, 0}, {Lduracao, 0}, {Lvotoatual, 1}, {Lvotos, 0}});
-    linha({{Lsessao, 1}});
+    v->addWidget(Lsessao, 1);
     Lauto->hide();
   }
 
@@ -260,6 +273,9 @@ TFormOperador::TFormOperador(QWidget* parent) : QWidget(parent) {
     Edoc->setFixedWidth(104);
     Cnome = RotuloFlexivel(Peleitor, "Cnome");
     Cgru = RotuloFlexivel(Peleitor, "Cgru");
+    // The group name on up to two lines beside the field, in the field's height.
+    Cgru->setWordWrap(true);
+    Cgru->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     // The poll worker checks by the name whom he releases: it is fitted, never cut at the edge. Its
     // box is the panel's whole width under the field and the group, and whatever height the message
     // leaves (the fitting reads it), at least its lines at the smallest size.
@@ -291,8 +307,7 @@ TFormOperador::TFormOperador(QWidget* parent) : QWidget(parent) {
     g->setRowStretch(1, 1);
   }
   connect(Edoc, &QLineEdit::textChanged, this, [this] {
-    // EdocChange: a change the field took is also the correction of a refused edit.
-    FDocumentoRecusado = false;
+    // EdocChange
     if (FIdentificaEleitor) LimparSelecao(QString::fromUtf8(kMsgDigite));
   });
   connect(Edoc, &QLineEdit::returnPressed, this, [this] {
@@ -418,6 +433,7 @@ void TFormOperador::ArranjarEncaixado(TColor cor, const QPixmap& logo, const QSt
 
 bool TFormOperador::eventFilter(QObject* obj, QEvent* e) {
   if ((obj == Cnome || obj == Cgru) && e->type() == QEvent::Resize) AjustarNomes();
+  if (obj == Lsessao && e->type() == QEvent::Resize) AjustarSessao();
   if (obj == Ptela && e->type() == QEvent::Resize) {
     const int w = Ptela->width();
     Ifundo->setGeometry(0, 0, w, Ptela->height());
@@ -459,8 +475,15 @@ void TFormOperador::MostrarEstado(qint32 estado) {
 void TFormOperador::MostrarSessao(const QString& estado, const QString& cargo) {
   const QString e = estado.trimmed();
   const QString c = cargo.trimmed();
-  Lsessao->setText(QStringLiteral("| ") + (e.isEmpty() ? QStringLiteral("Sessão: --") : QStringLiteral("Sessão: ") + e) +
-                   QStringLiteral(" • ") + (c.isEmpty() ? QStringLiteral("--") : c));
+  FSessao = QStringLiteral("| ") + (e.isEmpty() ? QStringLiteral("Sessão: --") : QStringLiteral("Sessão: ") + e) +
+            QStringLiteral(" • ") + (c.isEmpty() ? QStringLiteral("--") : c);
+  AjustarSessao();
+}
+
+void TFormOperador::AjustarSessao() {
+  AjustarTextoNaCaixa(Lsessao, FSessao, Lsessao->contentsRect().width(),
+                      Lsessao->contentsRect().height() + kMargemAlturaTexto, kPontosSessao, kPontosMinimosSessao, 0,
+                      true);
 }
 
 void TFormOperador::MostrarStatus(const QString& texto) {
@@ -497,7 +520,8 @@ void TFormOperador::MostrarNomes(const QString& nome, const QString& grupo) {
 void TFormOperador::AjustarNomes() {
   AjustarTextoNaCaixa(Cnome, FNomeEleitor, Cnome->width(), Cnome->height(), kPontosNome, kPontosMinimosNome,
                       kLinhasNome, true);
-  AjustarTextoNaCaixa(Cgru, FGrupoEleitor, Cgru->width(), kAlturaLivre, kPontosNome, kPontosMinimosNome, 1);
+  AjustarTextoNaCaixa(Cgru, FGrupoEleitor, Cgru->width(), Cgru->height() + kMargemAlturaTexto, kPontosNome,
+                      kPontosMinimosNome, kLinhasGrupo, true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -643,7 +667,6 @@ void TFormOperador::SetIdentificaEleitor(bool ligado) {
   } else {
     Lmsgeleitor->setText(QString::fromUtf8(kMsgPronto));
     HabilitarLiberar(true);
-    FDocumentoRecusado = false;
     {
       const QSignalBlocker b(Edoc);
       Edoc->clear();
@@ -663,7 +686,6 @@ void TFormOperador::SetIdentificaEleitor(bool ligado) {
 }
 
 void TFormOperador::LimparEleitorSelecionado() {
-  FDocumentoRecusado = false;
   FEleitorSelecionado = false;
   FIdEleitorSelecionado = 0;
   FGrupoEleitorSelecionado = 0;
@@ -686,7 +708,6 @@ void TFormOperador::LimparEleitorSelecionado() {
 }
 
 void TFormOperador::LimparDocumento() {
-  FDocumentoRecusado = false;
   Edoc->clear();
 }
 
@@ -718,9 +739,8 @@ void TFormOperador::MostrarEleitorJaVotou() {
 }
 
 void TFormOperador::DocumentoRecusado() {
-  // The field keeps what it had, but that is not what the poll worker meant: nobody is selected
-  // from it until he corrects it.
-  FDocumentoRecusado = true;
+  // The field keeps what it had; the message line says why the edit went nowhere, and the selection
+  // made before it goes (Enter judges the field again).
   if (FIdentificaEleitor) {
     LimparSelecao(QString::fromUtf8(kMsgDocumentoInvalido));
     EstiloEleitor(false, CorTexto);
@@ -729,11 +749,7 @@ void TFormOperador::DocumentoRecusado() {
 
 void TFormOperador::BuscarEleitorPorDocumento() {
   if (!FIdentificaEleitor) return;
-  if (FDocumentoRecusado) {
-    LimparSelecao(QString::fromUtf8(kMsgDocumentoInvalido));
-    EstiloEleitor(false, CorTexto);
-    return;
-  }
+  // The document judged is the one the field shows: a key it refused a moment ago changed nothing in it.
   const QString doc = Edoc->text().trimmed();
   if (doc.isEmpty()) {
     LimparSelecao(QString::fromUtf8(kMsgDigite));

@@ -143,6 +143,7 @@ class TFormOperador : public QWidget, public IJanelaOperador {
   // The selected voter's name and group, fitted in Cnome and Cgru (again at every resize).
   void MostrarNomes(const QString& nome, const QString& grupo);
   void AjustarNomes();
+  void AjustarSessao();  // the session line fitted in Lsessao (again at every resize)
   void EstiloEleitor(bool negrito, TColor cor);
   void CarregarContagemEleitores();
   void CarregarGrupos();
@@ -164,10 +165,7 @@ class TFormOperador : public QWidget, public IJanelaOperador {
   qint64 FIdEleitorSelecionado = 0;
   qint64 FGrupoEleitorSelecionado = 0;
   bool FIdentificaEleitor = false;
-  // The field refused the poll worker's last edit (what it shows is not what he meant): Enter
-  // selects nobody until a change the field takes.
-  bool FDocumentoRecusado = false;
-  QString FNomeEleitor, FGrupoEleitor;  // as read: the labels may hold a fitted form
+  QString FNomeEleitor, FGrupoEleitor, FSessao;  // as given: the labels may hold a fitted form
   int FDispositivoControle = 0;  // 0 keyboard, 1 numeric keypad, 2 mouse
   bool FEstatisticasProntas = false;
   bool FCarregandoGrupos = false;

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <memory>
 
 #include "admin/programa.h"
@@ -334,7 +336,7 @@ TEST_F(TelaUrna, EmVotacaoComDispositivoACorrigir) {
 }
 
 // The cards ballot takes clicks whatever voting device is stored: an unknown one keeps nothing from
-// opening, and its combo (off with the cards) shows no item. Back to the classic ballot the line asks
+// opening, and its combo (off with the cards) holds no item (it reads "Mouse"). Back to the classic ballot the line asks
 // for it; the cards again turn it to Mouse, saying so.
 TEST_F(TelaUrna, CartoesComDispositivoDeVotacaoForaDaFaixa) {
   for (const int guardado : {7, -1}) {
@@ -664,5 +666,68 @@ TEST_F(TelaUrna, LinhaDeProntidaoCabeNoPainel) {
     EXPECT_LE(usado.height(), s1->height()) << s1->text().toStdString();
     EXPECT_LE(usado.width(), s1->width());
     EXPECT_LE(s1->geometry().bottom(), s1->parentWidget()->height());
+  }
+}
+
+// The cards ballot is always voted with the mouse: its voter-device box, off, reads "Mouse" as painted
+// (legible, in grey, the very pixels of an off box holding that item), whether the cards were loaded
+// or chosen on the screen and whatever device is stored, a device the box does not know too. Back to
+// the classic ballot the box is on again and shows what is stored.
+TEST_F(TelaUrnaNaFonte, CartoesComMouseNaCaixaDoDispositivoDeVotacao) {
+  const struct {
+    const char* caso;
+    int modoGuardado, dispositivoGuardado;
+    int indice;  // the box's item with the cards
+  } casos[] = {
+      {"carregada com cartões, Mouse", 1, 0, 0},
+      {"carregada com cartões, dispositivo desconhecido", 1, 7, -1},
+      {"cartões escolhidos, era Teclado", 0, 1, 0},
+  };
+  w_->resize(1024, 768);
+  w_->show();
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    dlg_.d.linhas.clear();
+    const qint64 id = NovaEleicao({.modo_tela = c.modoGuardado, .dispositivo_votacao = c.dispositivoGuardado,
+                                   .dispositivo_controle = 1});
+    Carregar(id);
+    w_->BCButtonClick(w_->Burn);
+    if (c.modoGuardado == 0) T()->Cinterface->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    QComboBox* const caixa = T()->Cvotacao;
+    ASSERT_EQ(T()->Cinterface->currentIndex(), 1);
+    EXPECT_FALSE(caixa->isEnabled());
+    EXPECT_EQ(caixa->currentIndex(), c.indice);
+
+    // An off box of the same size, font and colours holding the one item "Mouse", beside it.
+    QComboBox modelo(caixa->parentWidget());
+    modelo.addItem(QStringLiteral("Mouse"));
+    modelo.setGeometry(QRect(QPoint(0, 0), caixa->size()));
+    modelo.setFont(caixa->font());
+    modelo.setPalette(caixa->palette());
+    modelo.setEnabled(false);
+    modelo.show();
+    const QImage pintada = caixa->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(pintada, modelo.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    // Its text is there to read: dark ink on the box's field, as wide as "Mouse".
+    QStyleOptionComboBox o;
+    o.initFrom(caixa);
+    const QRect campo = caixa->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, caixa);
+    const int fundo = pintada.pixelColor(campo.right() - 1, campo.center().y()).lightness();
+    int esquerda = campo.right(), direita = campo.left();
+    for (int y = campo.top(); y <= campo.bottom(); ++y)
+      for (int x = campo.left(); x <= campo.right(); ++x)
+        if (pintada.pixelColor(x, y).lightness() < fundo - 80) {
+          esquerda = std::min(esquerda, x);
+          direita = std::max(direita, x);
+        }
+    ASSERT_LE(esquerda, direita) << "nothing legible in the box";
+    EXPECT_NEAR(direita - esquerda + 1, caixa->fontMetrics().horizontalAdvance(QStringLiteral("Mouse")), 3);
+
+    T()->Cinterface->setCurrentIndex(0);
+    EXPECT_TRUE(caixa->isEnabled());
+    EXPECT_EQ(caixa->currentIndex(), c.indice);
+    EXPECT_EQ(caixa->currentText(), c.indice < 0 ? QString() : QStringLiteral("Mouse"));
+    EXPECT_EQ(Coluna(id, "dispositivo_votacao"), c.modoGuardado == 0 ? 0 : c.dispositivoGuardado);
   }
 }

@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -459,20 +461,22 @@ TEST_F(OperadorBanco, DocumentoColadoLongoDemaisNuncaViraOutro) {
 
 // Any edit the field refuses says so on the message line (a document with dots and a dash, a leading
 // blank, a spreadsheet cell's line break, a letter, a 13th digit): the field keeps its text, cursor and
-// selection, nobody is selected, and Enter selects nobody until the poll worker corrects the field,
-// even when what it kept is another voter's whole document.
-TEST_F(OperadorBanco, DocumentoRecusadoDizPorQueENuncaSeleciona) {
+// selection and nobody is selected. Enter then judges the document the field shows, as it shows it.
+TEST_F(OperadorBanco, DocumentoRecusadoDizPorQueEEnterJulgaOQueOCampoMostra) {
   const qint64 elias = Eleitor(idv, QStringLiteral("Elias Prado"), QStringLiteral("123456789012"), alunos, 0);
   f->SetIdentificaEleitor(true);
   const QString aviso = QStringLiteral("Documento inválido: use de 1 a 12 dígitos, apenas números");
+  const QString digite = QStringLiteral("Digite o documento e pressione ENTER");
+  const QString naoExiste = QStringLiteral("Eleitor não existe. Digite novamente");
   const struct {
     const char* antes;
     int cursor;
     const char* colado;
+    qint64 eleitor;  // selected by Enter afterwards
   } casos[] = {
-      {"", 0, "123.456.789-01"}, {"", 0, " 123456789012"},  {"", 0, "123456789012\n"},
-      {"", 0, "123456789012\r\n"}, {"", 0, "\t123"},        {"45", 1, "12a"},
-      {"4567", 2, "1 2"},         {"12345678901", 11, "23"}, {"123456789012", 5, "9"},
+      {"", 0, "123.456.789-01", 0}, {"", 0, " 123456789012", 0},   {"", 0, "123456789012\n", 0},
+      {"", 0, "123456789012\r\n", 0}, {"", 0, "\t123", 0},        {"45", 1, "12a", 0},
+      {"4567", 2, "1 2", 0},         {"12345678901", 11, "23", 0}, {"123456789012", 5, "9", elias},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(QStringLiteral("%1 + [%2]").arg(QLatin1String(c.antes), QLatin1String(c.colado)).toStdString());
@@ -485,12 +489,15 @@ TEST_F(OperadorBanco, DocumentoRecusadoDizPorQueENuncaSeleciona) {
     EXPECT_EQ(f->Edoc->cursorPosition(), c.cursor);
     EXPECT_EQ(f->Lmsgeleitor->text(), aviso);
     EXPECT_FALSE(f->EleitorSelecionado());
-    QTest::keyClick(f->Edoc, Qt::Key_Return);
-    EXPECT_FALSE(f->EleitorSelecionado());
-    EXPECT_EQ(f->IdEleitorSelecionado(), 0);
-    EXPECT_TRUE(f->Cnome->text().isEmpty()) << f->Cnome->text().toStdString();
-    EXPECT_EQ(f->Lmsgeleitor->text(), aviso);
     EXPECT_FALSE(f->Burnavotar->isEnabled());
+    QTest::keyClick(f->Edoc, Qt::Key_Return);
+    EXPECT_EQ(f->IdEleitorSelecionado(), c.eleitor);
+    EXPECT_EQ(f->EleitorSelecionado(), c.eleitor != 0);
+    EXPECT_EQ(f->Cnome->text(), c.eleitor ? QStringLiteral("Elias Prado") : QString());
+    EXPECT_EQ(f->Lmsgeleitor->text(), c.eleitor ? QStringLiteral("Eleitor selecionado. Clique em LIBERAR para votar")
+                                      : *c.antes ? naoExiste
+                                                 : digite);
+    EXPECT_EQ(f->Burnavotar->isEnabled(), c.eleitor != 0);
   }
   // A selected text replaced by a refused paste stays selected.
   f->Edoc->setText(QStringLiteral("4567"));
@@ -499,39 +506,46 @@ TEST_F(OperadorBanco, DocumentoRecusadoDizPorQueENuncaSeleciona) {
   EXPECT_EQ(f->Edoc->text(), QStringLiteral("4567"));
   EXPECT_EQ(f->Edoc->selectedText(), QStringLiteral("56"));
 
-  // Typed: the whole document selects Elias; a 13th digit is refused, drops the selection, and Enter
-  // then selects nobody; the correction (Backspace) and the digit again select him.
-  f->LimparEleitorSelecionado();
-  QTest::keyClicks(f->Edoc, QStringLiteral("123456789012"));
-  QTest::keyClick(f->Edoc, Qt::Key_Return);
-  ASSERT_EQ(f->IdEleitorSelecionado(), elias);
-  QTest::keyClick(f->Edoc, Qt::Key_3);
-  EXPECT_EQ(f->Edoc->text(), QStringLiteral("123456789012"));
-  EXPECT_EQ(f->Lmsgeleitor->text(), aviso);
-  EXPECT_FALSE(f->EleitorSelecionado());
-  EXPECT_FALSE(f->Burnavotar->isEnabled());
-  EXPECT_TRUE(f->Cnome->text().isEmpty());
-  for (Qt::Key k : {Qt::Key_Return, Qt::Key_Enter}) {
-    QTest::keyClick(f->Edoc, k, k == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-    EXPECT_FALSE(f->EleitorSelecionado());
-    EXPECT_EQ(f->IdEleitorSelecionado(), 0);
-    EXPECT_TRUE(f->Cnome->text().isEmpty());
-    EXPECT_EQ(f->Lmsgeleitor->text(), aviso);
+  // Typed, key by key: after the whole document a stray key the field refuses (a 13th digit, the main
+  // block's "+", a blank, a letter) says why and drops the selection; Enter (either one) on the field,
+  // unchanged, selects the voter of the document it shows.
+  const struct {
+    const char* doc;
+    Qt::Key tecla;
+    qint64 eleitor;
+    const char* nome;
+  } digitados[] = {
+      {"123456789012", Qt::Key_3, elias, "Elias Prado"}, {"123456789012", Qt::Key_Plus, elias, "Elias Prado"},
+      {"123", Qt::Key_Plus, ana, "Ana Lúcia"},          {"123", Qt::Key_Space, ana, "Ana Lúcia"},
+      {"123", Qt::Key_A, ana, "Ana Lúcia"},             {"123", Qt::Key_Minus, ana, "Ana Lúcia"},
+  };
+  for (const auto& d : digitados) {
+    for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+      SCOPED_TRACE(std::string(d.doc) + " tecla " + std::to_string(d.tecla) + " enter " + std::to_string(enter));
+      f->LimparEleitorSelecionado();
+      QTest::keyClicks(f->Edoc, QString::fromLatin1(d.doc));
+      QTest::keyClick(f->Edoc, Qt::Key_Return);
+      ASSERT_EQ(f->IdEleitorSelecionado(), d.eleitor);
+      QTest::keyClick(f->Edoc, d.tecla);
+      EXPECT_EQ(f->Edoc->text(), QString::fromLatin1(d.doc));
+      EXPECT_EQ(f->Lmsgeleitor->text(), aviso);
+      EXPECT_FALSE(f->EleitorSelecionado());
+      EXPECT_FALSE(f->Burnavotar->isEnabled());
+      EXPECT_TRUE(f->Cnome->text().isEmpty());
+      QTest::keyClick(f->Edoc, enter, enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+      EXPECT_EQ(f->IdEleitorSelecionado(), d.eleitor);
+      EXPECT_TRUE(f->EleitorSelecionado());
+      EXPECT_TRUE(f->Burnavotar->isEnabled());
+      EXPECT_EQ(f->Cnome->text(), QString::fromUtf8(d.nome));
+      EXPECT_EQ(f->Lmsgeleitor->text(), QStringLiteral("Eleitor selecionado. Clique em LIBERAR para votar"));
+    }
   }
+  // A correction the field takes goes on as always.
   QTest::keyClick(f->Edoc, Qt::Key_Backspace);
-  EXPECT_EQ(f->Lmsgeleitor->text(), QStringLiteral("Digite o documento e pressione ENTER"));
+  EXPECT_EQ(f->Lmsgeleitor->text(), digite);
+  EXPECT_FALSE(f->EleitorSelecionado());
   QTest::keyClick(f->Edoc, Qt::Key_Return);
-  EXPECT_EQ(f->Lmsgeleitor->text(), QStringLiteral("Eleitor não existe. Digite novamente"));
-  QTest::keyClick(f->Edoc, Qt::Key_2);
-  QTest::keyClick(f->Edoc, Qt::Key_Return);
-  EXPECT_EQ(f->IdEleitorSelecionado(), elias);
-  EXPECT_EQ(f->Cnome->text(), QStringLiteral("Elias Prado"));
-  // The return to waiting forgets a refusal: the next document selects as usual.
-  QTest::keyClick(f->Edoc, Qt::Key_A);
-  f->LimparEleitorSelecionado();
-  QTest::keyClicks(f->Edoc, QStringLiteral("123456789012"));
-  QTest::keyClick(f->Edoc, Qt::Key_Return);
-  EXPECT_EQ(f->IdEleitorSelecionado(), elias);
+  EXPECT_EQ(f->Lmsgeleitor->text(), naoExiste);
   EXPECT_EQ(dialogos.d.linhas.size(), 0u);
 }
 
@@ -607,23 +621,26 @@ TEST_F(OperadorBanco, NomeDeQuarentaCaracteresLidoInteiro) {
       {"encaixado 1366 x 768", {1366, 768}, true},
       {"encaixado 1024 x 664", {1024, 664}, true},
   };
+  // The program's font, as it sets it at start-up (with its fall-backs).
   struct FonteDeVolta {
     QFont antes = QApplication::font();
     ~FonteDeVolta() { QApplication::setFont(antes); }
   } volta;
-  for (const QString& familia : {volta.antes.family(), QStringLiteral("Liberation Sans")}) {
-    QFont fonte = volta.antes;
-    fonte.setFamily(familia);
-    QApplication::setFont(fonte);
+  QFont fonte(QStringLiteral("Liberation Sans"));
+  fonte.setPointSize(10);
+  fonte.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Color Emoji")});
+  QApplication::setFont(fonte);
+  ASSERT_EQ(QFontInfo(fonte).family(), QStringLiteral("Liberation Sans"));
+  for (const int dispositivo : {0, 2}) {
     for (const auto& d : disposicoes) {
-      SCOPED_TRACE(familia.toStdString() + " " + d.nome);
+      SCOPED_TRACE(std::string(d.nome) + " dispositivo " + std::to_string(dispositivo));
       QWidget principal;
       auto* painel = new QVBoxLayout(&principal);
       painel->setContentsMargins(0, 0, 0, 0);
       TFormOperador op(d.encaixado ? &principal : nullptr);
       op.SetIdVotacao(idv);
       op.SetIdentificaEleitor(true);
-      op.MostrarPainelDispositivo(0);
+      op.MostrarPainelDispositivo(dispositivo);
       if (d.encaixado) {
         painel->addWidget(&op);
         op.ArranjarEncaixado(CorAzul, QPixmap(), QStringLiteral("Escola"));
@@ -646,6 +663,141 @@ TEST_F(OperadorBanco, NomeDeQuarentaCaracteresLidoInteiro) {
           EXPECT_TRUE(cedula::LeInteiro(op.Cnome->text(), nome)) << op.Cnome->text().toStdString();
           CaixaDoNomeNoPainel(op, nome);
           EXPECT_EQ(op.Cgru->text(), QStringLiteral("Ética"));
+        }
+      }
+    }
+  }
+}
+
+namespace {
+
+// The label's text as painted: its ink, pixel for pixel, is that of the same lines drawn with room to
+// spare in the same font and colours, so nothing of it is cut at the label's edges.
+void PintadoInteiro(const QLabel* l) {
+  ASSERT_FALSE(l->text().isEmpty());
+  const QImage pintada = const_cast<QLabel*>(l)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QColor fundo = l->palette().color(QPalette::Window);
+  const QRect caixa = l->contentsRect();
+  QImage livre(caixa.width() + 100, caixa.height() + 100, QImage::Format_RGB32);
+  livre.fill(fundo);
+  {
+    QPainter p(&livre);
+    p.setFont(l->font());
+    p.setPen(l->palette().color(QPalette::WindowText));
+    p.drawText(QRect(0, 0, caixa.width(), livre.height()),
+               int(Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip) | (l->wordWrap() ? int(Qt::TextWordWrap) : 0),
+               l->text());
+  }
+  const auto tinta = [&fundo](const QImage& img, QRect& onde) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (img.pixel(x, y) != fundo.rgb()) {
+          ++n;
+          onde |= QRect(x, y, 1, 1);
+        }
+    return n;
+  };
+  QRect naCaixa, comFolga;
+  const int n = tinta(pintada, naCaixa), esperado = tinta(livre, comFolga);
+  ASSERT_GT(esperado, 0);
+  EXPECT_NEAR(n, esperado, esperado / 50) << l->objectName().toStdString() << " " << l->text().toStdString();
+  EXPECT_NEAR(naCaixa.width(), comFolga.width(), 1) << l->text().toStdString();
+  EXPECT_NEAR(naCaixa.height(), comFolga.height(), 1) << l->text().toStdString();
+  EXPECT_LE(comFolga.right(), caixa.width() - 1) << l->text().toStdString();
+  EXPECT_LE(comFolga.height(), caixa.height()) << l->text().toStdString();
+}
+
+}  // namespace
+
+// Every text the strip shows from the data reads whole where the poll worker reads it: a position's
+// title of 40 characters on the session line, and a group's name of 40 ordinary characters beside the
+// document field (bold, then regular once released), in the strip of the narrowest work area and of a
+// wide one, and docked in the main window, in the program's font; checked on the label's text and on
+// its pixels.
+TEST_F(OperadorBanco, TextosDaFaixaLidosInteiros) {
+  QStringList grupos{QStringLiteral("Professores e Funcionários Efetivos 2026"),
+                     QStringLiteral("Conselheira Titular do Grêmio Estudantil"),
+                     QStringLiteral("Coordenação Pedagógica do Ensino Médio A"),
+                     QStringLiteral("Técnicos Administrativos e Terceirizados"),
+                     QStringLiteral("ASSOCIAÇÃO DE PAIS E MESTRES DA ESCOLA X"),
+                     QStringLiteral("Partido da Renovação Democrática Popular")};
+  // The session line takes any title: wide letters and capitals and a word of 40 letters too.
+  QStringList titulos = grupos;
+  titulos << QStringLiteral("Representante da Comissão de Fábrica 202") << cedula::TextosLargos();
+  auto documento = [](qsizetype i) { return QString::number(9201 + i); };
+  for (qsizetype i = 0; i < grupos.size(); ++i) {
+    ASSERT_LE(grupos[i].size(), 40);
+    Eleitor(idv, QStringLiteral("Ana Souza"), documento(i), Grupo(idv, grupos[i]), 0);
+  }
+  for (const QString& t : titulos) ASSERT_LE(t.size(), 40);
+  const struct {
+    const char* nome;
+    QSize area;
+    bool encaixado;
+  } disposicoes[] = {
+      {"faixa 1024", {1024, 700}, false},
+      {"faixa 1366", {1366, 728}, false},
+      {"encaixado 1366 x 768", {1366, 768}, true},
+      {"encaixado 1024 x 664", {1024, 664}, true},
+  };
+  // The program's font, as it sets it at start-up (with its fall-backs).
+  struct FonteDeVolta {
+    QFont antes = QApplication::font();
+    ~FonteDeVolta() { QApplication::setFont(antes); }
+  } volta;
+  QFont fonte(QStringLiteral("Liberation Sans"));
+  fonte.setPointSize(10);
+  fonte.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Color Emoji")});
+  QApplication::setFont(fonte);
+  ASSERT_EQ(QFontInfo(fonte).family(), QStringLiteral("Liberation Sans"));
+  for (const int dispositivo : {0, 2}) {
+    for (const auto& d : disposicoes) {
+      SCOPED_TRACE(std::string(d.nome) + " dispositivo " + std::to_string(dispositivo));
+      QWidget principal;
+      auto* painel = new QVBoxLayout(&principal);
+      painel->setContentsMargins(0, 0, 0, 0);
+      TFormOperador op(d.encaixado ? &principal : nullptr);
+      op.SetIdVotacao(idv);
+      op.SetIdentificaEleitor(true);
+      op.MostrarPainelDispositivo(dispositivo);
+      if (d.encaixado) {
+        painel->addWidget(&op);
+        op.ArranjarEncaixado(CorAzul, QPixmap(), QStringLiteral("Escola"));
+        principal.resize(d.area);
+        principal.show();
+      } else {
+        op.ArranjarFaixa();
+        op.setGeometry(0, d.area.height() - 100, d.area.width(), 100);
+        op.show();
+      }
+      op.MostrarEstado(4);
+      op.MostrarPosicao(10, 12, 2, 3);
+      op.MostrarDuracao(39540);
+      op.MostrarTotalVotos(12345);
+      QApplication::processEvents();
+      for (const QString& titulo : titulos) {
+        SCOPED_TRACE(titulo.toStdString());
+        const QString sessao = QStringLiteral("| Sessão: confirmacao • ") + titulo;
+        op.MostrarSessao(QStringLiteral("confirmacao"), titulo);
+        EXPECT_TRUE(cedula::LeInteiro(op.Lsessao->text(), sessao)) << op.Lsessao->text().toStdString();
+        cedula::TextoCabeNaCaixa(op.Lsessao, sessao, op.Lsessao->contentsRect().width(), 7);
+        PintadoInteiro(op.Lsessao);
+        // Under the figures, inside the status panel.
+        EXPECT_GE(op.Lsessao->y(), op.Lvotoatual->geometry().bottom());
+        EXPECT_LE(op.Lsessao->geometry().bottom(), op.PStatus->height() - 1);
+      }
+      for (qsizetype i = 0; i < grupos.size(); ++i) {
+        SCOPED_TRACE(grupos[i].toStdString());
+        Selecionar(op, documento(i));
+        for (bool negrito : {true, false}) {
+          if (!negrito) op.BurnavotarClick();
+          ASSERT_EQ(op.Cgru->font().bold(), negrito);
+          EXPECT_TRUE(cedula::LeInteiro(op.Cgru->text(), grupos[i])) << op.Cgru->text().toStdString();
+          cedula::TextoCabeNaCaixa(op.Cgru, grupos[i], op.Cgru->width(), 7);
+          PintadoInteiro(op.Cgru);
+          CaixaDoNomeNoPainel(op, QStringLiteral("Ana Souza"));
+          EXPECT_FALSE(op.Cgru->geometry().intersects(op.Edoc->geometry()));
         }
       }
     }
