@@ -171,13 +171,16 @@ QByteArray PastaAbsoluta(const QByteArray& caminho) {
 
 // An absolute folder as the system reaches it: its longest leading part that exists with every link in
 // it followed (a ".." after a link goes up from where the link leads, not from the link's name), then
-// the rest as written.
+// the rest as written, up to a ".." (the system never goes up from a folder it did not find).
 QString PastaComoOSistemaAVe(const QByteArray& pasta) {
   QByteArray existente = pasta, resto;
   while (existente.size() > 1) {
     char real[PATH_MAX];
-    if (::realpath(existente.constData(), real))
-      return QDir::cleanPath(QFile::decodeName(QByteArray(real) + '/' + resto));
+    if (::realpath(existente.constData(), real)) {
+      QList<QByteArray> partes = resto.split('/');
+      if (const qsizetype subida = partes.indexOf(QByteArrayLiteral("..")); subida >= 0) partes.resize(subida);
+      return QDir::cleanPath(QFile::decodeName(QByteArray(real) + '/' + partes.join('/')));
+    }
     const qsizetype barra = existente.lastIndexOf('/');
     if (barra < 0) break;
     resto = resto.isEmpty() ? existente.mid(barra + 1) : existente.mid(barra + 1) + '/' + resto;
