@@ -49,7 +49,7 @@ void AbrirRelatorio(const QString& arquivo) {
   if (AbrirNoWindows(arquivo)) return;
   Mensagem(QStringLiteral("Não foi possível abrir o relatório."),
            QStringLiteral("Arquivo: ") + QFileInfo(arquivo).absoluteFilePath(),
-           QStringLiteral("Motivo: Nenhum programa aceitou abri-lo."));
+           QStringLiteral("Motivo: nenhum programa aceitou abri-lo"));
 }
 
 }  // namespace

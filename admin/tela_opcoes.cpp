@@ -197,7 +197,7 @@ void TTelaOpcoes::BlocalizarClick() {
   const QString pasta = QCoreApplication::applicationDirPath();
   if (AbrirNoWindows(pasta)) return;
   Mensagem(QStringLiteral("Não foi possível abrir a pasta do Ciranduvel."),
-           QStringLiteral("Pasta: ") + QDir(pasta).absolutePath(), QStringLiteral("Motivo: Nenhum programa aceitou abri-la."));
+           QStringLiteral("Pasta: ") + QDir(pasta).absolutePath(), QStringLiteral("Motivo: nenhum programa aceitou abri-la"));
 }
 
 void TTelaOpcoes::BlimparClick() { PedirApagarTudo(); }

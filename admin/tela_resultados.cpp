@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
@@ -18,6 +17,7 @@
 #include "admin/uformulario.h"
 #include "admin/ugrade.h"
 #include "admin/umain.h"
+#include "admin/usalvar.h"
 #include "visual/uvisual.h"
 #include "core/uapp.h"
 #include "documents/ugeradores.h"
@@ -48,16 +48,8 @@ TTelaResultados::TTelaResultados(TFmain* fmain, QWidget* painel)
   DefinirGrade(TabResultado, kColunaIdResultado);
   DefinirFormulario(Pselecao);
   EscolherArquivoCsv = [this](const QString& proposto) {
-    QFileDialog dlg(Pres, QStringLiteral("Salvar como"), PastaSaida() + QLatin1Char('/') + proposto,
-                    QStringLiteral("CSV (*.csv)"));
-    dlg.setObjectName(QStringLiteral("SaveDlg"));
-    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setFileMode(QFileDialog::AnyFile);
-    dlg.setDefaultSuffix(QStringLiteral("csv"));
-    if (dlg.exec() != QDialog::Accepted) return QString();
-    const QStringList escolhidos = dlg.selectedFiles();
-    return escolhidos.isEmpty() ? QString() : escolhidos.first();
+    return EscolherArquivoParaSalvar(Pres, PastaSaida() + QLatin1Char('/') + proposto, QStringLiteral("CSV (*.csv)"),
+                                     QStringLiteral("csv"), QStringLiteral("SaveDlg"));
   };
 }
 
@@ -457,7 +449,7 @@ bool TTelaResultados::SalvarResultadoComoCSV() {
   const QString proposto = NomePropostoCsv(TituloDaTelaResultados(Atual.VotacaoAtualTitulo), CcarR->currentText());
   QString arquivo = EscolherArquivoCsv ? EscolherArquivoCsv(proposto) : QString();
   if (arquivo.isEmpty()) return false;
-  if (QFileInfo(arquivo).suffix().isEmpty()) arquivo += QStringLiteral(".csv");
+  arquivo = CompletarExtensao(arquivo, QStringLiteral("csv"));
   const QByteArray dados = ConteudoCsv(LinhaGruposDaExportacao(), TextosDaGrade(TabResultado));
   int erro = 0;
   if (!GravarArquivoInteiro(arquivo, dados, &erro)) {
@@ -473,7 +465,7 @@ bool TTelaResultados::SalvarResultadoComoCSV() {
   if (!AbrirNoWindows(QFileInfo(arquivo).absolutePath()))
     Mensagem(QStringLiteral("O arquivo foi salvo, mas não foi possível abrir a sua pasta."),
              QStringLiteral("Arquivo: ") + QFileInfo(arquivo).absoluteFilePath(),
-             QStringLiteral("Motivo: Nenhum programa aceitou abri-la."));
+             QStringLiteral("Motivo: nenhum programa aceitou abri-la"));
   return true;
 }
 

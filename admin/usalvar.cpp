@@ -7,13 +7,66 @@
 #include <QGridLayout>
 #include <QImageReader>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPixmap>
 
 #include "core/usaida.h"
 
 namespace {
 QWidget* PaiOuAtiva(QWidget* pai) { return pai ? pai : QApplication::activeWindow(); }
+
+// Qt's save dialog adds its default extension only to a name without any dot, so "Ata 05.03.2026"
+// would be written without one. Here the name written is the one completed with the format's
+// extension, and the question before replacing a file is asked of that name.
+class TDialogoSalvar : public QFileDialog {
+ public:
+  TDialogoSalvar(QWidget* pai, const QString& pasta, const QString& filtro, const QString& extensao)
+      : QFileDialog(pai, QStringLiteral("Salvar como"), pasta, filtro), extensao_(extensao) {
+    setOption(QFileDialog::DontUseNativeDialog, true);
+    setAcceptMode(QFileDialog::AcceptSave);
+    setFileMode(QFileDialog::AnyFile);
+    setDefaultSuffix(extensao);
+    setOption(QFileDialog::DontConfirmOverwrite, true);  // asked below, of the completed name
+  }
+  // The file to write: the chosen name with its extension; empty until accepted.
+  QString Escolhido() const { return escolhido_; }
+
+  void accept() override {
+    const QStringList escolhidos = selectedFiles();
+    if (escolhidos.size() != 1 || escolhidos.first().trimmed().isEmpty() || QFileInfo(escolhidos.first()).isDir()) {
+      QFileDialog::accept();  // nothing chosen yet, or a folder to go into: the dialog's own steps
+      return;
+    }
+    const QString arquivo = CompletarExtensao(escolhidos.first(), extensao_);
+    const QFileInfo info(arquivo);
+    if (info.isDir()) {
+      setDirectory(arquivo);
+      return;
+    }
+    if (info.exists() &&
+        QMessageBox::warning(this, windowTitle(),
+                             QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+      return;
+    escolhido_ = arquivo;
+    QFileDialog::accept();
+  }
+
+ private:
+  QString extensao_;
+  QString escolhido_;
+};
 }  // namespace
+
+QString EscolherArquivoParaSalvar(QWidget* pai, const QString& inicial, const QString& filtro,
+                                  const QString& extensao, const QString& nomeObjeto) {
+  const QFileInfo proposto(inicial);
+  TDialogoSalvar dlg(PaiOuAtiva(pai), proposto.path(), filtro, extensao);
+  dlg.setObjectName(nomeObjeto);
+  dlg.selectFile(inicial);
+  if (dlg.exec() != QDialog::Accepted) return QString();
+  return dlg.Escolhido();
+}
 
 bool SalvarDocumentoComo(const QString& titulo, const QString& tipo, const QString& detalhe, int formato,
                          QString& arquivo, QWidget* pai) {
@@ -22,20 +75,13 @@ bool SalvarDocumentoComo(const QString& titulo, const QString& tipo, const QStri
   const QString pasta = PastaSaida();
   const bool png = formato != kFormatoPdf;
 
-  QFileDialog dlg(PaiOuAtiva(pai), QStringLiteral("Salvar como"), pasta,
-                  png ? QStringLiteral("Imagens PNG (*.png)") : QStringLiteral("Arquivos PDF (*.pdf)"));
-  dlg.setObjectName(QStringLiteral("SalvarDlg"));
-  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-  dlg.setAcceptMode(QFileDialog::AcceptSave);
-  dlg.setFileMode(QFileDialog::AnyFile);
-  dlg.setDefaultSuffix(ExtensaoDoFormato(formato));
-  dlg.setOption(QFileDialog::DontConfirmOverwrite, false);
-  dlg.selectFile(QDir(pasta).filePath(nome));
-  if (dlg.exec() != QDialog::Accepted) return false;
-  const QStringList escolhidos = dlg.selectedFiles();
-  if (escolhidos.isEmpty() || escolhidos.first().trimmed().isEmpty()) return false;
-
-  arquivo = CompletarExtensao(escolhidos.first(), formato);
+  arquivo = EscolherArquivoParaSalvar(pai, QDir(pasta).filePath(nome),
+                                      png ? QStringLiteral("Imagens PNG (*.png)") : QStringLiteral("Arquivos PDF (*.pdf)"),
+                                      ExtensaoDoFormato(formato), QStringLiteral("SalvarDlg"));
+  if (arquivo.trimmed().isEmpty()) {
+    arquivo.clear();
+    return false;
+  }
   GravarPastaSaida(QFileInfo(arquivo).absolutePath());
   return true;
 }

@@ -9,9 +9,17 @@
 class QFileDialog;
 class QWidget;
 
+// Qt's save dialog (title "Salvar como"), opening at the folder of inicial with its name proposed. The
+// chosen name is completed with "." + extensao unless it already ends with it (CompletarExtensao), and
+// the question before replacing a file is asked of that completed name. The file to write, or empty
+// when cancelled.
+QString EscolherArquivoParaSalvar(QWidget* pai, const QString& inicial, const QString& filtro,
+                                  const QString& extensao, const QString& nomeObjeto);
+
 // Save dialog proposing MontarNomeDocumento(tipo, titulo, detalhe, formato); PDF for formato 0, PNG
 // otherwise; asks before overwriting. True when the user chose a file: arquivo gets it (with the
-// extension added when it had none) and its folder is remembered. False when cancelled.
+// format's extension added unless the name ends with it) and its folder is remembered. False when
+// cancelled.
 bool SalvarDocumentoComo(const QString& titulo, const QString& tipo, const QString& detalhe, int formato,
                          QString& arquivo, QWidget* pai = nullptr);
 

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -167,6 +169,26 @@ QByteArray PastaAbsoluta(const QByteArray& caminho) {
   return pasta.startsWith('/') ? pasta : QFile::encodeName(QFileInfo(QFile::decodeName(pasta)).absoluteFilePath());
 }
 
+// An absolute folder as the system reaches it: its longest leading part that exists with every link in
+// it followed (a ".." after a link goes up from where the link leads, not from the link's name), then
+// the rest as written, up to a ".." (the system never goes up from a folder it did not find).
+QString PastaComoOSistemaAVe(const QByteArray& pasta) {
+  QByteArray existente = pasta, resto;
+  while (existente.size() > 1) {
+    char real[PATH_MAX];
+    if (::realpath(existente.constData(), real)) {
+      QList<QByteArray> partes = resto.split('/');
+      if (const qsizetype subida = partes.indexOf(QByteArrayLiteral("..")); subida >= 0) partes.resize(subida);
+      return QDir::cleanPath(QFile::decodeName(QByteArray(real) + '/' + partes.join('/')));
+    }
+    const qsizetype barra = existente.lastIndexOf('/');
+    if (barra < 0) break;
+    resto = resto.isEmpty() ? existente.mid(barra + 1) : existente.mid(barra + 1) + '/' + resto;
+    existente = barra == 0 ? QByteArrayLiteral("/") : existente.left(barra);
+  }
+  return QDir::cleanPath(QFile::decodeName(pasta));
+}
+
 }  // namespace
 
 QString MotivoFalhaArquivo(int codigo, const QString& caminho) {
@@ -178,8 +200,7 @@ QString MotivoFalhaArquivo(int codigo, const QString& caminho) {
   const QByteArray pasta = PastaAbsoluta(alvo);
   struct stat sp {};
   if (::stat(pasta.constData(), &sp) == 0 || errno != ENOENT) return MotivoFalhaArquivo(codigo);
-  return QStringLiteral("o arquivo é um atalho, e a pasta para onde ele aponta não existe: ") +
-         QDir::cleanPath(QFile::decodeName(pasta));
+  return QStringLiteral("o arquivo é um atalho, e a pasta para onde ele aponta não existe: ") + PastaComoOSistemaAVe(pasta);
 }
 
 QString LinhaMotivoFalhaArquivo(int codigo, const QString& caminho) {

@@ -69,12 +69,16 @@ QString MontarNomeDocumento(const QString& tipo, const QString& titulo, const QS
   return nome + QLatin1Char('.') + ExtensaoDoFormato(formato);
 }
 
+QString CompletarExtensao(const QString& arquivo, const QString& extensao) {
+  if (arquivo.isEmpty() || extensao.isEmpty()) return arquivo;
+  // A name keeps its format only when it already ends with it: "Ata 05.03.2026" is a name, not a format.
+  if (arquivo.endsWith(QLatin1Char('.') + extensao, Qt::CaseInsensitive)) return arquivo;
+  if (arquivo.endsWith(QLatin1Char('.'))) return arquivo + extensao;
+  return arquivo + QLatin1Char('.') + extensao;
+}
+
 QString CompletarExtensao(const QString& arquivo, int formato) {
-  if (arquivo.isEmpty()) return arquivo;
-  const QString ext = ExtensaoDoFormato(formato);
-  if (!QFileInfo(arquivo).suffix().isEmpty()) return arquivo;
-  if (arquivo.endsWith(QLatin1Char('.'))) return arquivo + ext;
-  return arquivo + QLatin1Char('.') + ext;
+  return CompletarExtensao(arquivo, ExtensaoDoFormato(formato));
 }
 
 QByteArray LogoStream() {

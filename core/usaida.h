@@ -28,8 +28,12 @@ QString ExtensaoDoFormato(int formato);  // "pdf" or "png"
 // "CRV" + "_kind" (16 bytes) + "_title" (48) + "_detail" (32), each part only when not empty, + ".pdf"
 // or ".png".
 QString MontarNomeDocumento(const QString& tipo, const QString& titulo, const QString& detalhe, int formato);
-// The file chosen in a save dialog, with "." + the format's extension added when it has none.
+// The file chosen in a save dialog, with "." + the format's extension added unless its name already ends
+// with that extension (in any case): "Ata 05.03.2026" becomes "Ata 05.03.2026.pdf", "ata.PDF" stays; a
+// name ending with "." takes only the extension.
 QString CompletarExtensao(const QString& arquivo, int formato);
+// The same for an extension given without its dot ("csv").
+QString CompletarExtensao(const QString& arquivo, const QString& extensao);
 
 // The logo picture: the custom logo file (Sistema/Logo) when set and readable, else the built-in one
 // (":/imagens/logo.png"). Empty only when neither can be read.

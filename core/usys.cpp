@@ -3,19 +3,27 @@
 #include "core/urelogio.h"
 
 #include <QCollator>
+#include <QCursor>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIODevice>
+#include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTextBoundaryFinder>
+#include <QTimer>
 #include <QUuid>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "core/ulog.h"
 #include "core/upastas.h"
@@ -26,6 +34,71 @@ namespace {
 AbridorUrl g_abridor;
 
 QString TrechoParaLog(const QString& s) { return s.size() > 200 ? s.left(200) + QStringLiteral("…") : s; }
+
+// How long the program waits for the desktop's opener to say whether it opened the target.
+constexpr int kRespostaDoAbridorMs = 3000;
+
+// The opener's answer as it comes, shared by the wait and the process's handlers (which outlive it).
+struct TRespostaAbridor {
+  QPointer<QEventLoop> laco;  // the wait, while it lasts
+  bool esperando = true;
+  int resposta = -1;          // -1 none yet, 0 could not open, 1 opened
+};
+
+// Runs the desktop's opener (xdg-open) on the address as a child process and waits at most
+// kRespostaDoAbridorMs for its answer, the windows still painted and a busy cursor shown (clicks and
+// keys wait until then; none is lost). 1 opened, 0 could not open (another exit code, a crash, it did not
+// start), -1 still working: it has shown something of its own (the program it started, which it may wait
+// for, or its own message) and goes on; what it says later is only logged.
+int AbrirComOAbridorDaArea(const QString& programa, const QUrl& url) {
+  if (!QCoreApplication::instance()) return 0;
+  auto* processo = new QProcess(QCoreApplication::instance());
+  processo->setProgram(programa);
+  processo->setArguments({QString::fromLatin1(url.toEncoded())});
+  processo->setStandardInputFile(QProcess::nullDevice());
+  processo->setStandardOutputFile(QProcess::nullDevice());
+  processo->setStandardErrorFile(QProcess::nullDevice());
+  auto r = std::make_shared<TRespostaAbridor>();
+  const QString alvo = url.toString();
+  const auto responder = [r, alvo](bool abriu) {
+    if (r->esperando) {
+      r->resposta = abriu ? 1 : 0;
+      if (r->laco) r->laco->quit();
+    } else if (!abriu) {
+      RegistrarLogSistema(QStringLiteral("sys.abrir_falha_tardia | alvo=") + TrechoParaLog(alvo),
+                          QStringLiteral("O programa padrão do computador não conseguiu abrir o que lhe foi pedido."));
+    }
+  };
+  QObject::connect(processo, &QProcess::finished, processo, [processo, responder](int codigo, QProcess::ExitStatus estado) {
+    responder(estado == QProcess::NormalExit && codigo == 0);
+    processo->deleteLater();
+  });
+  QObject::connect(processo, &QProcess::errorOccurred, processo, [processo, responder](QProcess::ProcessError erro) {
+    if (erro != QProcess::FailedToStart) return;  // the others end with finished
+    responder(false);
+    processo->deleteLater();
+  });
+  processo->start();
+  if (r->resposta < 0) {
+    QEventLoop laco;
+    r->laco = &laco;
+    QTimer::singleShot(kRespostaDoAbridorMs, Qt::PreciseTimer, &laco, &QEventLoop::quit);
+    const bool cursor = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (cursor) QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+    laco.exec(QEventLoop::ExcludeUserInputEvents);
+    if (cursor) QGuiApplication::restoreOverrideCursor();
+  }
+  r->esperando = false;
+  return r->resposta;
+}
+
+// The desktop's default program for the address: xdg-open, answered at once or given up waiting for;
+// without xdg-open, Qt's own opener (it answers at once whether it found a program to start).
+bool AbrirNaArea(const QUrl& url) {
+  const QString programa = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (programa.isEmpty()) return QDesktopServices::openUrl(url);
+  return AbrirComOAbridorDaArea(programa, url) != 0;
+}
 }  // namespace
 
 void DefinirAbridorUrl(AbridorUrl abridor) { g_abridor = std::move(abridor); }
@@ -54,7 +127,7 @@ bool AbrirNoWindows(const QString& alvo) {
                         QStringLiteral("Não foi possível abrir: só arquivos e pastas existentes ou endereços da web podem ser abertos."));
     return false;
   }
-  const bool ok = g_abridor ? g_abridor(url) : QDesktopServices::openUrl(url);
+  const bool ok = g_abridor ? g_abridor(url) : AbrirNaArea(url);
   if (!ok)
     RegistrarLogSistema(QStringLiteral("sys.abrir_falha | alvo=") + TrechoParaLog(url.toString()),
                         QStringLiteral("Não foi possível abrir com o programa padrão do computador."));

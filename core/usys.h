@@ -16,10 +16,14 @@ class QScreen;
 // ---- Opening with the desktop's default program ----------------------------------------------------
 
 // Opens a local file or folder that exists, or an http/https address, with the desktop's default
-// program. Nothing for an empty text; anything else is refused and logged. True when it was handed over.
+// program. Nothing for an empty text; anything else is refused and logged. The desktop's opener
+// (xdg-open; Qt's own when there is none) runs as a child process whose answer is waited for at most
+// a few seconds, the windows still painted: false when it said it could not open it (or did not start),
+// true when it opened it or is still at work (it has shown a program or a message of its own; what it
+// says later is only logged).
 bool AbrirNoWindows(const QString& alvo);
 
-// Tests replace the real opener (QDesktopServices::openUrl); an empty function restores it.
+// Tests replace the real opener; an empty function restores it.
 using AbridorUrl = std::function<bool(const QUrl&)>;
 void DefinirAbridorUrl(AbridorUrl abridor);
 

@@ -201,10 +201,10 @@ int RenomeacoesDaEmissao() {
 
 void GravarArquivoSeguro(const QString& caminho, const QByteArray& dados) {
   const QString falha = QStringLiteral("Não foi possível gravar o arquivo.");
-  if (caminho.trimmed().isEmpty()) throw ErroDocumento(falha, caminho, QStringLiteral("Nenhum arquivo foi escolhido."));
+  if (caminho.trimmed().isEmpty()) throw ErroDocumento(falha, caminho, QStringLiteral("nenhum arquivo foi escolhido"));
   const QFileInfo info(caminho);  // through a link: what the link points to
   if (info.exists() && !info.isFile())
-    throw ErroDocumento(falha, caminho, QStringLiteral("O destino existe e não é um arquivo comum."));
+    throw ErroDocumento(falha, caminho, QStringLiteral("o destino existe e não é um arquivo comum"));
   // A file this user may not write is the writer's refusal, in its words.
   const int erro = GravarArquivoInteiroComMotivo(caminho, dados);
   if (erro != 0) throw ErroDocumento(falha, caminho, MotivoFalhaArquivo(erro, caminho));

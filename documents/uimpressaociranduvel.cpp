@@ -119,10 +119,15 @@ TResultadoEmissao Protegida(const char* onde, const std::function<TResultadoEmis
   return TResultadoEmissao::Falhou;
 }
 
+// Opens the document written, or the folder of the pictures written, with the computer's program.
 void Abrir(const QString& alvo) {
-  if (!AbrirNoWindows(alvo))
-    throw ErroAbertura(QStringLiteral("Não foi possível abrir o documento gerado."), alvo,
-                        QStringLiteral("Nenhum programa aceitou abri-lo."));
+  if (AbrirNoWindows(alvo)) return;
+  if (QFileInfo(alvo).isDir())
+    throw ErroAbertura(QStringLiteral("Não foi possível abrir a pasta das imagens geradas.\nPasta: ") +
+                           QDir::cleanPath(QFileInfo(alvo).absoluteFilePath()),
+                       QString(), QStringLiteral("nenhum programa aceitou abri-la"));
+  throw ErroAbertura(QStringLiteral("Não foi possível abrir o documento gerado."), alvo,
+                     QStringLiteral("nenhum programa aceitou abri-lo"));
 }
 
 // Steps 5 to 9 of a single-file emission, once the options, title and extra part are known.
@@ -177,7 +182,7 @@ void ConferirPasta(const QString& pasta) {
   const QFileInfo info(pasta);
   if (!info.exists() || !info.isDir())
     throw ErroDocumento(QStringLiteral("Não foi possível gravar as imagens."), pasta,
-                        QStringLiteral("A pasta escolhida não existe ou não é uma pasta."));
+                        QStringLiteral("a pasta escolhida não existe ou não é uma pasta"));
 }
 
 // Threads that encode and write the pictures of a folder emission while the next one is painted.

@@ -72,12 +72,12 @@ void TRenderizadorPNG::NovaPagina(double largura, double altura, int, int, int) 
   const int w = Px(largura), h = Px(altura);
   if (w <= 0 || h <= 0)
     throw ErroDocumento(QStringLiteral("Não foi possível criar a imagem."), arquivo_,
-                        QStringLiteral("Tamanho de página inválido."));
+                        QStringLiteral("tamanho de página inválido"));
   // Premultiplied: the format QPainter blends fastest (the page is opaque, so the pixels are the same).
   imagem_ = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
   if (imagem_.isNull())
     throw ErroDocumento(QStringLiteral("Não foi possível criar a imagem."), arquivo_,
-                        QStringLiteral("Memória insuficiente."));
+                        QStringLiteral("memória insuficiente"));
   imagem_.setDotsPerMeterX(3780);
   imagem_.setDotsPerMeterY(3780);
   imagem_.fill(mono_ ? Qt::black : Qt::white);
@@ -195,7 +195,7 @@ void TRenderizadorPNG::DesenharImagem(double x, double y, double largura, double
     QImage img;
     if (!img.loadFromData(imagem) || img.isNull())
       throw ErroDocumento(QStringLiteral("Não foi possível carregar uma imagem do documento."), arquivo_,
-                          QStringLiteral("A imagem está corrompida ou num formato desconhecido."));
+                          QStringLiteral("a imagem está corrompida ou num formato desconhecido"));
     if (img.hasAlphaChannel()) img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     it = imagens_.insert(chave, img);
   }

@@ -1,6 +1,7 @@
 // Admin tests: acting on the program's own file dialog once it is open (it runs its own event loop).
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -24,23 +25,33 @@ inline void QuandoDialogoDeArquivoAbrir(std::function<void(QFileDialog*)> fn) {
   });
 }
 
-// Types nome in the file dialog's name field and presses Enter there, as a user does. Empty when the
-// dialog took the name; otherwise what stopped it (the text of the dialog's own box, which is then
-// closed, and the dialog cancelled).
-inline QString DigitarNomeEConfirmar(QFileDialog* d, const QString& nome) {
+// What happened when a name was typed in a file dialog.
+struct TNomeDigitado {
+  bool aceito = false;  // the dialog took the name and closed
+  QString pergunta;     // the text of the box the dialog showed on the way, if any
+};
+
+// Types nome in the file dialog's name field and presses Enter there, as a user does, and answers a box
+// the dialog shows meanwhile (a question before replacing a file, a refusal) with its button resposta.
+// A dialog still open after that is cancelled.
+inline TNomeDigitado DigitarNomeEResponder(QFileDialog* d, const QString& nome, QMessageBox::StandardButton resposta) {
+  TNomeDigitado r;
   auto* campo = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
   if (!campo) {
     d->reject();
-    return QStringLiteral("sem o campo do nome");
+    r.pergunta = QStringLiteral("sem o campo do nome");
+    return r;
   }
-  // A refusal is a box of the dialog's own, open while Enter is being handled.
-  QString recusa;
+  // The box is the dialog's own, open while Enter is being handled.
   QTimer vigia;
   vigia.setInterval(0);
-  QObject::connect(&vigia, &QTimer::timeout, [&recusa] {
+  QObject::connect(&vigia, &QTimer::timeout, [&r, resposta] {
     if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      recusa = caixa->text();
-      caixa->done(QMessageBox::No);
+      r.pergunta = caixa->text();
+      if (QAbstractButton* b = caixa->button(resposta))
+        b->click();
+      else
+        caixa->done(resposta);
     }
   });
   campo->setFocus();
@@ -49,11 +60,17 @@ inline QString DigitarNomeEConfirmar(QFileDialog* d, const QString& nome) {
   vigia.start();
   QTest::keyClick(campo, Qt::Key_Return);
   vigia.stop();
-  if (d->isVisible()) {
-    d->reject();
-    if (recusa.isEmpty()) recusa = QStringLiteral("o diálogo ficou aberto sem dizer por quê");
-  }
-  return recusa;
+  r.aceito = !d->isVisible() && d->result() == QDialog::Accepted;
+  if (d->isVisible()) d->reject();
+  return r;
+}
+
+// Types nome and presses Enter, saying No to any box. Empty when the dialog took the name; otherwise
+// what stopped it (the text of the dialog's own box, which is then closed, and the dialog cancelled).
+inline QString DigitarNomeEConfirmar(QFileDialog* d, const QString& nome) {
+  const TNomeDigitado r = DigitarNomeEResponder(d, nome, QMessageBox::No);
+  if (r.aceito) return QString();
+  return r.pergunta.isEmpty() ? QStringLiteral("o diálogo ficou aberto sem dizer por quê") : r.pergunta;
 }
 
 // What an open dialog was when it showed.

@@ -383,7 +383,7 @@ TEST_F(TelaOpcoes, PastaQueNaoAbreDizQualEra) {
     ASSERT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 1) << "one failure, one message";
     EXPECT_EQ(dlg.d.linhas[0].textos, (QStringList{QStringLiteral("Não foi possível abrir a pasta do Ciranduvel."),
                                                    QStringLiteral("Pasta: ") + pasta,
-                                                   QStringLiteral("Motivo: Nenhum programa aceitou abri-la.")}));
+                                                   QStringLiteral("Motivo: nenhum programa aceitou abri-la")}));
   }
 }
 

@@ -399,7 +399,7 @@ TEST_F(TelaResultados, CsvSalvoCujaPastaNaoAbreDizOndeEsta) {
     ASSERT_EQ(dlg.d.Contar(QStringLiteral("mensagem")), 1) << "one failure, one message";
     EXPECT_EQ(dlg.d.linhas[0].textos,
               (QStringList{QStringLiteral("O arquivo foi salvo, mas não foi possível abrir a sua pasta."),
-                           QStringLiteral("Arquivo: ") + arquivo, QStringLiteral("Motivo: Nenhum programa aceitou abri-la.")}));
+                           QStringLiteral("Arquivo: ") + arquivo, QStringLiteral("Motivo: nenhum programa aceitou abri-la")}));
   }
 }
 

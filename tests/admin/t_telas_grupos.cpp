@@ -840,7 +840,7 @@ TEST_F(TelasGrupos, RelatorioQueNaoAbreDizOndeEsta) {
       }
       ASSERT_EQ(mensagens, 1) << "one failure, one message";
       EXPECT_EQ(onde, (QStringList{QStringLiteral("Não foi possível abrir o relatório."), QStringLiteral("Arquivo: ") + arquivo,
-                                   QStringLiteral("Motivo: Nenhum programa aceitou abri-lo.")}));
+                                   QStringLiteral("Motivo: nenhum programa aceitou abri-lo")}));
     }
   }
   EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM eleitor WHERE nome = 'Ana'")), 1);

@@ -338,8 +338,17 @@ TEST(GravarArquivoInteiro, MotivoDoAtalhoParaPastaQueNaoExiste) {
       {"absoluto", saida + QStringLiteral("/Edital.pdf"), QFile::encodeName(raiz + QStringLiteral("/sumiu/Edital.pdf")),
        semPasta + raiz + QStringLiteral("/sumiu")},
       {"cadeia de dois", saida + QStringLiteral("/Cartaz.png"), "Convocacao.pdf", semPasta + saida + QStringLiteral("/naoexiste")},
+      {"sobe de uma pasta que não existe", saida + QStringLiteral("/Lista.pdf"), "sumida/../Lista.pdf",
+       semPasta + saida + QStringLiteral("/sumida")},
       {"a pasta do nome não existe", raiz + QStringLiteral("/nao/Lista.pdf"), QByteArray(), QStringLiteral("a pasta não existe")},
+      // The chosen folder is itself a link (Documentos -> ../disco/real): the ".." of the file's link goes
+      // up from the real folder, as the system goes, not from "Documentos" (whose parent has a "faltando").
+      {"a pasta escolhida é um atalho", raiz + QStringLiteral("/usuario/Documentos/Ata.pdf"), "../faltando/Ata.pdf",
+       semPasta + raiz + QStringLiteral("/disco/faltando")},
   };
+  ASSERT_TRUE(QDir().mkpath(raiz + QStringLiteral("/disco/real")));
+  ASSERT_TRUE(QDir().mkpath(raiz + QStringLiteral("/usuario/faltando")));
+  ASSERT_EQ(::symlink("../disco/real", QFile::encodeName(raiz + QStringLiteral("/usuario/Documentos")).constData()), 0);
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
     if (!c.aponta.isEmpty()) {
@@ -356,7 +365,9 @@ TEST(GravarArquivoInteiro, MotivoDoAtalhoParaPastaQueNaoExiste) {
   // Another code through such a link keeps its words.
   EXPECT_EQ(MotivoFalhaArquivo(EIO, saida + QStringLiteral("/Convocacao.pdf")), QStringLiteral("falha do disco"));
   EXPECT_FALSE(QFileInfo::exists(raiz + QStringLiteral("/fora")));
-  EXPECT_EQ(Entradas(saida), "Ata.pdf|Cartaz.png|Convocacao.pdf|Edital.pdf");
+  EXPECT_EQ(Entradas(saida), "Ata.pdf|Cartaz.png|Convocacao.pdf|Edital.pdf|Lista.pdf");
+  EXPECT_EQ(Entradas(raiz + QStringLiteral("/disco/real")), "Ata.pdf");
+  EXPECT_EQ(Entradas(raiz + QStringLiteral("/usuario/faltando")), "");
 }
 
 TEST(GravarArquivoInteiro, PontoAntesDeRenomear) {

@@ -65,12 +65,35 @@ TEST(NomesDeDocumento, MontagemComPartesVaziasELimites) {
 }
 
 TEST(NomesDeDocumento, ExtensaoAcrescentadaQuandoFalta) {
-  EXPECT_EQ(CompletarExtensao(QStringLiteral("/tmp/ata"), 0), QStringLiteral("/tmp/ata.pdf"));
-  EXPECT_EQ(CompletarExtensao(QStringLiteral("/tmp/ata"), 1), QStringLiteral("/tmp/ata.png"));
-  EXPECT_EQ(CompletarExtensao(QStringLiteral("/tmp/ata.pdf"), 0), QStringLiteral("/tmp/ata.pdf"));
-  EXPECT_EQ(CompletarExtensao(QStringLiteral("/tmp/ata.final"), 0), QStringLiteral("/tmp/ata.final"));
-  EXPECT_EQ(CompletarExtensao(QStringLiteral("/tmp/ata."), 0), QStringLiteral("/tmp/ata.pdf"));
-  EXPECT_EQ(CompletarExtensao(QStringLiteral("/tmp/pasta.v2/ata"), 1), QStringLiteral("/tmp/pasta.v2/ata.png"));
+  const struct {
+    const char* nome;
+    int formato;  // -1: "csv"
+    const char* esperado;
+  } casos[] = {
+      {"/tmp/ata", 0, "/tmp/ata.pdf"},
+      {"/tmp/ata", 1, "/tmp/ata.png"},
+      {"/tmp/ata.pdf", 0, "/tmp/ata.pdf"},
+      {"/tmp/ata.PDF", 0, "/tmp/ata.PDF"},
+      {"/tmp/ata.Png", 1, "/tmp/ata.Png"},
+      {"/tmp/ata.", 0, "/tmp/ata.pdf"},
+      {"/tmp/pasta.v2/ata", 1, "/tmp/pasta.v2/ata.png"},
+      // A dot inside a name is not a format: a date, a version, another extension.
+      {"/tmp/Ata 05.03.2026", 0, "/tmp/Ata 05.03.2026.pdf"},
+      {"/tmp/Cartaz v1.2", 1, "/tmp/Cartaz v1.2.png"},
+      {"/tmp/Resultados 05.03.2026", -1, "/tmp/Resultados 05.03.2026.csv"},
+      {"/tmp/Resultados.CSV", -1, "/tmp/Resultados.CSV"},
+      {"/tmp/ata.final", 0, "/tmp/ata.final.pdf"},
+      {"/tmp/foto.png", 0, "/tmp/foto.png.pdf"},
+      {"/tmp/ata.pdf", 1, "/tmp/ata.pdf.png"},
+      {"/tmp/apdf", 0, "/tmp/apdf.pdf"},
+  };
+  for (const auto& c : casos) {
+    const QString nome = QString::fromUtf8(c.nome);
+    EXPECT_EQ(c.formato < 0 ? CompletarExtensao(nome, QStringLiteral("csv")) : CompletarExtensao(nome, c.formato),
+              QString::fromUtf8(c.esperado))
+        << c.nome;
+  }
+  EXPECT_EQ(CompletarExtensao(QString(), 0), QString());
 }
 
 // A private data folder and settings file for each test.

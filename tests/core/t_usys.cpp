@@ -2,17 +2,21 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
 #include <memory>
 
 #include "core/udat.h"
 #include "core/ulog.h"
 #include "core/upastas.h"
 #include "core/usys.h"
+#include "support/abridor_falso.h"
 #include "support/apoio.h"
 
 TEST(NovoUuid, TrintaESeisMinusculasComQuatroHifens) {
@@ -262,6 +266,73 @@ TEST(AbrirRegistro, RecusaFicaNoLog) {
   EXPECT_EQ(l.filter(QStringLiteral("sys.abrir_falha | alvo=https://exemplo.org")).size(), 1);
 
   DefinirAbridorUrl(nullptr);
+  dtm.reset();
+  Dtm = nullptr;
+}
+
+// The desktop's own opener (xdg-open, here a stand-in first on PATH): its answer is waited for a few
+// seconds at most, with the program's events still running; an opener that fails is told at once, one
+// that does not answer (it shows a program it waits for, or a message of its own) is left to go on, and
+// what it says later is only logged.
+TEST(AbrirNaArea, RespostaDoAbridorLogoOuDesistindoDeEsperar) {
+  apoio::DialogosNoTeste dt;
+  apoio::NovoXdgData();
+  auto dtm = std::make_unique<TDtm>();
+  Dtm = dtm.get();
+  dtm->DataModuleCreate();
+  const QString pasta = apoio::NovaPasta(QStringLiteral("abrir area"));
+  const QString arquivo = pasta + QStringLiteral("/Ata 05.03.2026.pdf");
+  {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  const struct {
+    const char* caso;
+    const char* corpo;
+    bool abriu;
+    qint64 minimoMs, maximoMs;
+    const char* registro;  // the only event logged, once; empty: none
+  } casos[] = {
+      {"abre", "exit 0", true, 0, 2000, ""},
+      {"nenhum programa", "exit 3", false, 0, 2000, "sys.abrir_falha | "},
+      {"não responde", "exec sleep 30", true, 2900, 4500, "sys.abrir_falha_tardia | "},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    dtm->E(QStringLiteral("DELETE FROM log_local"));
+    dt.d.linhas.clear();
+    apoio::TAbridorFalso abridor(QString::fromUtf8(c.corpo));
+    int batidas = 0;  // the program's timers run while it waits
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&batidas] { ++batidas; });
+    relogio.start(50);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(AbrirNoWindows(arquivo), c.abriu);
+    const qint64 ms = t.elapsed();
+    relogio.stop();
+    EXPECT_GE(ms, c.minimoMs);
+    EXPECT_LE(ms, c.maximoMs);
+    if (ms >= 1000) {
+      EXPECT_GE(batidas, static_cast<int>(ms / 50 / 2)) << "no freeze while it waits";
+    }
+    EXPECT_EQ(abridor.Pedidos(), QStringList{QString::fromLatin1(QUrl::fromLocalFile(arquivo).toEncoded())});
+    abridor.Encerrar();  // the one that gave no answer fails now: logged, nothing shown
+    QStringList l;
+    ListarLogs(2, 2, 0, true, l);
+    const QString registro = QString::fromUtf8(c.registro);
+    EXPECT_EQ(l.filter(QStringLiteral("sys.abrir")).size(), registro.isEmpty() ? 0 : 1) << qPrintable(l.join(QLatin1Char('\n')));
+    if (!registro.isEmpty()) {
+      EXPECT_EQ(l.filter(registro).size(), 1) << qPrintable(l.join(QLatin1Char('\n')));
+    }
+    EXPECT_EQ(dt.d.linhas.size(), 0u);
+  }
+  // A web address goes to it whole.
+  {
+    apoio::TAbridorFalso abridor(QStringLiteral("exit 0"));
+    EXPECT_TRUE(AbrirNoWindows(QStringLiteral("https://exemplo.org/ajuda?a=1&b=2")));
+    EXPECT_EQ(abridor.Pedidos(), QStringList{QStringLiteral("https://exemplo.org/ajuda?a=1&b=2")});
+  }
   dtm.reset();
   Dtm = nullptr;
 }

@@ -6,6 +6,7 @@
 #include "core/ucontexto.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -26,6 +27,7 @@
 #include "documents/ugravacao.h"
 #include "documents/uimpressaociranduvel.h"
 #include "ferramentas.h"
+#include "support/abridor_falso.h"
 #include "support/apoio.h"
 #include "support/banco_teste.h"
 #include "support/usuario_comum.h"
@@ -314,8 +316,8 @@ TEST_F(Emissao, FalhaDeGravacaoMostraUmaVezEGuardaOAntigo) {
   // Each with its reason in Portuguese, never the system's English text.
   const std::pair<QString, QString> casos[] = {
       {arquivo + QStringLiteral("/doc.pdf"), QStringLiteral("Motivo: o caminho passa por um arquivo que não é uma pasta")},
-      {fifo, QStringLiteral("Motivo: O destino existe e não é um arquivo comum.")},
-      {subpasta, QStringLiteral("Motivo: O destino existe e não é um arquivo comum.")},
+      {fifo, QStringLiteral("Motivo: o destino existe e não é um arquivo comum")},
+      {subpasta, QStringLiteral("Motivo: o destino existe e não é um arquivo comum")},
   };
   for (const auto& [alvo, motivo] : casos) {
     SCOPED_TRACE(alvo.toStdString());
@@ -428,6 +430,74 @@ TEST_F(Emissao, FalhaDoBancoSoRegistraEAberturaRecusadaMostra) {
   EXPECT_EQ(dialogos.d.linhas.size(), 1u);
   EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Não foi possível abrir")));
   EXPECT_TRUE(QFile::exists(arq));
+}
+
+// With the desktop's own opener (a stand-in on PATH): one that finds no program says so at once, in one
+// box naming what was written (the pictures' folder as a folder); one that does not answer is not
+// waited for beyond a few seconds, and nothing is shown for it.
+TEST_F(Emissao, SemProgramaQueAbraAvisaLogoENomeiaOQueFoiGravado) {
+  DefinirAbridorUrl({});
+  const qint64 v = NovaVotacao(QStringLiteral("Conselho"));
+  const qint64 c = NovoCargo(v, QStringLiteral("Presidente"), 1);
+  const qint64 g = NovoGrupo(v, QStringLiteral("Turma"));
+  Votar(v, g, c, NovoConcorrente(c, QStringLiteral("10")), QStringLiteral("valido"), 2);
+  const QString documento = pasta + QStringLiteral("/Cabine 05.03.2026.pdf");
+  const struct {
+    const char* caso;
+    const char* corpo;
+    TResultadoEmissao documento, vencedores;
+    qint64 maximoMs;
+  } abridores[] = {
+      {"nenhum programa", "exit 3", TResultadoEmissao::NaoAberta, TResultadoEmissao::NaoAberta, 2000},
+      {"não responde", "exec sleep 30", TResultadoEmissao::Concluida, TResultadoEmissao::Concluida, 4500},
+  };
+  const auto TextoDoErro = [this] {
+    for (const auto& l : dialogos.d.linhas)
+      if (l.tipo == QStringLiteral("erro")) return l.textos.join(QLatin1Char('|'));
+    return QString();
+  };
+  for (const auto& a : abridores) {
+    SCOPED_TRACE(a.caso);
+    const bool falha = a.documento == TResultadoEmissao::NaoAberta;
+    {
+      apoio::TAbridorFalso abridor(QString::fromUtf8(a.corpo));
+      dialogos.d.linhas.clear();
+      falsos.respostas = {documento};
+      TOpcoesImpressao o = Opcoes();
+      QElapsedTimer t;
+      t.start();
+      EXPECT_EQ(EmitirCabine(v, 0, o), a.documento);
+      EXPECT_LE(t.elapsed(), a.maximoMs);
+      EXPECT_TRUE(QFile::exists(documento));
+      EXPECT_EQ(abridor.Pedidos(), QStringList{QString::fromLatin1(QUrl::fromLocalFile(documento).toEncoded())});
+      EXPECT_EQ(dialogos.d.Contar(QStringLiteral("mensagem")), 0);
+      ASSERT_EQ(dialogos.d.Contar(QStringLiteral("erro")), falha ? 1 : 0);
+      if (falha) {
+        EXPECT_EQ(TextoDoErro(),
+                  QStringLiteral("Não foi possível abrir o documento gerado.\nArquivo: ") + documento +
+                      QStringLiteral("\nMotivo: nenhum programa aceitou abri-lo"));
+      }
+    }
+    {
+      apoio::TAbridorFalso abridor(QString::fromUtf8(a.corpo));
+      dialogos.d.linhas.clear();
+      falsos.respostas = {pasta};
+      TOpcoesImpressao o = Opcoes();
+      QElapsedTimer t;
+      t.start();
+      EXPECT_EQ(EmitirPostagensVencedores(v, 0, o, false), a.vencedores);
+      EXPECT_LE(t.elapsed(), a.maximoMs);
+      EXPECT_TRUE(Arquivos(pasta).contains(QStringLiteral("CRV_Conselho_Venceu_Presidente_10.png")));
+      EXPECT_EQ(abridor.Pedidos(), QStringList{QString::fromLatin1(QUrl::fromLocalFile(pasta + QLatin1Char('/')).toEncoded())});
+      EXPECT_EQ(dialogos.d.Contar(QStringLiteral("mensagem")), 0);
+      ASSERT_EQ(dialogos.d.Contar(QStringLiteral("erro")), falha ? 1 : 0);
+      if (falha) {
+        EXPECT_EQ(TextoDoErro(),
+                  QStringLiteral("Não foi possível abrir a pasta das imagens geradas.\nPasta: ") + pasta +
+                      QStringLiteral("\nMotivo: nenhum programa aceitou abri-la"));
+      }
+    }
+  }
 }
 
 TEST_F(Emissao, ZeressimaRecusada) {
@@ -853,7 +923,7 @@ TEST_F(Emissao, FalhaDaEmissaoEmPastaNomeiaOArquivoFinal) {
     falsos.respostas = {alvo};
     TOpcoesImpressao o2 = Opcoes();
     EXPECT_EQ(e.emitir(o2), TResultadoEmissao::Falhou);
-    EXPECT_EQ(arquivoDoErro(QStringLiteral("Motivo: A imagem está corrompida")),
+    EXPECT_EQ(arquivoDoErro(QStringLiteral("Motivo: a imagem está corrompida")),
               (alvo + QLatin1Char('/') + finais[0]).toStdString());
     EXPECT_EQ(QDir(alvo).entryList(QDir::Files | QDir::Hidden), QStringList{});
     // The last final name is taken by a folder: the last file cannot be put in place.
@@ -1206,26 +1276,40 @@ TEST_F(Emissao, AtalhoParaPastaQueNaoExisteDizQualPasta) {
       {"imagens numa pasta", QStringLiteral("CRV_Lote_Concorrente_Cargo_1.png"), true,
        [&](TOpcoesImpressao& o) { return EmitirPostagensConcorrentes(v, 0, o); }},
   };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.caso);
-    const QString alvo = apoio::NovaPasta(QStringLiteral("atalho"));
-    const QString atalho = alvo + QLatin1Char('/') + c.nome;
-    ASSERT_EQ(::symlink("naoexiste/alvo.pdf", QFile::encodeName(atalho).constData()), 0);
-    const std::string antes = RetratoDaPasta(alvo);
-    dialogos.d.linhas.clear();
-    falsos.respostas = {c.escolheAPasta ? alvo : atalho};
-    TOpcoesImpressao o = Opcoes();
-    EXPECT_EQ(c.emitir(o), TResultadoEmissao::Falhou);
-    EXPECT_EQ(dialogos.d.Contar(QStringLiteral("erro")), 1);
-    EXPECT_EQ(dialogos.d.Contar(QStringLiteral("mensagem")), 0);
-    EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Arquivo: ") + atalho + QLatin1Char('\n')));
-    EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"),
-                                   QStringLiteral("\nMotivo: o arquivo é um atalho, e a pasta para onde ele aponta não existe: ") +
-                                       alvo + QStringLiteral("/naoexiste")));
-    EXPECT_FALSE(dialogos.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Motivo: a pasta não existe")));
-    EXPECT_EQ(RetratoDaPasta(alvo), antes);
-    EXPECT_TRUE(abertos.isEmpty());
-  }
+  // The folder chosen is a plain folder, or itself a link (Documentos -> ../disco/real): then the link's
+  // ".." goes up from the real folder, as the system goes, never to the "faltando" beside "Documentos".
+  for (const bool pastaAtalho : {false, true})
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(c.caso) + (pastaAtalho ? ", pasta que é um atalho" : ""));
+      const QString base = apoio::NovaPasta(QStringLiteral("atalho"));
+      QString alvo = base, pastaQueFalta = base + QStringLiteral("/naoexiste");
+      QByteArray aponta = "naoexiste/alvo.pdf";
+      if (pastaAtalho) {
+        ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/disco/real")));
+        ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/usuario/faltando")));
+        alvo = base + QStringLiteral("/usuario/Documentos");
+        ASSERT_EQ(::symlink("../disco/real", QFile::encodeName(alvo).constData()), 0);
+        aponta = "../faltando/alvo.pdf";
+        pastaQueFalta = base + QStringLiteral("/disco/faltando");
+      }
+      const QString atalho = alvo + QLatin1Char('/') + c.nome;
+      ASSERT_EQ(::symlink(aponta.constData(), QFile::encodeName(atalho).constData()), 0);
+      const std::string antes = RetratoDaPasta(base) + " / " + RetratoDaPasta(alvo);
+      dialogos.d.linhas.clear();
+      falsos.respostas = {c.escolheAPasta ? alvo : atalho};
+      TOpcoesImpressao o = Opcoes();
+      EXPECT_EQ(c.emitir(o), TResultadoEmissao::Falhou);
+      EXPECT_EQ(dialogos.d.Contar(QStringLiteral("erro")), 1);
+      EXPECT_EQ(dialogos.d.Contar(QStringLiteral("mensagem")), 0);
+      EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Arquivo: ") + atalho + QLatin1Char('\n')));
+      EXPECT_TRUE(dialogos.d.Mostrou(QStringLiteral("erro"),
+                                     QStringLiteral("\nMotivo: o arquivo é um atalho, e a pasta para onde ele aponta não existe: ") +
+                                         pastaQueFalta))
+          << qPrintable(dialogos.d.linhas.empty() ? QString() : dialogos.d.linhas[0].textos.join(QLatin1Char('|')));
+      EXPECT_FALSE(dialogos.d.Mostrou(QStringLiteral("erro"), QStringLiteral("Motivo: a pasta não existe")));
+      EXPECT_EQ(RetratoDaPasta(base) + " / " + RetratoDaPasta(alvo), antes);
+      EXPECT_TRUE(abertos.isEmpty());
+    }
 }
 
 // An ordinary user in a folder shared with others (open to all, or a group's folder with the set-group
