@@ -262,7 +262,13 @@ TDocumentoPtr GerarResultadoPorCargo(const TTabelaTextos& grade, const QString& 
   if (!empate.isEmpty()) {
     constexpr double kPasso = 4.6, kAltura = 4.2;
     const QStringList linhas = QuebrarTexto(kArial, 9, empate, s.wTabela - 4);
-    if (s.y + 1 + kPasso * static_cast<double>(linhas.size()) > s.yLimite - 6) NovaPaginaSecao(s, false, nomeCargo, true);
+    if (s.y + 1 + kPasso * static_cast<double>(linhas.size()) > s.yLimite - 6) {
+      // A page of the position for the note alone: its label, no table header above no row.
+      const bool sempre = s.RotuloSempre;
+      s.RotuloSempre = false;
+      NovaPaginaSecao(s, false, nomeCargo.trimmed().isEmpty() ? QStringLiteral("Cargo") : nomeCargo, false);
+      s.RotuloSempre = sempre;
+    }
     double y = s.y + 1;
     for (const QString& l : linhas) {
       AdicionarTextoNaCaixa(s.Pagina, kArial, s.xTabela + 2, y, s.wTabela - 4, kAltura, l, 9, false, 0,

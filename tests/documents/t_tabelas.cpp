@@ -621,9 +621,14 @@ TEST_F(Tabelas, ResultadoDizOEmpateNaUltimaVagaSobATabela) {
       EXPECT_FALSE(t.contains(QStringLiteral("Empate"))) << t.toStdString();
       continue;
     }
-    // Whole, once (on the last page), and below the last row of the table.
+    // Whole, once (on the last page, under the position's label), and below the last row of the table.
     EXPECT_EQ(t.count(c.nota), 1) << t.toStdString();
-    EXPECT_TRUE(Espremido(ferramentas::TextoPdf(arq, c.paginas)).simplified().contains(c.nota));
+    const QString ultima = Espremido(ferramentas::TextoPdf(arq, c.paginas)).simplified();
+    EXPECT_TRUE(ultima.contains(c.nota));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("CARGO Comissão"))) << ultima.toStdString();
+    if (c.paginas > 1) {
+      EXPECT_FALSE(ultima.contains(QStringLiteral("NUM NOME"))) << "no header above no row";
+    }
     EXPECT_GT(t.indexOf(c.nota), t.lastIndexOf(QStringLiteral(" 0,00%"))) << t.toStdString();
     EXPECT_GT(t.indexOf(c.nota), t.indexOf(QStringLiteral("4505 Carla ★"))) << t.toStdString();
     // Every word of the note between the table's left edge and its percentage column's right edge.
