@@ -345,6 +345,7 @@ TTabelaCargo TApuracao::Tabela(qint64 idCargo) const {
   // position has no valid vote under the filter.
   const int w = t.vencedores;
   qint64 corte = 0;
+  int marcados = 0;
   if (w > 0 && t.validos > 0) {
     bool temCorte = false;
     for (size_t i = 0; i < linhas.size(); ++i) {
@@ -358,6 +359,7 @@ TTabelaCargo TApuracao::Tabela(qint64 idCargo) const {
       } else {
         linhas[i].vencedor = temCorte && linhas[i].votos == corte && linhas[i].votos > 0;
       }
+      marcados += linhas[i].vencedor ? 1 : 0;
     }
   }
 
@@ -380,15 +382,15 @@ TTabelaCargo TApuracao::Tabela(qint64 idCargo) const {
   t.linhas = std::move(linhas);
 
   // More marked than places: the tie at the last place, every marked row with the last winner's count.
-  const std::vector<TLinhaResultado> marcados = t.Vencedores();
-  if (static_cast<int>(marcados.size()) > w) {
+  if (marcados > w) {
     TEmpateUltimaVaga& e = t.empate;
     e.vagas = w;
-    e.marcados = static_cast<int>(marcados.size());
+    e.marcados = marcados;
     e.votos = corte;
     e.ponderado = t.ponderado;
     int acima = 0;
-    for (const auto& l : marcados) {
+    for (const auto& l : t.linhas) {
+      if (!l.vencedor) continue;
       if (l.votos == corte) e.empatados.push_back(l);
       else ++acima;
     }
