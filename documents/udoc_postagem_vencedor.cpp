@@ -29,10 +29,6 @@ TVencedor LerVencedor(qint64 idConcorrente) {
   return v;
 }
 
-}  // namespace
-
-namespace {
-
 // The sentence above the position's name.
 QString FraseDaPostagemVencedor(int vencedores, const TEmpateUltimaVaga* empate, qint64 idConcorrente) {
   if (empate && empate->Empatado(idConcorrente))
