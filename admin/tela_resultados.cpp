@@ -18,6 +18,7 @@
 #include "admin/ugrade.h"
 #include "admin/umain.h"
 #include "admin/usalvar.h"
+#include "booth/janelas/ucedula_controles.h"
 #include "visual/uvisual.h"
 #include "core/uapp.h"
 #include "documents/ugeradores.h"
@@ -39,6 +40,10 @@ constexpr int kColunaIdVotacao = 4;
 constexpr const char* kTituloResumo = "Resumo da Apuração";
 // The summary counts votes one by one; beside a weighted table its title says so.
 constexpr const char* kTituloResumoSemPesos = "Resumo da Apuração (sem pesos)";
+// The result table's box; a tie line takes its bottom.
+constexpr int kXTabela = 20, kYTabela = 166, kLarguraTabela = 530, kAlturaTabela = 354;
+// The tie line: at most three lines, a point or two smaller before anything is cut.
+constexpr int kLinhasEmpate = 3, kPontosMenosEmpate = 2;
 
 }  // namespace
 
@@ -63,7 +68,7 @@ void TTelaResultados::CriarControles() {
 
   TabResultado = new QTableWidget(0, 5, p);
   TabResultado->setObjectName(QStringLiteral("TabResultado"));
-  TabResultado->setGeometry(20, 166, 530, 354);
+  TabResultado->setGeometry(kXTabela, kYTabela, kLarguraTabela, kAlturaTabela);
   TabResultado->setProperty("Tag", 1);
   TabResultado->setHorizontalHeaderLabels(TTabelaCargo::Titulos());
   ConfigurarGrade(TabResultado, {50, 280, 70, 100, 0});
@@ -71,6 +76,12 @@ void TTelaResultados::CriarControles() {
   TabResultado->horizontalHeader()->setSectionsClickable(true);
   connect(TabResultado->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int coluna) { Protegido([&] { TabResultadoHeaderClick(coluna); }, "TabResultadoHeaderClick"); });
+
+  Lempate = CriarRotulo(p, "Lempate", QString(), kXTabela, kYTabela + kAlturaTabela, kLarguraTabela, 0);
+  Lempate->setWordWrap(true);
+  Lempate->setTextFormat(Qt::PlainText);
+  Lempate->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  Lempate->hide();
 
   LgrupoS = CriarRotulo(p, "LgrupoS", QString(), 20, 524, 530, 22);
 
@@ -189,6 +200,7 @@ void TTelaResultados::CarregarVotacao(const TDadosVotacao&) {
 
 void TTelaResultados::FecharVotacao() {
   ZeraTab(TabResultado);
+  MostrarEmpate(nullptr);
   tabelaPonderada_ = false;
   TitularResumo();
   const QSignalBlocker bloqueio(CcarR);
@@ -202,6 +214,7 @@ void TTelaResultados::GuardarEscolhas() {
 
 void TTelaResultados::LimparResultado() {
   ZeraTab(TabResultado);
+  MostrarEmpate(nullptr);
   tabelaPonderada_ = false;
   TitularResumo();
   for (QLabel* l : {Ldata, Lduracao, Ltotal, Lvalido, Lbranco, Lnulo}) l->setText(QStringLiteral("-"));
@@ -249,6 +262,7 @@ void TTelaResultados::ApurarVotacao(const TApuracao* apuracao) {
 void TTelaResultados::ExibirResultadoCiranduvel() {
   if (Atual.VotacaoAtualId <= 0 || Atual.CargoSelecionadoId <= 0) return;
   ZeraTab(TabResultado);
+  MostrarEmpate(nullptr);
   tabelaPonderada_ = false;
   GuardarEscolhas();
   TApuracao apuracao;
@@ -279,8 +293,33 @@ void TTelaResultados::ExibirResultadoCiranduvel() {
       ++r;
     }
   }
+  MostrarEmpate(&t.empate);
   tabelaPonderada_ = t.ponderado;
   ApurarVotacao(&apuracao);
+}
+
+void TTelaResultados::MostrarEmpate(const TEmpateUltimaVaga* empate) {
+  notaEmpate_ = empate ? TextoEmpateUltimaVaga(*empate) : QString();
+  if (notaEmpate_.isEmpty()) {
+    Lempate->clear();
+    Lempate->setToolTip(QString());
+    Lempate->hide();
+    TabResultado->setGeometry(kXTabela, kYTabela, kLarguraTabela, kAlturaTabela);
+    return;
+  }
+  // The names are data: the line takes the fitting rule of a fixed box, and its hint holds it whole.
+  const int pontos = QApplication::font().pointSize() > 0 ? QApplication::font().pointSize() : 9;
+  QFont f = Lempate->font();
+  f.setPointSize(pontos);
+  Lempate->setFont(f);
+  const int largura = kLarguraTabela - 2 * Lempate->margin();
+  AjustarTextoNaCaixa(Lempate, notaEmpate_, largura, kAlturaLivre, pontos, std::max(6, pontos - kPontosMenosEmpate),
+                      kLinhasEmpate);
+  const int altura = AlturaTexto(Lempate, Lempate->text(), largura);
+  Lempate->setToolTip(Lempate->text() == notaEmpate_ ? QString() : notaEmpate_);
+  TabResultado->setGeometry(kXTabela, kYTabela, kLarguraTabela, kAlturaTabela - altura);
+  Lempate->setGeometry(kXTabela, kYTabela + kAlturaTabela - altura, kLarguraTabela, altura);
+  Lempate->show();
 }
 
 void TTelaResultados::TitularResumo() {
@@ -293,6 +332,7 @@ void TTelaResultados::CcarRChange() {
   const int i = CcarR->currentIndex();
   if (i < 1) {
     ZeraTab(TabResultado);
+    MostrarEmpate(nullptr);
     tabelaPonderada_ = false;
     for (QPushButton* b : {BcsvR, Bpdf, BcopiarR}) DesabilitarBotao(b);
     ApurarVotacao();
@@ -427,6 +467,7 @@ void TTelaResultados::GerarDocumento(TDocumentoMaterial documento) {
     TTabelaTextos grade;
     grade.Colunas = t.titulos;
     grade.Linhas = t.linhas;
+    grade.NotaEmpate = notaEmpate_;
     fmain_->gerarmateriais(documento, &grade);
     return;
   }

@@ -21,6 +21,7 @@ class QPushButton;
 class QTableWidget;
 class QWidget;
 class TApuracao;
+struct TEmpateUltimaVaga;
 class TFlexiSwitch;
 class TFmain;
 
@@ -33,6 +34,8 @@ class TTelaResultados : public TTelaBase {
   QLabel* LcarR;
   QComboBox* CcarR;
   QTableWidget* TabResultado;
+  // Under the table, only when the position's tie marks more candidates than places: says so.
+  QLabel* Lempate;
   TFlexiSwitch *Spercentuais, *Spesos;
   QLabel *LSpercentuais, *Lgrupo, *LgrupoS, *Lpesos;
   QPushButton* BgruR;
@@ -92,6 +95,9 @@ class TTelaResultados : public TTelaBase {
   void TitularResumo();
   // The line naming the counted groups that heads the copy and the CSV (empty: none).
   QString LinhaGruposDaExportacao() const;
+  // The tie line under the table (nullptr or no tie: hidden, the table at its full height).
+  void MostrarEmpate(const TEmpateUltimaVaga* empate);
+  QString notaEmpate_;  // the tie line of the table on screen, whole (empty: none)
   bool gruposCrescente_ = false;  // direction of the next opening of the group panel
   QStringList gruposAplicados_;   // names of the groups ticked at the last "Aplicar", in list order
   bool gruposEscolhidos_ = false;  // a group choice was applied since the screen was emptied

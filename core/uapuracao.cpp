@@ -8,6 +8,7 @@
 
 #include "core/ucontexto.h"
 #include "core/udat.h"
+#include "core/uresultadotela.h"
 
 namespace {
 
@@ -125,6 +126,40 @@ QString TLinhaResultado::TextoId() const {
 
 QStringList TLinhaResultado::Textos() const {
   return {TextoNumero(), TextoNome(), TextoVotos(), TextoPercentual(), TextoId()};
+}
+
+bool TEmpateUltimaVaga::Empatado(qint64 idConcorrente) const {
+  return std::any_of(empatados.begin(), empatados.end(),
+                     [&](const TLinhaResultado& l) { return l.idConcorrente == idConcorrente; });
+}
+
+QString VagasDoEmpate(const TEmpateUltimaVaga& e) {
+  if (e.vagas <= 1) return QStringLiteral("na vaga única");
+  if (e.vagasEmDisputa <= 1) return QStringLiteral("na última vaga");
+  if (e.vagasEmDisputa >= e.vagas) return QStringLiteral("nas %1 vagas").arg(e.vagas);
+  return QStringLiteral("nas %1 últimas vagas").arg(e.vagasEmDisputa);
+}
+
+QString NomeNoEmpate(const TLinhaResultado& l) {
+  const QString numero = l.numero.trimmed(), nome = l.nome.trimmed();
+  if (numero.isEmpty()) return nome;
+  return nome.isEmpty() ? numero : numero + QLatin1Char(' ') + nome;
+}
+
+QString VotosDoEmpate(const TEmpateUltimaVaga& e) {
+  const bool um = e.votos == 1;
+  QString t = QString::number(e.votos) + (um ? QStringLiteral(" voto") : QStringLiteral(" votos"));
+  if (e.ponderado) t += um ? QStringLiteral(" ponderado") : QStringLiteral(" ponderados");
+  return t;
+}
+
+QString TextoEmpateUltimaVaga(const TEmpateUltimaVaga& e) {
+  if (!e.Existe()) return QString();
+  QStringList nomes;
+  for (const auto& l : e.empatados) nomes << NomeNoEmpate(l);
+  return QStringLiteral("Empate %1: %2 têm %3 cada; %4 marcados para %5 %6.")
+      .arg(VagasDoEmpate(e), JuntarNomesParaLeitura(nomes), VotosDoEmpate(e), QString::number(e.marcados),
+           QString::number(e.vagas), e.vagas == 1 ? QStringLiteral("vaga") : QStringLiteral("vagas"));
 }
 
 std::vector<TLinhaResultado> TTabelaCargo::Vencedores() const {
@@ -309,9 +344,10 @@ TTabelaCargo TApuracao::Tabela(qint64 idCargo) const {
   // Winners: the first w rows, and whoever ties with the last of them above 0 votes. Nobody when the
   // position has no valid vote under the filter.
   const int w = t.vencedores;
+  qint64 corte = 0;
+  int marcados = 0;
   if (w > 0 && t.validos > 0) {
     bool temCorte = false;
-    qint64 corte = 0;
     for (size_t i = 0; i < linhas.size(); ++i) {
       const int pos = static_cast<int>(i) + 1;
       if (pos <= w) {
@@ -323,6 +359,7 @@ TTabelaCargo TApuracao::Tabela(qint64 idCargo) const {
       } else {
         linhas[i].vencedor = temCorte && linhas[i].votos == corte && linhas[i].votos > 0;
       }
+      marcados += linhas[i].vencedor ? 1 : 0;
     }
   }
 
@@ -343,6 +380,22 @@ TTabelaCargo TApuracao::Tabela(qint64 idCargo) const {
     l.percentual = t.base > 0 ? static_cast<double>(l.votos) * 100.0 / static_cast<double>(t.base) : 0.0;
   }
   t.linhas = std::move(linhas);
+
+  // More marked than places: the tie at the last place, every marked row with the last winner's count.
+  if (marcados > w) {
+    TEmpateUltimaVaga& e = t.empate;
+    e.vagas = w;
+    e.marcados = marcados;
+    e.votos = corte;
+    e.ponderado = t.ponderado;
+    int acima = 0;
+    for (const auto& l : t.linhas) {
+      if (!l.vencedor) continue;
+      if (l.votos == corte) e.empatados.push_back(l);
+      else ++acima;
+    }
+    e.vagasEmDisputa = w - acima;
+  }
   return t;
 }
 

@@ -22,6 +22,9 @@
 // - Winners: the first `qtde_win` rows (NULL or below 0 read as 0), plus every row after them that ties
 //   with the last winner's count when that count is above 0. A position whose valid votes under the
 //   filter add up to 0 has no winner.
+// - A tie at the last place that marks more candidates than places is kept with the table
+//   (TTabelaCargo::empate): every candidate with the last winner's count, and the places they share.
+//   Every text naming winners tells it, so nobody reads more winners than places.
 //
 // Failure: a failed read is logged and shown once ("MSG C03") and raised as ErroBanco with
 // Mostrado() == true; nothing partial is returned. The reads use statements of their own on the data
@@ -68,6 +71,24 @@ struct TLinhaResultado {
   QStringList Textos() const;       // the five cells in column order
 };
 
+// A tie at the last winning place that marks more candidates than the position has places (4 marked for
+// 3 places: the third and the fourth have the same count). The tied candidates are every marked row with
+// the last winner's count; the winners above them are not part of it. A tie inside the places (two
+// first of three places with the same count) is no such tie: nobody is marked beyond the places.
+struct TEmpateUltimaVaga {
+  int vagas = 0;           // the position's places (qtde_win as used)
+  int marcados = 0;        // candidates marked as winners, more than vagas when there is a tie
+  int vagasEmDisputa = 0;  // places the tied candidates share: vagas less the winners above them
+  qint64 votos = 0;        // each tied candidate's count (weighted when the table is)
+  bool ponderado = false;  // the counts are weighted
+  std::vector<TLinhaResultado> empatados;  // the tied rows, in table order
+
+  bool Existe() const { return !empatados.empty(); }
+  bool Empatado(qint64 idConcorrente) const;
+  // The first place the tied candidates share (3 for a tie at the third of three places).
+  int PrimeiraVagaEmDisputa() const { return vagas - vagasEmDisputa + 1; }
+};
+
 // The result table of one position.
 struct TTabelaCargo {
   bool encontrado = false;  // the position exists in this election
@@ -81,6 +102,7 @@ struct TTabelaCargo {
   qint64 validos = 0, brancos = 0, nulos = 0;  // the position's totals (weighted when `ponderado`)
   qint64 base = 0;                             // validos, or validos + brancos + nulos
   std::vector<TLinhaResultado> linhas;         // candidates in order, then "Brancos" and "Nulos" when shown
+  TEmpateUltimaVaga empate;                    // the tie at the last place beyond the places, if any
 
   // The candidate rows marked as winners, in table order.
   std::vector<TLinhaResultado> Vencedores() const;
@@ -176,6 +198,16 @@ QString TextoDataFimLocal(const QString& utc);
 // Duration in seconds: duracao_votacao (trimmed, 0 when not a number); when below 1 and both dates are
 // set, the whole seconds from start to end (never negative).
 qint64 DuracaoEmSegundos(const QString& duracao, const QString& inicio, const QString& fim);
+// The places a tie shares, as a sentence says where it is: "na vaga única" (a position of one place),
+// "na última vaga", "nas 2 últimas vagas", or "nas 2 vagas" when the tie takes every place.
+QString VagasDoEmpate(const TEmpateUltimaVaga& e);
+// A tied candidate as the results name it: "4202 Fulano" (the name alone without a number).
+QString NomeNoEmpate(const TLinhaResultado& l);
+// "15 votos", "1 voto"; "15 votos ponderados" when weighted.
+QString VotosDoEmpate(const TEmpateUltimaVaga& e);
+// The line under a position's results that tells its tie: "Empate na última vaga: 4202 Fulano e 4505
+// Beltrano têm 15 votos cada; 4 marcados para 3 vagas." Empty without a tie.
+QString TextoEmpateUltimaVaga(const TEmpateUltimaVaga& e);
 // Names compared in Portuguese order (accents and case never push "Álvaro" after "Zélia"): below, equal
 // to or above 0.
 int CompararNomesPt(const QString& a, const QString& b);

@@ -9,6 +9,7 @@
 #include "core/uapuracao.h"
 #include "core/ucontexto.h"
 #include "core/udat.h"
+#include "core/uresultadotela.h"
 #include "core/urelogio.h"
 #include "documents/udoc_doc_01_edital.h"
 #include "documents/ugeradores.h"
@@ -111,16 +112,46 @@ TApuracao ApuracaoDaAta(qint64 idVotacao, bool ponderado) {
   return TApuracao::Apurar(e);
 }
 
+namespace {
+
+QString TextoVencedor(const TVencedorAta& w) {
+  QString t;
+  if (!w.numero.isEmpty()) t = w.numero + QStringLiteral(" — ");
+  return t + TextoOuPadrao(w.nome, QStringLiteral("—")) + QStringLiteral(" (") + FormatarPercentual(w.percentual) +
+         QLatin1Char(')');
+}
+
+}  // namespace
+
 QString TextoVencedores(const std::vector<TVencedorAta>& vencedores) {
   QStringList partes;
-  for (const TVencedorAta& w : vencedores) {
-    QString t;
-    if (!w.numero.isEmpty()) t = w.numero + QStringLiteral(" — ");
-    t += TextoOuPadrao(w.nome, QStringLiteral("—")) + QStringLiteral(" (") + FormatarPercentual(w.percentual) +
-         QLatin1Char(')');
-    partes << t;
-  }
+  for (const TVencedorAta& w : vencedores) partes << TextoVencedor(w);
   return partes.join(QStringLiteral(", "));
+}
+
+QString LugarDoEmpateNaAta(const TEmpateUltimaVaga& e) {
+  const QString lugar = VagasDoEmpate(e);
+  if (e.vagas <= 1 || e.vagasEmDisputa >= e.vagas) return lugar;
+  const int primeira = e.PrimeiraVagaEmDisputa();
+  auto ordinal = [](int n) { return QString::number(n) + QStringLiteral("ª"); };
+  if (e.vagasEmDisputa <= 1) return lugar + QStringLiteral(" (") + ordinal(e.vagas) + QLatin1Char(')');
+  const QString ligacao = e.vagasEmDisputa == 2 ? QStringLiteral(" e ") : QStringLiteral(" a ");
+  return lugar + QStringLiteral(" (") + ordinal(primeira) + ligacao + ordinal(e.vagas) + QLatin1Char(')');
+}
+
+QString TextoVencedoresComEmpate(const std::vector<TVencedorAta>& vencedores, const TEmpateUltimaVaga& e) {
+  if (!e.Existe()) return QStringLiteral("os vencedores foram: ") + TextoVencedores(vencedores);
+  std::vector<TVencedorAta> acima;
+  QStringList empatados;
+  for (const TVencedorAta& w : vencedores) {
+    if (e.Empatado(w.id_concorrente)) empatados << TextoVencedor(w);
+    else acima.push_back(w);
+  }
+  const QString empate = QStringLiteral("empataram ") + LugarDoEmpateNaAta(e) + QLatin1Char(' ') +
+                         JuntarNomesParaLeitura(empatados) + QStringLiteral(", com ") + VotosDoEmpate(e) +
+                         QStringLiteral(" cada.");
+  if (acima.empty()) return empate;
+  return QStringLiteral("os vencedores foram: ") + TextoVencedores(acima) + QStringLiteral("; e ") + empate;
 }
 
 TDocumentoPtr GerarAtaFinalizacao(qint64 idVotacao, TOpcoesImpressao& opcoes) {
@@ -249,12 +280,17 @@ TDocumentoPtr GerarAtaFinalizacao(qint64 idVotacao, TOpcoesImpressao& opcoes) {
                .arg(nulosCargo)
                .arg(PluralSimples(nulosCargo, QStringLiteral("nulo"), QStringLiteral("nulos")));
     } else {
-      QString vencedores = TextoVencedores(CarregarVencedoresCargo(apuracao, c.id_cargo));
+      const std::vector<TVencedorAta> marcados = CarregarVencedoresCargo(apuracao, c.id_cargo);
+      QString vencedores;
       if (concorrentes == 0)
-        vencedores = QStringLiteral("não foi possível apurar vencedores (sem concorrentes cadastrados).");
-      else if (vencedores.trimmed().isEmpty() || tabela.SemVotosValidos())
-        vencedores = QStringLiteral("não foi possível apurar vencedores (sem votos válidos).");
-      t += QStringLiteral("Segundo a apuração, os vencedores foram: ") + vencedores;
+        vencedores = QStringLiteral("os vencedores foram: não foi possível apurar vencedores (sem concorrentes "
+                                    "cadastrados).");
+      else if (marcados.empty() || tabela.SemVotosValidos())
+        vencedores = QStringLiteral("os vencedores foram: não foi possível apurar vencedores (sem votos válidos).");
+      else
+        // A tie that marks more than the places is told as such, never as more winners than places.
+        vencedores = TextoVencedoresComEmpate(marcados, tabela.empate);
+      t += QStringLiteral("Segundo a apuração, ") + vencedores;
     }
     if (!t.endsWith(QLatin1Char('.'))) t += QLatin1Char('.');
     AdicionarParagrafo(m, t, 1.2);

@@ -24,3 +24,11 @@ TApuracao ApuracaoDaAta(qint64 idVotacao, bool ponderado);
 std::vector<TVencedorAta> CarregarVencedoresCargo(const TApuracao& apuracao, qint64 idCargo);
 // "numero — nome (xx,xx%)" joined by ", "; empty without winners.
 QString TextoVencedores(const std::vector<TVencedorAta>& vencedores);
+struct TEmpateUltimaVaga;
+// Where a tie stands in the minutes: "na última vaga (3ª)", "nas 2 últimas vagas (2ª e 3ª)", "nas 3
+// últimas vagas (2ª a 4ª)", "na vaga única", "nas 2 vagas".
+QString LugarDoEmpateNaAta(const TEmpateUltimaVaga& e);
+// What follows "Segundo a apuração, " for the marked candidates of a position: "os vencedores foram: …";
+// with a tie beyond the places, the winners above it, then "; e empataram na última vaga (3ª) … e …,
+// com 15 votos cada." (without winners above it, "empataram na vaga única … e …, com 15 votos cada.").
+QString TextoVencedoresComEmpate(const std::vector<TVencedorAta>& vencedores, const TEmpateUltimaVaga& e);

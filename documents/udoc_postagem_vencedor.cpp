@@ -1,4 +1,5 @@
 // The winner post: one 1080 x 1600 picture announcing one elected candidate.
+#include "core/uapuracao.h"
 #include "core/udat.h"
 #include "documents/ucomponentesrelatorio.h"
 #include "documents/ugeradores.h"
@@ -28,10 +29,17 @@ TVencedor LerVencedor(qint64 idConcorrente) {
   return v;
 }
 
+// The sentence above the position's name.
+QString FraseDaPostagemVencedor(int vencedores, const TEmpateUltimaVaga* empate, qint64 idConcorrente) {
+  if (empate && empate->Empatado(idConcorrente))
+    return QStringLiteral("Empatou com %1 %2 de:").arg(VotosDoEmpate(*empate), VagasDoEmpate(*empate));
+  return vencedores <= 1 ? QStringLiteral("Venceu para:") : QStringLiteral("Está entre as pessoas vencedoras para:");
+}
+
 }  // namespace
 
 TDocumentoPtr GerarPostagemVencedor(qint64 idVotacao, qint64 idCargo, qint64 idConcorrente, int vencedores,
-                                    TOpcoesImpressao& opcoes) {
+                                    TOpcoesImpressao& opcoes, const TEmpateUltimaVaga* empate) {
   if (!Dtm) throw std::runtime_error("O módulo de dados não foi criado.");
   auto doc = std::make_unique<TDocumentoRelatorio>();
   const double W = 285.75, H = 423.33;
@@ -60,9 +68,12 @@ TDocumentoPtr GerarPostagemVencedor(qint64 idVotacao, qint64 idCargo, qint64 idC
                          PxMm((v.Legenda.isEmpty() ? 1150 : 1050) - 950) - folga);
   if (!v.Legenda.isEmpty())
     AdicionarTextoAjustado(p, PxMm(72), PxMm(1050), centro, v.Legenda, 30, false, 1, tinta, PxMm(1150 - 1050) - folga);
-  const QString frase = vencedores <= 1 ? QStringLiteral("Venceu para:")
-                                        : QStringLiteral("Está entre as pessoas vencedoras para:");
-  AdicionarTextoPostagem(p, PxMm(72), PxMm(1150), centro, frase, 26, true, 1, tinta, false);
+  const QString frase = FraseDaPostagemVencedor(vencedores, empate, idConcorrente);
+  if (empate && empate->Empatado(idConcorrente))
+    // Its count comes from the data: one line of its box, down to the name of the position.
+    AdicionarTextoAjustado(p, PxMm(72), PxMm(1150), centro, frase, 26, true, 1, tinta, PxMm(1194 - 1150) - folga);
+  else
+    AdicionarTextoPostagem(p, PxMm(72), PxMm(1150), centro, frase, 26, true, 1, tinta, false);
   const double yHashtag = H - PxMm(qr ? 60 : 36);
   AdicionarTextoAjustado(p, PxMm(72), PxMm(1194), centro, cargo, 40, true, 1, tinta,
                          (qr ? H - PxMm(264) : yHashtag) - PxMm(1194) - folga);

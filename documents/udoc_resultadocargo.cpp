@@ -257,5 +257,25 @@ TDocumentoPtr GerarResultadoPorCargo(const TTabelaTextos& grade, const QString& 
     e.CorNome = e.CorValores = s.Paleta.CorDoTexto;
     AdicionarLinhaSecao(s, {celula(0), LimparTextoResultado(celula(1)), celula(2), celula(3)}, e);
   }
+  // A tie that marks more than the places is told under the table, whole, in lines of the table's width.
+  const QString empate = grade.NotaEmpate.trimmed();
+  if (!empate.isEmpty()) {
+    constexpr double kPasso = 4.6, kAltura = 4.2;
+    const QStringList linhas = QuebrarTexto(kArial, 9, empate, s.wTabela - 4);
+    if (s.y + 1 + kPasso * static_cast<double>(linhas.size()) > s.yLimite - 6) {
+      // A page of the position for the note alone: its label, no table header above no row.
+      const bool sempre = s.RotuloSempre;
+      s.RotuloSempre = false;
+      NovaPaginaSecao(s, false, nomeCargo.trimmed().isEmpty() ? QStringLiteral("Cargo") : nomeCargo, false);
+      s.RotuloSempre = sempre;
+    }
+    double y = s.y + 1;
+    for (const QString& l : linhas) {
+      AdicionarTextoNaCaixa(s.Pagina, kArial, s.xTabela + 2, y, s.wTabela - 4, kAltura, l, 9, false, 0,
+                            s.Paleta.CorDoTexto);
+      y += kPasso;
+    }
+    s.y = y;
+  }
   return doc;
 }

@@ -12,6 +12,7 @@
 struct TTabelaTextos {
   QStringList Colunas;
   std::vector<QStringList> Linhas;
+  QString NotaEmpate;  // the line telling a tie at the last place beyond the places (empty: none)
 };
 
 using TDocumentoPtr = std::unique_ptr<TDocumentoRelatorio>;
@@ -35,7 +36,10 @@ TDocumentoPtr GerarResultadoPorCargo(const TTabelaTextos& grade, const QString& 
                                      TOpcoesImpressao& opcoes);
 TDocumentoPtr GerarPostagemConcorrente(qint64 idVotacao, qint64 idCargo, qint64 idConcorrente,
                                        TOpcoesImpressao& opcoes);
+// With the position's tie at the last place beyond its places, a tied candidate's card tells the tie
+// in place of the winners' sentence.
+struct TEmpateUltimaVaga;
 TDocumentoPtr GerarPostagemVencedor(qint64 idVotacao, qint64 idCargo, qint64 idConcorrente, int vencedores,
-                                    TOpcoesImpressao& opcoes);
+                                    TOpcoesImpressao& opcoes, const TEmpateUltimaVaga* empate = nullptr);
 TDocumentoPtr GerarParticipantes(qint64 idVotacao, qint64 idCargo, int inicio, int quantidade,
                                  TOpcoesImpressao& opcoes);

@@ -216,10 +216,17 @@ TResultadoEmissao EmitirPostagensPorConcorrente(qint64 idVotacao, qint64 idCargo
     for (qint64 c : cargos) {
       QString nome = ObterNomeCargo(c);
       if (nome.trimmed().isEmpty()) nome = QStringLiteral("Cargo");
-      const std::vector<qint64> ks = vencedores ? ListarVencedoresDoCargo(idVotacao, c, ponderado) : ConcorrentesDoCargo(c);
-      int w = vencedores ? QuantidadeVencedores(c) : 0;
-      // A tie marking more than one winner of a single place speaks of them in the plural too.
-      if (vencedores && w <= 1 && ks.size() > 1) w = static_cast<int>(ks.size());
+      // Winners: the tally's marks, with its tie at the last place (each tied card tells it).
+      TTabelaCargo tabela;
+      std::vector<qint64> ks;
+      if (vencedores) {
+        tabela = TabelaDosVencedoresDoCargo(idVotacao, c, ponderado);
+        for (const TLinhaResultado& l : tabela.Vencedores()) ks.push_back(l.idConcorrente);
+      } else {
+        ks = ConcorrentesDoCargo(c);
+      }
+      const int w = vencedores ? QuantidadeVencedores(c) : 0;
+      const TEmpateUltimaVaga* empate = vencedores && tabela.empate.Existe() ? &tabela.empate : nullptr;
       for (qint64 k : ks) {
         QString numero = NumeroDoConcorrente(k);
         if (numero.isEmpty()) numero = QString::number(k);
@@ -231,8 +238,10 @@ TResultadoEmissao EmitirPostagensPorConcorrente(qint64 idVotacao, qint64 idCargo
         ch.IdCargo = c;
         ch.IdItem = k;
         ch.Vencedores = w;
+        ch.Empate = empate;
         TDocumentoPtr doc = Gerar(ch, op, [&] {
-          return vencedores ? GerarPostagemVencedor(idVotacao, c, k, w, op) : GerarPostagemConcorrente(idVotacao, c, k, op);
+          return vencedores ? GerarPostagemVencedor(idVotacao, c, k, w, op, empate)
+                            : GerarPostagemConcorrente(idVotacao, c, k, op);
         });
         if (!doc) return TResultadoEmissao::SemDocumento;
         r.DefinirArquivo(arquivo);
@@ -518,7 +527,7 @@ int QuantidadeVencedores(qint64 idCargo) {
   return std::max(1, v.toInt());
 }
 
-std::vector<qint64> ListarVencedoresDoCargo(qint64 idVotacao, qint64 idCargo, bool ponderado) {
+TTabelaCargo TabelaDosVencedoresDoCargo(qint64 idVotacao, qint64 idCargo, bool ponderado) {
   // The tally's own winner marks, with every group of the election chosen and the results screen's
   // weighting: the group filter narrows only the screen and the results document.
   TEscolhasApuracao escolhas;
@@ -531,9 +540,13 @@ std::vector<qint64> ListarVencedoresDoCargo(qint64 idVotacao, qint64 idCargo, bo
     d.Query.Next();
   }
   d.Query.Close();
+  return TApuracao::Apurar(escolhas).Tabela(idCargo);
+}
+
+std::vector<qint64> ListarVencedoresDoCargo(qint64 idVotacao, qint64 idCargo, bool ponderado) {
   std::vector<qint64> ids;
-  for (const TLinhaResultado& l : TApuracao::Apurar(escolhas).Tabela(idCargo).Vencedores())
-    if (l.tipo == TTipoLinhaResultado::Concorrente) ids.push_back(l.idConcorrente);
+  for (const TLinhaResultado& l : TabelaDosVencedoresDoCargo(idVotacao, idCargo, ponderado).Vencedores())
+    ids.push_back(l.idConcorrente);
   return ids;
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/uapuracao.h"
 #include "documents/ucomponentesrelatorio.h"
 #include "documents/ugeradores.h"
 #include "documents/umodelorelatorio.h"
@@ -101,8 +102,10 @@ std::vector<qint64> CargosDaEmissao(qint64 idVotacao, qint64 idCargo);
 std::vector<qint64> ConcorrentesDoCargo(qint64 idCargo);
 QString NumeroDoConcorrente(qint64 idConcorrente);
 int QuantidadeVencedores(qint64 idCargo);
-// The candidates the tally marks as winners of the position (ties at the last place included), with
-// every group of the election and the results screen's weighting.
+// The position's table as the winner posts and the minutes name its winners: every group of the
+// election and the results screen's weighting (its tie at the last place with it).
+TTabelaCargo TabelaDosVencedoresDoCargo(qint64 idVotacao, qint64 idCargo, bool ponderado);
+// The candidates that table marks as winners (ties at the last place included).
 std::vector<qint64> ListarVencedoresDoCargo(qint64 idVotacao, qint64 idCargo, bool ponderado);
 std::vector<std::pair<qint64, QString>> CargosComNome(qint64 idVotacao);
 int TotalConcorrentes(qint64 idCargo);
@@ -185,6 +188,7 @@ struct TChamadaGerador {
   QString Gerador;  // the builder's name, e.g. "GerarZeressima"
   qint64 IdVotacao = 0, IdCargo = 0, IdItem = 0;  // IdItem: group or candidate
   int Inicio = 0, Quantidade = 0, Vencedores = 0;
+  const TEmpateUltimaVaga* Empate = nullptr;  // a winner post's position tie, if any
 };
 using TGeradorDeTeste = std::function<TDocumentoPtr(const TChamadaGerador&, TOpcoesImpressao&)>;
 // Tests replace every builder with one function; an empty function restores the real builders.

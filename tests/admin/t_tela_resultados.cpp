@@ -24,11 +24,14 @@
 #include "admin/tela_resultados.h"
 #include "admin/tela_votacoes.h"
 #include "admin/uformulario.h"
+#include "admin/programa.h"
 #include "admin/umain.h"
 #include "core/ucontexto.h"
 #include "core/udat.h"
+#include "core/uresultadotela.h"
 #include "core/usys.h"
 #include "documents/uimpressaociranduvel.h"
+#include "documents/ferramentas.h"
 #include "support/apoio.h"
 
 namespace {
@@ -537,6 +540,139 @@ TEST_F(TelaResultados, BotoesDeDocumentosPedemCadaDocumentoComAEscolhaDaTela) {
     }
   }
   EXPECT_GE(chamadas.size(), 3u) << geradores.join(' ').toStdString();
+}
+
+
+// The screen built under the program's own fonts, as the program builds it.
+class TelaResultadosNaFonte : public TelaResultados {
+ protected:
+  void SetUp() override {
+    antes_ = QApplication::font();
+    RegistrarFontes();
+    TelaResultados::SetUp();
+  }
+  void TearDown() override {
+    TelaResultados::TearDown();
+    QApplication::setFont(antes_);
+  }
+  QFont antes_;
+};
+
+class SalvarNaPasta : public IDialogosDocumentos {
+ public:
+  QString pasta, arquivo;
+  bool SalvarDocumentoComo(const QString&, const QString&, const QString&, int, QString& a) override {
+    a = arquivo = pasta + QStringLiteral("/resultado.pdf");
+    return true;
+  }
+  bool EscolherPastaSaida(const QString&, QString&) override { return false; }
+};
+
+// The tie line as painted: every line of its text inside the label, nothing of the screen over it, ink
+// in it and none cut at its bottom edge; the table ends above it and the group line below it.
+void EmpateVisivelEInteiro(TTelaResultados* r) {
+  QCoreApplication::processEvents();
+  QLabel* l = r->Lempate;
+  ASSERT_TRUE(l->isVisible());
+  const QRect caixa = l->contentsRect();
+  const QRect usado = l->fontMetrics().boundingRect(QRect(0, 0, caixa.width(), 10000),
+                                                    Qt::AlignLeft | Qt::TextWordWrap, l->text());
+  EXPECT_LE(usado.width(), caixa.width());
+  EXPECT_LE(usado.height(), caixa.height());
+  EXPECT_LE(r->TabResultado->geometry().bottom(), l->geometry().top());
+  EXPECT_GE(r->LgrupoS->geometry().top(), l->geometry().bottom());
+  for (const QWidget* v : r->Pres->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (v == l || v->isHidden()) continue;
+    EXPECT_FALSE(v->geometry().intersects(l->geometry())) << v->objectName().toStdString();
+  }
+  const QImage img = l->grab().toImage();
+  int escuros = 0, naBorda = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (qGray(img.pixel(x, y)) < 128) {
+        ++escuros;
+        if (y == img.height() - 1) ++naBorda;
+      }
+  EXPECT_GT(escuros, 50);
+  EXPECT_EQ(naBorda, 0) << "a line cut at the bottom";
+}
+
+// The position's tie at its single place, told under the table as counted on screen (with the weights
+// it is gone, with a group filter too), and in the PDF of the table; a tie of long names at the last of
+// three places fits its box, and its hint holds it whole when cut.
+TEST_F(TelaResultadosNaFonte, EmpateNaUltimaVagaDitoSobATabelaENoPdf) {
+  w->resize(1024, 768);
+  w->show();
+  const QString empate =
+      QStringLiteral("Empate na vaga única: 10 Ana e 20 Beto têm 3 votos cada; 2 marcados para 1 vaga.");
+  ASSERT_TRUE(r->Lempate->isHidden());
+  const QRect inteira = r->TabResultado->geometry();
+  r->CcarR->setCurrentIndex(1);
+  ASSERT_EQ(Tabela().front(), "10|Ana 🏆|3|37,50%");
+  EXPECT_EQ(r->Lempate->text(), empate);
+  EmpateVisivelEInteiro(r);
+  EXPECT_LT(r->TabResultado->height(), inteira.height());
+  // Weighted, Ana wins alone: no tie, the table at its full height.
+  QTest::mouseClick(r->Spesos, Qt::LeftButton);
+  ASSERT_EQ(Tabela().front(), "10|Ana 🏆|5|41,67%");
+  EXPECT_TRUE(r->Lempate->isHidden());
+  EXPECT_EQ(r->TabResultado->geometry(), inteira);
+  QTest::mouseClick(r->Spesos, Qt::LeftButton);
+  EXPECT_EQ(r->Lempate->text(), empate);
+  // Only Alunos: Beto wins alone.
+  Clicar(r->BgruR);
+  Item(QStringLiteral("Docentes"))->setCheckState(Qt::Unchecked);
+  Clicar(r->BaplicarG);
+  ASSERT_EQ(Tabela().front(), "20|Beto 🏆|3|50,00%");
+  EXPECT_TRUE(r->Lempate->isHidden());
+  Clicar(r->BgruR);
+  Clicar(r->Btodos);
+  Clicar(r->BaplicarG);
+  EmpateVisivelEInteiro(r);
+  // No position chosen: nothing told.
+  r->CcarR->setCurrentIndex(0);
+  EXPECT_TRUE(r->Lempate->isHidden());
+  r->CcarR->setCurrentIndex(1);
+
+  // The PDF of the table says it under the table.
+  SalvarNaPasta salvar;
+  salvar.pasta = apoio::NovaPasta(QStringLiteral("pdf_empate"));
+  DefinirDialogosDocumentos(&salvar);
+  Clicar(r->Bpdf);
+  DefinirDialogosDocumentos(nullptr);
+  ASSERT_TRUE(QFileInfo::exists(salvar.arquivo));
+  const QString texto = ferramentas::TextoPdf(salvar.arquivo).simplified();
+  EXPECT_TRUE(texto.contains(empate)) << texto.toStdString();
+  EXPECT_GT(texto.indexOf(empate), texto.indexOf(QStringLiteral("Beto ★"))) << texto.toStdString();
+
+  // Four long names tied at the last of three places.
+  const qint64 c2 = Inserir(QStringLiteral("INSERT INTO cargo (id_votacao, nome, quantidade_digitos, qtde_win, qtde_votos, "
+                                           "ordem_exibicao, repetir) VALUES (:v, 'Conselho', 4, 3, 1, 2, 0)"),
+                            {{QStringLiteral("v"), v}});
+  QStringList nomes;
+  for (int i = 0; i < 4; ++i) {
+    const QString nome = QStringLiteral("Maria Aparecida dos Santos Oliveira %1").arg(QChar('A' + i));
+    const qint64 k = Inserir(QStringLiteral("INSERT INTO concorrente (id_cargo, nome, numero, legenda) VALUES (:c, :n, :k, '')"),
+                             {{QStringLiteral("c"), c2}, {QStringLiteral("n"), nome}, {QStringLiteral("k"), QString::number(4101 + i)}});
+    Votos(ga, c2, "valido", i == 0 ? 9 : 4, k);
+    if (i > 0) nomes << QString::number(4101 + i) + QLatin1Char(' ') + nome;
+  }
+  QTest::mouseClick(w->TelaVotacoes->Bvabrir, Qt::LeftButton);
+  w->BCButtonClick(w->Bres);
+  ASSERT_GE(r->CcarR->count(), 3);
+  r->CcarR->setCurrentIndex(2);
+  ASSERT_EQ(LinhasDaGrade(r->TabResultado), 1 + 4 + 2);
+  const QString longa = QStringLiteral("Empate nas 2 últimas vagas: ") + JuntarNomesParaLeitura(nomes) +
+                        QStringLiteral(" têm 4 votos cada; 4 marcados para 3 vagas.");
+  EmpateVisivelEInteiro(r);
+  // Whole on screen, or cut with "…" and whole in its hint.
+  const QString mostrado = r->Lempate->text();
+  if (r->Lempate->toolTip().isEmpty()) {
+    EXPECT_EQ(mostrado, longa);
+  } else {
+    EXPECT_EQ(r->Lempate->toolTip(), longa);
+    EXPECT_TRUE(mostrado.endsWith(QStringLiteral("…"))) << mostrado.toStdString();
+  }
 }
 
 }  // namespace

@@ -132,6 +132,100 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoVencedores{"qtde_win_negativo", {3, 1}, 0, 0, -2, {false, false}}),
     [](const ::testing::TestParamInfo<CasoVencedores>& i) { return std::string(i.param.nome); });
 
+// ---- A tie at the last place beyond the places -----------------------------------------------------------
+
+struct CasoEmpate {
+  const char* nome;
+  std::vector<int> votos;  // valid votes of candidates A (number 10), B (11), C (12)... in insertion order
+  int win;
+  int marcados;            // candidates marked in all
+  std::string empatados;   // the tied candidates' letters, in table order ("" = no tie)
+  int vagasEmDisputa;
+  std::string texto;       // the line under the results
+};
+
+void PrintTo(const CasoEmpate& c, std::ostream* os) { *os << c.nome; }
+
+class ApuracaoEmpate : public Apuracao, public ::testing::WithParamInterface<CasoEmpate> {};
+
+TEST_P(ApuracaoEmpate, EmpateNaUltimaVagaQueMarcaMaisQueAsVagas) {
+  const CasoEmpate& k = GetParam();
+  const qint64 v = Votacao(0);
+  const qint64 g = NovoGrupoDireto(v, QStringLiteral("Geral"));
+  const qint64 c = Cargo(v, QStringLiteral("Conselho"), k.win);
+  for (size_t i = 0; i < k.votos.size(); ++i) {
+    const qint64 id = NovoConcorrenteDireto(c, QString(QChar('A' + static_cast<int>(i))), QString::number(10 + i));
+    Votos(v, g, c, "valido", k.votos[i], id);
+  }
+  const TTabelaCargo t = TApuracao::Apurar(Escolhas(v)).Tabela(c);
+  ASSERT_TRUE(t.encontrado);
+  EXPECT_EQ(static_cast<int>(t.Vencedores().size()), k.marcados);
+  const TEmpateUltimaVaga& e = t.empate;
+  std::string empatados;
+  for (const auto& l : e.empatados) {
+    empatados += l.nome.toStdString();
+    EXPECT_TRUE(e.Empatado(l.idConcorrente));
+    EXPECT_TRUE(l.vencedor) << "every tied candidate stays marked";
+  }
+  EXPECT_EQ(empatados, k.empatados);
+  EXPECT_EQ(e.Existe(), !k.empatados.empty());
+  EXPECT_EQ(TextoEmpateUltimaVaga(e).toStdString(), k.texto);
+  if (!e.Existe()) return;
+  EXPECT_EQ(e.vagas, k.win);
+  EXPECT_EQ(e.marcados, k.marcados);
+  EXPECT_EQ(e.vagasEmDisputa, k.vagasEmDisputa);
+  EXPECT_FALSE(e.ponderado);
+  // A winner above the tie is no part of it.
+  for (const auto& l : t.Vencedores())
+    if (l.votos != e.votos) {
+      EXPECT_FALSE(e.Empatado(l.idConcorrente)) << l.nome.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ApuracaoEmpate,
+    ::testing::Values(
+        CasoEmpate{"sem_empate", {20, 18, 15, 10}, 3, 3, "", 0, ""},
+        CasoEmpate{"empate_na_ultima_de_tres", {20, 15, 18, 15}, 3, 4, "BD", 1,
+                   "Empate na última vaga: 11 B e 13 D têm 15 votos cada; 4 marcados para 3 vagas."},
+        CasoEmpate{"tres_empatados_nas_duas_ultimas", {20, 10, 10, 10, 2}, 3, 4, "BCD", 2,
+                   "Empate nas 2 últimas vagas: 11 B, 12 C e 13 D têm 10 votos cada; 4 marcados para 3 vagas."},
+        CasoEmpate{"tres_empatados_para_duas", {10, 10, 10}, 2, 3, "ABC", 2,
+                   "Empate nas 2 vagas: 10 A, 11 B e 12 C têm 10 votos cada; 3 marcados para 2 vagas."},
+        CasoEmpate{"todos_empatados", {5, 5, 5, 5}, 2, 4, "ABCD", 2,
+                   "Empate nas 2 vagas: 10 A, 11 B, 12 C e 13 D têm 5 votos cada; 4 marcados para 2 vagas."},
+        CasoEmpate{"empate_acima_da_ultima_nao_passa_das_vagas", {20, 20, 15, 10}, 3, 3, "", 0, ""},
+        CasoEmpate{"empate_exato_nas_vagas", {7, 7, 1}, 2, 2, "", 0, ""},
+        CasoEmpate{"vaga_unica", {15, 15, 3}, 1, 2, "AB", 1,
+                   "Empate na vaga única: 10 A e 11 B têm 15 votos cada; 2 marcados para 1 vaga."},
+        CasoEmpate{"um_voto_cada", {1, 1}, 1, 2, "AB", 1,
+                   "Empate na vaga única: 10 A e 11 B têm 1 voto cada; 2 marcados para 1 vaga."},
+        CasoEmpate{"zero_nunca_empata", {4, 0, 0}, 2, 2, "", 0, ""},
+        CasoEmpate{"mais_vagas_que_concorrentes", {1, 0}, 5, 2, "", 0, ""},
+        CasoEmpate{"sem_votos", {0, 0}, 1, 0, "", 0, ""}),
+    [](const ::testing::TestParamInfo<CasoEmpate>& i) { return std::string(i.param.nome); });
+
+TEST(ApuracaoTextos, EmpateNomeiaSemNumeroEContaPonderados) {
+  TEmpateUltimaVaga e;
+  e.vagas = 3;
+  e.marcados = 4;
+  e.vagasEmDisputa = 1;
+  e.votos = 45;
+  e.ponderado = true;
+  TLinhaResultado a, b;
+  a.numero = QStringLiteral("4202");
+  a.nome = QStringLiteral("Fulano de Tal");
+  b.nome = QStringLiteral("Beltrano");  // no number: the name alone
+  e.empatados = {a, b};
+  EXPECT_EQ(TextoEmpateUltimaVaga(e),
+            QStringLiteral("Empate na última vaga: 4202 Fulano de Tal e Beltrano têm 45 votos ponderados cada; 4 "
+                           "marcados para 3 vagas."));
+  e.votos = 1;
+  EXPECT_EQ(VotosDoEmpate(e), QStringLiteral("1 voto ponderado"));
+  EXPECT_EQ(e.PrimeiraVagaEmDisputa(), 3);
+  EXPECT_EQ(TextoEmpateUltimaVaga(TEmpateUltimaVaga{}), QString());
+}
+
 TEST_F(Apuracao, OrdemPorVotosDepoisPorNomeEmPortugues) {
   const qint64 v = Votacao(0);
   const qint64 g = NovoGrupoDireto(v, QStringLiteral("Geral"));
@@ -250,6 +344,7 @@ struct CasoGrupos {
   bool ponderado;
   std::vector<std::string> linhas;  // over all votes
   qint64 resumoTotal;               // summary of the position, counted one by one
+  std::string empate = "";          // the tie line of the table as counted ("" = none)
 };
 
 void PrintTo(const CasoGrupos& c, std::ostream* os) { *os << c.nome; }
@@ -266,6 +361,9 @@ TEST_P(ApuracaoGruposTabela, FiltroEPesosPorId) {
   EXPECT_EQ(t.semGrupos, k.semGrupos);
   EXPECT_EQ(t.ponderado, k.ponderado);
   EXPECT_EQ(Linhas(t), k.linhas);
+  // The tie is the table's, as filtered and weighted.
+  EXPECT_EQ(TextoEmpateUltimaVaga(t.empate).toStdString(), k.empate);
+  EXPECT_EQ(t.empate.ponderado, t.empate.Existe() && k.ponderado);
   const TResumoApuracao r = ap.Resumo(c);
   EXPECT_EQ(r.total, k.resumoTotal);
   EXPECT_TRUE(r.restrito);
@@ -292,7 +390,8 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    false,
                    {"Ana:3:33,33%*", "Beto:3:33,33%*", "Brancos:2:22,22%", "Nulos:1:11,11%"},
-                   9},
+                   9,
+                   "Empate na vaga única: 10 Ana e 20 Beto têm 3 votos cada; 2 marcados para 1 vaga."},
         // Weight 3 counts in the votes, the base and the blank and null rows; the summary does not weigh.
         CasoGrupos{"todos_com_pesos",
                    1,
@@ -318,7 +417,17 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    true,
                    {"Ana:6:37,50%*", "Beto:3:18,75%", "Brancos:4:25,00%", "Nulos:3:18,75%"},
-                   10}),
+                   10},
+        // Weighted to a tie: the line says the counts are weighted.
+        CasoGrupos{"alunos_e_apagado_com_pesos_empatam",
+                   1,
+                   {0, 2},
+                   true,
+                   false,
+                   true,
+                   {"Ana:3:42,86%*", "Beto:3:42,86%*", "Brancos:1:14,29%", "Nulos:0:0,00%"},
+                   7,
+                   "Empate na vaga única: 10 Ana e 20 Beto têm 3 votos ponderados cada; 2 marcados para 1 vaga."}),
     [](const ::testing::TestParamInfo<CasoGrupos>& i) { return std::string(i.param.nome); });
 
 TEST_F(ApuracaoGrupos, SemGruposNaVotacaoContaTudoEGrupoAusentePesaUm) {

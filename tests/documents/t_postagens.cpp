@@ -877,7 +877,7 @@ TEST_F(Postagens, VencedoresUmaPostagemPorMarcado) {
   const qint64 v = NovaVotacao(QStringLiteral("Final"));
   const qint64 ga = NovoGrupo(v, QStringLiteral("Alunos"), 1);
   const qint64 gp = NovoGrupo(v, QStringLiteral("Professores"), 3);
-  // One place, tie at the last place: both win (plural sentence).
+  // One place, tie at the last place: both are marked, and each card tells the tie.
   const qint64 empate = NovoCargo(v, QStringLiteral("Diretor"), 1, 1);
   const qint64 e1 = NovoConcorrente(empate, QStringLiteral("1"), QStringLiteral("Empate Um"));
   const qint64 e2 = NovoConcorrente(empate, QStringLiteral("2"), QStringLiteral("Empate Dois"));
@@ -898,6 +898,16 @@ TEST_F(Postagens, VencedoresUmaPostagemPorMarcado) {
   NovoConcorrente(dois, QStringLiteral("33"), QStringLiteral("Terceira"));
   Votar(v, ga, dois, d1, QStringLiteral("valido"), 5);
   Votar(v, ga, dois, d2, QStringLiteral("valido"), 4);
+  // Three places, the third and the fourth tie: four cards, the two tied ones telling the tie.
+  const qint64 tres = NovoCargo(v, QStringLiteral("Comite"), 5, 3);
+  const qint64 t1 = NovoConcorrente(tres, QStringLiteral("4101"), QStringLiteral("Primeiro Lugar"));
+  const qint64 t2 = NovoConcorrente(tres, QStringLiteral("4202"), QStringLiteral("Empatada Um"));
+  const qint64 t3 = NovoConcorrente(tres, QStringLiteral("4404"), QStringLiteral("Segundo Lugar"));
+  const qint64 t4 = NovoConcorrente(tres, QStringLiteral("4505"), QStringLiteral("Empatado Dois"));
+  Votar(v, ga, tres, t1, QStringLiteral("valido"), 20);
+  Votar(v, ga, tres, t2, QStringLiteral("valido"), 15);
+  Votar(v, ga, tres, t3, QStringLiteral("valido"), 18);
+  Votar(v, ga, tres, t4, QStringLiteral("valido"), 15);
   // Only blank and null votes: nobody.
   const qint64 branco = NovoCargo(v, QStringLiteral("Branco"), 4, 1);
   NovoConcorrente(branco, QStringLiteral("41"), QStringLiteral("Ninguém"));
@@ -910,11 +920,15 @@ TEST_F(Postagens, VencedoresUmaPostagemPorMarcado) {
   };
   const Caso casos[] = {
       {false,
-       {QStringLiteral("CRV_Final_Venceu_Conselho_31.png"), QStringLiteral("CRV_Final_Venceu_Conselho_32.png"),
+       {QStringLiteral("CRV_Final_Venceu_Comite_4101.png"), QStringLiteral("CRV_Final_Venceu_Comite_4202.png"),
+        QStringLiteral("CRV_Final_Venceu_Comite_4404.png"), QStringLiteral("CRV_Final_Venceu_Comite_4505.png"),
+        QStringLiteral("CRV_Final_Venceu_Conselho_31.png"), QStringLiteral("CRV_Final_Venceu_Conselho_32.png"),
         QStringLiteral("CRV_Final_Venceu_Diretor_1.png"), QStringLiteral("CRV_Final_Venceu_Diretor_2.png"),
         QStringLiteral("CRV_Final_Venceu_Vice_10.png")}},
       {true,
-       {QStringLiteral("CRV_Final_Venceu_Conselho_31.png"), QStringLiteral("CRV_Final_Venceu_Conselho_32.png"),
+       {QStringLiteral("CRV_Final_Venceu_Comite_4101.png"), QStringLiteral("CRV_Final_Venceu_Comite_4202.png"),
+        QStringLiteral("CRV_Final_Venceu_Comite_4404.png"), QStringLiteral("CRV_Final_Venceu_Comite_4505.png"),
+        QStringLiteral("CRV_Final_Venceu_Conselho_31.png"), QStringLiteral("CRV_Final_Venceu_Conselho_32.png"),
         QStringLiteral("CRV_Final_Venceu_Diretor_1.png"), QStringLiteral("CRV_Final_Venceu_Diretor_2.png"),
         QStringLiteral("CRV_Final_Venceu_Vice_20.png")}},
   };
@@ -926,11 +940,11 @@ TEST_F(Postagens, VencedoresUmaPostagemPorMarcado) {
     EXPECT_EQ(Lista(Arquivos(falsa.pasta)), Lista(cs.arquivos));
     for (const QString& a : cs.arquivos) EXPECT_EQ(QImage(falsa.pasta + QLatin1Char('/') + a).size(), QSize(1080, 1600));
   }
-  // The sentence each winner's post gets through the emission: plural for a tie at a single place and
-  // for two places, singular for the one winner of one place.
+  // The sentence each winner's post gets through the emission: plural for two or three places, singular
+  // for the one winner of one place, the tie for each tied candidate of a tie beyond the places.
   std::map<qint64, QString> frases;
   DefinirGeradorDeTeste([&](const TChamadaGerador& ch, TOpcoesImpressao& op) -> TDocumentoPtr {
-    TDocumentoPtr doc = GerarPostagemVencedor(ch.IdVotacao, ch.IdCargo, ch.IdItem, ch.Vencedores, op);
+    TDocumentoPtr doc = GerarPostagemVencedor(ch.IdVotacao, ch.IdCargo, ch.IdItem, ch.Vencedores, op, ch.Empate);
     frases[ch.IdItem] = TodosOsTextos(*doc->Paginas[0]);
     return doc;
   });
@@ -940,7 +954,21 @@ TEST_F(Postagens, VencedoresUmaPostagemPorMarcado) {
   DefinirGeradorDeTeste({});
   ASSERT_EQ(rf, TResultadoEmissao::Concluida);
   const QString plural = QStringLiteral("Está entre as pessoas vencedoras para:");
-  for (qint64 k : {e1, e2, d1, d2}) EXPECT_TRUE(frases[k].contains(plural)) << k;
+  for (qint64 k : {d1, d2, t1, t3}) EXPECT_TRUE(frases[k].contains(plural)) << k;
+  const struct {
+    qint64 k;
+    const char* frase;
+  } empatados[] = {{e1, "Empatou com 3 votos na vaga única de:"},
+                   {e2, "Empatou com 3 votos na vaga única de:"},
+                   {t2, "Empatou com 15 votos na última vaga de:"},
+                   {t4, "Empatou com 15 votos na última vaga de:"}};
+  for (const auto& em : empatados) {
+    SCOPED_TRACE(em.frase);
+    EXPECT_TRUE(frases[em.k].contains(QString::fromUtf8(em.frase))) << frases[em.k].toStdString();
+    EXPECT_FALSE(frases[em.k].contains(QStringLiteral("Está entre"))) << "no tied card reads as a winner of its own";
+    EXPECT_FALSE(frases[em.k].contains(QStringLiteral("Venceu para")));
+  }
+  for (qint64 k : {t1, t3}) EXPECT_FALSE(frases[k].contains(QStringLiteral("Empatou")));
   const QString um = frases[alunos];
   EXPECT_TRUE(um.contains(QStringLiteral("Venceu para:")));
   EXPECT_FALSE(um.contains(QStringLiteral("Está entre")));
@@ -1163,12 +1191,23 @@ TEST_F(Postagens, TextosNaoPassamPorCimaDeOutrosNemDoQrEDoLogo) {
     const qint64 c = NovoCargo(v, dd.cargo, 1);
     const qint64 k = NovoConcorrente(c, QStringLiteral("12"), dd.nome, {}, dd.legenda);
     NovoConcorrente(c, QStringLiteral("13"), w40);
+    // The longest tie sentence a card takes: a nine-digit weighted count shared over 12 of 13 places.
+    TEmpateUltimaVaga empate;
+    empate.vagas = 13;
+    empate.marcados = 14;
+    empate.vagasEmDisputa = 12;
+    empate.votos = 123456789;
+    empate.ponderado = true;
+    TLinhaResultado empatado;
+    empatado.idConcorrente = k;
+    empate.empatados = {empatado};
     for (const bool link : {true, false}) {
       TOpcoesImpressao o = Opcoes(dd.titulo, link);
       const struct {
         const char* nome;
         TDocumentoPtr doc;
       } posts[] = {{"winner", GerarPostagemVencedor(v, c, k, 1, o)},
+                   {"tied winner", GerarPostagemVencedor(v, c, k, 13, o, &empate)},
                    {"candidate", GerarPostagemConcorrente(v, c, k, o)},
                    {"participants", GerarParticipantes(v, c, 0, 0, o)},
                    {"story", GerarStory(v, o)},
@@ -1193,6 +1232,13 @@ TEST_F(Postagens, TextosNaoPassamPorCimaDeOutrosNemDoQrEDoLogo) {
         }
         EXPECT_GE(textos, 3);
         EXPECT_GE(imagens, link ? 2 : 1);  // the logo, and the QR with the link
+        if (std::string(post.nome) == "tied winner") {
+          // The tie's sentence painted whole, in one line of its box above the position's name.
+          const QString frase = QStringLiteral("Empatou com 123456789 votos ponderados nas 12 últimas vagas de:");
+          const auto it = std::find_if(caixas.begin(), caixas.end(), [&](const auto& cx) { return cx.Texto == frase; });
+          ASSERT_NE(it, caixas.end());
+          EXPECT_TRUE(QRect(72, 1150, 1080 - 144, 1194 - 1150).contains(it->Caixa)) << Descrever(*it);
+        }
       }
     }
   }

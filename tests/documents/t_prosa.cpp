@@ -359,6 +359,31 @@ TEST_F(Prosa, AtaComoTabelaDeCasos) {
                     QStringLiteral("No cargo \"Fiscal\", participaram 2 concorrentes. Segundo a apuração, os vencedores "
                                    "foram: 7 — — (100,00%).")},
                    {QStringLiteral("Caio")}});
+  casos.push_back({"empate na última de três vagas, nas duas últimas e em todas", [&] {
+                     const qint64 v = NovaVotacao();
+                     const qint64 g = NovoGrupo(v, QStringLiteral("G"));
+                     const qint64 c = NovoCargo(v, QStringLiteral("Comissão"), 1, 3);
+                     Votar(v, g, c, NovoConcorrente(c, QStringLiteral("4101"), QStringLiteral("Alice")), 20);
+                     Votar(v, g, c, NovoConcorrente(c, QStringLiteral("4202"), QStringLiteral("Bruno")), 15);
+                     Votar(v, g, c, NovoConcorrente(c, QStringLiteral("4404"), QStringLiteral("Diego")), 18);
+                     Votar(v, g, c, NovoConcorrente(c, QStringLiteral("4505"), QStringLiteral("Carla")), 15);
+                     const qint64 c2 = NovoCargo(v, QStringLiteral("Conselho"), 2, 3);
+                     Votar(v, g, c2, NovoConcorrente(c2, QStringLiteral("1"), QStringLiteral("Eva")), 8);
+                     for (const char* nome : {"Fábio", "Gil", "Hugo"})
+                       Votar(v, g, c2, NovoConcorrente(c2, QString(), QString::fromUtf8(nome)), 4);
+                     const qint64 c3 = NovoCargo(v, QStringLiteral("Fiscal"), 3, 2);
+                     for (const char* nome : {"Iara", "Jonas", "Kátia"})
+                       Votar(v, g, c3, NovoConcorrente(c3, QString(), QString::fromUtf8(nome)), 1);
+                     return v;
+                   },
+                   {QStringLiteral("No cargo \"Comissão\", participaram 4 concorrentes. Segundo a apuração, os vencedores "
+                                   "foram: 4101 — Alice (29,41%), 4404 — Diego (26,47%); e empataram na última vaga (3ª) "
+                                   "4202 — Bruno (22,06%) e 4505 — Carla (22,06%), com 15 votos cada. No cargo"),
+                    QStringLiteral("Segundo a apuração, os vencedores foram: 1 — Eva (40,00%); e empataram nas 2 últimas "
+                                   "vagas (2ª e 3ª) Fábio (20,00%), Gil (20,00%) e Hugo (20,00%), com 4 votos cada. No cargo"),
+                    QStringLiteral("No cargo \"Fiscal\", participaram 3 concorrentes. Segundo a apuração, empataram nas 2 "
+                                   "vagas Iara (33,33%), Jonas (33,33%) e Kátia (33,33%), com 1 voto cada. Nada mais")},
+                   {QStringLiteral("(26,47%), 4202"), QStringLiteral("cada.."), QStringLiteral("os vencedores foram: Iara")}});
   casos.push_back({"sem votos válidos, sem concorrentes e cargos que não elegem", [&] {
                      const qint64 v = NovaVotacao();
                      const qint64 g = NovoGrupo(v, QStringLiteral("G"));

@@ -566,6 +566,92 @@ TEST_F(Tabelas, ResultadoImprimeAGradeDaTela) {
   EXPECT_FALSE(t.contains(QStringLiteral("🏆")));
 }
 
+// A tie beyond the places is told under the table, whole, in lines of the table's width: the usual one,
+// and one of many long names that takes several lines and, at the page's foot, goes on the next page.
+TEST_F(Tabelas, ResultadoDizOEmpateNaUltimaVagaSobATabela) {
+  TTabelaTextos grade;
+  grade.Colunas = QStringList{"Núm.", "Concorrente", "Votos", "%", "Id"};
+  grade.Linhas.push_back({"4101", "Alice 🏆", "20", "29,41%", "1"});
+  grade.Linhas.push_back({"4404", "Diego 🏆", "18", "26,47%", "3"});
+  grade.Linhas.push_back({"4202", "Bruno 🏆", "15", "22,06%", "2"});
+  grade.Linhas.push_back({"4505", "Carla 🏆", "15", "22,06%", "4"});
+  const QString nota =
+      QStringLiteral("Empate na última vaga: 4202 Bruno e 4505 Carla têm 15 votos cada; 4 marcados para 3 vagas.");
+  QStringList longos;
+  for (int i = 0; i < 12; ++i) longos << QStringLiteral("%1 Maria Aparecida dos Santos Oliveira %2").arg(100 + i).arg(i);
+  const QString notaLonga = QStringLiteral("Empate nas 2 vagas: ") + longos.join(QStringLiteral(", ")) +
+                            QStringLiteral(" têm 3 votos cada; 12 marcados para 2 vagas.");
+  struct Caso {
+    const char* nome;
+    int linhasAntes;  // rows of no votes after the four marked ones (-1: found below)
+    QString nota;
+    int paginas;
+  } casos[] = {{"sem empate", 0, QString(), 1},
+               {"empate na última vaga", 0, nota, 1},
+               {"nota longa", 0, notaLonga, 1},
+               {"nota longa no pé da página", -1, notaLonga, 2}};
+  // The rows that leave room on the first page for the table but not for the long note after it.
+  auto comLinhas = [&](int n, const QString& nt) {
+    TTabelaTextos g = grade;
+    for (int i = 0; i < n; ++i)
+      g.Linhas.push_back({QString::number(200 + i), QStringLiteral("Pessoa %1").arg(i), "0", "0,00%", "9"});
+    g.NotaEmpate = nt;
+    return g;
+  };
+  int pe = -1;
+  for (int n = 0; n < 60 && pe < 0; ++n) {
+    TOpcoesImpressao o1 = Opcoes(QString()), o2 = Opcoes(QString());
+    if (GerarResultadoPorCargo(comLinhas(n, QString()), QString(), QStringLiteral("Comissão"), o1)->Paginas.size() == 1 &&
+        GerarResultadoPorCargo(comLinhas(n, notaLonga), QString(), QStringLiteral("Comissão"), o2)->Paginas.size() == 2)
+      pe = n;
+  }
+  ASSERT_GE(pe, 0);
+  casos[3].linhasAntes = pe;
+  if (!TemPoppler()) GTEST_SKIP() << "poppler is not installed";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const TTabelaTextos g = comLinhas(c.linhasAntes, c.nota);
+    TOpcoesImpressao op = Opcoes(QString());
+    auto doc = GerarResultadoPorCargo(g, QStringLiteral("Eleição"), QStringLiteral("Comissão"), op);
+    ASSERT_EQ(doc->Paginas.size(), static_cast<size_t>(c.paginas));
+    const QString arq = Pdf(*doc, QStringLiteral("empate.pdf"));
+    const QString t = Espremido(ferramentas::TextoPdf(arq)).simplified();
+    EXPECT_TRUE(t.contains(QStringLiteral("4505 Carla ★ 15 22,06%"))) << t.toStdString();
+    if (c.nota.isEmpty()) {
+      EXPECT_FALSE(t.contains(QStringLiteral("Empate"))) << t.toStdString();
+      continue;
+    }
+    // Whole, once (on the last page, under the position's label), and below the last row of the table.
+    EXPECT_EQ(t.count(c.nota), 1) << t.toStdString();
+    const QString ultima = Espremido(ferramentas::TextoPdf(arq, c.paginas)).simplified();
+    EXPECT_TRUE(ultima.contains(c.nota));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("CARGO Comissão"))) << ultima.toStdString();
+    if (c.paginas > 1) {
+      EXPECT_FALSE(ultima.contains(QStringLiteral("NUM NOME"))) << "no header above no row";
+    }
+    EXPECT_GT(t.indexOf(c.nota), t.lastIndexOf(QStringLiteral(" 0,00%"))) << t.toStdString();
+    EXPECT_GT(t.indexOf(c.nota), t.indexOf(QStringLiteral("4505 Carla ★"))) << t.toStdString();
+    // Every word of the note between the table's left edge and its percentage column's right edge.
+    const auto palavras = ferramentas::PalavrasComCaixa(arq);
+    double esquerda = 1e9, direita = 0;
+    for (const auto& w : palavras) {
+      if (w.texto == QStringLiteral("22,06%")) direita = std::max(direita, w.xMax);
+      if (w.texto == QStringLiteral("4101")) esquerda = std::min(esquerda, w.xMin);
+    }
+    bool naNota = false;
+    int vistas = 0;
+    for (const auto& w : palavras) {
+      if (w.texto == QStringLiteral("Empate")) naNota = true;
+      if (!naNota) continue;
+      ++vistas;
+      EXPECT_GE(w.xMin, esquerda - 1) << w.texto.toStdString();
+      EXPECT_LE(w.xMax, direita + 1) << w.texto.toStdString();
+      if (w.texto == QStringLiteral("vagas.")) break;
+    }
+    EXPECT_EQ(vistas, static_cast<int>(c.nota.split(QLatin1Char(' ')).size()));
+  }
+}
+
 // A closed election with two weighted groups printed as the results screen shows it: where the summary's
 // plain counts and the table count differently (weights, a group filter), each says what it counts.
 TEST_F(Tabelas, ResultadoDizOQueCadaNumeroConta) {
