@@ -10,7 +10,26 @@
 // set directly on the X server.
 class QWindow;
 
-void DarTecladoAJanela(QWindow* janela);
+// Where the window system's keyboard is, for a program whose window cobertura (none: nullptr) covers
+// the screen.
+enum class TLugarDoTeclado {
+  Programa,        // one of this program's windows
+  Nenhum,          // no window: none, the root window, the window under the pointer
+  OutroVisivel,    // a window of another program that shows (the user chose it, or can)
+  OutroEscondido,  // a window of another program nobody sees: unmapped, off the screen, under cobertura
+};
+// Off X the window system is not asked: the program's, or another program's that shows.
+TLugarDoTeclado LugarDoTeclado(const QWindow* cobertura);
+
+// The keyboard to the window. On X it is also set directly when the keyboard is on another of this
+// program's windows, on none, or on a window of another program nobody sees (under cobertura, when
+// given): a window manager may refuse a program's request, or answer it after a change of its own.
+void DarTecladoAJanela(QWindow* janela, const QWindow* cobertura = nullptr);
+
+// For the window manager, the window (created, not yet shown) is a dialog of the window it is
+// transient for, whatever its type for Qt: kept above that window, and shown while another program is
+// active (kwin, by default, hides the tool windows of a program that is not active). Nothing off X.
+void TratarComoDialogo(QWindow* janela);
 
 // Whether the window manager still holds a hidden top-level window: on X, a window manager takes a
 // hidden window back a moment after it goes (its frame goes and the window's WM_STATE with it), and a

@@ -405,7 +405,7 @@ void TFormVotacao::MostrarParaVotar() {
 }
 
 void TFormVotacao::TomarTeclado() {
-  DarTecladoAJanela(windowHandle());
+  DarTecladoAJanela(windowHandle(), windowHandle());
   setFocus(Qt::OtherFocusReason);
 }
 
