@@ -254,6 +254,10 @@ class TFmain : public QWidget {
   // booth window that must have it.
   QMetaObject::Connection guardaTecladoUrna_;
   void GuardarTecladoDaUrna(QWindow* focada);
+  // While a booth is open: where the window system has the keyboard, looked at again and again.
+  static constexpr int kVigiaTecladoUrnaMs = 200;
+  QTimer* vigiaTecladoUrna_ = nullptr;
+  void VigiarTecladoDaUrna();
   bool fechandoJanela_ = false;
   struct TObjetosUrna {
     TControladorEleicao* controlador = nullptr;

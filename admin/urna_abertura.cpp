@@ -2,6 +2,7 @@
 // opening, the booth's objects, their wiring, placement on one or two monitors and dressing, the
 // election's change into voting; then the poll-worker window's visibility and docking and the booth's
 // tear-down when the voter window closes.
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -215,11 +216,16 @@ void TFmain::AbrirUrna(bool teste) {
       op->Mostrar();
     } else {
       op->ArranjarFaixa();
-      // A tool window of the voter window: a window manager keeps it above that window even full
-      // screen and focused (which goes above every stay-on-top window of its own).
+      // A tool window of the voter window, a dialog of it for the window manager: kept above that
+      // window even full screen and focused (which goes above every stay-on-top window of its own),
+      // and shown also while another program is active (kwin hides the tool windows of a program
+      // that is not).
       op->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
       op->winId();
-      if (QWindow* w = op->windowHandle()) w->setTransientParent(vot->windowHandle());
+      if (QWindow* w = op->windowHandle()) {
+        w->setTransientParent(vot->windowHandle());
+        TratarComoDialogo(w);
+      }
       QScreen* primeira = Monitor(0);
       const QRect area = primeira->availableGeometry();
       const QRect faixa(area.left(), area.bottom() + 1 - kAlturaFaixa, area.width(), kAlturaFaixa);
@@ -240,6 +246,14 @@ void TFmain::AbrirUrna(bool teste) {
     BloquearJanelaPrincipal(true);
     guardaTecladoUrna_ = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
                                  [this](QWindow* focada) { GuardarTecladoDaUrna(focada); });
+    if (!vigiaTecladoUrna_) {
+      vigiaTecladoUrna_ = new QTimer(this);
+      vigiaTecladoUrna_->setObjectName(QStringLiteral("vigiaTecladoUrna"));
+      vigiaTecladoUrna_->setInterval(kVigiaTecladoUrnaMs);
+      connect(vigiaTecladoUrna_, &QTimer::timeout, this,
+              [this] { Protegido([&] { VigiarTecladoDaUrna(); }, "VigiarTecladoDaUrna"); });
+    }
+    vigiaTecladoUrna_->start();
   } catch (...) {
     // Nothing half-built stays: the windows and the controller go and event sending resumes.
     DerrubarUrna();
@@ -290,10 +304,8 @@ void TFmain::CtrlOperadorVisivel(bool mostrar, int atrasoMs) {
   }
   if (!mostrar) {
     if (TimerOperador) TimerOperador->stop();
-    // The voter window takes the keyboard before the strip that has it goes: hidden first, its window
-    // manager would hand the keyboard to the main window behind the booth, past the voter window
-    // that asks for it a moment later.
-    if (FormVotacaoAtual) FormVotacaoAtual->TomarTeclado();
+    // (The voter window, shown for the voter, takes the keyboard; one its window manager gives to the
+    // main window behind the booth comes back through the guard.)
     FormOperadorAtual->Ocultar();
     return;
   }
@@ -339,6 +351,23 @@ void TFmain::GuardarTecladoDaUrna(QWindow* focada) {
   QTimer::singleShot(0, this, [this, geracao] {
     if (geracao == geracaoUrna_) Protegido([&] { DarTecladoAUrna(); }, "DarTecladoAUrna");
   });
+}
+
+void TFmain::VigiarTecladoDaUrna() {
+  if (!JanelaDoTecladoDaUrna()) return;
+  // Away from the program's windows, the keyboard comes back when it is on no window or on one nobody
+  // sees: a box that closed (with no window manager the server leaves it on none, and the program
+  // is told of nothing), another program's window that closed, or that opened under the voter window.
+  // A window of another program that shows keeps it; on one of the program's windows the guard sees
+  // the change.
+  const TLugarDoTeclado lugar = LugarDoTeclado(FormVotacaoAtual->windowHandle());
+  if (lugar != TLugarDoTeclado::Nenhum && lugar != TLugarDoTeclado::OutroEscondido) return;
+  // A box still open over the booth takes it first.
+  if (QWidget* caixa = QApplication::activeModalWidget()) {
+    DarTecladoAJanela(caixa->windowHandle());
+    return;
+  }
+  DarTecladoAUrna();
 }
 
 void TFmain::TimerOperadorTimer() {
@@ -402,6 +431,7 @@ TFmain::TObjetosUrna TFmain::PararUrna() {
   // Every booth timer first, then the three fields: nothing of this booth runs after this.
   ++geracaoUrna_;
   disconnect(guardaTecladoUrna_);
+  if (vigiaTecladoUrna_) vigiaTecladoUrna_->stop();
   if (TimerOperador) TimerOperador->stop();
   if (ControladorAtual && ControladorAtual->TimerAuto()) ControladorAtual->TimerAuto()->stop();
   TObjetosUrna o{ControladorAtual, FormOperadorAtual, FormVotacaoAtual};

@@ -1,8 +1,10 @@
 #include "booth/plataforma_janelas.h"
 
 #include <QGuiApplication>
+#include <QRect>
 #include <QWindow>
 #include <cstdlib>
+#include <cstring>
 
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
@@ -27,12 +29,79 @@ bool JanelaDoPrograma(xcb_window_t x) {
   return false;
 }
 
-// The atom WM_STATE (XCB_NONE when the server has none: no window manager ever set one).
-xcb_atom_t AtomoWmState(xcb_connection_t* c) {
-  xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, 8, "WM_STATE"), nullptr);
+// An atom (XCB_NONE when the server has none and somente_existente asks not to make it).
+xcb_atom_t Atomo(xcb_connection_t* c, const char* nome, bool somenteExistente = true) {
+  xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, somenteExistente ? 1 : 0, static_cast<uint16_t>(std::strlen(nome)), nome), nullptr);
   const xcb_atom_t atomo = r ? r->atom : XCB_NONE;
   std::free(r);
   return atomo;
+}
+
+// The atom WM_STATE (XCB_NONE when the server has none: no window manager ever set one).
+xcb_atom_t AtomoWmState(xcb_connection_t* c) { return Atomo(c, "WM_STATE"); }
+
+xcb_window_t Raiz(xcb_connection_t* c) {
+  const xcb_setup_t* setup = xcb_get_setup(c);
+  const xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
+  return it.rem > 0 ? it.data->root : XCB_NONE;
+}
+
+// The window's ancestor that is a child of the root (its window manager's frame, or itself); XCB_NONE
+// when it is gone.
+xcb_window_t Topo(xcb_connection_t* c, xcb_window_t x, xcb_window_t raiz) {
+  for (int i = 0; i < 64 && x != XCB_NONE; ++i) {
+    xcb_query_tree_reply_t* r = xcb_query_tree_reply(c, xcb_query_tree(c, x), nullptr);
+    if (!r) return XCB_NONE;
+    const xcb_window_t pai = r->parent;
+    std::free(r);
+    if (pai == raiz) return x;
+    x = pai;
+  }
+  return XCB_NONE;
+}
+
+bool Visivel(xcb_connection_t* c, xcb_window_t x) {
+  xcb_get_window_attributes_reply_t* r = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, x), nullptr);
+  const bool visivel = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+  std::free(r);
+  return visivel;
+}
+
+QRect Retangulo(xcb_connection_t* c, xcb_window_t x) {
+  xcb_get_geometry_reply_t* r = xcb_get_geometry_reply(c, xcb_get_geometry(c, x), nullptr);
+  const QRect ret = r ? QRect(r->x, r->y, r->width + 2 * r->border_width, r->height + 2 * r->border_width) : QRect();
+  std::free(r);
+  return ret;
+}
+
+// Where the keyboard is (see LugarDoTeclado), from the window the server names.
+TLugarDoTeclado Lugar(xcb_connection_t* c, xcb_window_t foco, const QWindow* cobertura) {
+  const xcb_window_t raiz = Raiz(c);
+  // XCB_INPUT_FOCUS_POINTER_ROOT is 1: the keys go to the window under the pointer.
+  if (foco == XCB_NONE || foco == XCB_INPUT_FOCUS_POINTER_ROOT || foco == raiz) return TLugarDoTeclado::Nenhum;
+  if (JanelaDoPrograma(foco)) return TLugarDoTeclado::Programa;
+  const xcb_window_t topo = Topo(c, foco, raiz);
+  if (topo == XCB_NONE || !Visivel(c, foco)) return TLugarDoTeclado::OutroEscondido;
+  const QRect tela = Retangulo(c, raiz);
+  const QRect seu = Retangulo(c, topo).intersected(tela);
+  if (seu.isEmpty()) return TLugarDoTeclado::OutroEscondido;
+  if (!cobertura || !cobertura->handle()) return TLugarDoTeclado::OutroVisivel;
+  const xcb_window_t topoCobertura = Topo(c, static_cast<xcb_window_t>(cobertura->winId()), raiz);
+  if (topoCobertura == XCB_NONE || !Visivel(c, topoCobertura) || !Retangulo(c, topoCobertura).contains(seu))
+    return TLugarDoTeclado::OutroVisivel;
+  // The root's children from the bottom up: below the covering window, it does not show.
+  xcb_query_tree_reply_t* r = xcb_query_tree_reply(c, xcb_query_tree(c, raiz), nullptr);
+  if (!r) return TLugarDoTeclado::OutroVisivel;
+  const xcb_window_t* filhos = xcb_query_tree_children(r);
+  const int n = xcb_query_tree_children_length(r);
+  int posicao = -1, posicaoCobertura = -1;
+  for (int i = 0; i < n; ++i) {
+    if (filhos[i] == topo) posicao = i;
+    if (filhos[i] == topoCobertura) posicaoCobertura = i;
+  }
+  std::free(r);
+  return posicao >= 0 && posicao < posicaoCobertura ? TLugarDoTeclado::OutroEscondido : TLugarDoTeclado::OutroVisivel;
 }
 
 xcb_connection_t* ConexaoX() {
@@ -43,6 +112,15 @@ xcb_connection_t* ConexaoX() {
 #endif
 
 }  // namespace
+
+TLugarDoTeclado LugarDoTeclado(const QWindow* cobertura) {
+#if QT_CONFIG(xcb)
+  if (xcb_connection_t* c = ConexaoX()) return Lugar(c, FocoNoServidor(c), cobertura);
+#else
+  (void)cobertura;
+#endif
+  return QGuiApplication::focusWindow() ? TLugarDoTeclado::Programa : TLugarDoTeclado::OutroVisivel;
+}
 
 void DarTecladoAJanela(QWindow* janela) {
   if (!janela || !janela->isVisible()) return;
@@ -57,6 +135,22 @@ void DarTecladoAJanela(QWindow* janela) {
   // not stand over it.
   xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, alvo, XCB_CURRENT_TIME);
   xcb_flush(c);
+#endif
+}
+
+void TratarComoDialogo(QWindow* janela) {
+#if QT_CONFIG(xcb)
+  xcb_connection_t* c = ConexaoX();
+  if (!c || !janela || !janela->handle()) return;
+  const xcb_atom_t tipo = Atomo(c, "_NET_WM_WINDOW_TYPE", false);
+  const xcb_atom_t tipos[] = {Atomo(c, "_NET_WM_WINDOW_TYPE_DIALOG", false),
+                              Atomo(c, "_NET_WM_WINDOW_TYPE_NORMAL", false)};
+  if (tipo == XCB_NONE || tipos[0] == XCB_NONE || tipos[1] == XCB_NONE) return;
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(janela->winId()), tipo, XCB_ATOM_ATOM, 32, 2,
+                      tipos);
+  xcb_flush(c);
+#else
+  (void)janela;
 #endif
 }
 

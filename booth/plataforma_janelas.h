@@ -3,14 +3,30 @@
 // shown again right after it was hidden.
 //
 // A window asks for the keyboard through the window system (on X, _NET_ACTIVE_WINDOW to the window
-// manager). Some window managers refuse what a program asks (icewm, unless told otherwise, only marks
-// the window), and on X a window manager that gives the keyboard somewhere else of its own accord (a
-// window of ours that goes) may come after the program's request. While the keyboard is on one window
-// of this program, handing it to another of its windows is the program's own business: then it is also
-// set directly on the X server.
+// manager). A window manager may refuse what a program asks, and on X one that gives the keyboard
+// somewhere else of its own accord (fluxbox, to the strip shown while a voter votes) may come after
+// the program's request. While the keyboard is on one window of this program, handing it to another
+// of its windows is the program's own business: then it is also set directly on the X server.
 class QWindow;
 
+// Where the window system's keyboard is, for a program whose window cobertura (none: nullptr) covers
+// the screen.
+enum class TLugarDoTeclado {
+  Programa,        // one of this program's windows
+  Nenhum,          // no window: none, the root window, the window under the pointer
+  OutroVisivel,    // a window of another program that shows (the user chose it, or can)
+  OutroEscondido,  // a window of another program nobody sees: unmapped, off the screen, under cobertura
+};
+// Off X the window system is not asked: the program's, or another program's that shows.
+TLugarDoTeclado LugarDoTeclado(const QWindow* cobertura);
+
+// The keyboard to the window (shown).
 void DarTecladoAJanela(QWindow* janela);
+
+// For the window manager, the window (created, not yet shown) is a dialog of the window it is
+// transient for, whatever its type for Qt: kept above that window, and shown while another program is
+// active (kwin, by default, hides the tool windows of a program that is not active). Nothing off X.
+void TratarComoDialogo(QWindow* janela);
 
 // Whether the window manager still holds a hidden top-level window: on X, a window manager takes a
 // hidden window back a moment after it goes (its frame goes and the window's WM_STATE with it), and a

@@ -9,7 +9,7 @@ PKGS=(
   libqrencode-dev libespeak-ng-dev espeak-ng-data espeak-ng libsdl2-dev
   fonts-liberation2 fonts-dejavu-core fonts-noto-color-emoji fonts-symbola
   libgtest-dev googletest poppler-utils zbar-tools xvfb xauth sox
-  xdotool openbox icewm libx11-dev libxcb1-dev imagemagick x11-utils x11-xserver-utils qt6-translations-l10n
+  xdotool openbox icewm xfwm4 xfce4-panel kwin-x11 i3-wm i3status fluxbox xterm dbus-daemon libx11-dev libxcb1-dev imagemagick x11-utils x11-xserver-utils qt6-translations-l10n
 )
 BACKPORTS_PKGS=(libsqlcipher-dev sqlcipher)
 

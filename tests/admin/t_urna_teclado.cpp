@@ -7,9 +7,13 @@
 // skipped.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -22,6 +26,7 @@
 #include "booth/janelas/uframe_voto_base.h"
 #include "booth/ucontroladoreleicao.h"
 #include "booth/utipos_urna.h"
+#include "core/udat.h"
 #include "core/udialogo.h"
 #include "urna_admin_apoio.h"
 #include "urna_x_apoio.h"
@@ -31,8 +36,76 @@ using namespace urna_x;
 
 namespace {
 
-// The X window that has the keyboard, as the X server says.
-WId FocoDoX() { return Xdotool({QStringLiteral("getwindowfocus")}).saida.trimmed().toULongLong(); }
+// The X window that has the keyboard, as the X server says (0 while it follows the pointer: a fresh
+// display's first focus, which xdotool cannot name).
+WId FocoDoX() {
+  const apoio::TSaidaPrograma r = apoio::RodarPrograma(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
+  return r.terminou && r.codigo == 0 ? r.saida.trimmed().toULongLong() : 0;
+}
+
+// The share of the screen's pixels in the rectangle that are those the widget paints there (1:
+// nothing over it). The screen's pixels come from the display, whatever window is on top.
+double NaTela(QWidget* w) {
+  QCoreApplication::processEvents();
+  const QImage propria = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+  const QImage tela =
+      w->screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage().convertToFormat(QImage::Format_RGB32);
+  if (tela.size() != propria.size() || propria.isNull()) return 0;
+  qint64 iguais = 0;
+  for (int y = 0; y < tela.height(); ++y)
+    for (int x = 0; x < tela.width(); ++x) iguais += tela.pixel(x, y) == propria.pixel(x, y);
+  return double(iguais) / (double(tela.width()) * tela.height());
+}
+
+// Another program's window on the booth's display: an xterm painted in a colour of its own (a
+// desktop's notice or dialog stands for it), ended by its pid.
+class OutroPrograma {
+ public:
+  OutroPrograma() {
+    p_.start(QStringLiteral("xterm"), {QStringLiteral("-bg"), QStringLiteral("magenta"), QStringLiteral("-geometry"),
+                                       QStringLiteral("40x10+100+100")});
+    if (p_.waitForStarted(5000)) Esperar([&] { return (id_ = Janela()) != 0; }, 10000);
+  }
+  ~OutroPrograma() { Fechar(); }
+  OutroPrograma(const OutroPrograma&) = delete;
+  OutroPrograma& operator=(const OutroPrograma&) = delete;
+  WId Id() const { return id_; }
+  void Fechar() {
+    if (p_.state() == QProcess::NotRunning) return;
+    p_.kill();
+    p_.waitForFinished(5000);
+  }
+  // The share of its window's pixels that the screen shows in its colour (1: nothing over it).
+  double NaTela() const {
+    const apoio::TSaidaPrograma r =
+        apoio::RodarPrograma(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(id_)});
+    QMap<QString, int> g;
+    for (const QString& l : QString::fromLatin1(r.saida).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+      g[l.section(QLatin1Char(':'), 0, 0).trimmed()] = l.section(QLatin1Char(':'), 1).trimmed().toInt();
+    const int x = g.value(QStringLiteral("Absolute upper-left X")), y = g.value(QStringLiteral("Absolute upper-left Y"));
+    const int largura = g.value(QStringLiteral("Width")), altura = g.value(QStringLiteral("Height"));
+    if (largura <= 0 || altura <= 0) return 0;
+    const QImage tela = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, x, y, largura, altura)
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+    qint64 suas = 0;
+    for (int j = 0; j < tela.height(); ++j)
+      for (int i = 0; i < tela.width(); ++i) suas += tela.pixel(i, j) == qRgb(255, 0, 255);
+    return tela.isNull() ? 0 : double(suas) / (double(tela.width()) * tela.height());
+  }
+
+ private:
+  WId Janela() const {
+    const QStringList args{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                           QString::number(p_.processId())};
+    const apoio::TSaidaPrograma r = apoio::RodarPrograma(QStringLiteral("xdotool"), args);
+    return r.terminou && r.codigo == 0 ? r.saida.split('\n').first().trimmed().toULongLong() : 0;
+  }
+  QProcess p_;
+  WId id_ = 0;
+};
 
 // Real key presses, one after the other, to whatever window has the keyboard.
 void Teclas(const QStringList& teclas) {
@@ -40,14 +113,17 @@ void Teclas(const QStringList& teclas) {
   Xdotool(args + teclas);
 }
 
-// The dialogs of the test, but for the test booth's message, which is the program's own modal box: it
-// is answered with the real Enter key once the X server gives it the keyboard.
+// The dialogs of the test, but for the test booth's message (and, with todasReais, every message),
+// which is the program's own modal box: it is answered with the real Enter key once the X server gives
+// it the keyboard.
 class DialogosComMensagemReal : public apoio::DialogosGravados {
  public:
   bool mensagemNoX = false;
+  bool todasReais = false;
   void Mensagem(const QString& l1, const QString& l2, const QString& l3) override {
     DialogosGravados::Mensagem(l1, l2, l3);
-    if (!l1.startsWith(QStringLiteral("O teste é útil"))) return;
+    if (!todasReais && !l1.startsWith(QStringLiteral("O teste é útil"))) return;
+    mensagemNoX = false;
     QTimer::singleShot(0, [this] {
       QWidget* caixa = nullptr;
       Esperar([&] { return (caixa = QApplication::activeModalWidget()) && caixa->isVisible(); });
@@ -168,6 +244,42 @@ class TecladoUrna : public UrnaAdmin {
       return !Vot()->EmSessao() || Ctrl()->IdxCargo() != cargo || Ctrl()->IdxSlot() != slot;
     })) << "o voto " << numero.toStdString() << " não foi confirmado";
   }
+  // On one monitor the strip shows on the screen, nothing over it.
+  void FaixaNaTela(const char* quando) {
+    if (DoisMonitores()) return;
+    EXPECT_GT(NaTela(Op()), 0.97) << quando;
+  }
+  // A booth opened again (Continuar) for an election already voting, its poll worker's window with
+  // the keyboard.
+  qint64 AbrirVotando(const Dispositivos& d, int identifica) {
+    const qint64 id = NovaEleicao({.status = 1, .identifica = identifica, .dispositivo_votacao = d.votacao,
+                                   .dispositivo_controle = d.controle, .monitor = DoisMonitores() ? 1 : 0});
+    Carregar(id);
+    w_->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w_));
+    w_->BcomClick();
+    EXPECT_NE(Ctrl(), nullptr);
+    if (!Ctrl()) return id;
+    EXPECT_TRUE(Esperar([&] { return Vot()->isVisible() && Op()->isVisible(); }));
+    EsperarMesarioComTeclado(identifica);
+    return id;
+  }
+  // One voter released and his whole ballot typed; the votes stored are counted.
+  void UmEleitor(const Dispositivos& d, int identifica, const QString& documento, qint64 id, int votosAntes) {
+    ASSERT_NO_FATAL_FAILURE(Liberar(d, identifica, documento));
+    Votar(d, QStringLiteral("10"));
+    Votar(d, QStringLiteral("20"));
+    Votar(d, QStringLiteral("1"));
+    EXPECT_TRUE(Esperar([&] { return !Vot()->EmSessao(); }));
+    EXPECT_EQ(Inteiro(QStringLiteral("SELECT COUNT(*) FROM voto WHERE id_votacao = %1").arg(id)), votosAntes + 3);
+  }
+  // The booth closes for good: the next case's election can open.
+  void FecharDeVez(qint64 id) {
+    if (Ctrl()) Ctrl()->EncerrarUrna();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Ctrl(), nullptr);
+    dtm_->E(QStringLiteral("UPDATE votacao SET status = 2 WHERE id_votacao = :v"), {{QStringLiteral("v"), id}});
+  }
   DialogosComMensagemReal dialogos_;
   QString teclaEncerrar_;
 };
@@ -264,4 +376,152 @@ TEST_F(TecladoUrna, TecladoOndeAUrnaPrecisaDesdeOPrimeiroEleitor) {
       dtm_->E(QStringLiteral("UPDATE votacao SET status = 2 WHERE id_votacao = :v"), {{QStringLiteral("v"), id}});
     }
   }
+}
+
+// While the booth waits another program opens a window (a desktop's notice or dialog), which its window
+// manager may give the keyboard, and which the poll worker may click; then it closes. The strip stays
+// on the screen all along; the other window has the keyboard only where it shows (never under the
+// voter window), and keeps it when clicked; once it is gone the poll worker's window has the keyboard
+// again: the document, the release key and the voter's digits typed on the real keyboard reach the
+// booth and the votes are stored.
+TEST_F(TecladoUrna, JanelaDeOutroProgramaEnquantoAUrnaEspera) {
+  if (!NoX()) GTEST_SKIP() << "só nas entradas do X";
+  struct Caso {
+    const char* nome;
+    Dispositivos d;
+    int identifica;
+  };
+  const Caso casos[] = {
+      {"com identificação", {"teclado numérico / teclado", 2, 0}, 1},
+      {"sem identificação", {"teclado / teclado numérico", 1, 1}, 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.nome) + ", " + c.d.nome);
+    const qint64 id = AbrirVotando(c.d, c.identifica);
+    ASSERT_NE(Ctrl(), nullptr);
+    {
+      OutroPrograma outro;
+      ASSERT_NE(outro.Id(), 0u) << "a janela do xterm não apareceu";
+      // (kwin hides the tool windows of a program that is not active a moment after)
+      QTest::qWait(700);
+      FaixaNaTela("a faixa sumiu com o outro programa ativo");
+      const WId foco = FocoDoX();
+      if (foco == outro.Id()) {
+        EXPECT_GT(outro.NaTela(), 0.9) << "o teclado está numa janela escondida embaixo da urna: " << outro.NaTela();
+      } else {
+        EXPECT_EQ(foco, JanelaDoMesario()) << "outro " << outro.Id() << ", urna " << Vot()->winId();
+        if (outro.NaTela() > 0.9) {
+          // The other program takes the keyboard itself (as programs do with no window manager): it
+          // keeps it while it shows.
+          Xdotool({QStringLiteral("windowfocus"), QString::number(outro.Id())});
+          QTest::qWait(700);
+          EXPECT_EQ(FocoDoX(), outro.Id()) << "o outro programa não ficou com o teclado";
+        }
+      }
+      if (outro.NaTela() > 0.9 && qEnvironmentVariableIntValue("CIRANDUVEL_GERENTE_PID") > 0) {
+        // Shown, it is the poll worker's choice: clicked, it keeps the keyboard.
+        Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(outro.Id()),
+                 QStringLiteral("20"), QStringLiteral("20"), QStringLiteral("click"), QStringLiteral("1")});
+        EXPECT_TRUE(Esperar([&] { return FocoDoX() == outro.Id(); }, 2000)) << FocoDoX();
+        QTest::qWait(700);
+        EXPECT_EQ(FocoDoX(), outro.Id()) << "o clique do mesário não ficou com o teclado";
+        FaixaNaTela("a faixa sumiu com o outro programa ativo");
+      }
+      outro.Fechar();
+    }
+    // Gone: the keyboard is back on the booth within half a second, and the strip still shows.
+    EXPECT_TRUE(Esperar([&] { return FocoDoX() == JanelaDoMesario(); }, 500))
+        << "foco em " << FocoDoX() << ", mesário " << JanelaDoMesario() << ", principal " << w_->winId();
+    FaixaNaTela("a faixa não voltou");
+    ASSERT_NO_FATAL_FAILURE(UmEleitor(c.d, c.identifica, QStringLiteral("111"), id, 0));
+    FecharDeVez(id);
+  }
+}
+
+// A message box over the waiting booth closes (a failed read while the poll worker types a document;
+// a plain message of the program's): the poll worker's window has the keyboard again, with or without
+// a window manager, and the next document typed selects its voter.
+TEST_F(TecladoUrna, CaixaQueFechaDevolveOTeclado) {
+  if (!NoX()) GTEST_SKIP() << "só nas entradas do X";
+  const Dispositivos d{"teclado numérico / teclado", 2, 0};
+  for (const bool falhaDoBanco : {true, false}) {
+    SCOPED_TRACE(falhaDoBanco ? "falha do banco ao buscar o documento" : "mensagem do programa");
+    const qint64 id = AbrirVotando(d, 1);
+    ASSERT_NE(Ctrl(), nullptr);
+    dialogos_.todasReais = true;
+    const int mensagens = dialogos_.Contar(QStringLiteral("mensagem"));
+    if (falhaDoBanco) {
+      Teclas({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")});
+      EXPECT_TRUE(Esperar([&] { return Op()->Edoc->text() == QLatin1String("111"); }))
+          << Op()->Edoc->text().toStdString();
+      FalharChamadaDoBanco(1);
+      Teclas({QStringLiteral("Return")});
+      EXPECT_TRUE(Esperar([&] { return dialogos_.Contar(QStringLiteral("mensagem")) > mensagens; }));
+      FalharChamadaDoBanco(0);
+      EXPECT_TRUE(dialogos_.Mostrou(QStringLiteral("mensagem"), TextoMsgC03()));
+    } else {
+      QTimer::singleShot(0, [] { Mensagem(QStringLiteral("Verifique a impressora"), QString(), QString()); });
+      EXPECT_TRUE(Esperar([&] { return dialogos_.Contar(QStringLiteral("mensagem")) > mensagens; }));
+    }
+    EXPECT_TRUE(Esperar([&] { return !QApplication::activeModalWidget(); }, 4000)) << "a caixa não fechou";
+    EXPECT_TRUE(dialogos_.mensagemNoX) << "a caixa não recebeu o teclado";
+    dialogos_.todasReais = false;
+    EXPECT_TRUE(Esperar([&] { return FocoDoX() == JanelaDoMesario(); }, 1500))
+        << "foco em " << FocoDoX() << ", mesário " << JanelaDoMesario() << ", principal " << w_->winId();
+    // What the field kept goes, on the real keyboard.
+    Teclas({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
+    EXPECT_TRUE(Esperar([&] { return Op()->Edoc->text().isEmpty(); })) << Op()->Edoc->text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(UmEleitor(d, 1, QStringLiteral("111"), id, 0));
+    FecharDeVez(id);
+  }
+}
+
+// On one monitor, with a window manager that takes the hidden strip back late (stopped a moment): the
+// strip shown again waits for it, and meanwhile counts as shown. The logo's double click made a third
+// time while it waits hides it (it does not show it once more), and the voter window has the keyboard;
+// a strip closed while it waits never shows again.
+TEST_F(TecladoUrna, FaixaQueEsperaOGerenteAtrasado) {
+  if (!UmMonitorNoX() || qEnvironmentVariableIntValue("CIRANDUVEL_GERENTE_PID") <= 0)
+    GTEST_SKIP() << "só nas entradas de um monitor com gerente de janelas";
+  const Dispositivos d{"teclado numérico / teclado", 2, 0};
+  const qint64 id = AbrirVotando(d, 1);
+  ASSERT_NE(Ctrl(), nullptr);
+  {
+    GerenteAtrasado atrasado;
+    Ctrl()->AlternarOperador();
+    EXPECT_TRUE(Esperar([&] { return !Op()->isVisible(); }));
+    Ctrl()->AlternarOperador();
+    QTest::qWait(100);
+    EXPECT_TRUE(Op()->Visivel()) << "a faixa que espera o gerente não conta como mostrada";
+    Ctrl()->AlternarOperador();
+    QTest::qWait(100);
+  }
+  QTest::qWait(1500);
+  EXPECT_FALSE(Op()->isVisible()) << "o terceiro duplo clique mostrou a faixa";
+  EXPECT_TRUE(Esperar([&] { return FocoDoX() == Vot()->winId(); })) << FocoDoX();
+  // The strip back, for the voter.
+  Ctrl()->AlternarOperador();
+  EXPECT_TRUE(Esperar([&] { return Op()->isVisible(); }, 2000));
+  ASSERT_NO_FATAL_FAILURE(UmEleitor(d, 1, QStringLiteral("111"), id, 0));
+  FecharDeVez(id);
+
+  // A strip of its own, closed while its show waits.
+  auto* faixa = new TFormOperador(nullptr);
+  faixa->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  faixa->setGeometry(0, 0, 600, 100);
+  faixa->Mostrar();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(faixa));
+  QTest::qWait(300);
+  {
+    GerenteAtrasado atrasado;
+    faixa->Ocultar();
+    EXPECT_TRUE(Esperar([&] { return !faixa->isVisible(); }));
+    faixa->Mostrar();
+    QTest::qWait(100);
+    faixa->Fechar();
+    EXPECT_FALSE(faixa->Visivel());
+  }
+  QTest::qWait(1500);
+  EXPECT_FALSE(faixa->isVisible()) << "a faixa fechada voltou";
+  delete faixa;
 }

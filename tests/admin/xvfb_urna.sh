@@ -6,6 +6,10 @@
 #                             manager runs on it with its own default settings (openbox: the panel's
 #                             room as its bottom margin; icewm: without its task bar, the panel's room
 #                             kept by the dock window of the program painel)
+#   iniciar <pasta> um_xfwm4|um_kwin|um_i3|um_fluxbox   one 1024 x 768 monitor under that desktop's
+#                             window manager with its defaults and its own panel or bar (xfwm4 with
+#                             xfce4-panel, i3 with i3bar, fluxbox with its toolbar; kwin alone), on a
+#                             session bus of their own; no settings of the user's (HOME is the folder)
 #   rodar <pasta> <programa> <filtro>   runs the tests on that display (xcb), the window manager's pid
 #                             in CIRANDUVEL_GERENTE_PID
 #   parar <pasta>             ends that window manager and that Xvfb
@@ -27,6 +31,9 @@ esperar() {
 encerrar() {
   if [ -f "$1" ]; then
     pid=$(cat "$1")
+    # The desktop's programs run in a group of their own (setsid): the whole group ends.
+    kill -- "-$pid" 2>/dev/null || true
+    kill -CONT -- "-$pid" 2>/dev/null || true
     kill "$pid" 2>/dev/null || true
     kill -CONT "$pid" 2>/dev/null || true
     i=0
@@ -48,9 +55,20 @@ iniciar)
   # One display per folder: an earlier one still running (a repeated run) ends first.
   encerrar "$pasta/painel.pid"
   encerrar "$pasta/wm.pid"
+  encerrar "$pasta/dbus.pid"
   encerrar "$pasta/pid"
   rm -f "$pasta/display"
-  if [ "$monitores" = dois ]; then tela=2390x768x24; else tela=1366x768x24; fi
+  case "$gerente" in
+  xfwm4 | kwin | i3 | fluxbox) desktop=sim ;;
+  *) desktop= ;;
+  esac
+  if [ "$monitores" = dois ]; then
+    tela=2390x768x24
+  elif [ -n "$desktop" ]; then
+    tela=1024x768x24
+  else
+    tela=1366x768x24
+  fi
   # -noreset: the monitors and the work area stay when the setting client exits.
   Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$tela" 3>"$pasta/display" >"$pasta/xvfb.log" 2>&1 &
   echo $! >"$pasta/pid"
@@ -69,6 +87,8 @@ iniciar)
     xrandr --setmonitor '*A' 1366/361x768/203+0+0 screen
     xrandr --setmonitor B 1024/271x768/203+1366+0 none
     xrandr --listmonitors
+    margem=0
+  elif [ -n "$desktop" ]; then
     margem=0
   else
     xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "0, 0, 1366, 728"
@@ -95,9 +115,63 @@ FIM
     ICEWM_PRIVCFG="$pasta/icewm" icewm >"$pasta/wm.log" 2>&1 &
     echo $! >"$pasta/wm.pid"
     ;;
+  xfwm4 | kwin | i3 | fluxbox)
+    # A desktop's window manager with its defaults: a home, settings and a session bus of its own.
+    rm -rf "$pasta/casa"
+    mkdir -p "$pasta/casa/.config" "$pasta/casa/.cache" "$pasta/casa/.local/share"
+    HOME="$pasta/casa"
+    XDG_CONFIG_HOME="$pasta/casa/.config"
+    XDG_CACHE_HOME="$pasta/casa/.cache"
+    XDG_DATA_HOME="$pasta/casa/.local/share"
+    export HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME
+    setsid dbus-daemon --session --nofork --print-address 3 3>"$pasta/dbus" >"$pasta/dbus.log" 2>&1 &
+    echo $! >"$pasta/dbus.pid"
+    if ! esperar grep -q unix: "$pasta/dbus"; then
+      cat "$pasta/dbus.log" >&2
+      exit 1
+    fi
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$pasta/dbus")
+    export DBUS_SESSION_BUS_ADDRESS
+    case "$gerente" in
+    xfwm4)
+      setsid xfwm4 --replace >"$pasta/wm.log" 2>&1 &
+      echo $! >"$pasta/wm.pid"
+      ;;
+    kwin)
+      setsid kwin_x11 --replace >"$pasta/wm.log" 2>&1 &
+      echo $! >"$pasta/wm.pid"
+      ;;
+    i3)
+      # i3's default settings, as its first-start wizard writes them for a new user (the wizard itself,
+      # which asks for them and holds the keyboard meanwhile, is answered).
+      mkdir -p "$XDG_CONFIG_HOME/i3"
+      grep -v 'i3-config-wizard' /etc/i3/config >"$XDG_CONFIG_HOME/i3/config"
+      setsid i3 -c "$XDG_CONFIG_HOME/i3/config" >"$pasta/wm.log" 2>&1 &
+      echo $! >"$pasta/wm.pid"
+      ;;
+    fluxbox)
+      setsid fluxbox >"$pasta/wm.log" 2>&1 &
+      echo $! >"$pasta/wm.pid"
+      ;;
+    esac
+    ;;
   esac
   if [ -n "$gerente" ]; then
     if ! esperar sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'; then
+      cat "$pasta/wm.log" >&2
+      exit 1
+    fi
+    if [ "$gerente" = xfwm4 ]; then
+      # Xfce's panel with its default layout (the top bar with its menu, task buttons and clock, and the
+      # dock at the bottom), as a new user's session has it.
+      setsid xfce4-panel >"$pasta/painel.log" 2>&1 &
+      echo $! >"$pasta/painel.pid"
+      if ! esperar sh -c "xprop -root _NET_WORKAREA | grep -q '= 0, [1-9]'"; then
+        cat "$pasta/painel.log" >&2
+        exit 1
+      fi
+    fi
+    if [ "$gerente" = i3 ] && ! esperar sh -c 'xdotool search --class i3bar'; then
       cat "$pasta/wm.log" >&2
       exit 1
     fi
@@ -107,7 +181,7 @@ FIM
       echo $! >"$pasta/painel.pid"
     fi
     # (icewm writes no work area while no window keeps room: the whole screen then)
-    if [ "$gerente$margem" != icewm0 ] &&
+    if [ -z "$desktop" ] && [ "$gerente$margem" != icewm0 ] &&
        ! esperar sh -c "xprop -root _NET_WORKAREA | grep -q '= 0, 0, [0-9]*, $((768 - margem))'"; then
       cat "$pasta/wm.log" >&2
       exit 1
@@ -125,11 +199,17 @@ rodar)
   # The window manager's pid, for the tests that make it late (stopped a moment, then continued).
   CIRANDUVEL_GERENTE_PID=$(cat "$pasta/wm.pid" 2>/dev/null || true)
   export CIRANDUVEL_GERENTE_PID
+  # A desktop's session bus, as its programs have it.
+  if [ -f "$pasta/dbus" ]; then
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$pasta/dbus")
+    export DBUS_SESSION_BUS_ADDRESS
+  fi
   exec "$programa" --gtest_filter="$filtro"
   ;;
 parar)
   encerrar "$pasta/painel.pid"
   encerrar "$pasta/wm.pid"
+  encerrar "$pasta/dbus.pid"
   encerrar "$pasta/pid"
   ;;
 *)
