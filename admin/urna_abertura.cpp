@@ -307,10 +307,8 @@ void TFmain::CtrlOperadorVisivel(bool mostrar, int atrasoMs) {
   }
   if (!mostrar) {
     if (TimerOperador) TimerOperador->stop();
-    // The voter window takes the keyboard before the strip that has it goes: hidden first, its window
-    // manager would hand the keyboard to the main window behind the booth, past the voter window
-    // that asks for it a moment later.
-    if (FormVotacaoAtual) FormVotacaoAtual->TomarTeclado();
+    // (The voter window, shown for the voter, takes the keyboard; one its window manager gives to the
+    // main window behind the booth comes back through the guard.)
     FormOperadorAtual->Ocultar();
     return;
   }
@@ -369,7 +367,7 @@ void TFmain::VigiarTecladoDaUrna() {
   if (lugar != TLugarDoTeclado::Nenhum && lugar != TLugarDoTeclado::OutroEscondido) return;
   // A box still open over the booth takes it first.
   if (QWidget* caixa = QApplication::activeModalWidget()) {
-    DarTecladoAJanela(caixa->windowHandle(), FormVotacaoAtual->windowHandle());
+    DarTecladoAJanela(caixa->windowHandle());
     return;
   }
   DarTecladoAUrna();

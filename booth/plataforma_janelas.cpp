@@ -122,7 +122,7 @@ TLugarDoTeclado LugarDoTeclado(const QWindow* cobertura) {
   return QGuiApplication::focusWindow() ? TLugarDoTeclado::Programa : TLugarDoTeclado::OutroVisivel;
 }
 
-void DarTecladoAJanela(QWindow* janela, const QWindow* cobertura) {
+void DarTecladoAJanela(QWindow* janela) {
   if (!janela || !janela->isVisible()) return;
   janela->requestActivate();
 #if QT_CONFIG(xcb)
@@ -130,7 +130,7 @@ void DarTecladoAJanela(QWindow* janela, const QWindow* cobertura) {
   if (!c || !janela->handle()) return;
   const auto alvo = static_cast<xcb_window_t>(janela->winId());
   const xcb_window_t foco = FocoNoServidor(c);
-  if (foco == alvo || Lugar(c, foco, cobertura) == TLugarDoTeclado::OutroVisivel) return;
+  if (foco == alvo || !JanelaDoPrograma(foco)) return;
   // The current time: a change of the window manager's made a moment ago, with a time of its own, does
   // not stand over it.
   xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, alvo, XCB_CURRENT_TIME);

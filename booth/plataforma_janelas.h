@@ -3,11 +3,10 @@
 // shown again right after it was hidden.
 //
 // A window asks for the keyboard through the window system (on X, _NET_ACTIVE_WINDOW to the window
-// manager). Some window managers refuse what a program asks (icewm, unless told otherwise, only marks
-// the window), and on X a window manager that gives the keyboard somewhere else of its own accord (a
-// window of ours that goes) may come after the program's request. While the keyboard is on one window
-// of this program, handing it to another of its windows is the program's own business: then it is also
-// set directly on the X server.
+// manager). A window manager may refuse what a program asks, and on X one that gives the keyboard
+// somewhere else of its own accord (fluxbox, to the strip shown while a voter votes) may come after
+// the program's request. While the keyboard is on one window of this program, handing it to another
+// of its windows is the program's own business: then it is also set directly on the X server.
 class QWindow;
 
 // Where the window system's keyboard is, for a program whose window cobertura (none: nullptr) covers
@@ -21,10 +20,8 @@ enum class TLugarDoTeclado {
 // Off X the window system is not asked: the program's, or another program's that shows.
 TLugarDoTeclado LugarDoTeclado(const QWindow* cobertura);
 
-// The keyboard to the window. On X it is also set directly when the keyboard is on another of this
-// program's windows, on none, or on a window of another program nobody sees (under cobertura, when
-// given): a window manager may refuse a program's request, or answer it after a change of its own.
-void DarTecladoAJanela(QWindow* janela, const QWindow* cobertura = nullptr);
+// The keyboard to the window (shown).
+void DarTecladoAJanela(QWindow* janela);
 
 // For the window manager, the window (created, not yet shown) is a dialog of the window it is
 // transient for, whatever its type for Qt: kept above that window, and shown while another program is

@@ -543,7 +543,7 @@ void TFormOperador::Mostrar() {
 }
 
 void TFormOperador::TomarTeclado() {
-  DarTecladoAJanela(window()->windowHandle(), FVotacao ? FVotacao->windowHandle() : nullptr);
+  DarTecladoAJanela(window()->windowHandle());
   if (FIdentificaEleitor) Edoc->setFocus(Qt::OtherFocusReason);
 }
 
@@ -628,7 +628,7 @@ void TFormOperador::HabilitarLiberar(bool sim) {
 }
 
 void TFormOperador::FocarDocumento() {
-  if (isVisible()) DarTecladoAJanela(window()->windowHandle(), FVotacao ? FVotacao->windowHandle() : nullptr);
+  if (isVisible()) DarTecladoAJanela(window()->windowHandle());
   Edoc->setFocus(Qt::OtherFocusReason);
 }
 

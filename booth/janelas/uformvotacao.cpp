@@ -405,7 +405,7 @@ void TFormVotacao::MostrarParaVotar() {
 }
 
 void TFormVotacao::TomarTeclado() {
-  DarTecladoAJanela(windowHandle(), windowHandle());
+  DarTecladoAJanela(windowHandle());
   setFocus(Qt::OtherFocusReason);
 }
 

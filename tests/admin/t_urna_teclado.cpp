@@ -410,6 +410,13 @@ TEST_F(TecladoUrna, JanelaDeOutroProgramaEnquantoAUrnaEspera) {
         EXPECT_GT(outro.NaTela(), 0.9) << "o teclado está numa janela escondida embaixo da urna: " << outro.NaTela();
       } else {
         EXPECT_EQ(foco, JanelaDoMesario()) << "outro " << outro.Id() << ", urna " << Vot()->winId();
+        if (outro.NaTela() > 0.9) {
+          // The other program takes the keyboard itself (as programs do with no window manager): it
+          // keeps it while it shows.
+          Xdotool({QStringLiteral("windowfocus"), QString::number(outro.Id())});
+          QTest::qWait(700);
+          EXPECT_EQ(FocoDoX(), outro.Id()) << "o outro programa não ficou com o teclado";
+        }
       }
       if (outro.NaTela() > 0.9 && qEnvironmentVariableIntValue("CIRANDUVEL_GERENTE_PID") > 0) {
         // Shown, it is the poll worker's choice: clicked, it keeps the keyboard.
@@ -467,4 +474,54 @@ TEST_F(TecladoUrna, CaixaQueFechaDevolveOTeclado) {
     ASSERT_NO_FATAL_FAILURE(UmEleitor(d, 1, QStringLiteral("111"), id, 0));
     FecharDeVez(id);
   }
+}
+
+// On one monitor, with a window manager that takes the hidden strip back late (stopped a moment): the
+// strip shown again waits for it, and meanwhile counts as shown. The logo's double click made a third
+// time while it waits hides it (it does not show it once more), and the voter window has the keyboard;
+// a strip closed while it waits never shows again.
+TEST_F(TecladoUrna, FaixaQueEsperaOGerenteAtrasado) {
+  if (!UmMonitorNoX() || qEnvironmentVariableIntValue("CIRANDUVEL_GERENTE_PID") <= 0)
+    GTEST_SKIP() << "só nas entradas de um monitor com gerente de janelas";
+  const Dispositivos d{"teclado numérico / teclado", 2, 0};
+  const qint64 id = AbrirVotando(d, 1);
+  ASSERT_NE(Ctrl(), nullptr);
+  {
+    GerenteAtrasado atrasado;
+    Ctrl()->AlternarOperador();
+    EXPECT_TRUE(Esperar([&] { return !Op()->isVisible(); }));
+    Ctrl()->AlternarOperador();
+    QTest::qWait(100);
+    EXPECT_TRUE(Op()->Visivel()) << "a faixa que espera o gerente não conta como mostrada";
+    Ctrl()->AlternarOperador();
+    QTest::qWait(100);
+  }
+  QTest::qWait(1500);
+  EXPECT_FALSE(Op()->isVisible()) << "o terceiro duplo clique mostrou a faixa";
+  EXPECT_TRUE(Esperar([&] { return FocoDoX() == Vot()->winId(); })) << FocoDoX();
+  // The strip back, for the voter.
+  Ctrl()->AlternarOperador();
+  EXPECT_TRUE(Esperar([&] { return Op()->isVisible(); }, 2000));
+  ASSERT_NO_FATAL_FAILURE(UmEleitor(d, 1, QStringLiteral("111"), id, 0));
+  FecharDeVez(id);
+
+  // A strip of its own, closed while its show waits.
+  auto* faixa = new TFormOperador(nullptr);
+  faixa->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  faixa->setGeometry(0, 0, 600, 100);
+  faixa->Mostrar();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(faixa));
+  QTest::qWait(300);
+  {
+    GerenteAtrasado atrasado;
+    faixa->Ocultar();
+    EXPECT_TRUE(Esperar([&] { return !faixa->isVisible(); }));
+    faixa->Mostrar();
+    QTest::qWait(100);
+    faixa->Fechar();
+    EXPECT_FALSE(faixa->Visivel());
+  }
+  QTest::qWait(1500);
+  EXPECT_FALSE(faixa->isVisible()) << "a faixa fechada voltou";
+  delete faixa;
 }
