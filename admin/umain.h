@@ -259,6 +259,15 @@ class TFmain : public QWidget {
   QTimer* vigiaTecladoUrna_ = nullptr;
   void VigiarTecladoDaUrna();
   bool fechandoJanela_ = false;
+  // While a one-monitor booth is open it covers the screen: the keyboard gone to one of the program's
+  // windows, the booth is put back over this window and over the desktop's panels (at once, a moment
+  // later when the window manager has stacked what it stacks).
+  QMetaObject::Connection guardaUrnaPorCima_;
+  static constexpr int kEsperasUrnaPorCimaMs[] = {0, 100, 500};
+  static constexpr int kRefeitasEmVao = 1;
+  int refeitasEmVao_ = 0;
+  void GuardarUrnaPorCima(QWindow* focada);
+  void ManterUrnaPorCima(bool principalAtivada);
   struct TObjetosUrna {
     TControladorEleicao* controlador = nullptr;
     TFormOperador* operador = nullptr;

@@ -35,9 +35,6 @@
 
 namespace {
 
-// Height of the poll-worker strip at the bottom of the work area (one monitor).
-constexpr int kAlturaFaixa = 100;
-
 QScreen* Monitor(int indice) {
   const QList<QScreen*> telas = QGuiApplication::screens();
   return indice < telas.size() ? telas.at(indice) : QGuiApplication::primaryScreen();
@@ -227,8 +224,7 @@ void TFmain::AbrirUrna(bool teste) {
         TratarComoDialogo(w);
       }
       QScreen* primeira = Monitor(0);
-      const QRect area = primeira->availableGeometry();
-      const QRect faixa(area.left(), area.bottom() + 1 - kAlturaFaixa, area.width(), kAlturaFaixa);
+      const QRect faixa = TFormOperador::RetanguloFaixa(primeira->geometry());
       ColocarNoMonitor(op, primeira, faixa);
       // The strip covers the bottom of the voter window: its texts stay above it.
       if (telaVotacao == primeira) vot->SetReservaInferior(telaVotacao->geometry().bottom() + 1 - faixa.top());
@@ -254,6 +250,13 @@ void TFmain::AbrirUrna(bool teste) {
               [this] { Protegido([&] { VigiarTecladoDaUrna(); }, "VigiarTecladoDaUrna"); });
     }
     vigiaTecladoUrna_->start();
+    refeitasEmVao_ = 0;
+    if (!doisMonitores) {
+      guardaUrnaPorCima_ = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+                                   [this](QWindow* focada) { GuardarUrnaPorCima(focada); });
+      // Once the window manager has stacked the booth just shown, as when the strip takes the keyboard.
+      GuardarUrnaPorCima(op->windowHandle());
+    }
   } catch (...) {
     // Nothing half-built stays: the windows and the controller go and event sending resumes.
     DerrubarUrna();
@@ -370,6 +373,39 @@ void TFmain::VigiarTecladoDaUrna() {
   DarTecladoAUrna();
 }
 
+void TFmain::GuardarUrnaPorCima(QWindow* focada) {
+  if (!focada || !FormVotacaoAtual || !FormOperadorAtual || operadorEncaixado_) return;
+  const bool principal = focada == windowHandle();
+  if (!principal && focada != FormOperadorAtual->windowHandle()) return;
+  const quint64 geracao = geracaoUrna_;
+  for (const int ms : kEsperasUrnaPorCimaMs)
+    QTimer::singleShot(ms, this, [this, geracao, principal] {
+      if (geracao == geracaoUrna_) Protegido([&] { ManterUrnaPorCima(principal); }, "ManterUrnaPorCima");
+    });
+}
+
+void TFmain::ManterUrnaPorCima(bool principalAtivada) {
+  TFormVotacao* vot = FormVotacaoAtual;
+  TFormOperador* op = FormOperadorAtual;
+  if (!vot || !op || operadorEncaixado_ || !vot->isVisible()) return;
+  // This window brought up (a task bar's button, the window manager's list): the booth over it again.
+  if (principalAtivada) vot->raise();
+  // A desktop's panel laid over the voter window once the strip took the keyboard (xfwm4 does so with a
+  // full-screen window that is not the active one): full screen again puts it back over them.
+  // A window manager that keeps its panels above all the same (icewm) is asked no more in this booth.
+  const bool painel = PainelAcimaDaJanela(vot->windowHandle()) || (op->isVisible() && PainelAcimaDaJanela(op->windowHandle()));
+  if (!painel) refeitasEmVao_ = 0;
+  if (painel && refeitasEmVao_ < kRefeitasEmVao) {
+    ++refeitasEmVao_;
+    RefazerEstado(vot->windowHandle(), "_NET_WM_STATE_FULLSCREEN");
+    // The strip is stacked again by its own state too, over the panels with the voter window.
+    if (op->isVisible()) RefazerEstado(op->windowHandle(), "_NET_WM_STATE_ABOVE");
+  }
+  if (!op->isVisible()) return;
+  op->PosicionarFaixa();
+  op->raise();
+}
+
 void TFmain::TimerOperadorTimer() {
   if (TimerOperador) TimerOperador->stop();
   if (!FormOperadorAtual || operadorEncaixado_) return;
@@ -431,6 +467,7 @@ TFmain::TObjetosUrna TFmain::PararUrna() {
   // Every booth timer first, then the three fields: nothing of this booth runs after this.
   ++geracaoUrna_;
   disconnect(guardaTecladoUrna_);
+  disconnect(guardaUrnaPorCima_);
   if (vigiaTecladoUrna_) vigiaTecladoUrna_->stop();
   if (TimerOperador) TimerOperador->stop();
   if (ControladorAtual && ControladorAtual->TimerAuto()) ControladorAtual->TimerAuto()->stop();

@@ -174,3 +174,64 @@ bool RetiradaPendente(QWindow* janela) {
   return false;
 #endif
 }
+
+bool PainelAcimaDaJanela(const QWindow* janela) {
+  if (!janela || !janela->handle()) return false;
+#if QT_CONFIG(xcb)
+  xcb_connection_t* c = ConexaoX();
+  if (!c) return false;
+  const xcb_atom_t pilha = Atomo(c, "_NET_CLIENT_LIST_STACKING");
+  const xcb_atom_t tipo = Atomo(c, "_NET_WM_WINDOW_TYPE");
+  const xcb_atom_t doca = Atomo(c, "_NET_WM_WINDOW_TYPE_DOCK");
+  if (pilha == XCB_NONE || tipo == XCB_NONE || doca == XCB_NONE) return false;
+  xcb_get_property_reply_t* r =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, Raiz(c), pilha, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+  if (!r) return false;
+  // Bottom to top: the windows after this one are above it.
+  const auto* janelas = static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+  const int n = r->format == 32 ? xcb_get_property_value_length(r) / 4 : 0;
+  const auto propria = static_cast<xcb_window_t>(janela->winId());
+  bool acima = false, depois = false;
+  for (int i = 0; i < n && !acima; ++i) {
+    if (janelas[i] == propria) {
+      depois = true;
+      continue;
+    }
+    if (!depois) continue;
+    xcb_get_property_reply_t* t =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, janelas[i], tipo, XCB_ATOM_ATOM, 0, 16), nullptr);
+    if (!t) continue;
+    const auto* tipos = static_cast<const xcb_atom_t*>(xcb_get_property_value(t));
+    for (int k = 0; t->format == 32 && k < xcb_get_property_value_length(t) / 4; ++k) acima = acima || tipos[k] == doca;
+    std::free(t);
+  }
+  std::free(r);
+  return acima;
+#else
+  return false;
+#endif
+}
+
+void RefazerEstado(QWindow* janela, const char* nomeEstado) {
+  if (!janela || !janela->handle() || !janela->isVisible()) return;
+#if QT_CONFIG(xcb)
+  xcb_connection_t* c = ConexaoX();
+  if (!c) return;
+  const xcb_atom_t estado = Atomo(c, "_NET_WM_STATE", false);
+  const xcb_atom_t cheia = Atomo(c, nomeEstado, false);
+  // _NET_WM_STATE_REMOVE (0), then _NET_WM_STATE_ADD (1), asked by an ordinary program (1).
+  for (const uint32_t acao : {0u, 1u}) {
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = static_cast<xcb_window_t>(janela->winId());
+    ev.type = estado;
+    ev.data.data32[0] = acao;
+    ev.data.data32[1] = cheia;
+    ev.data.data32[3] = 1;
+    xcb_send_event(c, 0, Raiz(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+  }
+  xcb_flush(c);
+#endif
+}

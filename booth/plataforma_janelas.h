@@ -34,3 +34,14 @@ void TratarComoDialogo(QWindow* janela);
 // counts it shown). A window is shown again once this says no. Always no where there is no such step
 // (no window manager, another platform, a window that is shown).
 bool RetiradaPendente(QWindow* janela);
+
+// Whether a window of the desktop's panels, docks or task bars (_NET_WM_WINDOW_TYPE_DOCK) is stacked
+// above the window, as its window manager lists them (_NET_CLIENT_LIST_STACKING). No when nobody says
+// (no window manager, another platform).
+bool PainelAcimaDaJanela(const QWindow* janela);
+
+// A state the window has (_NET_WM_STATE_FULLSCREEN, _NET_WM_STATE_ABOVE) taken off and put back at
+// once by its window manager, which then stacks it again by it: a window manager that laid a full-screen
+// window under the desktop's panels once another window had the keyboard (xfwm4) puts it, and its
+// dialogs, over them again. Nothing off X.
+void RefazerEstado(QWindow* janela, const char* nomeEstado);

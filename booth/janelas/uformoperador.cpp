@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QValidator>
 #include <algorithm>
@@ -402,6 +403,19 @@ void TFormOperador::ArranjarFaixa() {
   setMaximumHeight(kAlturaPainel);
 }
 
+QRect TFormOperador::RetanguloFaixa(const QRect& tela) {
+  return QRect(tela.left(), tela.bottom() + 1 - kAlturaPainel, tela.width(), kAlturaPainel);
+}
+
+void TFormOperador::PosicionarFaixa() {
+  if (FEncaixado || !isWindow() || !screen()) return;
+  // Where the window manager keeps a desktop's panel above the voter window all the same, the strip
+  // stays clear of it: at the bottom of the work area.
+  const bool painelPorCima = FVotacao && PainelAcimaDaJanela(FVotacao->windowHandle());
+  const QRect alvo = RetanguloFaixa(painelPorCima ? screen()->availableGeometry() : screen()->geometry());
+  if (geometry() != alvo) setGeometry(alvo);
+}
+
 void TFormOperador::ArranjarEncaixado(TColor cor, const QPixmap& logo, const QString& inst) {
   FEncaixado = true;
   setMinimumHeight(0);
@@ -546,6 +560,7 @@ void TFormOperador::Mostrar() {
   // strip does not take it, nor does a window manager give it.
   const bool emSessao = FVotacao && FVotacao->EmSessao();
   setAttribute(Qt::WA_ShowWithoutActivating, emSessao);
+  PosicionarFaixa();
   show();
   raise();
   if (!emSessao) TomarTeclado();

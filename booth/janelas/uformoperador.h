@@ -95,6 +95,12 @@ class TFormOperador : public QWidget, public IJanelaOperador {
   void MostrarPainelDispositivo(int dispositivo);
   // One monitor: the strip at the bottom of the screen (header hidden, panels side by side).
   void ArranjarFaixa();
+  // The strip's place: the bottom of its screen, the screen's whole width (not its work area: the
+  // booth covers the desktop's panels; the work area's bottom only where a panel stays above the
+  // voter window). Computed from the screen at every show, never moved from where the window manager
+  // left it.
+  static QRect RetanguloFaixa(const QRect& tela);
+  void PosicionarFaixa();
   // Two monitors, docked in the main window: the election's colour, the header with its background,
   // the voter window's logo and the institution line; status, help and voter panels below it,
   // Pgrupo below Peleitor.
