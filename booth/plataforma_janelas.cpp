@@ -235,3 +235,30 @@ void RefazerEstado(QWindow* janela, const char* nomeEstado) {
   xcb_flush(c);
 #endif
 }
+
+bool ColocarNoServidor(QWindow* janela, const QRect& alvo) {
+  if (!janela || !janela->handle() || !janela->isVisible() || !alvo.isValid()) return false;
+#if QT_CONFIG(xcb)
+  xcb_connection_t* c = ConexaoX();
+  if (!c) return false;
+  const auto x = static_cast<xcb_window_t>(janela->winId());
+  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, x), nullptr);
+  xcb_translate_coordinates_reply_t* t =
+      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, x, Raiz(c), 0, 0), nullptr);
+  const bool lido = g && t;
+  const QRect real = lido ? QRect(t->dst_x, t->dst_y, g->width, g->height) : QRect();
+  std::free(g);
+  std::free(t);
+  if (!lido || real == alvo) return false;
+  // Asked as Qt asks it (root coordinates of the window itself), so the window manager applies it.
+  const uint32_t valores[] = {static_cast<uint32_t>(alvo.x()), static_cast<uint32_t>(alvo.y()),
+                              static_cast<uint32_t>(alvo.width()), static_cast<uint32_t>(alvo.height())};
+  xcb_configure_window(c, x,
+                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                       valores);
+  xcb_flush(c);
+  return true;
+#else
+  return false;
+#endif
+}

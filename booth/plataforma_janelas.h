@@ -8,6 +8,7 @@
 // the program's request. While the keyboard is on one window of this program, handing it to another
 // of its windows is the program's own business: then it is also set directly on the X server.
 class QWindow;
+class QRect;
 
 // Where the window system's keyboard is, for a program whose window cobertura (none: nullptr) covers
 // the screen.
@@ -45,3 +46,9 @@ bool PainelAcimaDaJanela(const QWindow* janela);
 // window under the desktop's panels once another window had the keyboard (xfwm4) puts it, and its
 // dialogs, over them again. Nothing off X.
 void RefazerEstado(QWindow* janela, const char* nomeEstado);
+
+// The window (shown) put where it must be on the screen when the window system has it elsewhere: a
+// window manager may place a new window by its own rules (openbox keeps it out of its margins) while
+// the program counts it where it asked, and then a request for that same place changes nothing in
+// the program's own toolkit. Asks the window system directly; true when it had to. Nothing off X.
+bool ColocarNoServidor(QWindow* janela, const QRect& alvo);

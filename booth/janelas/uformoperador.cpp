@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QValidator>
+#include <QWindow>
 #include <algorithm>
 
 #include "booth/janelas/ucedula_controles.h"
@@ -414,6 +415,9 @@ void TFormOperador::PosicionarFaixa() {
   const bool painelPorCima = FVotacao && PainelAcimaDaJanela(FVotacao->windowHandle());
   const QRect alvo = RetanguloFaixa(painelPorCima ? screen()->availableGeometry() : screen()->geometry());
   if (geometry() != alvo) setGeometry(alvo);
+  // Where the window manager placed it elsewhere than the toolkit counts it (openbox, a new strip out
+  // of its margin), the toolkit would not ask again for the place it counts as taken.
+  else ColocarNoServidor(windowHandle(), alvo);
 }
 
 void TFormOperador::ArranjarEncaixado(TColor cor, const QPixmap& logo, const QString& inst) {
@@ -446,6 +450,7 @@ void TFormOperador::ArranjarEncaixado(TColor cor, const QPixmap& logo, const QSt
 }
 
 bool TFormOperador::eventFilter(QObject* obj, QEvent* e) {
+  if (obj == windowHandle() && e->type() == QEvent::Expose && windowHandle()->isExposed()) PosicionarFaixa();
   if ((obj == Cnome || obj == Cgru) && e->type() == QEvent::Resize) AjustarNomes();
   if (obj == Lsessao && e->type() == QEvent::Resize) AjustarSessao();
   if (obj == Ptela && e->type() == QEvent::Resize) {
@@ -562,6 +567,8 @@ void TFormOperador::Mostrar() {
   setAttribute(Qt::WA_ShowWithoutActivating, emSessao);
   PosicionarFaixa();
   show();
+  // Once on the screen, put back where it must be if its window manager placed it by rules of its own.
+  if (QWindow* janela = windowHandle()) janela->installEventFilter(this);
   raise();
   if (!emSessao) TomarTeclado();
 }

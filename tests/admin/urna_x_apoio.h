@@ -36,8 +36,27 @@ inline bool Esperar(const std::function<bool()>& cond, int ms = 5000) {
   return cond();
 }
 
-// A real click in the middle of the widget; then the pointer leaves (no tooltip over it afterwards).
+// Where the X server has the window of the widget (its top left on the screen); none when not known.
+inline QPoint PosicaoNoX(const QWidget* w) {
+  const apoio::TSaidaPrograma r = apoio::RodarPrograma(
+      QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::number(w->window()->winId())});
+  const int i = r.saida.indexOf(QLatin1String("Position: "));
+  if (!r.terminou || r.codigo != 0 || i < 0) return QPoint(-1, -1);
+  const QStringList xy =
+      QString::fromUtf8(r.saida.mid(i + 10)).section(QLatin1Char(' '), 0, 0).split(QLatin1Char(','));
+  return xy.size() == 2 ? QPoint(xy.at(0).toInt(), xy.at(1).toInt()) : QPoint(-1, -1);
+}
+
+// A real click in the middle of the widget, once it shows where the program placed it (as a person
+// clicks what he sees: a window manager may place a new window elsewhere a moment before the program
+// puts it back; a borderless window, whose place on the screen is its own); then the pointer leaves (no
+// tooltip over it afterwards).
 inline void Clicar(const QWidget* w) {
+  if (NoX() && (w->window()->windowFlags() & Qt::FramelessWindowHint)) {
+    EXPECT_TRUE(Esperar([&] { return PosicaoNoX(w) == w->window()->geometry().topLeft(); }, 2000))
+        << "a janela está no X em " << PosicaoNoX(w).x() << "," << PosicaoNoX(w).y() << ", não em "
+        << w->window()->geometry().x() << "," << w->window()->geometry().y();
+  }
   const QPoint c = w->mapToGlobal(w->rect().center());
   Xdotool({QStringLiteral("mousemove"), QString::number(c.x()), QString::number(c.y()), QStringLiteral("click"),
            QStringLiteral("1")});
