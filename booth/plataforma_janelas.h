@@ -45,3 +45,12 @@ bool PainelAcimaDaJanela(const QWindow* janela);
 // window under the desktop's panels once another window had the keyboard (xfwm4) puts it, and its
 // dialogs, over them again. Nothing off X.
 void RefazerEstado(QWindow* janela, const char* nomeEstado);
+
+// Whether the window manager takes full screen away from a window whenever another window of its
+// workspace gets the keyboard, its own dialogs too (i3): there a window kept above a full-screen one
+// and given the keyboard is left out of the window manager's hands. No off X.
+bool GerenteTiraTelaCheiaAoFocarOutra();
+
+// Whether the window has the state (_NET_WM_STATE_FULLSCREEN) as the window system lists it now. No off
+// X and for a window not yet created.
+bool TemEstado(const QWindow* janela, const char* nomeEstado);
