@@ -217,7 +217,12 @@ void TFmain::AbrirUrna(bool teste) {
       // window even full screen and focused (which goes above every stay-on-top window of its own),
       // and shown also while another program is active (kwin hides the tool windows of a program
       // that is not).
-      op->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+      // Where the window manager ends the voter window's full screen whenever another of its windows
+      // gets the keyboard (i3), the strip is left out of its hands: placed and stacked by the program,
+      // over the voter window, with the keyboard set on the X server.
+      Qt::WindowFlags tipoFaixa = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+      if (GerenteTiraTelaCheiaAoFocarOutra()) tipoFaixa |= Qt::BypassWindowManagerHint;
+      op->setWindowFlags(tipoFaixa);
       op->winId();
       if (QWindow* w = op->windowHandle()) {
         w->setTransientParent(vot->windowHandle());
@@ -364,9 +369,17 @@ void TFmain::VigiarTecladoDaUrna() {
   // A window of another program that shows keeps it; on one of the program's windows the guard sees
   // the change.
   const TLugarDoTeclado lugar = LugarDoTeclado(FormVotacaoAtual->windowHandle());
+  QWidget* caixa = QApplication::activeModalWidget();
+  // A box opened over the booth that its window manager neither showed nor gave the keyboard (i3, over a
+  // full-screen window) asks for it: the keys on the booth's windows would go nowhere meanwhile.
+  if (caixa && caixa->isVisible() && lugar == TLugarDoTeclado::Programa &&
+      QGuiApplication::focusWindow() != caixa->windowHandle()) {
+    DarTecladoAJanela(caixa->windowHandle());
+    return;
+  }
   if (lugar != TLugarDoTeclado::Nenhum && lugar != TLugarDoTeclado::OutroEscondido) return;
   // A box still open over the booth takes it first.
-  if (QWidget* caixa = QApplication::activeModalWidget()) {
+  if (caixa) {
     DarTecladoAJanela(caixa->windowHandle());
     return;
   }
@@ -393,7 +406,10 @@ void TFmain::ManterUrnaPorCima(bool principalAtivada) {
   // A desktop's panel laid over the voter window once the strip took the keyboard (xfwm4 does so with a
   // full-screen window that is not the active one): full screen again puts it back over them.
   // A window manager that keeps its panels above all the same (icewm) is asked no more in this booth.
-  const bool painel = PainelAcimaDaJanela(vot->windowHandle()) || (op->isVisible() && PainelAcimaDaJanela(op->windowHandle()));
+  // One that ended its full screen once another window had the keyboard (i3, with a box over the booth)
+  // is asked for it again.
+  const bool painel = PainelAcimaDaJanela(vot->windowHandle()) || (op->isVisible() && PainelAcimaDaJanela(op->windowHandle())) ||
+                      (GerenteTiraTelaCheiaAoFocarOutra() && !TemEstado(vot->windowHandle(), "_NET_WM_STATE_FULLSCREEN"));
   if (!painel) refeitasEmVao_ = 0;
   if (painel && refeitasEmVao_ < kRefeitasEmVao) {
     ++refeitasEmVao_;

@@ -1,6 +1,7 @@
 #include "booth/plataforma_janelas.h"
 
 #include <QGuiApplication>
+#include <QByteArray>
 #include <QRect>
 #include <QWindow>
 #include <cstdlib>
@@ -109,6 +110,28 @@ xcb_connection_t* ConexaoX() {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   return x11 ? x11->connection() : nullptr;
 }
+
+// The name the window manager gives itself (_NET_WM_NAME of its _NET_SUPPORTING_WM_CHECK window);
+// empty when none says.
+QByteArray NomeDoGerente(xcb_connection_t* c) {
+  const xcb_atom_t verificacao = Atomo(c, "_NET_SUPPORTING_WM_CHECK");
+  const xcb_atom_t nome = Atomo(c, "_NET_WM_NAME");
+  const xcb_atom_t utf8 = Atomo(c, "UTF8_STRING");
+  if (verificacao == XCB_NONE || nome == XCB_NONE || utf8 == XCB_NONE) return {};
+  xcb_get_property_reply_t* r =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, Raiz(c), verificacao, XCB_ATOM_WINDOW, 0, 1), nullptr);
+  xcb_window_t gerente = XCB_NONE;
+  if (r && r->format == 32 && xcb_get_property_value_length(r) >= 4)
+    gerente = *static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+  std::free(r);
+  if (gerente == XCB_NONE) return {};
+  r = xcb_get_property_reply(c, xcb_get_property(c, 0, gerente, nome, utf8, 0, 64), nullptr);
+  QByteArray ret;
+  if (r && r->format == 8)
+    ret = QByteArray(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
+  std::free(r);
+  return ret;
+}
 #endif
 
 }  // namespace
@@ -130,6 +153,24 @@ void DarTecladoAJanela(QWindow* janela) {
   if (!c || !janela->handle()) return;
   const auto alvo = static_cast<xcb_window_t>(janela->winId());
   const xcb_window_t foco = FocoNoServidor(c);
+  if (!Visivel(c, alvo)) {
+    // Shown by the program but kept unmapped by its window manager (i3, behind a full-screen window):
+    // Qt asks for the keyboard only once the window is mapped, so the window manager is asked here.
+    const xcb_atom_t ativa = Atomo(c, "_NET_ACTIVE_WINDOW");
+    if (ativa == XCB_NONE || janela->flags().testFlag(Qt::BypassWindowManagerHint)) return;
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = alvo;
+    ev.type = ativa;
+    ev.data.data32[0] = 1;  // asked by an ordinary program
+    ev.data.data32[1] = XCB_CURRENT_TIME;
+    ev.data.data32[2] = JanelaDoPrograma(foco) ? foco : XCB_NONE;
+    xcb_send_event(c, 0, Raiz(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+    return;
+  }
   if (foco == alvo || !JanelaDoPrograma(foco)) return;
   // The current time: a change of the window manager's made a moment ago, with a time of its own, does
   // not stand over it.
@@ -259,6 +300,35 @@ bool ColocarNoServidor(QWindow* janela, const QRect& alvo) {
   xcb_flush(c);
   return true;
 #else
+  return false;
+#endif
+}
+
+bool GerenteTiraTelaCheiaAoFocarOutra() {
+#if QT_CONFIG(xcb)
+  if (xcb_connection_t* c = ConexaoX()) return NomeDoGerente(c) == "i3";
+#endif
+  return false;
+}
+
+bool TemEstado(const QWindow* janela, const char* nomeEstado) {
+  if (!janela || !janela->handle()) return false;
+#if QT_CONFIG(xcb)
+  xcb_connection_t* c = ConexaoX();
+  if (!c) return false;
+  const xcb_atom_t estado = Atomo(c, "_NET_WM_STATE");
+  const xcb_atom_t procurado = Atomo(c, nomeEstado);
+  if (estado == XCB_NONE || procurado == XCB_NONE) return false;
+  xcb_get_property_reply_t* r = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, static_cast<xcb_window_t>(janela->winId()), estado, XCB_ATOM_ATOM, 0, 64), nullptr);
+  if (!r) return false;
+  const auto* estados = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+  bool tem = false;
+  for (int k = 0; r->format == 32 && k < xcb_get_property_value_length(r) / 4; ++k) tem = tem || estados[k] == procurado;
+  std::free(r);
+  return tem;
+#else
+  (void)nomeEstado;
   return false;
 #endif
 }

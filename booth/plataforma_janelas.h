@@ -52,3 +52,12 @@ void RefazerEstado(QWindow* janela, const char* nomeEstado);
 // the program counts it where it asked, and then a request for that same place changes nothing in
 // the program's own toolkit. Asks the window system directly; true when it had to. Nothing off X.
 bool ColocarNoServidor(QWindow* janela, const QRect& alvo);
+
+// Whether the window manager takes full screen away from a window whenever another window of its
+// workspace gets the keyboard, its own dialogs too (i3): there a window kept above a full-screen one
+// and given the keyboard is left out of the window manager's hands. No off X.
+bool GerenteTiraTelaCheiaAoFocarOutra();
+
+// Whether the window has the state (_NET_WM_STATE_FULLSCREEN) as the window system lists it now. No off
+// X and for a window not yet created.
+bool TemEstado(const QWindow* janela, const char* nomeEstado);

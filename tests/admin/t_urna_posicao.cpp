@@ -331,12 +331,10 @@ QString PartesSemAJanelaDoEleitor(TFormVotacao* vot, const QRect& faixa) {
 // when shown, is the screen's bottom 100 px, above the voter window.
 TEST_F(PosicaoUrna, UrnaCobreATelaEmCadaEstado) {
   if (!UmMonitorNoX()) GTEST_SKIP() << "só nas entradas de um monitor no X";
-  // Under these the booth does not hold the whole screen in every state yet: i3 takes full screen from a
-  // window once another window has the keyboard, icewm keeps its docks over the booth, and xfwm4 puts
-  // its panels back over it only some of the times the strip takes the keyboard.
-  if (Posicao() == QLatin1String("xcb_um_i3") || Posicao() == QLatin1String("xcb_um_icewm") ||
-      Posicao() == QLatin1String("xcb_um_xfwm4"))
-    GTEST_SKIP() << "i3, icewm e xfwm4: a urna ainda não cobre a tela inteira em todo estado";
+  // Under these the booth does not hold the whole screen in every state yet: icewm keeps its docks over
+  // the booth, and xfwm4 puts its panels back over it only some of the times the strip takes the keyboard.
+  if (Posicao() == QLatin1String("xcb_um_icewm") || Posicao() == QLatin1String("xcb_um_xfwm4"))
+    GTEST_SKIP() << "icewm e xfwm4: a urna ainda não cobre a tela inteira em todo estado";
   QScreen* tela = QGuiApplication::screens().at(0);
   const QRect inteira = tela->geometry();
   const QRect faixa(inteira.left(), inteira.bottom() + 1 - 100, inteira.width(), 100);

@@ -65,7 +65,9 @@ class OutroPrograma {
   OutroPrograma() {
     p_.start(QStringLiteral("xterm"), {QStringLiteral("-bg"), QStringLiteral("magenta"), QStringLiteral("-geometry"),
                                        QStringLiteral("40x10+100+100")});
-    if (p_.waitForStarted(5000)) Esperar([&] { return (id_ = Janela()) != 0; }, 10000);
+    // A window manager may keep it unmapped behind the full-screen booth (i3): then it is found unshown.
+    if (p_.waitForStarted(5000) && !Esperar([&] { return (id_ = Janela(true)) != 0; }, 3000))
+      Esperar([&] { return (id_ = Janela(true)) != 0 || (id_ = Janela(false)) != 0; }, 7000);
   }
   ~OutroPrograma() { Fechar(); }
   OutroPrograma(const OutroPrograma&) = delete;
@@ -97,9 +99,9 @@ class OutroPrograma {
   }
 
  private:
-  WId Janela() const {
-    const QStringList args{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                           QString::number(p_.processId())};
+  WId Janela(bool soVisivel) const {
+    QStringList args{QStringLiteral("search"), QStringLiteral("--pid"), QString::number(p_.processId())};
+    if (soVisivel) args.insert(1, QStringLiteral("--onlyvisible"));
     const apoio::TSaidaPrograma r = apoio::RodarPrograma(QStringLiteral("xdotool"), args);
     return r.terminou && r.codigo == 0 ? r.saida.split('\n').first().trimmed().toULongLong() : 0;
   }
