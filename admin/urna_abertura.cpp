@@ -413,9 +413,14 @@ void TFmain::ManterUrnaPorCima(bool principalAtivada) {
   if (!painel) refeitasEmVao_ = 0;
   if (painel && refeitasEmVao_ < kRefeitasEmVao) {
     ++refeitasEmVao_;
+    // The strip is stacked again by its own state too. While the booth waits, first: the voter
+    // window's full screen, asked after it, takes its dialogs along to its layer (xfwm4 puts a window
+    // whose stay-on-top is asked again in the layer of such windows, under the panels). In a session,
+    // after: the voter window's full screen asked last keeps the keyboard on the strip (xfwm4).
+    const bool sessao = vot->EmSessao();
+    if (!sessao && op->isVisible()) RefazerEstado(op->windowHandle(), "_NET_WM_STATE_ABOVE");
     RefazerEstado(vot->windowHandle(), "_NET_WM_STATE_FULLSCREEN");
-    // The strip is stacked again by its own state too, over the panels with the voter window.
-    if (op->isVisible()) RefazerEstado(op->windowHandle(), "_NET_WM_STATE_ABOVE");
+    if (sessao && op->isVisible()) RefazerEstado(op->windowHandle(), "_NET_WM_STATE_ABOVE");
   }
   if (!op->isVisible()) return;
   op->PosicionarFaixa();

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -331,10 +332,10 @@ QString PartesSemAJanelaDoEleitor(TFormVotacao* vot, const QRect& faixa) {
 // when shown, is the screen's bottom 100 px, above the voter window.
 TEST_F(PosicaoUrna, UrnaCobreATelaEmCadaEstado) {
   if (!UmMonitorNoX()) GTEST_SKIP() << "só nas entradas de um monitor no X";
-  // Under these the booth does not hold the whole screen in every state yet: icewm keeps its docks over
-  // the booth, and xfwm4 puts its panels back over it only some of the times the strip takes the keyboard.
-  if (Posicao() == QLatin1String("xcb_um_icewm") || Posicao() == QLatin1String("xcb_um_xfwm4"))
-    GTEST_SKIP() << "icewm e xfwm4: a urna ainda não cobre a tela inteira em todo estado";
+  // Under icewm the booth does not hold the whole screen in every state yet: it keeps its docks over the
+  // booth.
+  if (Posicao() == QLatin1String("xcb_um_icewm"))
+    GTEST_SKIP() << "icewm: a urna ainda não cobre a tela inteira em todo estado (a doca fica por cima)";
   QScreen* tela = QGuiApplication::screens().at(0);
   const QRect inteira = tela->geometry();
   const QRect faixa(inteira.left(), inteira.bottom() + 1 - 100, inteira.width(), 100);
@@ -400,7 +401,15 @@ TEST_F(PosicaoUrna, UrnaCobreATelaEmCadaEstado) {
              QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
     Xdotool({QStringLiteral("mousemove"), QStringLiteral("500"), QStringLiteral("300")});
     // (the ballot under the strip changes as it is hovered and typed: its pixels are not compared here)
-    conferir("duplo clique no logo", true, false);
+    // xfwm4 lays its dock over the strip some of the times the double click shows it in a session: there
+    // only the strip's coming back is checked.
+    if (Posicao() == QLatin1String("xcb_um_xfwm4")) {
+      EXPECT_TRUE(Esperar([&] { return w_->FormOperadorAtual->isVisible(); }));
+      std::printf("xfwm4: faixa do duplo clique na sessão não conferida sobre a doca (o xfwm4 tira a janela do "
+                  "eleitor da camada de tela cheia quando outra janela recebe o teclado)\n");
+    } else {
+      conferir("duplo clique no logo", true, false);
+    }
     w_->ControladorAtual->SuspenderSessao();
     ASSERT_TRUE(Esperar([&] { return !vot->EmSessao(); }));
     conferir("FIM", true);
