@@ -350,6 +350,7 @@ TEST_F(TecladoUrna, TecladoOndeAUrnaPrecisaDesdeOPrimeiroEleitor) {
       }
       // The button's name shows, though the voter window has the keyboard.
       // (The pointer moves again while none shows: a strip mapped under a resting pointer gets no move.)
+      EsperarNoLugar(Op());
       const QPoint b = Op()->burnasuspender->mapToGlobal(Op()->burnasuspender->rect().center());
       const auto dica = [] { return QToolTip::isVisible() && QToolTip::text() == QStringLiteral("Suspenda a votação do eleitor"); };
       for (int i = 0; i < 5 && !dica(); ++i) {

@@ -47,16 +47,20 @@ inline QPoint PosicaoNoX(const QWidget* w) {
   return xy.size() == 2 ? QPoint(xy.at(0).toInt(), xy.at(1).toInt()) : QPoint(-1, -1);
 }
 
-// A real click in the middle of the widget, once it shows where the program placed it (as a person
-// clicks what he sees: a window manager may place a new window elsewhere a moment before the program
-// puts it back; a borderless window, whose place on the screen is its own); then the pointer leaves (no
-// tooltip over it afterwards).
+// Waits (at most 2 s) until a borderless window shows where the program placed it, as a person points
+// at what he sees: a window manager may place a new window elsewhere a moment before the program puts
+// it back. (A framed window's place on the screen is its frame's: not compared.)
+inline void EsperarNoLugar(const QWidget* w) {
+  if (!NoX() || !(w->window()->windowFlags() & Qt::FramelessWindowHint)) return;
+  EXPECT_TRUE(Esperar([&] { return PosicaoNoX(w) == w->window()->geometry().topLeft(); }, 2000))
+      << "a janela está no X em " << PosicaoNoX(w).x() << "," << PosicaoNoX(w).y() << ", não em "
+      << w->window()->geometry().x() << "," << w->window()->geometry().y();
+}
+
+// A real click in the middle of the widget, where it shows; then the pointer leaves (no tooltip over
+// it afterwards).
 inline void Clicar(const QWidget* w) {
-  if (NoX() && (w->window()->windowFlags() & Qt::FramelessWindowHint)) {
-    EXPECT_TRUE(Esperar([&] { return PosicaoNoX(w) == w->window()->geometry().topLeft(); }, 2000))
-        << "a janela está no X em " << PosicaoNoX(w).x() << "," << PosicaoNoX(w).y() << ", não em "
-        << w->window()->geometry().x() << "," << w->window()->geometry().y();
-  }
+  EsperarNoLugar(w);
   const QPoint c = w->mapToGlobal(w->rect().center());
   Xdotool({QStringLiteral("mousemove"), QString::number(c.x()), QString::number(c.y()), QStringLiteral("click"),
            QStringLiteral("1")});
