@@ -425,14 +425,7 @@ TEST_F(PosicaoUrna, UrnaCobreATelaEmCadaEstado) {
   eleitor("de volta, depois da janela principal");
   // A power cut: the program starts again and the poll worker continues the election.
   for (const char* estado : {"reinício e Continuar, 1º", "reinício e Continuar, 2º"}) {
-    delete w_;
-    QCoreApplication::processEvents();
-    w_ = new TFmain;
-    w_->SomUrna = &som_;
-    Carregar(id);
-    w_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w_));
-    w_->BcomClick();
+    ASSERT_NO_FATAL_FAILURE(ReiniciarEContinuar(id));
     ASSERT_NE(w_->ControladorAtual, nullptr);
     ASSERT_TRUE(Esperar([&] { return w_->FormOperadorAtual->isVisible(); }));
     conferir(estado, true);

@@ -183,17 +183,9 @@ class TecladoUrna : public UrnaAdmin {
         QTest::qWait(100);
         w_->BcomClick();
         break;
-      case Abertura::ReinicioEContinuar: {
-        delete w_;
-        QCoreApplication::processEvents();
-        w_ = new TFmain;
-        w_->SomUrna = &som_;
-        Carregar(id);
-        w_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w_));
-        w_->BcomClick();
+      case Abertura::ReinicioEContinuar:
+        ASSERT_NO_FATAL_FAILURE(ReiniciarEContinuar(id));
         break;
-      }
     }
     ASSERT_NE(Ctrl(), nullptr);
     ASSERT_TRUE(Esperar([&] { return Vot()->isVisible() && Op()->isVisible(); }));
@@ -353,7 +345,7 @@ TEST_F(TecladoUrna, TecladoOndeAUrnaPrecisaDesdeOPrimeiroEleitor) {
       EsperarNoLugar(Op());
       const QPoint b = Op()->burnasuspender->mapToGlobal(Op()->burnasuspender->rect().center());
       const auto dica = [] { return QToolTip::isVisible() && QToolTip::text() == QStringLiteral("Suspenda a votação do eleitor"); };
-      for (int i = 0; i < 5 && !dica(); ++i) {
+      for (int i = 0; i < 8 && !dica(); ++i) {
         Xdotool({QStringLiteral("mousemove"), QString::number(b.x() + i % 2), QString::number(b.y())});
         Esperar(dica, 1500);
       }

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QCoreApplication>
+#include <QTest>
 #include <QVariant>
 
 #include "admin/tela_votacoes.h"
@@ -81,6 +82,19 @@ class UrnaAdmin : public testing::Test {
     delete dtm_;
     Dtm = nullptr;
     Atual = TContextoVotacao{};
+  }
+
+  // A power cut: the program starts again (a new main window) with the election and the poll worker
+  // continues it (the booth screen's button).
+  void ReiniciarEContinuar(qint64 id) {
+    delete w_;
+    QCoreApplication::processEvents();
+    w_ = new TFmain;
+    w_->SomUrna = &som_;
+    Carregar(id);
+    w_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w_));
+    w_->BcomClick();
   }
 
   qint64 NovaEleicao(const Eleicao& e = {}) {

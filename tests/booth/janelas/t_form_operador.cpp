@@ -596,6 +596,53 @@ TEST_F(OperadorBanco, NomeDoEleitorCabeNaCaixa) {
   }
 }
 
+// Where the strip's texts are read: the strip at 1024 and 1366 (its work area's width) and the docked
+// poll-worker window in a main window of either size.
+struct TDisposicaoFaixa {
+  const char* nome;
+  QSize area;  // the strip's work area (its width) or the main window's
+  bool encaixado;
+};
+const TDisposicaoFaixa kDisposicoesFaixa[] = {
+    {"faixa 1024", {1024, 700}, false},
+    {"faixa 1366", {1366, 728}, false},
+    {"encaixado 1366 x 768", {1366, 768}, true},
+    {"encaixado 1024 x 664", {1024, 664}, true},
+};
+
+// The program's font, as it sets it at start-up (with its fall-backs), while this lives.
+struct TFonteDoPrograma {
+  QFont antes = QApplication::font();
+  TFonteDoPrograma() {
+    QFont fonte(QStringLiteral("Liberation Sans"));
+    fonte.setPointSize(10);
+    fonte.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Color Emoji")});
+    QApplication::setFont(fonte);
+  }
+  ~TFonteDoPrograma() { QApplication::setFont(antes); }
+  bool Valida() const { return QFontInfo(QApplication::font()).family() == QStringLiteral("Liberation Sans"); }
+};
+
+// The poll-worker window laid out and shown as the booth has it in that place, with voter
+// identification and the panel of the device.
+void Dispor(TFormOperador& op, QWidget& principal, const TDisposicaoFaixa& d, qint64 idv, int dispositivo) {
+  op.SetIdVotacao(idv);
+  op.SetIdentificaEleitor(true);
+  op.MostrarPainelDispositivo(dispositivo);
+  if (d.encaixado) {
+    auto* painel = new QVBoxLayout(&principal);
+    painel->setContentsMargins(0, 0, 0, 0);
+    painel->addWidget(&op);
+    op.ArranjarEncaixado(CorAzul, QPixmap(), QStringLiteral("Escola"));
+    principal.resize(d.area);
+    principal.show();
+  } else {
+    op.ArranjarFaixa();
+    op.setGeometry(0, d.area.height() - 100, d.area.width(), 100);
+    op.show();
+  }
+}
+
 // Every name the program stores (40 characters at most) reads whole where the poll worker checks whom
 // he releases: in the strip of the narrowest work area and of a wide one, and docked in the main
 // window, in the test's font and in the program's. A word wider than the box by itself goes on in the
@@ -611,46 +658,14 @@ TEST_F(OperadorBanco, NomeDeQuarentaCaracteresLidoInteiro) {
     ASSERT_LE(nomes[i].size(), 40);
     Eleitor(idv, nomes[i], documento(i), etica, 0);
   }
-  const struct {
-    const char* nome;
-    QSize area;  // the strip's work area (its width) or the main window's
-    bool encaixado;
-  } disposicoes[] = {
-      {"faixa 1024", {1024, 700}, false},
-      {"faixa 1366", {1366, 728}, false},
-      {"encaixado 1366 x 768", {1366, 768}, true},
-      {"encaixado 1024 x 664", {1024, 664}, true},
-  };
-  // The program's font, as it sets it at start-up (with its fall-backs).
-  struct FonteDeVolta {
-    QFont antes = QApplication::font();
-    ~FonteDeVolta() { QApplication::setFont(antes); }
-  } volta;
-  QFont fonte(QStringLiteral("Liberation Sans"));
-  fonte.setPointSize(10);
-  fonte.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Color Emoji")});
-  QApplication::setFont(fonte);
-  ASSERT_EQ(QFontInfo(fonte).family(), QStringLiteral("Liberation Sans"));
+  const TFonteDoPrograma fonte;
+  ASSERT_TRUE(fonte.Valida());
   for (const int dispositivo : {0, 2}) {
-    for (const auto& d : disposicoes) {
+    for (const TDisposicaoFaixa& d : kDisposicoesFaixa) {
       SCOPED_TRACE(std::string(d.nome) + " dispositivo " + std::to_string(dispositivo));
       QWidget principal;
-      auto* painel = new QVBoxLayout(&principal);
-      painel->setContentsMargins(0, 0, 0, 0);
       TFormOperador op(d.encaixado ? &principal : nullptr);
-      op.SetIdVotacao(idv);
-      op.SetIdentificaEleitor(true);
-      op.MostrarPainelDispositivo(dispositivo);
-      if (d.encaixado) {
-        painel->addWidget(&op);
-        op.ArranjarEncaixado(CorAzul, QPixmap(), QStringLiteral("Escola"));
-        principal.resize(d.area);
-        principal.show();
-      } else {
-        op.ArranjarFaixa();
-        op.setGeometry(0, d.area.height() - 100, d.area.width(), 100);
-        op.show();
-      }
+      Dispor(op, principal, d, idv, dispositivo);
       QApplication::processEvents();
       EXPECT_GE(op.PStatus->width(), op.PStatus->minimumWidth());
       for (qsizetype i = 0; i < nomes.size(); ++i) {
@@ -731,46 +746,14 @@ TEST_F(OperadorBanco, TextosDaFaixaLidosInteiros) {
     Eleitor(idv, QStringLiteral("Ana Souza"), documento(i), Grupo(idv, grupos[i]), 0);
   }
   for (const QString& t : titulos) ASSERT_LE(t.size(), 40);
-  const struct {
-    const char* nome;
-    QSize area;
-    bool encaixado;
-  } disposicoes[] = {
-      {"faixa 1024", {1024, 700}, false},
-      {"faixa 1366", {1366, 728}, false},
-      {"encaixado 1366 x 768", {1366, 768}, true},
-      {"encaixado 1024 x 664", {1024, 664}, true},
-  };
-  // The program's font, as it sets it at start-up (with its fall-backs).
-  struct FonteDeVolta {
-    QFont antes = QApplication::font();
-    ~FonteDeVolta() { QApplication::setFont(antes); }
-  } volta;
-  QFont fonte(QStringLiteral("Liberation Sans"));
-  fonte.setPointSize(10);
-  fonte.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Color Emoji")});
-  QApplication::setFont(fonte);
-  ASSERT_EQ(QFontInfo(fonte).family(), QStringLiteral("Liberation Sans"));
+  const TFonteDoPrograma fonte;
+  ASSERT_TRUE(fonte.Valida());
   for (const int dispositivo : {0, 2}) {
-    for (const auto& d : disposicoes) {
+    for (const TDisposicaoFaixa& d : kDisposicoesFaixa) {
       SCOPED_TRACE(std::string(d.nome) + " dispositivo " + std::to_string(dispositivo));
       QWidget principal;
-      auto* painel = new QVBoxLayout(&principal);
-      painel->setContentsMargins(0, 0, 0, 0);
       TFormOperador op(d.encaixado ? &principal : nullptr);
-      op.SetIdVotacao(idv);
-      op.SetIdentificaEleitor(true);
-      op.MostrarPainelDispositivo(dispositivo);
-      if (d.encaixado) {
-        painel->addWidget(&op);
-        op.ArranjarEncaixado(CorAzul, QPixmap(), QStringLiteral("Escola"));
-        principal.resize(d.area);
-        principal.show();
-      } else {
-        op.ArranjarFaixa();
-        op.setGeometry(0, d.area.height() - 100, d.area.width(), 100);
-        op.show();
-      }
+      Dispor(op, principal, d, idv, dispositivo);
       op.MostrarEstado(4);
       op.MostrarPosicao(10, 12, 2, 3);
       op.MostrarDuracao(39540);
