@@ -54,18 +54,7 @@ class PosicaoUrna : public UrnaAdmin {
   static QRect Em(const QWidget* w, const QWidget* base) { return QRect(w->mapTo(base, QPoint(0, 0)), w->size()); }
   // The share of the strip's pixels that the screen really shows where the strip is (1: nothing over
   // it). The screen's pixels come from the display, whatever window is on top there.
-  static double FaixaNaTela(TFormOperador* op) {
-    QCoreApplication::processEvents();
-    const QImage propria = op->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect r = op->geometry();
-    const QImage tela =
-        op->screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage().convertToFormat(QImage::Format_RGB32);
-    if (tela.size() != propria.size() || propria.isNull()) return 0;
-    qint64 iguais = 0;
-    for (int y = 0; y < tela.height(); ++y)
-      for (int x = 0; x < tela.width(); ++x) iguais += tela.pixel(x, y) == propria.pixel(x, y);
-    return double(iguais) / (double(tela.width()) * tela.height());
-  }
+  static double FaixaNaTela(TFormOperador* op) { return NaTela(op); }
   static bool FaixaPorCima(TFormOperador* op) {
     return Esperar([&] { return op->isVisible() && FaixaNaTela(op) > 0.97; });
   }

@@ -43,20 +43,6 @@ WId FocoDoX() {
   return r.terminou && r.codigo == 0 ? r.saida.trimmed().toULongLong() : 0;
 }
 
-// The share of the screen's pixels in the rectangle that are those the widget paints there (1:
-// nothing over it). The screen's pixels come from the display, whatever window is on top.
-double NaTela(QWidget* w) {
-  QCoreApplication::processEvents();
-  const QImage propria = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
-  const QImage tela =
-      w->screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage().convertToFormat(QImage::Format_RGB32);
-  if (tela.size() != propria.size() || propria.isNull()) return 0;
-  qint64 iguais = 0;
-  for (int y = 0; y < tela.height(); ++y)
-    for (int x = 0; x < tela.width(); ++x) iguais += tela.pixel(x, y) == propria.pixel(x, y);
-  return double(iguais) / (double(tela.width()) * tela.height());
-}
 
 // Another program's window on the booth's display: an xterm painted in a colour of its own (a
 // desktop's notice or dialog stands for it), ended by its pid.

@@ -4,6 +4,9 @@
 // clicks through xdotool, and waiting for the window system.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QImage>
+#include <QScreen>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -34,6 +37,21 @@ inline apoio::TSaidaPrograma Xdotool(const QStringList& args) {
 inline bool Esperar(const std::function<bool()>& cond, int ms = 5000) {
   for (int i = 0; i < ms / 20 && !cond(); ++i) QTest::qWait(20);
   return cond();
+}
+
+// The share of the screen's pixels in the rectangle that are those the widget paints there (1:
+// nothing over it). The screen's pixels come from the display, whatever window is on top.
+inline double NaTela(QWidget* w) {
+  QCoreApplication::processEvents();
+  const QImage propria = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+  const QImage tela =
+      w->screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage().convertToFormat(QImage::Format_RGB32);
+  if (tela.size() != propria.size() || propria.isNull()) return 0;
+  qint64 iguais = 0;
+  for (int y = 0; y < tela.height(); ++y)
+    for (int x = 0; x < tela.width(); ++x) iguais += tela.pixel(x, y) == propria.pixel(x, y);
+  return double(iguais) / (double(tela.width()) * tela.height());
 }
 
 // Where the X server has the window of the widget (its top left on the screen); none when not known.
