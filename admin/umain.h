@@ -265,7 +265,9 @@ class TFmain : public QWidget {
   QMetaObject::Connection guardaUrnaPorCima_;
   static constexpr int kEsperasUrnaPorCimaMs[] = {0, 100, 500};
   static constexpr int kRefeitasEmVao = 1;
+  static constexpr int kPedidosDeCamada = 2;
   int refeitasEmVao_ = 0;
+  int pedidosDeCamada_ = 0;
   void GuardarUrnaPorCima(QWindow* focada);
   void ManterUrnaPorCima(bool principalAtivada);
   struct TObjetosUrna {

@@ -256,6 +256,7 @@ void TFmain::AbrirUrna(bool teste) {
     }
     vigiaTecladoUrna_->start();
     refeitasEmVao_ = 0;
+    pedidosDeCamada_ = 0;
     if (!doisMonitores) {
       guardaUrnaPorCima_ = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
                                    [this](QWindow* focada) { GuardarUrnaPorCima(focada); });
@@ -403,11 +404,22 @@ void TFmain::ManterUrnaPorCima(bool principalAtivada) {
   if (!vot || !op || operadorEncaixado_ || !vot->isVisible()) return;
   // This window brought up (a task bar's button, the window manager's list): the booth over it again.
   if (principalAtivada) vot->raise();
+  // A window manager that puts its docks and task bar above the voter window once the strip has the
+  // keyboard (icewm keeps a full-screen window in its top layer only while that very window has it, and
+  // does not list its own task bar) is asked for the layer above them, where it keeps that protocol.
+  if (pedidosDeCamada_ < kPedidosDeCamada && PedirCamadaAcimaDasDocas(vot->windowHandle())) {
+    ++pedidosDeCamada_;
+    // The strip placed again once the window manager has stacked them anew.
+    const quint64 geracao = geracaoUrna_;
+    QTimer::singleShot(kEsperasUrnaPorCimaMs[1], this, [this, geracao] {
+      if (geracao == geracaoUrna_) Protegido([&] { ManterUrnaPorCima(false); }, "ManterUrnaPorCima");
+    });
+    return;
+  }
   // A desktop's panel laid over the voter window once the strip took the keyboard (xfwm4 does so with a
-  // full-screen window that is not the active one): full screen again puts it back over them.
-  // A window manager that keeps its panels above all the same (icewm) is asked no more in this booth.
-  // One that ended its full screen once another window had the keyboard (i3, with a box over the booth)
-  // is asked for it again.
+  // full-screen window that is not the active one): full screen again puts it back over them. One that
+  // ended its full screen once another window had the keyboard (i3, with a box over the booth) is asked
+  // for it again.
   const bool painel = PainelAcimaDaJanela(vot->windowHandle()) || (op->isVisible() && PainelAcimaDaJanela(op->windowHandle())) ||
                       (GerenteTiraTelaCheiaAoFocarOutra() && !TemEstado(vot->windowHandle(), "_NET_WM_STATE_FULLSCREEN"));
   if (!painel) refeitasEmVao_ = 0;

@@ -277,6 +277,49 @@ void RefazerEstado(QWindow* janela, const char* nomeEstado) {
 #endif
 }
 
+bool PedirCamadaAcimaDasDocas(QWindow* janela) {
+  if (!janela || !janela->handle() || !janela->isVisible()) return false;
+#if QT_CONFIG(xcb)
+  xcb_connection_t* c = ConexaoX();
+  if (!c) return false;
+  const xcb_atom_t protocolos = Atomo(c, "_WIN_PROTOCOLS");
+  const xcb_atom_t camada = Atomo(c, "_WIN_LAYER");
+  if (protocolos == XCB_NONE || camada == XCB_NONE) return false;
+  xcb_get_property_reply_t* r =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, Raiz(c), protocolos, XCB_ATOM_ATOM, 0, 64), nullptr);
+  bool mantem = false;
+  if (r && r->format == 32) {
+    const auto* atomos = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+    const int n = xcb_get_property_value_length(r) / 4;
+    for (int i = 0; i < n && !mantem; ++i) mantem = atomos[i] == camada;
+  }
+  std::free(r);
+  if (!mantem) return false;
+  // The protocol's layers: 4 normal, 6 on top, 8 dock, 10 above the docks. The window manager writes
+  // the window's own on it.
+  constexpr uint32_t kAcimaDasDocas = 10;
+  const auto x = static_cast<xcb_window_t>(janela->winId());
+  xcb_get_property_reply_t* atual =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, x, camada, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+  const bool ja = atual && atual->format == 32 && xcb_get_property_value_length(atual) == 4 &&
+                  *static_cast<const uint32_t*>(xcb_get_property_value(atual)) >= kAcimaDasDocas;
+  std::free(atual);
+  if (ja) return false;
+  xcb_client_message_event_t ev{};
+  ev.response_type = XCB_CLIENT_MESSAGE;
+  ev.format = 32;
+  ev.window = x;
+  ev.type = camada;
+  ev.data.data32[0] = kAcimaDasDocas;
+  ev.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(c, 0, Raiz(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, reinterpret_cast<const char*>(&ev));
+  xcb_flush(c);
+  return true;
+#else
+  return false;
+#endif
+}
+
 bool ColocarNoServidor(QWindow* janela, const QRect& alvo) {
   if (!janela || !janela->handle() || !janela->isVisible() || !alvo.isValid()) return false;
 #if QT_CONFIG(xcb)

@@ -47,6 +47,14 @@ bool PainelAcimaDaJanela(const QWindow* janela);
 // dialogs, over them again. Nothing off X.
 void RefazerEstado(QWindow* janela, const char* nomeEstado);
 
+// Where the window manager keeps the older layers protocol (_WIN_LAYER in _WIN_PROTOCOLS; icewm), the
+// window (shown) is asked for the layer above the docks: a window manager that lays a full-screen window
+// in its top layer only while that very window has the keyboard (icewm 3.3, not while a window of its
+// own above it has it) keeps its docks and task bar over it otherwise. The window's dialogs and tool
+// windows go with it. True when asked; no when the window is in that layer already, off X and where the
+// protocol is not kept.
+bool PedirCamadaAcimaDasDocas(QWindow* janela);
+
 // The window (shown) put where it must be on the screen when the window system has it elsewhere: a
 // window manager may place a new window by its own rules (openbox keeps it out of its margins) while
 // the program counts it where it asked, and then a request for that same place changes nothing in

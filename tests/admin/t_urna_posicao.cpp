@@ -86,14 +86,13 @@ TEST_F(PosicaoUrna, UmMonitor) {
   EXPECT_TRUE(Esperar([&] { return vot->geometry() == tela->geometry(); })) << Ret(vot->geometry());
   EXPECT_EQ(vot->screen(), tela);
   // Strip: a window of its own, borderless and on top, the screen's bottom 100 px, over the panel's
-  // room (the voter window covers the panels); only icewm keeps a dock above the voter window, and
-  // the strip stays above the dock there.
+  // room (the voter window covers the panels).
   ASSERT_TRUE(op->isWindow());
   EXPECT_FALSE(w_->OperadorEncaixado());
   EXPECT_TRUE(op->windowFlags() & Qt::FramelessWindowHint);
   EXPECT_TRUE(op->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_TRUE(Esperar([&] { return op->isVisible(); }));
-  const QRect base = Posicao() == QLatin1String("xcb_um_icewm") ? tela->availableGeometry() : tela->geometry();
+  const QRect base = tela->geometry();
   EXPECT_TRUE(Esperar([&] { return op->geometry() == QRect(base.left(), base.bottom() + 1 - 100, base.width(), 100); }))
       << Ret(op->geometry());
   EXPECT_FALSE(op->isFullScreen());
@@ -321,10 +320,6 @@ QString PartesSemAJanelaDoEleitor(TFormVotacao* vot, const QRect& faixa) {
 // when shown, is the screen's bottom 100 px, above the voter window.
 TEST_F(PosicaoUrna, UrnaCobreATelaEmCadaEstado) {
   if (!UmMonitorNoX()) GTEST_SKIP() << "só nas entradas de um monitor no X";
-  // Under icewm the booth does not hold the whole screen in every state yet: it keeps its docks over the
-  // booth.
-  if (Posicao() == QLatin1String("xcb_um_icewm"))
-    GTEST_SKIP() << "icewm: a urna ainda não cobre a tela inteira em todo estado (a doca fica por cima)";
   QScreen* tela = QGuiApplication::screens().at(0);
   const QRect inteira = tela->geometry();
   const QRect faixa(inteira.left(), inteira.bottom() + 1 - 100, inteira.width(), 100);

@@ -6,9 +6,10 @@
 #                             manager runs on it with its own default settings (openbox: the panel's
 #                             room as its bottom margin; icewm: without its task bar, the panel's room
 #                             kept by the dock window of the program painel)
-#   iniciar <pasta> um_xfwm4|um_kwin|um_i3|um_fluxbox   one 1024 x 768 monitor under that desktop's
-#                             window manager with its defaults and its own panel or bar (xfwm4 with
-#                             xfce4-panel, i3 with i3bar, fluxbox with its toolbar; kwin alone), on a
+#   iniciar <pasta> um_xfwm4|um_kwin|um_i3|um_fluxbox|um_icewmtarefas   one 1024 x 768 monitor under
+#                             that desktop's window manager with its defaults and its own panel or bar
+#                             (xfwm4 with xfce4-panel, i3 with i3bar, fluxbox with its toolbar, icewm
+#                             with its task bar; kwin alone), on a
 #                             session bus of their own; no settings of the user's (HOME is the folder)
 #   rodar <pasta> <programa> <filtro>   runs the tests on that display (xcb), the window manager's pid
 #                             in CIRANDUVEL_GERENTE_PID
@@ -59,7 +60,7 @@ iniciar)
   encerrar "$pasta/pid"
   rm -f "$pasta/display"
   case "$gerente" in
-  xfwm4 | kwin | i3 | fluxbox) desktop=sim ;;
+  xfwm4 | kwin | i3 | fluxbox | icewmtarefas) desktop=sim ;;
   *) desktop= ;;
   esac
   if [ "$monitores" = dois ]; then
@@ -115,7 +116,7 @@ FIM
     ICEWM_PRIVCFG="$pasta/icewm" icewm >"$pasta/wm.log" 2>&1 &
     echo $! >"$pasta/wm.pid"
     ;;
-  xfwm4 | kwin | i3 | fluxbox)
+  xfwm4 | kwin | i3 | fluxbox | icewmtarefas)
     # A desktop's window manager with its defaults: a home, settings and a session bus of its own.
     rm -rf "$pasta/casa"
     mkdir -p "$pasta/casa/.config" "$pasta/casa/.cache" "$pasta/casa/.local/share"
@@ -153,6 +154,11 @@ FIM
       setsid fluxbox >"$pasta/wm.log" 2>&1 &
       echo $! >"$pasta/wm.pid"
       ;;
+    icewmtarefas)
+      # icewm as a new user has it: its own task bar along the bottom, with a button for each window.
+      setsid icewm >"$pasta/wm.log" 2>&1 &
+      echo $! >"$pasta/wm.pid"
+      ;;
     esac
     ;;
   esac
@@ -170,6 +176,11 @@ FIM
         cat "$pasta/painel.log" >&2
         exit 1
       fi
+    fi
+    if [ "$gerente" = icewmtarefas ] &&
+       ! esperar sh -c "xprop -root _NET_WORKAREA | grep -q '= 0, 0, 1024, [1-9]'"; then
+      cat "$pasta/wm.log" >&2
+      exit 1
     fi
     if [ "$gerente" = i3 ] && ! esperar sh -c 'xdotool search --class i3bar'; then
       cat "$pasta/wm.log" >&2
