@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "booth/plataforma_janelas.h"
 #include "booth/ujanelas_urna.h"
 #include "booth/utipos_urna.h"
 #include "core/ucores.h"
@@ -268,6 +269,7 @@ class TFmain : public QWidget {
   static constexpr int kPedidosDeCamada = 2;
   int refeitasEmVao_ = 0;
   int pedidosDeCamada_ = 0;
+  TLugarDoTeclado lugarDoTeclado_ = TLugarDoTeclado::Programa;
   void GuardarUrnaPorCima(QWindow* focada);
   void ManterUrnaPorCima(bool principalAtivada);
   struct TObjetosUrna {

@@ -257,6 +257,7 @@ void TFmain::AbrirUrna(bool teste) {
     vigiaTecladoUrna_->start();
     refeitasEmVao_ = 0;
     pedidosDeCamada_ = 0;
+    lugarDoTeclado_ = TLugarDoTeclado::Programa;
     if (!doisMonitores) {
       guardaUrnaPorCima_ = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
                                    [this](QWindow* focada) { GuardarUrnaPorCima(focada); });
@@ -376,6 +377,15 @@ void TFmain::VigiarTecladoDaUrna() {
   if (caixa && caixa->isVisible() && lugar == TLugarDoTeclado::Programa &&
       QGuiApplication::focusWindow() != caixa->windowHandle()) {
     DarTecladoAJanela(caixa->windowHandle());
+    return;
+  }
+  const bool outroAgora = lugar == TLugarDoTeclado::OutroVisivel && lugarDoTeclado_ != lugar;
+  lugarDoTeclado_ = lugar;
+  // A window manager that takes the full-screen booth down to the layer of another program's window
+  // that became active, under its own toolbar (fluxbox), is asked once for the layer above it again: the
+  // booth covers the toolbar, and that window goes under it (the keyboard then comes back here).
+  if (outroAgora && !operadorEncaixado_ && GerenteBaixaDialogosComATelaCheia()) {
+    RefazerEstado(FormVotacaoAtual->windowHandle(), "_NET_WM_STATE_ABOVE");
     return;
   }
   if (lugar != TLugarDoTeclado::Nenhum && lugar != TLugarDoTeclado::OutroEscondido) return;

@@ -354,6 +354,13 @@ bool GerenteTiraTelaCheiaAoFocarOutra() {
   return false;
 }
 
+bool GerenteBaixaDialogosComATelaCheia() {
+#if QT_CONFIG(xcb)
+  if (xcb_connection_t* c = ConexaoX()) return NomeDoGerente(c) == "Fluxbox";
+#endif
+  return false;
+}
+
 bool TemEstado(const QWindow* janela, const char* nomeEstado) {
   if (!janela || !janela->handle()) return false;
 #if QT_CONFIG(xcb)

@@ -66,6 +66,11 @@ bool ColocarNoServidor(QWindow* janela, const QRect& alvo);
 // and given the keyboard is left out of the window manager's hands. No off X.
 bool GerenteTiraTelaCheiaAoFocarOutra();
 
+// Whether the window manager, once another program's window is the active one, lays a full-screen
+// window in that window's layer, its dialogs and tool windows with it, under its own toolbar (fluxbox),
+// and puts it above its toolbar again when it is asked to keep it on top (_NET_WM_STATE_ABOVE). No off X.
+bool GerenteBaixaDialogosComATelaCheia();
+
 // Whether the window has the state (_NET_WM_STATE_FULLSCREEN) as the window system lists it now. No off
 // X and for a window not yet created.
 bool TemEstado(const QWindow* janela, const char* nomeEstado);

@@ -224,12 +224,9 @@ class TecladoUrna : public UrnaAdmin {
       return !Vot()->EmSessao() || Ctrl()->IdxCargo() != cargo || Ctrl()->IdxSlot() != slot;
     })) << "o voto " << numero.toStdString() << " não foi confirmado";
   }
-  // On one monitor the strip shows on the screen, nothing over it. (While another program's window is
-  // the active one, fluxbox lays its toolbar over the booth, the strip's bottom included, until the
-  // booth is active again: not checked there then.)
-  void FaixaNaTela(const char* quando, bool outroAtivo = false) {
+  // On one monitor the strip shows on the screen, nothing over it.
+  void FaixaNaTela(const char* quando) {
     if (DoisMonitores()) return;
-    if (outroAtivo && Posicao() == QLatin1String("xcb_um_fluxbox")) return;
     EXPECT_GT(NaTela(Op()), 0.97) << quando;
   }
   // A booth opened again (Continuar) for an election already voting, its poll worker's window with
@@ -388,7 +385,7 @@ TEST_F(TecladoUrna, JanelaDeOutroProgramaEnquantoAUrnaEspera) {
       ASSERT_NE(outro.Id(), 0u) << "a janela do xterm não apareceu";
       // (kwin hides the tool windows of a program that is not active a moment after)
       QTest::qWait(700);
-      FaixaNaTela("a faixa sumiu com o outro programa ativo", true);
+      FaixaNaTela("a faixa sumiu com o outro programa ativo");
       const WId foco = FocoDoX();
       if (foco == outro.Id()) {
         EXPECT_GT(outro.NaTela(), 0.9) << "o teclado está numa janela escondida embaixo da urna: " << outro.NaTela();
@@ -409,7 +406,7 @@ TEST_F(TecladoUrna, JanelaDeOutroProgramaEnquantoAUrnaEspera) {
         EXPECT_TRUE(Esperar([&] { return FocoDoX() == outro.Id(); }, 2000)) << FocoDoX();
         QTest::qWait(700);
         EXPECT_EQ(FocoDoX(), outro.Id()) << "o clique do mesário não ficou com o teclado";
-        FaixaNaTela("a faixa sumiu com o outro programa ativo", true);
+        FaixaNaTela("a faixa sumiu com o outro programa ativo");
       }
       outro.Fechar();
     }
