@@ -265,11 +265,13 @@ class TFmain : public QWidget {
   // later when the window manager has stacked what it stacks).
   QMetaObject::Connection guardaUrnaPorCima_;
   static constexpr int kEsperasUrnaPorCimaMs[] = {0, 100, 500};
-  static constexpr int kRefeitasEmVao = 1;
+  static constexpr int kRefeitasEmVao = 3;
   static constexpr int kPedidosDeCamada = 2;
   int refeitasEmVao_ = 0;
   int pedidosDeCamada_ = 0;
   TLugarDoTeclado lugarDoTeclado_ = TLugarDoTeclado::Programa;
+  int estadoDaUrnaVisto_ = -1;
+  void VigiarUrnaPorCima();
   void GuardarUrnaPorCima(QWindow* focada);
   void ManterUrnaPorCima(bool principalAtivada);
   struct TObjetosUrna {

@@ -252,12 +252,16 @@ void TFmain::AbrirUrna(bool teste) {
       vigiaTecladoUrna_->setObjectName(QStringLiteral("vigiaTecladoUrna"));
       vigiaTecladoUrna_->setInterval(kVigiaTecladoUrnaMs);
       connect(vigiaTecladoUrna_, &QTimer::timeout, this,
-              [this] { Protegido([&] { VigiarTecladoDaUrna(); }, "VigiarTecladoDaUrna"); });
+              [this] {
+                Protegido([&] { VigiarTecladoDaUrna(); }, "VigiarTecladoDaUrna");
+                Protegido([&] { VigiarUrnaPorCima(); }, "VigiarUrnaPorCima");
+              });
     }
     vigiaTecladoUrna_->start();
     refeitasEmVao_ = 0;
     pedidosDeCamada_ = 0;
     lugarDoTeclado_ = TLugarDoTeclado::Programa;
+    estadoDaUrnaVisto_ = -1;
     if (!doisMonitores) {
       guardaUrnaPorCima_ = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
                                    [this](QWindow* focada) { GuardarUrnaPorCima(focada); });
@@ -406,6 +410,23 @@ void TFmain::GuardarUrnaPorCima(QWindow* focada) {
     QTimer::singleShot(ms, this, [this, geracao, principal] {
       if (geracao == geracaoUrna_) Protegido([&] { ManterUrnaPorCima(principal); }, "ManterUrnaPorCima");
     });
+}
+
+void TFmain::VigiarUrnaPorCima() {
+  TFormVotacao* vot = FormVotacaoAtual;
+  TFormOperador* op = FormOperadorAtual;
+  if (!vot || !op || operadorEncaixado_ || !vot->isVisible()) return;
+  // A desktop's panel may come over the booth a while after the keyboard moved, or with no move of it
+  // (the strip shown in a session keeps it when the session ends): checked here too, the tries counted
+  // anew in each state of the booth.
+  const int estado = (vot->EmSessao() ? 1 : 0) | (op->isVisible() ? 2 : 0);
+  if (estado != estadoDaUrnaVisto_) {
+    estadoDaUrnaVisto_ = estado;
+    refeitasEmVao_ = 0;
+  }
+  if (refeitasEmVao_ >= kRefeitasEmVao) return;
+  if (PainelAcimaDaJanela(vot->windowHandle()) || (op->isVisible() && PainelAcimaDaJanela(op->windowHandle())))
+    ManterUrnaPorCima(false);
 }
 
 void TFmain::ManterUrnaPorCima(bool principalAtivada) {

@@ -385,12 +385,12 @@ TEST_F(PosicaoUrna, UrnaCobreATelaEmCadaEstado) {
              QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
     Xdotool({QStringLiteral("mousemove"), QStringLiteral("500"), QStringLiteral("300")});
     // (the ballot under the strip changes as it is hovered and typed: its pixels are not compared here)
-    // xfwm4 lays its dock over the strip some of the times the double click shows it in a session: there
-    // only the strip's coming back is checked.
+    // xfwm4 lays the edge of its dock over the strip some of the times the double click shows it in a
+    // session: there only the strip's coming back is checked (the next states are checked whole).
     if (Posicao() == QLatin1String("xcb_um_xfwm4")) {
       EXPECT_TRUE(Esperar([&] { return w_->FormOperadorAtual->isVisible(); }));
-      std::printf("xfwm4: faixa do duplo clique na sessão não conferida sobre a doca (o xfwm4 tira a janela do "
-                  "eleitor da camada de tela cheia quando outra janela recebe o teclado)\n");
+      std::printf("xfwm4: faixa do duplo clique na sessão não conferida sobre a doca: %.3f\n",
+                  FaixaNaTela(w_->FormOperadorAtual));
     } else {
       conferir("duplo clique no logo", true, false);
     }
