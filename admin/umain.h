@@ -272,6 +272,8 @@ class TFmain : public QWidget {
   TLugarDoTeclado lugarDoTeclado_ = TLugarDoTeclado::Programa;
   int estadoDaUrnaVisto_ = -1;
   void VigiarUrnaPorCima();
+  // Whether a desktop's dock shows over the voter window or the strip (both open).
+  bool PainelSobreAUrna() const;
   void GuardarUrnaPorCima(QWindow* focada);
   void ManterUrnaPorCima(bool principalAtivada);
   struct TObjetosUrna {

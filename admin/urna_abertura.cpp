@@ -424,9 +424,12 @@ void TFmain::VigiarUrnaPorCima() {
     estadoDaUrnaVisto_ = estado;
     refeitasEmVao_ = 0;
   }
-  if (refeitasEmVao_ >= kRefeitasEmVao) return;
-  if (PainelAcimaDaJanela(vot->windowHandle()) || (op->isVisible() && PainelAcimaDaJanela(op->windowHandle())))
-    ManterUrnaPorCima(false);
+  if (refeitasEmVao_ < kRefeitasEmVao && PainelSobreAUrna()) ManterUrnaPorCima(false);
+}
+
+bool TFmain::PainelSobreAUrna() const {
+  const TFormOperador* op = FormOperadorAtual;
+  return PainelAcimaDaJanela(FormVotacaoAtual->windowHandle()) || (op->isVisible() && PainelAcimaDaJanela(op->windowHandle()));
 }
 
 void TFmain::ManterUrnaPorCima(bool principalAtivada) {
@@ -451,8 +454,7 @@ void TFmain::ManterUrnaPorCima(bool principalAtivada) {
   // full-screen window that is not the active one): full screen again puts it back over them. One that
   // ended its full screen once another window had the keyboard (i3, with a box over the booth) is asked
   // for it again.
-  const bool painel = PainelAcimaDaJanela(vot->windowHandle()) || (op->isVisible() && PainelAcimaDaJanela(op->windowHandle())) ||
-                      (GerenteTiraTelaCheiaAoFocarOutra() && !TemEstado(vot->windowHandle(), "_NET_WM_STATE_FULLSCREEN"));
+  const bool painel = PainelSobreAUrna() || (GerenteTiraTelaCheiaAoFocarOutra() && !TemEstado(vot->windowHandle(), "_NET_WM_STATE_FULLSCREEN"));
   if (!painel) refeitasEmVao_ = 0;
   if (painel && refeitasEmVao_ < kRefeitasEmVao) {
     ++refeitasEmVao_;

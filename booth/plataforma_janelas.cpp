@@ -6,6 +6,7 @@
 #include <QWindow>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
@@ -46,6 +47,35 @@ xcb_window_t Raiz(xcb_connection_t* c) {
   const xcb_setup_t* setup = xcb_get_setup(c);
   const xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
   return it.rem > 0 ? it.data->root : XCB_NONE;
+}
+
+// Whether the window's list of atoms (a property of type ATOM: _NET_WM_STATE, _NET_WM_WINDOW_TYPE,
+// _WIN_PROTOCOLS) holds the atom.
+bool ListaTemAtomo(xcb_connection_t* c, xcb_window_t janela, xcb_atom_t propriedade, xcb_atom_t atomo) {
+  if (propriedade == XCB_NONE || atomo == XCB_NONE) return false;
+  xcb_get_property_reply_t* r =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, janela, propriedade, XCB_ATOM_ATOM, 0, 64), nullptr);
+  if (!r) return false;
+  const auto* atomos = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+  const int n = r->format == 32 ? xcb_get_property_value_length(r) / 4 : 0;
+  bool tem = false;
+  for (int k = 0; k < n && !tem; ++k) tem = atomos[k] == atomo;
+  std::free(r);
+  return tem;
+}
+
+// A request about the window to its window manager: a client message of that type sent to the root.
+void PedirAoGerente(xcb_connection_t* c, xcb_window_t janela, xcb_atom_t tipo, std::initializer_list<uint32_t> dados) {
+  xcb_client_message_event_t ev{};
+  ev.response_type = XCB_CLIENT_MESSAGE;
+  ev.format = 32;
+  ev.window = janela;
+  ev.type = tipo;
+  int i = 0;
+  for (const uint32_t d : dados)
+    if (i < 5) ev.data.data32[i++] = d;
+  xcb_send_event(c, 0, Raiz(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&ev));
 }
 
 // The window's ancestor that is a child of the root (its window manager's frame, or itself); XCB_NONE
@@ -158,16 +188,8 @@ void DarTecladoAJanela(QWindow* janela) {
     // Qt asks for the keyboard only once the window is mapped, so the window manager is asked here.
     const xcb_atom_t ativa = Atomo(c, "_NET_ACTIVE_WINDOW");
     if (ativa == XCB_NONE || janela->flags().testFlag(Qt::BypassWindowManagerHint)) return;
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = alvo;
-    ev.type = ativa;
-    ev.data.data32[0] = 1;  // asked by an ordinary program
-    ev.data.data32[1] = XCB_CURRENT_TIME;
-    ev.data.data32[2] = JanelaDoPrograma(foco) ? foco : XCB_NONE;
-    xcb_send_event(c, 0, Raiz(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&ev));
+    // Asked by an ordinary program (1), now, from the program's window that has the keyboard.
+    PedirAoGerente(c, alvo, ativa, {1u, XCB_CURRENT_TIME, JanelaDoPrograma(foco) ? foco : xcb_window_t{XCB_NONE}});
     xcb_flush(c);
     return;
   }
@@ -239,12 +261,7 @@ bool PainelAcimaDaJanela(const QWindow* janela) {
       continue;
     }
     if (!depois) continue;
-    xcb_get_property_reply_t* t =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, janelas[i], tipo, XCB_ATOM_ATOM, 0, 16), nullptr);
-    if (!t) continue;
-    const auto* tipos = static_cast<const xcb_atom_t*>(xcb_get_property_value(t));
-    for (int k = 0; t->format == 32 && k < xcb_get_property_value_length(t) / 4; ++k) acima = acima || tipos[k] == doca;
-    std::free(t);
+    acima = ListaTemAtomo(c, janelas[i], tipo, doca);
   }
   std::free(r);
   return acima;
@@ -261,18 +278,8 @@ void RefazerEstado(QWindow* janela, const char* nomeEstado) {
   const xcb_atom_t estado = Atomo(c, "_NET_WM_STATE", false);
   const xcb_atom_t cheia = Atomo(c, nomeEstado, false);
   // _NET_WM_STATE_REMOVE (0), then _NET_WM_STATE_ADD (1), asked by an ordinary program (1).
-  for (const uint32_t acao : {0u, 1u}) {
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = static_cast<xcb_window_t>(janela->winId());
-    ev.type = estado;
-    ev.data.data32[0] = acao;
-    ev.data.data32[1] = cheia;
-    ev.data.data32[3] = 1;
-    xcb_send_event(c, 0, Raiz(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&ev));
-  }
+  for (const uint32_t acao : {0u, 1u})
+    PedirAoGerente(c, static_cast<xcb_window_t>(janela->winId()), estado, {acao, cheia, 0u, 1u});
   xcb_flush(c);
 #endif
 }
@@ -282,19 +289,8 @@ bool PedirCamadaAcimaDasDocas(QWindow* janela) {
 #if QT_CONFIG(xcb)
   xcb_connection_t* c = ConexaoX();
   if (!c) return false;
-  const xcb_atom_t protocolos = Atomo(c, "_WIN_PROTOCOLS");
   const xcb_atom_t camada = Atomo(c, "_WIN_LAYER");
-  if (protocolos == XCB_NONE || camada == XCB_NONE) return false;
-  xcb_get_property_reply_t* r =
-      xcb_get_property_reply(c, xcb_get_property(c, 0, Raiz(c), protocolos, XCB_ATOM_ATOM, 0, 64), nullptr);
-  bool mantem = false;
-  if (r && r->format == 32) {
-    const auto* atomos = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
-    const int n = xcb_get_property_value_length(r) / 4;
-    for (int i = 0; i < n && !mantem; ++i) mantem = atomos[i] == camada;
-  }
-  std::free(r);
-  if (!mantem) return false;
+  if (!ListaTemAtomo(c, Raiz(c), Atomo(c, "_WIN_PROTOCOLS"), camada)) return false;
   // The protocol's layers: 4 normal, 6 on top, 8 dock, 10 above the docks. The window manager writes
   // the window's own on it.
   constexpr uint32_t kAcimaDasDocas = 10;
@@ -305,14 +301,7 @@ bool PedirCamadaAcimaDasDocas(QWindow* janela) {
                   *static_cast<const uint32_t*>(xcb_get_property_value(atual)) >= kAcimaDasDocas;
   std::free(atual);
   if (ja) return false;
-  xcb_client_message_event_t ev{};
-  ev.response_type = XCB_CLIENT_MESSAGE;
-  ev.format = 32;
-  ev.window = x;
-  ev.type = camada;
-  ev.data.data32[0] = kAcimaDasDocas;
-  ev.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(c, 0, Raiz(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, reinterpret_cast<const char*>(&ev));
+  PedirAoGerente(c, x, camada, {kAcimaDasDocas, XCB_CURRENT_TIME});
   xcb_flush(c);
   return true;
 #else
@@ -366,17 +355,8 @@ bool TemEstado(const QWindow* janela, const char* nomeEstado) {
 #if QT_CONFIG(xcb)
   xcb_connection_t* c = ConexaoX();
   if (!c) return false;
-  const xcb_atom_t estado = Atomo(c, "_NET_WM_STATE");
-  const xcb_atom_t procurado = Atomo(c, nomeEstado);
-  if (estado == XCB_NONE || procurado == XCB_NONE) return false;
-  xcb_get_property_reply_t* r = xcb_get_property_reply(
-      c, xcb_get_property(c, 0, static_cast<xcb_window_t>(janela->winId()), estado, XCB_ATOM_ATOM, 0, 64), nullptr);
-  if (!r) return false;
-  const auto* estados = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
-  bool tem = false;
-  for (int k = 0; r->format == 32 && k < xcb_get_property_value_length(r) / 4; ++k) tem = tem || estados[k] == procurado;
-  std::free(r);
-  return tem;
+  return ListaTemAtomo(c, static_cast<xcb_window_t>(janela->winId()), Atomo(c, "_NET_WM_STATE"),
+                       Atomo(c, nomeEstado));
 #else
   (void)nomeEstado;
   return false;
